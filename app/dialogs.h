@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The system's font, colour, open-file and save-file dialogs, behind one seam so that tests
+// can answer them as a user would. Colours are 0x00BBGGRR.
+
+struct FontChoice {
+    QString name;
+    float size = 10;
+    bool bold = false;
+    bool italic = false;
+    bool strikethru = false;
+    bool underline = false;
+    bool operator==(const FontChoice &) const = default;
+};
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    virtual std::optional<FontChoice> ChooseFont(const FontChoice &initial) = 0;
+    virtual std::optional<qint32> ChooseColour(qint32 initial) = 0;
+    // Empty when cancelled. filter as for QFileDialog ("Calendars (*.cal)").
+    virtual QString OpenFileName(const QString &title, const QString &folder,
+                                 const QString &filter) = 0;
+    virtual QString SaveFileName(const QString &title, const QString &suggestedPath,
+                                 const QString &filter) = 0;
+};
+
+// Answers every dialog with Cancel; installed until a window layer installs its own.
+class CancellingDialogs : public Dialogs
+{
+public:
+    std::optional<FontChoice> ChooseFont(const FontChoice &) override { return {}; }
+    std::optional<qint32> ChooseColour(qint32) override { return {}; }
+    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
+};
+
+Dialogs &CurrentDialogs();
+// Installs an implementation owned by the caller; nullptr goes back to cancelling ones.
+void InstallDialogs(Dialogs *dialogs);

@@ -1,0 +1,42 @@
+#include "app/cli/commandline.h"
+#include "app/navigation.h"
+#include "app/ui/initialise.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+// Which window serves each role of the program's flow.
+void WireWindows()
+{
+    InstallWindowOpener(WindowRole::Activity, [] {
+        auto *home = new QWidget;
+        home->setAttribute(Qt::WA_DeleteOnClose);
+        home->setWindowTitle(QStringLiteral("Ombrel: Calendar Creator"));
+        home->resize(480, 360);
+        home->show();
+    });
+}
+
+void LoadLanguages() {}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (IsCommandLine(arguments)) {
+        // The command line needs no display; fonts and images still come from Qt Gui.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        return RunCommandLine(arguments);
+    }
+    QApplication application(argc, argv);
+    WireWindows();
+    if (!Initialise::Main(LoadLanguages))
+        return 1;
+    return application.exec();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Small platform helpers that every window uses. Paths carry no trailing separator.
+
+// The user's documents folder; empty when the system cannot tell.
+QString DocumentsFolder();
+// The system's temporary folder; empty on failure.
+QString TempFolder();
+// Creates the folder (and missing parents); every error is ignored.
+void MakeFolder(const QString &path);
+
+// The folder that holds every calendar folder: documents folder + "/Calendars".
+QString ResourceFolder();
+// Fixes the resource folder (start-up) and creates it when missing.
+void InitialiseResourceFolder();
+// The program's own folder (where the print log goes when it can be written).
+QString ProgramFolder();
+
+// Asks the desktop to open a document path or web address; a warning box on failure.
+void OpenWithShell(const QString &target);
+
+// Shows the help window at a topic number (see helptopics.h); a negative topic shows the
+// contents. The window layer installs the viewer; without one nothing is shown.
+void ShowHelp(int topic);
+void InstallHelpViewer(std::function<void(int topic)> viewer);
+
+// Shows the busy (hourglass) pointer for the lifetime of the guard.
+class BusyCursor
+{
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};

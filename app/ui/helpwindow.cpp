@@ -1,0 +1,39 @@
+#include "app/ui/helpwindow.h"
+
+#include "app/appinfo.h"
+
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+HelpWindow::HelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , browser(new QTextBrowser(this))
+{
+    setWindowTitle(AppInfo::Title + QStringLiteral(" Help"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser);
+    browser->setOpenExternalLinks(true);
+    browser->setSource(QUrl(QStringLiteral("qrc:/help/ombrel.html")));
+    resize(640, 560);
+}
+
+void HelpWindow::ShowTopic(int topic)
+{
+    anchor = topic < 0 ? QStringLiteral("contents") : QStringLiteral("topic%1").arg(topic);
+    browser->scrollToAnchor(anchor);
+    show();
+    raise();
+    activateWindow();
+}
+
+HelpWindow *TheHelpWindow()
+{
+    static HelpWindow *window = new HelpWindow;
+    return window;
+}
+
+void ShowHelpWindow(int topic)
+{
+    TheHelpWindow()->ShowTopic(topic);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+
+// The program's help: HTML compiled into the program, one anchor per topic number
+// ("topic200"), shown in a window of its own.
+class HelpWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HelpWindow(QWidget *parent = nullptr);
+    // Shows a topic; a negative topic shows the contents.
+    void ShowTopic(int topic);
+    QString CurrentAnchor() const { return anchor; }
+    QTextBrowser *Browser() const { return browser; }
+
+private:
+    QTextBrowser *browser;
+    QString anchor;
+};
+
+// The help viewer installed at start-up: one help window for the run.
+void ShowHelpWindow(int topic);
+HelpWindow *TheHelpWindow();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Start-up and the orderly exit.
+namespace Initialise {
+// -1 once the exit has started.
+inline qint16 Exiting = 0;
+
+// The start-up sequence: fixes and creates the resource folder, then runs loadLanguages and
+// opens the home window with the start-up error report armed. False when a step failed (the
+// report has been shown and the program is ending).
+bool Main(const std::function<void()> &loadLanguages);
+
+// The last-resort report of a failed start-up step; ends the program when closed.
+void ReportStartupError(const QString &description, int code, const QString &source);
+QString StartupErrorText(const QString &description, int code, int systemError,
+                         const QString &source);
+} // namespace Initialise
+
+// Closes every window, the most recent first, and ends the process; runs once.
+void ExitProgram();

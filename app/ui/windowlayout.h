@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+// Window layouts are designed in twips (1440 per inch); the screen counts as 96 logical dpi,
+// so a pixel is 15 twips.
+constexpr int Twips(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+// An "Arial" font of the given point size (fontconfig maps it to Liberation Sans).
+QFont ArialFont(double points, bool bold = false);
+
+// Centres a top-level window on the screen it is on.
+void CentreOnScreen(QWidget *window);

@@ -1,0 +1,103 @@
+#include "store/permissions.h"
+
+#include "app/messages.h"
+#include "store/caldef.h"
+#include "store/useridentity.h"
+#include "store/windows1252.h"
+
+namespace {
+Flag PermissionFlag(const CalendarHeader &header, Operation operation)
+{
+    switch (operation) {
+    case Operation::Print:
+        return header.MayPrint;
+    case Operation::Export:
+        return header.MayExport;
+    case Operation::Modify:
+        return header.MayModify;
+    case Operation::KeepParts:
+        return header.KeepParts;
+    }
+    return False;
+}
+
+QString OperationWord(Operation operation)
+{
+    switch (operation) {
+    case Operation::Print:
+        return QStringLiteral("print");
+    case Operation::Export:
+        return QStringLiteral("export");
+    case Operation::Modify:
+        return QStringLiteral("modify");
+    case Operation::KeepParts:
+        break;
+    }
+    return {};
+}
+
+// The character with a code given in digits of a base; digits that do not form a number give 0.
+QString CodedCharacter(const QString &digits, int base)
+{
+    bool ok = false;
+    const uint code = digits.toUInt(&ok, base);
+    const bool allDigits = ok && !digits.contains(QLatin1Char('+'))
+                           && !digits.contains(QLatin1Char('-'));
+    return FromWindows1252(QByteArray(1, char(allDigits && code < 256 ? code : 0)));
+}
+} // namespace
+
+bool CheckPermission(Operation operation, bool notify)
+{
+    const CalendarHeader &header = CurrentCalendar().Header;
+    if (header.CreatorId == QLatin1String("0000"))
+        return true;
+    if (UserIdentity().left(4) != header.CreatorId)
+        return PermissionFlag(header, operation) == True;
+    if (notify && operation != Operation::KeepParts && PermissionFlag(header, operation) == False)
+        ShowMessage({QStringLiteral("Ombrel permission notice"),
+                     QStringLiteral("Normally this ") + OperationWord(operation)
+                         + QStringLiteral(" operation would not be permitted, however you can "
+                                          "perform this action as you are the creator of this "
+                                          "calendar."),
+                     MessageIcon::Information});
+    return true;
+}
+
+QString ExpandMessage(const QString &stored)
+{
+    QString shown;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar ch = stored.at(i);
+        if (ch != QLatin1Char('\\')) {
+            shown.append(ch);
+            continue;
+        }
+        if (i + 1 >= stored.size())
+            break; // a trailing backslash is dropped
+        const QChar code = stored.at(i + 1).toLower();
+        if (code == QLatin1Char('n')) {
+            shown.append(QLatin1String("\r\n"));
+            i += 1;
+        } else if (code == QLatin1Char('\\')) {
+            shown.append(QLatin1Char('\\'));
+            i += 1;
+        } else if (code == QLatin1Char('d')) {
+            shown.append(CodedCharacter(stored.mid(i + 2, 3), 10));
+            i += 4;
+        } else if (code == QLatin1Char('x')) {
+            shown.append(CodedCharacter(stored.mid(i + 2, 2), 16));
+            i += 3;
+        } else {
+            i += 1; // an unknown escape is dropped with its character
+        }
+    }
+    return shown;
+}
+
+void ShowEmbeddedMessage(const TextOpt &message)
+{
+    if (message.Enabled == True)
+        ShowMessage({QStringLiteral("Ombrel (message embedded in calendar file)"),
+                     ExpandMessage(message.Text), MessageIcon::Information});
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/progress.h"
+
+#include <QStringList>
+
+// Records the texts and percentages of long work; cancels after a given number of steps.
+class RecordingProgress : public Progress
+{
+public:
+    void UpdateStatus(const QString &text, int divisor, int total) override
+    {
+        texts.append(text);
+        percents.append(ProgressPercent(divisor, total));
+    }
+    void SetOneOff(const QString &text) override { texts.append(text); }
+    bool Cancelled() const override { return cancelAfter >= 0 && texts.size() >= cancelAfter; }
+
+    QStringList texts;
+    QList<int> percents;
+    int cancelAfter = -1;
+};

@@ -1,0 +1,54 @@
+#include "tests/support/testenvironment.h"
+
+#include "app/clock.h"
+#include "app/support.h"
+
+#include <QDir>
+
+namespace {
+const char *const Variables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                 "XDG_DOCUMENTS_DIR"};
+}
+
+TemporaryHome::TemporaryHome()
+{
+    for (const char *name : Variables)
+        saved.append({name, qgetenv(name)});
+    qputenv("HOME", dir.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (dir.path() + "/.local/share").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (dir.path() + "/.cache").toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    QDir().mkpath(Documents());
+    InitialiseResourceFolder();
+}
+
+TemporaryHome::~TemporaryHome()
+{
+    for (const auto &[name, value] : saved) {
+        if (value.isNull())
+            qunsetenv(name.constData());
+        else
+            qputenv(name.constData(), value);
+    }
+}
+
+QString TemporaryHome::Documents() const
+{
+    return dir.path() + QStringLiteral("/Documents");
+}
+
+QString TemporaryHome::Resources() const
+{
+    return Documents() + QStringLiteral("/Calendars");
+}
+
+FixedClock::FixedClock(const QDateTime &now)
+{
+    SetClock([now] { return now; });
+}
+
+FixedClock::~FixedClock()
+{
+    SetClock({});
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh home folder for one test: HOME and the XDG folders point into a temporary folder,
+// so the documents folder is <home>/Documents and the resource folder
+// <home>/Documents/Calendars (created). Everything is put back afterwards.
+class TemporaryHome
+{
+public:
+    TemporaryHome();
+    ~TemporaryHome();
+    QString Path() const { return dir.path(); }
+    QString Documents() const;
+    QString Resources() const;
+
+private:
+    QTemporaryDir dir;
+    QList<QPair<QByteArray, QByteArray>> saved;
+};
+
+// Fixes "now" for its lifetime.
+class FixedClock
+{
+public:
+    explicit FixedClock(const QDateTime &now);
+    ~FixedClock();
+};
