@@ -1,0 +1,161 @@
+#include "print/pagegeometry.h"
+
+#include "print/printer.h"
+#include "store/caldef.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double ScreenDpi = 96;
+
+double MmToScreenPixels(double millimetres)
+{
+    return millimetres * ScreenDpi / 25.4;
+}
+
+QColor FromBgr(qint32 colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+} // namespace
+
+QSizeF PageSizeFor(qint16 paperSizeCode, qint16 orientation)
+{
+    const QSizeF portrait = paperSizeCode == 9 ? QSizeF(210, 297) : QSizeF(148.5, 210);
+    return orientation == 1 ? portrait : portrait.transposed();
+}
+
+void UpdatePrintRotation()
+{
+    PageSetup &page = CurrentPage();
+    page.PrintRotated = False;
+    const qint16 paper = CurrentPrinter().PaperSizeCode();
+    if (paper != 9 && paper != 11)
+        return;
+    if (page.PaperSizeCode == 9 && page.PageOrientation == 2)
+        page.PrintRotated = True;
+    // An A5 portrait page takes the left half of a turned A4 sheet. On A5 paper it is left
+    // upright: it fits that paper as it stands, where turning the sheet would refuse it.
+    if (page.PaperSizeCode == 11 && page.PageOrientation == 1 && paper == 9)
+        page.PrintRotated = True;
+}
+
+PaperExample LayOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated, QSizeF pageMm)
+{
+    QSizeF paper(std::round(MmToScreenPixels(printerPaperMm.width())),
+                 std::round(MmToScreenPixels(printerPaperMm.height())));
+    if (rotated)
+        paper.transpose();
+    const QSizeF page(MmToScreenPixels(pageMm.width()), MmToScreenPixels(pageMm.height()));
+    const double f = std::max({paper.width() / inner.width(), paper.height() / inner.height(),
+                               page.width() / inner.width(), page.height() / inner.height()});
+    const QSize paperReduced(qRound(paper.width() / f), qRound(paper.height() / f));
+    const QSizeF pageReduced = page / f;
+
+    const bool overhangs = int(pageReduced.width()) > paperReduced.width()
+                           || int(pageReduced.height()) > paperReduced.height();
+    const QSizeF centred = overhangs ? pageReduced : QSizeF(paperReduced);
+    const QPoint origin(int((inner.width() - centred.width()) / 2),
+                        int((inner.height() - centred.height()) / 2));
+
+    PaperExample example;
+    example.paper = QRect(origin, paperReduced);
+    // Reduced in one step from pixels: rounding the reduced page to whole millimetres first
+    // can overshoot by almost two pixels and refuse an A4 page on A4 paper.
+    example.pageBox = QRect(origin, QSize(qRound(page.width() / f), qRound(page.height() / f)));
+    // One pixel of overhang is tolerated.
+    example.fits = example.pageBox.width() - 1 <= paperReduced.width()
+                   && example.pageBox.height() - 1 <= paperReduced.height();
+    return example;
+}
+
+qint32 DrawPaperExample(QImage &picture)
+{
+    PageSetup &page = CurrentPage();
+    const QSizeF pageMm = PageSizeFor(page.PaperSizeCode, page.PageOrientation);
+    page.PageWidth = float(pageMm.width());
+    page.PageHeight = float(pageMm.height());
+    const Printer &printer = CurrentPrinter();
+    const PaperExample example = LayOutPaperExample(picture.size(), printer.PaperSizeMm(),
+                                                    page.PrintRotated != False, pageMm);
+    const qint32 outline = example.fits ? ExampleFits : ExampleTooBig;
+
+    // Fonts are sized for a 96 dpi screen.
+    picture.setDotsPerMeterX(qRound(ScreenDpi / 0.0254));
+    picture.setDotsPerMeterY(qRound(ScreenDpi / 0.0254));
+    picture.fill(QGuiApplication::palette().color(QPalette::Button));
+    QPainter painter(&picture);
+    painter.fillRect(example.paper, Qt::white);
+    // The white cross-hatch shows only where the page box overhangs the white paper.
+    painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
+    QPen pen(FromBgr(outline), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(example.pageBox).adjusted(1, 1, -1, -1));
+    if (!example.fits) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(12);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(FromBgr(ExampleTooBig));
+        const int lineHeight = painter.fontMetrics().height();
+        painter.drawText(QRect(0, 55, picture.width(), lineHeight), Qt::AlignHCenter,
+                         QStringLiteral("Too big for"));
+        painter.drawText(QRect(0, 75, picture.width(), lineHeight), Qt::AlignHCenter,
+                         QStringLiteral("paper size"));
+    }
+    return outline;
+}
+
+void SetDefaultGridArea()
+{
+    const PageSetup &page = CurrentPage();
+    DateGridObject &grid = CurrentCalendar().Grid;
+    const float w = page.PageWidth;
+    const float h = page.PageHeight;
+    if (page.PageOrientation == 1) {
+        grid.Left = 16, grid.Top = h / 2, grid.Width = w - 32, grid.Height = h / 2 - 16;
+    } else {
+        grid.Left = w / 2, grid.Top = 16, grid.Width = w / 2 - 16, grid.Height = h - 32;
+    }
+}
+
+void SetDefaultPictureArea()
+{
+    const PageSetup &page = CurrentPage();
+    PictureObject &picture = CurrentCalendar().Picture;
+    const float w = page.PageWidth;
+    const float h = page.PageHeight;
+    if (page.PageOrientation == 1) {
+        picture.Left = 16, picture.Top = 16, picture.Width = w - 32, picture.Height = h / 2 - 21;
+    } else {
+        picture.Left = 16, picture.Top = 16, picture.Width = w / 2 - 21, picture.Height = h - 32;
+    }
+}
+
+qint16 WholeMillimetres(float millimetres)
+{
+    const double below = std::floor(millimetres);
+    const double fraction = millimetres - below;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2) != 0))
+        return qint16(below + 1);
+    return qint16(below);
+}
+
+void StorePageSetup()
+{
+    const PageSetup &page = CurrentPage();
+    CalendarHeader &header = CurrentCalendar().Header;
+    header.PageWidthMm = WholeMillimetres(page.PageWidth);
+    header.PageHeightMm = WholeMillimetres(page.PageHeight);
+    header.PaperSizeCode = page.PaperSizeCode;
+    header.Orientation = page.PageOrientation;
+    header.PrintLandscape = page.PrintRotated != False ? True : False;
+    header.StageReached = 2;
+}

@@ -1,0 +1,359 @@
+#include "print/printer.h"
+
+#include "app/support.h"
+#include "store/caldef.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+
+#include <algorithm>
+
+namespace {
+// A job's file name: the calendar's name and year, without characters a file name cannot hold.
+QString JobFileName()
+{
+    const CalendarDefinition &calendar = CurrentCalendar();
+    const QString name = calendar.Header.DisplayName.isEmpty() ? QStringLiteral("Calendar")
+                                                               : calendar.Header.DisplayName;
+    QString fileName = name + QLatin1Char(' ') + QString::number(calendar.Grid.Year)
+                       + QStringLiteral(".pdf");
+    fileName.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return fileName;
+}
+
+Printer *&InstalledPrinter()
+{
+    static Printer *printer = nullptr;
+    return printer;
+}
+
+std::unique_ptr<Printer> &DefaultPrinter()
+{
+    static std::unique_ptr<Printer> printer;
+    return printer;
+}
+
+// Runs a CUPS command-line tool; its standard output, or empty with the reason in error.
+QString RunCupsTool(const QString &program, const QStringList &arguments, QString *error)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        const QString reason = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        if (error)
+            *error = reason.isEmpty() ? program + QStringLiteral(" failed: ")
+                                            + process.errorString()
+                                      : reason;
+        return {};
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+} // namespace
+
+Printer::~Printer() = default;
+
+qint16 PaperCodeOf(const QPageSize &size)
+{
+    // Device-mode codes of the papers Qt knows by name.
+    static const QList<QPair<QPageSize::PageSizeId, qint16>> codes = {
+        {QPageSize::Letter, 1},     {QPageSize::Tabloid, 3},       {QPageSize::Ledger, 4},
+        {QPageSize::Legal, 5},      {QPageSize::Statement, 6},     {QPageSize::Executive, 7},
+        {QPageSize::A3, 8},         {QPageSize::A4, 9},            {QPageSize::A4Small, 10},
+        {QPageSize::A5, 11},        {QPageSize::B4, 12},           {QPageSize::B5, 13},
+        {QPageSize::FanFoldGermanLegal, 41},                       {QPageSize::Note, 18},
+        {QPageSize::Envelope9, 19}, {QPageSize::Comm10E, 20},      {QPageSize::Envelope11, 21},
+        {QPageSize::Envelope12, 22}, {QPageSize::Envelope14, 23},  {QPageSize::DLE, 27},
+        {QPageSize::C5E, 28},       {QPageSize::EnvelopeC3, 29},   {QPageSize::EnvelopeC4, 30},
+        {QPageSize::EnvelopeC6, 31}, {QPageSize::EnvelopeC65, 32}, {QPageSize::EnvelopeB4, 33},
+        {QPageSize::EnvelopeB5, 34}, {QPageSize::EnvelopeB6, 35},  {QPageSize::EnvelopeItalian, 36},
+        {QPageSize::EnvelopeMonarch, 37}, {QPageSize::EnvelopePersonal, 38},
+        {QPageSize::FanFoldUS, 39}, {QPageSize::FanFoldGerman, 40}, {QPageSize::Folio, 14},
+    };
+    const QPageSize::PageSizeId id = QPageSize::id(size.size(QPageSize::Millimeter),
+                                                   QPageSize::Millimeter, QPageSize::FuzzyMatch);
+    for (const auto &[known, code] : codes) {
+        if (known == id)
+            return code;
+    }
+    return 256;
+}
+
+QString PaperName(qint16 paperCode)
+{
+    switch (paperCode) {
+    case 1:
+    case 2:
+        return QStringLiteral("Letter (8½ × 11 inch)");
+    case 5:
+        return QStringLiteral("Legal (8½ × 14 inch)");
+    case 7:
+        return QStringLiteral("Executive (7½ × 10½ inch)");
+    case 8:
+        return QStringLiteral("A3 (297 × 420 mm)");
+    case 10:
+        return QStringLiteral("A4 Small");
+    case 14:
+        return QStringLiteral("Folio (8½ × 13 inch)");
+    default:
+        break;
+    }
+    if ((paperCode >= 19 && paperCode <= 23) || (paperCode >= 27 && paperCode <= 38))
+        return QStringLiteral("Envelope (various sizes)");
+    if (paperCode >= 39 && paperCode <= 41)
+        return QStringLiteral("Fanfold (various sizes)");
+    return QStringLiteral("Miscellaneous size");
+}
+
+int ResolutionForQuality(qint16 quality, QList<int> offered)
+{
+    if (offered.isEmpty() || quality > QualityDraft || quality < QualityHigh)
+        return 0;
+    std::sort(offered.begin(), offered.end());
+    offered.erase(std::unique(offered.begin(), offered.end()), offered.end());
+    // Draft is the lowest resolution, high the highest; low and medium lie between.
+    const int step = -quality - 1; // 0 draft .. 3 high
+    const qsizetype last = offered.size() - 1;
+    return offered.at(step == 3 ? last : step * last / 3);
+}
+
+PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper,
+                               const QList<int> &resolutions)
+    : path(path), paper(paper), resolutions(resolutions),
+      resolution(resolutions.isEmpty() ? 300 : resolutions.first())
+{
+    this->paper.setOrientation(QPageLayout::Portrait);
+}
+
+PdfFilePrinter::~PdfFilePrinter()
+{
+    KillDoc();
+}
+
+qint16 PdfFilePrinter::PaperSizeCode() const
+{
+    return PaperCodeOf(paper.pageSize());
+}
+
+QSizeF PdfFilePrinter::PaperSizeMm() const
+{
+    return paper.pageSize().size(QPageSize::Millimeter);
+}
+
+qint16 PdfFilePrinter::Orientation() const
+{
+    return paper.orientation() == QPageLayout::Landscape ? 2 : 1;
+}
+
+bool PdfFilePrinter::SetOrientation(qint16 orientation, QString *error)
+{
+    if (printer) {
+        if (error)
+            *error = QStringLiteral("The orientation cannot change while a page is printed");
+        return false;
+    }
+    paper.setOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return true;
+}
+
+int PdfFilePrinter::PrintQuality() const
+{
+    return resolution;
+}
+
+bool PdfFilePrinter::SetPrintQuality(qint16 quality, QString *error)
+{
+    const int chosen = ResolutionForQuality(quality, resolutions);
+    if (chosen == 0 || printer) {
+        if (error)
+            *error = QStringLiteral("The printer offers no such print quality");
+        return false;
+    }
+    resolution = chosen;
+    return true;
+}
+
+int PdfFilePrinter::Resolution() const
+{
+    return resolution;
+}
+
+QString PdfFilePrinter::DeviceName() const
+{
+    return QStringLiteral("PDF file");
+}
+
+QString PdfFilePrinter::Port() const
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QRectF PdfFilePrinter::PrintableAreaMm() const
+{
+    return paper.paintRect(QPageLayout::Millimeter);
+}
+
+bool PdfFilePrinter::Ready(QString *error) const
+{
+    const QString folderPath = QFileInfo(DocumentFile()).absolutePath();
+    if (!QFileInfo::exists(folderPath))
+        MakeFolder(folderPath);
+    const QFileInfo folder(folderPath);
+    if (folder.isDir() && folder.isWritable())
+        return true;
+    if (error)
+        *error = QStringLiteral("Unable to write into the folder \"")
+                 + QDir::toNativeSeparators(folder.filePath()) + QStringLiteral("\"");
+    return false;
+}
+
+QPagedPaintDevice *PdfFilePrinter::Device()
+{
+    if (!printer) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(DocumentFile());
+        printer->setCreator(QStringLiteral("Ombrel"));
+        printer->setDocName(QFileInfo(path).completeBaseName());
+        printer->setResolution(resolution);
+        printer->setPageLayout(paper);
+    }
+    return printer.get();
+}
+
+QString PdfFilePrinter::DrawingError() const
+{
+    if (printer && (!printer->paintingActive() || printer->printerState() == QPrinter::Error))
+        return QStringLiteral("Unable to write the printout to \"")
+               + QDir::toNativeSeparators(DocumentFile()) + QStringLiteral("\"");
+    return {};
+}
+
+bool PdfFilePrinter::NewPage(QString *error)
+{
+    if (printer && printer->newPage())
+        return true;
+    if (error)
+        *error = QStringLiteral("The printer could not start a new page");
+    return false;
+}
+
+bool PdfFilePrinter::EndDoc(QString *error)
+{
+    const bool written = printer && printer->printerState() != QPrinter::Error
+                         && QFileInfo::exists(DocumentFile());
+    printer.reset();
+    if (!written && error)
+        *error = QStringLiteral("Unable to write the printout to \"")
+                 + QDir::toNativeSeparators(DocumentFile()) + QStringLiteral("\"");
+    return written;
+}
+
+void PdfFilePrinter::KillDoc()
+{
+    if (!printer)
+        return;
+    printer.reset();
+    QFile::remove(DocumentFile());
+}
+
+QString PdfFilePrinter::DocumentFile() const
+{
+    return path;
+}
+
+CupsPrinter::CupsPrinter(const QString &name, const QString &spoolFile)
+    : PdfFilePrinter(spoolFile, PaperOf(name), ResolutionsOf(name)), name(name)
+{
+}
+
+QString CupsPrinter::Port() const
+{
+    // "device for NAME: URI"
+    const QString line = RunCupsTool(QStringLiteral("lpstat"), {QStringLiteral("-v"), name},
+                                     nullptr).trimmed();
+    const qsizetype colon = line.indexOf(QStringLiteral(": "));
+    return colon < 0 ? QString() : line.mid(colon + 2).section(QLatin1Char('\n'), 0, 0);
+}
+
+bool CupsPrinter::EndDoc(QString *error)
+{
+    const QString spool = DocumentFile();
+    if (!PdfFilePrinter::EndDoc(error))
+        return false;
+    // The pages are already laid out on the printer's paper, in the job's orientation.
+    const QStringList arguments = {QStringLiteral("-d"), name,
+                                   QStringLiteral("-o"), QStringLiteral("fit-to-page=false"),
+                                   QStringLiteral("-o"),
+                                   QStringLiteral("Resolution=%1dpi").arg(PrintQuality()),
+                                   QStringLiteral("-t"), QFileInfo(spool).completeBaseName(),
+                                   QStringLiteral("--"), spool};
+    const bool sent = !RunCupsTool(QStringLiteral("lp"), arguments, error).isNull();
+    QFile::remove(spool);
+    return sent;
+}
+
+QPageLayout CupsPrinter::PaperOf(const QString &name)
+{
+    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    QPageLayout layout = printer.pageLayout();
+    layout.setOrientation(QPageLayout::Portrait);
+    return layout;
+}
+
+QList<int> CupsPrinter::ResolutionsOf(const QString &name)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    QPrinter printer(info, QPrinter::HighResolution);
+    QList<int> resolutions = info.supportedResolutions();
+    // The driver's default resolution leads the list.
+    resolutions.removeAll(printer.resolution());
+    if (!resolutions.isEmpty())
+        resolutions.prepend(printer.resolution());
+    return resolutions;
+}
+
+QString NoPrinterPdfPath()
+{
+    const QString documents = DocumentsFolder().isEmpty() ? QDir::homePath() : DocumentsFolder();
+    return QDir(documents).filePath(QStringLiteral("Ombrel/") + JobFileName());
+}
+
+Printer &CurrentPrinter()
+{
+    if (InstalledPrinter())
+        return *InstalledPrinter();
+    if (!DefaultPrinter()) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (!info.isNull()) {
+            // One spool folder per process; the file is named as the job is titled.
+            const QString spool =
+                QDir(TempFolder().isEmpty() ? QDir::tempPath() : TempFolder())
+                    .filePath(QStringLiteral("ombrel-spool-%1/")
+                                  .arg(QCoreApplication::applicationPid())
+                              + JobFileName());
+            DefaultPrinter() = std::make_unique<CupsPrinter>(info.printerName(), spool);
+        } else {
+            DefaultPrinter() = std::make_unique<PdfFilePrinter>(
+                NoPrinterPdfPath(), QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                                QMarginsF()));
+        }
+    }
+    return *DefaultPrinter();
+}
+
+void ForgetDefaultPrinter()
+{
+    DefaultPrinter().reset();
+}
+
+void InstallPrinter(Printer *printer)
+{
+    InstalledPrinter() = printer;
+    DefaultPrinter().reset();
+}
