@@ -1,6 +1,7 @@
 #include "app/cli/commandline.h"
 #include "app/navigation.h"
 #include "app/ui/initialise.h"
+#include "print/ui/frmPaperSize.h"
 #include "engine/languages.h"
 
 #include <QApplication>
@@ -16,6 +17,11 @@ void WireWindows()
         home->setWindowTitle(QStringLiteral("Ombrel: Calendar Creator"));
         home->resize(480, 360);
         home->show();
+    });
+    InstallWindowOpener(WindowRole::PaperSize, [] {
+        auto *window = new frmPaperSize;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->Load();
     });
 }
 
