@@ -248,6 +248,7 @@ bool PdfFilePrinter::EndDoc(QString *error)
     const bool written = printer && printer->printerState() != QPrinter::Error
                          && QFileInfo::exists(DocumentFile());
     printer.reset();
+    paper.setOrientation(QPageLayout::Portrait);
     if (!written && error)
         *error = QStringLiteral("Unable to write the printout to \"")
                  + QDir::toNativeSeparators(DocumentFile()) + QStringLiteral("\"");
@@ -259,6 +260,7 @@ void PdfFilePrinter::KillDoc()
     if (!printer)
         return;
     printer.reset();
+    paper.setOrientation(QPageLayout::Portrait);
     QFile::remove(DocumentFile());
 }
 

@@ -22,7 +22,8 @@ enum PrintQualityCode : qint16 {
 };
 
 // The default printer as the page setup and the print pipeline see it. One document at a
-// time: the first drawing on Device() begins it, EndDoc sends it, KillDoc discards it.
+// time: the first drawing on Device() begins it, EndDoc sends it, KillDoc discards it; either
+// turns the printer back to portrait.
 class Printer
 {
 public:

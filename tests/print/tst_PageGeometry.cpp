@@ -1,0 +1,226 @@
+#include "print/pagegeometry.h"
+#include "print/printer.h"
+#include "store/caldef.h"
+#include "tests/support/testenvironment.h"
+
+#include <QtTest>
+
+namespace {
+QPageLayout Paper(QPageSize::PageSizeId id)
+{
+    return QPageLayout(QPageSize(id), QPageLayout::Portrait, QMarginsF());
+}
+
+int CountColour(const QImage &image, const QRect &area, QColor colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+} // namespace
+
+class tst_PageGeometry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rotationAndFit_data();
+    void rotationAndFit();
+    void exampleDrawing();
+    void defaultAreas_data();
+    void defaultAreas();
+    void wholeMillimetres_data();
+    void wholeMillimetres();
+    void paperCodes();
+    void qualityResolutions_data();
+    void qualityResolutions();
+};
+
+void tst_PageGeometry::rotationAndFit_data()
+{
+    QTest::addColumn<int>("printerPaper");
+    QTest::addColumn<int>("pageCode");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("rotated");
+    QTest::addColumn<bool>("fits");
+    // Where the page box lies on the paper: 0 all of it, 1 top half, 2 left half.
+    QTest::addColumn<int>("covers");
+
+    QTest::addRow("A4 portrait on A4") << int(QPageSize::A4) << 9 << 1 << false << true << 0;
+    QTest::addRow("A4 landscape on A4") << int(QPageSize::A4) << 9 << 2 << true << true << 0;
+    QTest::addRow("A5 landscape on A4") << int(QPageSize::A4) << 11 << 2 << false << true << 1;
+    QTest::addRow("A5 portrait on A4") << int(QPageSize::A4) << 11 << 1 << true << true << 2;
+    QTest::addRow("A4 portrait on A5") << int(QPageSize::A5) << 9 << 1 << false << false << -1;
+    QTest::addRow("A4 landscape on A5") << int(QPageSize::A5) << 9 << 2 << true << false << -1;
+    QTest::addRow("A5 portrait on A5") << int(QPageSize::A5) << 11 << 1 << false << true << 0;
+    QTest::addRow("A4 on Letter") << int(QPageSize::Letter) << 9 << 1 << false << false << -1;
+    QTest::addRow("A5 landscape on Letter, never turned")
+        << int(QPageSize::Letter) << 11 << 2 << false << true << -1;
+}
+
+void tst_PageGeometry::rotationAndFit()
+{
+    QFETCH(int, printerPaper);
+    QFETCH(int, pageCode);
+    QFETCH(int, orientation);
+    QFETCH(bool, rotated);
+    QFETCH(bool, fits);
+    QFETCH(int, covers);
+    TemporaryHome home;
+    PdfFilePrinter printer(home.Path() + "/out.pdf",
+                           Paper(QPageSize::PageSizeId(printerPaper)));
+    InstallPrinter(&printer);
+    CurrentPage() = PageSetup{};
+    CurrentPage().PaperSizeCode = qint16(pageCode);
+    CurrentPage().PageOrientation = qint16(orientation);
+    UpdatePrintRotation();
+    QCOMPARE(CurrentPage().PrintRotated != 0, rotated);
+
+    QImage picture(153, 153, QImage::Format_RGB32);
+    const qint32 colour = DrawPaperExample(picture);
+    QCOMPARE(colour, fits ? ExampleFits : ExampleTooBig);
+    const QSizeF page = PageSizeFor(qint16(pageCode), qint16(orientation));
+    QCOMPARE(CurrentPage().PageWidth, float(page.width()));
+    QCOMPARE(CurrentPage().PageHeight, float(page.height()));
+
+    const PaperExample example =
+        LayOutPaperExample(picture.size(), printer.PaperSizeMm(), rotated, page);
+    QCOMPARE(example.fits, fits);
+    QCOMPARE(example.pageBox.topLeft(), example.paper.topLeft());
+    QVERIFY2(example.paper.width() <= 153 && example.paper.height() <= 153,
+             "the paper lies inside the example");
+    QCOMPARE(example.paper.width() > example.paper.height(), rotated);
+    const QSize box = example.pageBox.size();
+    const QSize paper = example.paper.size();
+    auto near = [](int a, int b) { return qAbs(a - b) <= 1; };
+    if (covers == 0)
+        QVERIFY2(near(box.width(), paper.width()) && near(box.height(), paper.height()),
+                 "the page covers the whole paper");
+    if (covers == 1)
+        QVERIFY2(near(box.width(), paper.width()) && near(box.height() * 2, paper.height()),
+                 "the page covers the top half");
+    if (covers == 2)
+        QVERIFY2(near(box.width() * 2, paper.width()) && near(box.height(), paper.height()),
+                 "the page covers the left half");
+    InstallPrinter(nullptr);
+}
+
+void tst_PageGeometry::exampleDrawing()
+{
+    TemporaryHome home;
+    PdfFilePrinter a5(home.Path() + "/out.pdf", Paper(QPageSize::A5));
+    InstallPrinter(&a5);
+    CurrentPage() = PageSetup{};
+    UpdatePrintRotation();
+    QImage picture(153, 153, QImage::Format_RGB32);
+    QCOMPARE(DrawPaperExample(picture), ExampleTooBig);
+    const PaperExample example =
+        LayOutPaperExample(picture.size(), a5.PaperSizeMm(), false, QSizeF(210, 297));
+    // White paper, red outline on the page box, the red texts in the rows they belong to.
+    QCOMPARE(picture.pixelColor(example.paper.center()), QColor(Qt::white));
+    QCOMPARE(picture.pixelColor(example.pageBox.left(), example.pageBox.center().y()),
+             QColor(Qt::red));
+    QVERIFY(CountColour(picture, QRect(0, 55, 153, 15), Qt::red) > 20);
+    QVERIFY(CountColour(picture, QRect(0, 75, 153, 15), Qt::red) > 20);
+
+    PdfFilePrinter a4(home.Path() + "/out.pdf", Paper(QPageSize::A4));
+    InstallPrinter(&a4);
+    QCOMPARE(DrawPaperExample(picture), ExampleFits);
+    QCOMPARE(CountColour(picture, picture.rect(), Qt::red), 0);
+    QCOMPARE(picture.pixelColor(example.pageBox.left() + 1, 100), QColor(Qt::blue));
+    InstallPrinter(nullptr);
+}
+
+void tst_PageGeometry::defaultAreas_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QRectF>("picture");
+    QTest::addColumn<QRectF>("grid");
+    QTest::addRow("A4 portrait") << 9 << 1 << QRectF(16, 16, 178, 127.5)
+                                 << QRectF(16, 148.5, 178, 132.5);
+    QTest::addRow("A4 landscape") << 9 << 2 << QRectF(16, 16, 127.5, 178)
+                                  << QRectF(148.5, 16, 132.5, 178);
+    QTest::addRow("A5 portrait") << 11 << 1 << QRectF(16, 16, 116.5, 84)
+                                 << QRectF(16, 105, 116.5, 89);
+    QTest::addRow("A5 landscape") << 11 << 2 << QRectF(16, 16, 84, 116.5)
+                                  << QRectF(105, 16, 89, 116.5);
+}
+
+void tst_PageGeometry::defaultAreas()
+{
+    QFETCH(int, code);
+    QFETCH(int, orientation);
+    QFETCH(QRectF, picture);
+    QFETCH(QRectF, grid);
+    const QSizeF page = PageSizeFor(qint16(code), qint16(orientation));
+    CurrentPage().PageWidth = float(page.width());
+    CurrentPage().PageHeight = float(page.height());
+    CurrentPage().PageOrientation = qint16(orientation);
+    SetDefaultPictureArea();
+    SetDefaultGridArea();
+    const PictureObject &p = CurrentCalendar().Picture;
+    const DateGridObject &g = CurrentCalendar().Grid;
+    QCOMPARE(QRectF(p.Left, p.Top, p.Width, p.Height), picture);
+    QCOMPARE(QRectF(g.Left, g.Top, g.Width, g.Height), grid);
+}
+
+void tst_PageGeometry::wholeMillimetres_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<int>("stored");
+    QTest::addRow("A5 side") << 148.5f << 148;
+    QTest::addRow("odd half up") << 147.5f << 148;
+    QTest::addRow("whole") << 210.0f << 210;
+    QTest::addRow("above half") << 148.6f << 149;
+    QTest::addRow("below half") << 148.4f << 148;
+}
+
+void tst_PageGeometry::wholeMillimetres()
+{
+    QFETCH(float, value);
+    QFETCH(int, stored);
+    QCOMPARE(int(WholeMillimetres(value)), stored);
+}
+
+void tst_PageGeometry::paperCodes()
+{
+    QCOMPARE(PaperCodeOf(QPageSize(QPageSize::A4)), 9);
+    QCOMPARE(PaperCodeOf(QPageSize(QPageSize::A5)), 11);
+    QCOMPARE(PaperCodeOf(QPageSize(QPageSize::Letter)), 1);
+    QCOMPARE(PaperCodeOf(QPageSize(QPageSize::Legal)), 5);
+    QCOMPARE(PaperName(1), QStringLiteral("Letter (8½ × 11 inch)"));
+    QCOMPARE(PaperName(2), QStringLiteral("Letter (8½ × 11 inch)"));
+    QCOMPARE(PaperName(7), QStringLiteral("Executive (7½ × 10½ inch)"));
+    QCOMPARE(PaperName(27), QStringLiteral("Envelope (various sizes)"));
+    QCOMPARE(PaperName(24), QStringLiteral("Miscellaneous size"));
+    QCOMPARE(PaperName(40), QStringLiteral("Fanfold (various sizes)"));
+    QCOMPARE(PaperName(256), QStringLiteral("Miscellaneous size"));
+}
+
+void tst_PageGeometry::qualityResolutions_data()
+{
+    QTest::addColumn<QList<int>>("offered");
+    QTest::addColumn<QList<int>>("expected"); // draft, low, medium, high
+    QTest::addRow("cups-pdf") << QList<int>{300, 150, 600, 1200, 2400}
+                              << QList<int>{150, 300, 600, 2400};
+    QTest::addRow("one resolution") << QList<int>{600} << QList<int>{600, 600, 600, 600};
+    QTest::addRow("none offered") << QList<int>{} << QList<int>{0, 0, 0, 0};
+}
+
+void tst_PageGeometry::qualityResolutions()
+{
+    QFETCH(QList<int>, offered);
+    QFETCH(QList<int>, expected);
+    const QList<int> got = {ResolutionForQuality(QualityDraft, offered),
+                            ResolutionForQuality(QualityLow, offered),
+                            ResolutionForQuality(QualityMedium, offered),
+                            ResolutionForQuality(QualityHigh, offered)};
+    QCOMPARE(got, expected);
+    QCOMPARE(ResolutionForQuality(QualityDefault, offered), 0);
+}
+
+QTEST_MAIN(tst_PageGeometry)
+#include "tst_PageGeometry.moc"
