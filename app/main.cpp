@@ -1,6 +1,7 @@
 #include "app/cli/commandline.h"
 #include "app/navigation.h"
 #include "app/ui/initialise.h"
+#include "engine/languages.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -18,7 +19,7 @@ void WireWindows()
     });
 }
 
-void LoadLanguages() {}
+void LoadLanguages() { InitLanguages(); }
 } // namespace
 
 int main(int argc, char *argv[])

@@ -27,7 +27,8 @@ public:
     // Device dots per inch (a printer driver may report 0).
     virtual double DpiX() const = 0;
     virtual double DpiY() const = 0;
-    // The painter on the device, for device-level drawing (the "GDI" text path).
+    // The painter on the device, for device-level drawing (the "GDI" text path): device pixels
+    // with (0, 0) at the top-left corner of the drawable area.
     QPainter &Painter() { return painter; }
 
     void SetDrawWidth(double pixels);
@@ -61,10 +62,26 @@ public:
     static QColor ToColor(qint32 colour); // 0x00BBGGRR to QColor
 
 protected:
+    // Starts painting on the device; dpi is the device's own, used for every conversion even
+    // when DpiX/DpiY report something else (a driver that reports 0).
+    void Begin(QPaintDevice *device, double dpiX, double dpiY, bool smooth);
+    QPen LinePen(qint32 colour) const;
+    QBrush FillBrush() const;
+
     QPainter painter;
     QFont font;
     // Device pixels of the top-left corner of the drawable area (the printable area's offset).
     QPointF origin;
+
+private:
+    double pixelsPerMmX = 96 / 25.4;
+    double pixelsPerMmY = 96 / 25.4;
+    double drawWidth = 1;
+    int drawStyle = 0;
+    qint32 fillColour = 0;
+    int fillStyle = FillNone;
+    qint32 foreColour = 0;
+    bool fontTransparent = true;
 };
 
 // The screen page: a white image at 96 dpi of the page's size in millimetres.

@@ -1,0 +1,81 @@
+#include "engine/languages.h"
+
+#include <array>
+
+namespace {
+constexpr int Count = 6;
+const QString Error = QStringLiteral("{ERROR}");
+
+std::array<LanguageEntry, Count> &Languages()
+{
+    static std::array<LanguageEntry, Count> table;
+    return table;
+}
+
+const LanguageEntry *Entry(qint16 language)
+{
+    if (language < 1 || language > Count)
+        return nullptr;
+    const LanguageEntry &entry = Languages()[language - 1];
+    return entry.Name.isEmpty() ? nullptr : &entry;
+}
+} // namespace
+
+void InitLanguages()
+{
+    Languages() = {{
+        {QStringLiteral("English"),
+         {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"},
+         {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+          "October", "November", "December"}},
+        {QStringLiteral("Français"),
+         {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"},
+         {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet", "Août", "Septembre",
+          "Octobre", "Novembre", "Décembre"}},
+        {QStringLiteral("Español"),
+         {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"},
+         {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Septiembre",
+          "Octubre", "Noviembre", "Diciembre"}},
+        {QStringLiteral("Italiano"),
+         {"Lunedì", "Martedì", "Mercoledì", "Giovedì", "Venerdì", "Sabato", "Domenica"},
+         {"Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno", "Luglio", "Agosto",
+          "Settembre", "Ottobre", "Novembre", "Dicembre"}},
+        {QStringLiteral("Deutsche"),
+         {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"},
+         {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September",
+          "Oktober", "November", "Dezember"}},
+        {QStringLiteral("Japanese (Latinised)"),
+         {"Getsuyôbi", "Kayôbi", "Suiyôbi", "Mokuyôbi", "Kinyôbi", "Doyôbi", "Nichiyôbi"},
+         {"Ichigatsu", "Nigatsu", "Sangatsu", "Shigatsu", "Gogatsu", "Rokugatsu", "Shichigatsu",
+          "Hachigatsu", "Kugatsu", "Jûgatsu", "Jûichigatsu", "Jûnigatsu"}},
+    }};
+}
+
+qint16 LanguageCount() { return Count; }
+
+QString LanguageName(qint16 language)
+{
+    const LanguageEntry *entry = Entry(language);
+    return entry ? entry->Name : Error;
+}
+
+QString DayName(qint16 language, qint16 day)
+{
+    const LanguageEntry *entry = Entry(language);
+    return entry && day >= 1 && day <= 7 ? entry->DayNames[day - 1] : Error;
+}
+
+QString MonthName(qint16 language, qint16 month)
+{
+    const LanguageEntry *entry = Entry(language);
+    return entry && month >= 1 && month <= 12 ? entry->MonthNames[month - 1] : Error;
+}
+
+qint16 LanguageIndex(const QString &name)
+{
+    const QString wanted = name.trimmed();
+    for (qint16 language = 1; language <= Count; ++language)
+        if (LanguageName(language).compare(wanted, Qt::CaseInsensitive) == 0)
+            return language;
+    return 0;
+}

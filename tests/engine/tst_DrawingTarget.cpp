@@ -1,0 +1,227 @@
+#include "engine/drawingtarget.h"
+
+#include <QtTest>
+
+namespace {
+// A page image at a chosen resolution, drawn through the device target.
+struct Page {
+    explicit Page(double dpi, double widthMm = 60, double heightMm = 40, QPointF origin = {})
+        : image(qRound(widthMm * dpi / 25.4), qRound(heightMm * dpi / 25.4), QImage::Format_RGB32)
+    {
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        image.fill(Qt::white);
+        target = std::make_unique<DeviceTarget>(&image, false, origin);
+    }
+    QImage Finish()
+    {
+        target.reset();
+        return image;
+    }
+    QImage image;
+    std::unique_ptr<DeviceTarget> target;
+};
+
+bool IsDark(QRgb pixel) { return qGray(pixel) < 128; }
+
+// Darkness summed across a horizontal run of pixels: a line's width in device pixels.
+double CoverageAcrossRow(const QImage &image, int y, int x1, int x2)
+{
+    double sum = 0;
+    for (int x = x1; x <= x2; ++x)
+        sum += (255 - qGray(image.pixel(x, y))) / 255.0;
+    return sum;
+}
+} // namespace
+
+class tst_DrawingTarget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void screenPageIsWhiteAt96Dpi()
+    {
+        ImageTarget page(210, 297);
+        QCOMPARE(page.Image().size(), QSize(794, 1123));
+        QCOMPARE(page.DpiX(), 96.0);
+        QVERIFY(!page.IsPrinter());
+        QCOMPARE(page.Image().pixel(400, 600), qRgb(255, 255, 255));
+        page.FilledBox(10, 10, 20, 20, 0);
+        QCOMPARE(page.Image().pixel(56, 56), qRgb(0, 0, 0));
+        page.Clear();
+        QCOMPARE(page.Image().pixel(56, 56), qRgb(255, 255, 255));
+    }
+
+    void coloursAreBlueGreenRed_data()
+    {
+        QTest::addColumn<qint32>("colour");
+        QTest::addColumn<QColor>("expected");
+        QTest::addRow("red") << qint32(0x0000FF) << QColor(255, 0, 0);
+        QTest::addRow("blue") << qint32(0xFF0000) << QColor(0, 0, 255);
+        QTest::addRow("mixed") << qint32(0x336699) << QColor(0x99, 0x66, 0x33);
+    }
+    void coloursAreBlueGreenRed()
+    {
+        QFETCH(qint32, colour);
+        QFETCH(QColor, expected);
+        QCOMPARE(DrawingTarget::ToColor(colour), expected);
+        Page page(96);
+        page.target->FilledBox(5, 5, 15, 15, colour);
+        QCOMPARE(QColor(page.Finish().pixel(38, 38)), expected);
+    }
+
+    void linesFallAtTheirMillimetres()
+    {
+        Page page(300);
+        page.target->Line(5, 10, 55, 10, 0);  // horizontal at y = 10 mm
+        page.target->Line(30, 15, 30, 35, 0); // vertical at x = 30 mm
+        const QImage image = page.Finish();
+        const double px = 300 / 25.4;
+        const int row = qRound(10 * px);
+        int darkRow = -1;
+        for (int y = row - 3; y <= row + 3; ++y)
+            if (IsDark(image.pixel(qRound(20 * px), y)))
+                darkRow = y;
+        QVERIFY2(qAbs(darkRow + 0.5 - 10 * px) <= 1, qPrintable(QString::number(darkRow)));
+        int darkColumn = -1;
+        for (int x = qRound(30 * px) - 3; x <= qRound(30 * px) + 3; ++x)
+            if (IsDark(image.pixel(x, qRound(25 * px))))
+                darkColumn = x;
+        QVERIFY2(qAbs(darkColumn + 0.5 - 30 * px) <= 1, qPrintable(QString::number(darkColumn)));
+        // The line ends where it was asked to.
+        QVERIFY(!IsDark(image.pixel(qRound(4 * px), row)));
+        QVERIFY(!IsDark(image.pixel(qRound(56 * px), row)));
+    }
+
+    void penWidthIsInDevicePixels()
+    {
+        Page page(600);
+        page.target->SetDrawWidth(12.5);
+        page.target->Line(20, 5, 20, 35, 0);
+        const QImage image = page.Finish();
+        const double px = 600 / 25.4;
+        const double width = CoverageAcrossRow(image, qRound(20 * px), qRound(18 * px),
+                                               qRound(22 * px));
+        QVERIFY2(qAbs(width - 12.5) < 0.6, qPrintable(QString::number(width)));
+    }
+
+    void fillStyles()
+    {
+        ImageTarget target(100, 40);
+        target.SetFillColor(0x0000FF);
+        target.SetFillStyle(DrawingTarget::FillSolid);
+        target.Box(5, 5, 25, 25, 0);
+        target.SetFillStyle(DrawingTarget::FillNone);
+        target.Box(35, 5, 55, 25, 0);
+        target.SetFillStyle(DrawingTarget::FillDownwardDiagonal);
+        target.Box(65, 5, 85, 25, 0);
+        const QImage &image = target.Image();
+        const double px = 96 / 25.4;
+        QCOMPARE(QColor(image.pixel(qRound(15 * px), qRound(15 * px))), QColor(Qt::red));
+        QCOMPARE(QColor(image.pixel(qRound(45 * px), qRound(15 * px))), QColor(Qt::white));
+        const int border = qRound(5 * px);
+        QVERIFY(image.pixel(border, qRound(15 * px)) == qRgb(0, 0, 0)
+                || image.pixel(border - 1, qRound(15 * px)) == qRgb(0, 0, 0));
+
+        // The hatch runs from top left to bottom right: a red pixel has red neighbours
+        // diagonally down-right, not down-left.
+        const int x0 = qRound(70 * px), y0 = qRound(10 * px);
+        int red = 0, downRight = 0, downLeft = 0;
+        for (int y = y0; y < y0 + 30; ++y)
+            for (int x = x0; x < x0 + 30; ++x) {
+                if (image.pixel(x, y) != qRgb(255, 0, 0))
+                    continue;
+                ++red;
+                downRight += image.pixel(x + 1, y + 1) == qRgb(255, 0, 0);
+                downLeft += image.pixel(x - 1, y + 1) == qRgb(255, 0, 0);
+            }
+        QVERIFY(red > 50 && red < 450); // lines, not a solid fill
+        QVERIFY2(downRight > downLeft * 4, qPrintable(QStringLiteral("%1 %2").arg(downRight)
+                                                         .arg(downLeft)));
+    }
+
+    void originShiftsTheDrawableArea()
+    {
+        Page page(96, 60, 40, QPointF(50, 30));
+        page.target->FilledBox(0, 0, 2, 2, 0);
+        const QImage image = page.Finish();
+        QCOMPARE(QColor(image.pixel(52, 32)), QColor(Qt::black));
+        QCOMPARE(QColor(image.pixel(48, 32)), QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(52, 28)), QColor(Qt::white));
+    }
+
+    void circleOutlineAndInterior()
+    {
+        Page page(300);
+        page.target->SetFillStyle(DrawingTarget::FillSolid);
+        page.target->SetFillColor(0xFFFFFF);
+        page.target->SetDrawWidth(3);
+        page.target->Circle(20, 20, 5, 0);
+        const QImage image = page.Finish();
+        const double px = 300 / 25.4;
+        QCOMPARE(QColor(image.pixel(qRound(20 * px), qRound(20 * px))), QColor(Qt::white));
+        QVERIFY(IsDark(image.pixel(qRound(25 * px) - 1, qRound(20 * px))));
+        QVERIFY(!IsDark(image.pixel(qRound(26 * px), qRound(20 * px))));
+    }
+
+    void textHasThePhysicalSizeOfItsPoints()
+    {
+        FontSpec font{QStringLiteral("Arial"), 12, True};
+        ImageTarget screen(60, 40);
+        Page fine(300);
+        screen.SetFont(font);
+        fine.target->SetFont(font);
+        const double screenWidth = screen.TextWidth(QStringLiteral("Wednesday"));
+        const double fineWidth = fine.target->TextWidth(QStringLiteral("Wednesday"));
+        QVERIFY2(qAbs(screenWidth - fineWidth) < fineWidth * 0.08,
+                 qPrintable(QStringLiteral("%1 %2").arg(screenWidth).arg(fineWidth)));
+        // 12 pt Arial: a line of about 4.9 mm, "Wednesday" in bold about 24 mm.
+        QVERIFY2(qAbs(fine.target->TextHeight(QStringLiteral("W")) - 4.9) < 0.5,
+                 qPrintable(QString::number(fine.target->TextHeight(QStringLiteral("W")))));
+        QVERIFY2(fineWidth > 20 && fineWidth < 28, qPrintable(QString::number(fineWidth)));
+    }
+
+    void printDrawsBelowAndRightOfTheCurrentPosition()
+    {
+        Page page(300);
+        DrawingTarget &target = *page.target;
+        target.SetFont(FontSpec{QStringLiteral("Arial"), 20, True});
+        target.SetForeColor(0x0000FF);
+        target.CurrentX = 10;
+        target.CurrentY = 10;
+        const double width = target.TextWidth(QStringLiteral("HH"));
+        const double height = target.TextHeight(QStringLiteral("HH"));
+        target.Print(QStringLiteral("HH"));
+        QCOMPARE(target.CurrentX, 0.0);
+        QCOMPARE(target.CurrentY, 10 + height);
+        const QImage image = page.Finish();
+        const double px = 300 / 25.4;
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(image.pixel(x, y)) > 128 && qBlue(image.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY(ink.left() >= 10 * px && ink.left() < 11 * px);
+        QVERIFY(ink.top() >= 10 * px && ink.bottom() <= (10 + height) * px);
+        QVERIFY(ink.right() <= (10 + width) * px);
+    }
+
+    void pictureIsStretchedIntoItsRectangle()
+    {
+        QImage picture(2, 1, QImage::Format_RGB32);
+        picture.setPixel(0, 0, qRgb(255, 0, 0));
+        picture.setPixel(1, 0, qRgb(0, 0, 255));
+        Page page(96);
+        page.target->PaintPicture(picture, 10, 10, 40, 20);
+        const QImage image = page.Finish();
+        const double px = 96 / 25.4;
+        QCOMPARE(QColor(image.pixel(qRound(12 * px), qRound(20 * px))), QColor(Qt::red));
+        QCOMPARE(QColor(image.pixel(qRound(48 * px), qRound(28 * px))), QColor(Qt::blue));
+        QCOMPARE(QColor(image.pixel(qRound(52 * px), qRound(20 * px))), QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(qRound(30 * px), qRound(32 * px))), QColor(Qt::white));
+    }
+};
+
+QTEST_MAIN(tst_DrawingTarget)
+#include "tst_DrawingTarget.moc"

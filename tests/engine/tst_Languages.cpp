@@ -1,0 +1,100 @@
+#include "engine/languages.h"
+
+#include <QtTest>
+
+class tst_Languages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitLanguages(); }
+
+    void names_data()
+    {
+        QTest::addColumn<qint16>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("wednesday");
+        QTest::addColumn<QString>("sunday");
+        QTest::addColumn<QString>("august");
+        QTest::addColumn<QString>("november");
+        QTest::addRow("English") << qint16(1) << "English" << "Wednesday" << "Sunday" << "August"
+                                 << "November";
+        QTest::addRow("French") << qint16(2) << "Fran\u00e7ais" << "Mercredi" << "Dimanche"
+                                << "Ao\u00fbt" << "Novembre";
+        QTest::addRow("Spanish") << qint16(3) << "Espa\u00f1ol" << "Mi\u00e9rcoles" << "Domingo"
+                                 << "Agosto" << "Noviembre";
+        QTest::addRow("Italian") << qint16(4) << "Italiano" << "Mercoled\u00ec" << "Domenica"
+                                 << "Agosto" << "Novembre";
+        QTest::addRow("German") << qint16(5) << "Deutsche" << "Mittwoch" << "Sonntag" << "August"
+                                << "November";
+        QTest::addRow("Japanese") << qint16(6) << "Japanese (Latinised)" << "Suiy\u00f4bi"
+                                  << "Nichiy\u00f4bi" << "Hachigatsu" << "J\u00fbichigatsu";
+    }
+    void names()
+    {
+        QFETCH(qint16, language);
+        QFETCH(QString, name);
+        QCOMPARE(LanguageName(language), name);
+        QTEST(DayName(language, 3), "wednesday");
+        QTEST(DayName(language, 7), "sunday");
+        QTEST(MonthName(language, 8), "august");
+        QTEST(MonthName(language, 11), "november");
+        QCOMPARE(LanguageIndex(name), language);
+    }
+
+    void everyNameIsFilled()
+    {
+        QCOMPARE(LanguageCount(), qint16(6));
+        for (qint16 language = 1; language <= LanguageCount(); ++language) {
+            for (qint16 day = 1; day <= 7; ++day)
+                QVERIFY(!DayName(language, day).isEmpty() && DayName(language, day) != "{ERROR}");
+            for (qint16 month = 1; month <= 12; ++month)
+                QVERIFY(MonthName(language, month) != "{ERROR}");
+        }
+        QCOMPARE(DayName(2, 6), QStringLiteral("Samedi"));
+        QCOMPARE(DayName(3, 6), QString::fromUtf8("S\u00e1bado"));
+        QCOMPARE(MonthName(5, 3), QString::fromUtf8("M\u00e4rz"));
+        QCOMPARE(MonthName(2, 12), QString::fromUtf8("D\u00e9cembre"));
+        QCOMPARE(MonthName(6, 12), QString::fromUtf8("J\u00fbnigatsu"));
+    }
+
+    void outOfRangeGivesError_data()
+    {
+        QTest::addColumn<qint16>("language");
+        QTest::addColumn<qint16>("item");
+        QTest::addRow("language 0") << qint16(0) << qint16(1);
+        QTest::addRow("language 7") << qint16(7) << qint16(1);
+        QTest::addRow("negative language") << qint16(-1) << qint16(1);
+        QTest::addRow("item 0") << qint16(1) << qint16(0);
+        QTest::addRow("day 8 / month 13") << qint16(1) << qint16(13);
+    }
+    void outOfRangeGivesError()
+    {
+        QFETCH(qint16, language);
+        QFETCH(qint16, item);
+        const QString error = QStringLiteral("{ERROR}");
+        if (language < 1 || language > 6)
+            QCOMPARE(LanguageName(language), error);
+        QCOMPARE(MonthName(language, item), error);
+        QCOMPARE(DayName(language, item == 13 ? 8 : item), error);
+    }
+
+    void indexIgnoresCaseAndOuterSpaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint16>("index");
+        QTest::addRow("spaced lower case") << "  espa\u00f1ol " << qint16(3);
+        QTest::addRow("upper case") << "ENGLISH" << qint16(1);
+        QTest::addRow("without the final e") << "Deutsch" << qint16(0);
+        QTest::addRow("inner space differs") << "Japanese  (Latinised)" << qint16(0);
+        QTest::addRow("empty") << "" << qint16(0);
+    }
+    void indexIgnoresCaseAndOuterSpaces()
+    {
+        QFETCH(QString, name);
+        QTEST(LanguageIndex(name), "index");
+    }
+};
+
+QTEST_MAIN(tst_Languages)
+#include "tst_Languages.moc"
