@@ -1,0 +1,299 @@
+#include "engine/drawingtarget.h"
+#include "print/printlog.h"
+#include "print/printpipeline.h"
+#include "tests/print/failingprinter.h"
+#include "tests/print/printfixture.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDesktopServices>
+#include <QtTest>
+
+namespace {
+// Records what the program asks the desktop to open instead of opening it.
+class OpenedFiles : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList paths;
+
+public slots:
+    void Open(const QUrl &url) { paths.append(url.toLocalFile()); }
+};
+
+QStringList LogLines()
+{
+    QFile file(PrintLogPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QPageLayout A4(double margin = 0)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+}
+
+QStringList PageLines(const QString &month)
+{
+    return {QStringLiteral("Entering Print_PrintPage function for month ") + month,
+            QStringLiteral("Text output will NOT be performed using GDI calls."),
+            QStringLiteral("Outputting the Picture Object (done)"),
+            QStringLiteral("Outputting the Date Grid (done)"),
+            QStringLiteral("Exiting Print_PrintPage function."),
+            QString()};
+}
+} // namespace
+
+class tst_PrintPipeline : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void monthsOfAJob_data();
+    void monthsOfAJob();
+    void qualities_data();
+    void qualities();
+    void failures_data();
+    void failures();
+    void secondJobRewritesTheLog();
+    void logFallsBackWhenProgramFolderIsClosed();
+    void noPrinterPdfIsNamedAfterTheCalendar();
+    void printableAreaOutline();
+};
+
+void tst_PrintPipeline::monthsOfAJob_data()
+{
+    QTest::addColumn<QList<int>>("months");
+    QTest::addRow("March and July") << QList<int>{7, 3};
+    QTest::addRow("one month") << QList<int>{3};
+}
+
+void tst_PrintPipeline::monthsOfAJob()
+{
+    QFETCH(QList<int>, months);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
+    const QString pdf = home.Path() + QStringLiteral("/job.pdf");
+    PdfFilePrinter printer(pdf, A4());
+    InstallPrinter(&printer);
+    QVERIFY(PrintMonths(months, QualityDefault, 0));
+    InstallPrinter(nullptr);
+
+    QCOMPARE(PdfPageCount(pdf), months.size());
+    const QStringList log = LogLines();
+    QVERIFY2(log.value(0).startsWith(QStringLiteral("Printer Log File - ")), qPrintable(log.value(0)));
+    QCOMPARE(log.value(1), QString(log.value(0).size(), QLatin1Char('=')));
+    QStringList expected = {
+        QString(),
+        QStringLiteral("Setting scale mode to millimetres (done)"),
+        QStringLiteral("Using printer's default quality option."),
+        QString(),
+        QStringLiteral("Printing to PDF file (via ") + pdf + QStringLiteral(")"),
+        QStringLiteral("Normal device resolution is 300dpi"),
+        QStringLiteral("Our selected resolution is 300dpi "),
+        QStringLiteral("(if '0', the driver is not returning selected resolution)"),
+        QString(),
+        QStringLiteral("Pixel correction scaling factor is 3.125"),
+        QStringLiteral("Setting rotation to portrait (done)"),
+        QStringLiteral("Exiting Print_PrintSetup function."),
+        QString()};
+    expected += PageLines(QStringLiteral("03"));
+    if (months.size() == 2) {
+        expected += QStringList{QStringLiteral("Entering Print_PrintPageThrow function"),
+                                QStringLiteral("Exiting Print_PrintPageThrow function.")};
+        expected += PageLines(QStringLiteral("07"));
+    }
+    expected += QStringList{QStringLiteral("Entering Print_PrintFinish function"),
+                            QStringLiteral("Exiting Print_PrintFinish function."), QString(),
+                            QStringLiteral("PRINT JOB COMPLETED"),
+                            QStringLiteral("===================")};
+    QCOMPARE(log.mid(2), expected);
+    QVERIFY2(opened.paths.isEmpty(), "the log is not shown after a good job");
+    QCOMPARE(messages.Texts(),
+             QStringList{QStringLiteral("Your calendar has been printed into the file \"") + pdf
+                         + QStringLiteral("\".")});
+}
+
+void tst_PrintPipeline::qualities_data()
+{
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("resolution");
+    QTest::addRow("printer default") << 0 << false
+                                     << "Using printer's default quality option." << 300;
+    QTest::addRow("draft") << -1 << false << "Setting quality to 'draft' (done)" << 150;
+    QTest::addRow("high") << -4 << false << "Setting quality to 'high' (done)" << 600;
+    QTest::addRow("draft refused")
+        << -1 << true << "Setting quality to 'draft' (FAILED - reverting to 300dpi)" << 300;
+}
+
+void tst_PrintPipeline::qualities()
+{
+    QFETCH(int, quality);
+    QFETCH(bool, refuse);
+    QFETCH(QString, line);
+    QFETCH(int, resolution);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
+    const QString pdf = home.Path() + QStringLiteral("/job.pdf");
+    FailingPrinter printer(pdf, A4());
+    printer.refuseQuality = refuse;
+    InstallPrinter(&printer);
+    QVERIFY2(PrintMonths({1}, qint16(quality), 0), "the job goes on");
+    InstallPrinter(nullptr);
+
+    const QStringList log = LogLines();
+    QCOMPARE(log.value(4), line);
+    QCOMPARE(log.filter(QStringLiteral("Setting quality to")).size(), quality == 0 ? 0 : 1);
+    QVERIFY(log.contains(QStringLiteral("Our selected resolution is %1dpi ").arg(resolution)));
+    QVERIFY(log.contains(QStringLiteral("PRINT JOB COMPLETED")));
+    QCOMPARE(PdfPageCount(pdf), 1);
+    if (refuse) {
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(messages.shown.first().title, QStringLiteral("Printout problem"));
+        QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
+        QCOMPARE(messages.shown.first().text,
+                 QStringLiteral("Unable to set medium quality, will continue using default "
+                                "(which is 300dpi)."));
+    } else {
+        QCOMPARE(messages.shown.size(), 1); // the file's whereabouts
+    }
+}
+
+void tst_PrintPipeline::failures_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("lastMonth");
+    QTest::addColumn<QString>("interrupted");
+    QTest::addRow("drawing March") << "draw1" << "Error while printing month 3 - Paper jam"
+                                   << "03" << "Outputting the Picture Object ";
+    QTest::addRow("drawing July") << "draw2" << "Error while printing month 7 - Paper jam"
+                                  << "07" << "Outputting the Picture Object ";
+    QTest::addRow("page throw") << "newpage" << "Error while printing month 7 - Out of paper"
+                                << "03" << "";
+    QTest::addRow("finishing") << "end"
+                               << "Error while finishing printout - Printer went offline"
+                               << "07" << "";
+    QTest::addRow("orientation")
+        << "orientation" << "Error while setting up print job - Orientation not supported"
+        << "" << "Setting rotation to portrait ";
+}
+
+void tst_PrintPipeline::failures()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    QFETCH(QString, lastMonth);
+    QFETCH(QString, interrupted);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
+    const QString pdf = home.Path() + QStringLiteral("/job.pdf");
+    FailingPrinter printer(pdf, A4());
+    printer.failDrawingPage = failure == "draw1" ? 1 : failure == "draw2" ? 2 : 0;
+    printer.failNewPage = failure == "newpage";
+    printer.failEnd = failure == "end";
+    printer.failOrientation = failure == "orientation";
+    InstallPrinter(&printer);
+    QVERIFY(!PrintMonths({3, 7}, QualityDefault, 0));
+    InstallPrinter(nullptr);
+
+    const QStringList log = LogLines();
+    // The error ends a step's line left open, or follows an empty line.
+    QCOMPARE(log.mid(log.size() - 2),
+             (QStringList{QStringLiteral("--> FATAL ERROR - ") + message.section(" - ", 1),
+                          QStringLiteral("--> ABANDONING...")}));
+    QCOMPARE(log.at(log.size() - 3), interrupted);
+    const QStringList pages = log.filter(QStringLiteral("Entering Print_PrintPage function for"));
+    QCOMPARE(pages.isEmpty() ? QString() : pages.last().right(2), lastMonth);
+    QVERIFY2(!QFile::exists(pdf), "the document is discarded");
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
+    QCOMPARE(messages.shown.first().title, QStringLiteral("Ombrel"));
+    QCOMPARE(messages.shown.first().text, message + "\r\n\r\nPrintout abandoned.");
+    QCOMPARE(opened.paths, QStringList{PrintLogPath()});
+}
+
+void tst_PrintPipeline::secondJobRewritesTheLog()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
+    PdfFilePrinter printer(home.Path() + QStringLiteral("/job.pdf"), A4());
+    InstallPrinter(&printer);
+    QVERIFY(PrintMonths({1, 2}, QualityDefault, 1));
+    QVERIFY(PrintMonths({5}, QualityDefault, 1));
+    InstallPrinter(nullptr);
+    const QStringList log = LogLines();
+    QCOMPARE(log.filter(QStringLiteral("Printer Log File - ")).size(), 1);
+    QCOMPARE(log.filter(QStringLiteral("Entering Print_PrintPage function")),
+             QStringList{QStringLiteral("Entering Print_PrintPage function for month 05")});
+    QVERIFY(log.contains(QStringLiteral("Text output will be performed using GDI calls.")));
+}
+
+void tst_PrintPipeline::logFallsBackWhenProgramFolderIsClosed()
+{
+    TemporaryHome home;
+    const QString beside = home.Path() + QStringLiteral("/program");
+    QDir().mkpath(beside);
+    QCOMPARE(PrintLog::PathFor(beside), beside + QStringLiteral("/Printer Log File.txt"));
+    // A program folder the log cannot go into (here: not a folder at all).
+    const QString blocked = home.Path() + QStringLiteral("/file");
+    QFile(blocked).open(QIODevice::WriteOnly);
+    const QString fallback = PrintLog::PathFor(blocked);
+    QCOMPARE(fallback,
+             QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                 + QStringLiteral("/Printer Log File.txt"));
+    QVERIFY(fallback.startsWith(home.Path()));
+    PrintLog log;
+    QString error;
+    QVERIFY2(log.Open(fallback, &error), qPrintable(error));
+}
+
+void tst_PrintPipeline::noPrinterPdfIsNamedAfterTheCalendar()
+{
+    TemporaryHome home;
+    QVERIFY(!MakeCalendar(QStringLiteral("Lakes and Fells"), 9, 1, 2027).isEmpty());
+    QCOMPARE(NoPrinterPdfPath(), home.Documents() + QStringLiteral("/Ombrel/Lakes and Fells 2027.pdf"));
+}
+
+void tst_PrintPipeline::printableAreaOutline()
+{
+    TemporaryHome home;
+    PdfFilePrinter printer(home.Path() + QStringLiteral("/job.pdf"), A4(10));
+    InstallPrinter(&printer);
+    CurrentPage().PrintRotated = False;
+    ImageTarget page(210, 297);
+    DrawPrintableArea(page);
+    const QImage &image = page.Image();
+    auto greenIn = [&image](int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                count += image.pixelColor(x, y).green() > 200 && image.pixelColor(x, y).red() < 100;
+        return count;
+    };
+    // 10 mm is 37.8 pixels; 200 mm is 755.9 pixels.
+    QVERIFY2(greenIn(36, 100, 39, 1000) > 100, "left edge at the printable area's offset");
+    QVERIFY2(greenIn(754, 100, 757, 1000) > 100, "right edge at offset + width");
+    QCOMPARE(greenIn(0, 0, 30, 1122), 0);
+    InstallPrinter(nullptr);
+}
+
+QTEST_MAIN(tst_PrintPipeline)
+#include "tst_PrintPipeline.moc"
