@@ -69,6 +69,8 @@ frmPaperSize::frmPaperSize(QWidget *parent)
     frmSize->setGeometry(Twips(120), Twips(120), Twips(3240), Twips(1020));
     frmOrient->setGeometry(Twips(120), Twips(1260), Twips(3240), Twips(1020));
     for (int i = 0; i < 2; ++i) {
+        optSize[i]->setObjectName(QStringLiteral("optSize%1").arg(i));
+        optOrie[i]->setObjectName(QStringLiteral("optOrie%1").arg(i));
         optSize[i]->setGeometry(Twips(240), Twips(300 + 300 * i), Twips(2880), Twips(285));
         optOrie[i]->setGeometry(Twips(240), Twips(300 + 300 * i), Twips(2880), Twips(285));
         connect(optSize[i], &QRadioButton::clicked, this, [this, i] { optSize_Click(i); });
@@ -86,6 +88,9 @@ frmPaperSize::frmPaperSize(QWidget *parent)
     bold.setBold(true);
     btnContinue->setFont(bold);
     btnContinue->setDefault(true);
+    btnContinue->setObjectName(QStringLiteral("btnContinue"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    picExa->setObjectName(QStringLiteral("picExa"));
     connect(btnContinue, &QPushButton::clicked, this, &frmPaperSize::btnContinue_Click);
     connect(btnCancel, &QPushButton::clicked, this, &frmPaperSize::btnCancel_Click);
     connect(btnHelp, &QToolButton::clicked, this, [] { ShowHelp(HelpTopic::PaperSize); });
