@@ -163,7 +163,7 @@ bool PdfFilePrinter::SetOrientation(qint16 orientation, QString *error)
 
 int PdfFilePrinter::PrintQuality() const
 {
-    return resolution;
+    return resolutions.isEmpty() ? 0 : resolution;
 }
 
 bool PdfFilePrinter::SetPrintQuality(qint16 quality, QString *error)
@@ -310,13 +310,31 @@ QPageLayout CupsPrinter::PaperOf(const QString &name)
 
 QList<int> CupsPrinter::ResolutionsOf(const QString &name)
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    QPrinter printer(info, QPrinter::HighResolution);
-    QList<int> resolutions = info.supportedResolutions();
-    // The driver's default resolution leads the list.
-    resolutions.removeAll(printer.resolution());
-    if (!resolutions.isEmpty())
-        resolutions.prepend(printer.resolution());
+    // The driver's choices as CUPS lists them, the default marked: "Resolution/...: 150dpi
+    // *300dpi 600dpi" (Qt tells the choices but not the driver's default).
+    const QString options = RunCupsTool(QStringLiteral("lpoptions"),
+                                         {QStringLiteral("-p"), name, QStringLiteral("-l")},
+                                         nullptr);
+    QList<int> resolutions;
+    for (const QString &line : options.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QStringLiteral("Resolution/")))
+            continue;
+        for (QString choice : line.section(QLatin1Char(':'), 1).split(QLatin1Char(' '),
+                                                                     Qt::SkipEmptyParts)) {
+            const bool isDefault = choice.startsWith(QLatin1Char('*'));
+            choice.remove(QLatin1Char('*'));
+            const int dpi = choice.section(QLatin1Char('x'), 0, 0).remove(QStringLiteral("dpi"))
+                                .toInt();
+            if (dpi <= 0)
+                continue;
+            if (isDefault)
+                resolutions.prepend(dpi);
+            else
+                resolutions.append(dpi);
+        }
+    }
+    if (resolutions.isEmpty())
+        resolutions = QPrinterInfo::printerInfo(name).supportedResolutions();
     return resolutions;
 }
 
