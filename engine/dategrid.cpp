@@ -31,13 +31,16 @@ GridState &State()
     return state;
 }
 
-bool Shown(const TextStyle &style) { return style.Shown != False; }
+bool Shown(const TextStyle &style)
+{
+    return style.Shown != False;
+}
 
 TextStyle NewTextStyle(float size)
 {
     TextStyle style;
     style.Shown = True;
-    style.Font = FontSpec{QStringLiteral("Arial"), size, True, False, False, False};
+    style.Font = FontSpec { QStringLiteral("Arial"), size, True, False, False, False };
     style.ForeColour = Black;
     style.BackColour = None;
     style.Position = 5;
@@ -51,7 +54,8 @@ double FactorFor(const DrawingTarget &target)
         return 1;
     double dpi = target.DpiX();
     if (dpi <= 0) {
-        ShowWarning(QStringLiteral("Unable to determine printer resolution, will assume 300dpi..."));
+        ShowWarning(
+            QStringLiteral("Unable to determine printer resolution, will assume 300dpi..."));
         dpi = 300;
     }
     return dpi / ScreenDpi;
@@ -82,9 +86,9 @@ void SetGridDefaults()
     grid.FillColour = None;
     grid.Reserved5 = None;
     grid.Reserved6 = 0;
-    grid.BorderLine = LineStyle{2, 0, Black};
-    grid.HorizontalLines = LineStyle{1, 0, Black};
-    grid.VerticalLines = LineStyle{1, 0, Black};
+    grid.BorderLine = LineStyle { 2, 0, Black };
+    grid.HorizontalLines = LineStyle { 1, 0, Black };
+    grid.VerticalLines = LineStyle { 1, 0, Black };
     grid.YearTitle = NewTextStyle(32);
     grid.DayNames = NewTextStyle(12);
     grid.DayNumbers = NewTextStyle(28);
@@ -99,7 +103,7 @@ void LayOutMonth(const QDate &firstDay)
 {
     GridState &state = State();
     for (auto &row : state.cells)
-        row.fill(GridCell{});
+        row.fill(GridCell {});
     const int month = firstDay.month();
     const int year = firstDay.year();
     const int first = firstDay.dayOfWeek(); // Monday 1 .. Sunday 7
@@ -172,8 +176,8 @@ void DrawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode)
     if (grid.HorizontalLines.Colour != None) {
         SetPen(target, grid.HorizontalLines, factor);
         for (int j = 1; j < n; ++j)
-            target.Line(left, top + j * rowH, gridRight, top + j * rowH,
-                        grid.HorizontalLines.Colour);
+            target.Line(
+                left, top + j * rowH, gridRight, top + j * rowH, grid.HorizontalLines.Colour);
         target.SetDrawStyle(0);
     }
     if (grid.VerticalLines.Colour != None) {
@@ -181,8 +185,8 @@ void DrawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode)
         const double y1 = titleShown ? top + rowH : top;
         SetPen(target, grid.VerticalLines, factor);
         for (int j = 1; j <= 6; ++j)
-            target.Line(left + j * colW, y1, left + j * colW, gridBottom,
-                        grid.VerticalLines.Colour);
+            target.Line(
+                left + j * colW, y1, left + j * colW, gridBottom, grid.VerticalLines.Colour);
         target.SetDrawStyle(0);
     }
     target.SetDrawWidth(factor);
@@ -206,7 +210,7 @@ void DrawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode)
             for (int column = 1; column <= 7; ++column) {
                 const bool holiday = holidaysShown && GridCells(row, column).IsHoliday;
                 DrawGridText(column, row, colW, rowH, gdiMode, target, factor,
-                             holiday ? grid.Holidays : grid.DayNumbers);
+                    holiday ? grid.Holidays : grid.DayNumbers);
             }
             const GridCell &measured = holidaysShown ? GridCells(4, 4) : GridCells(1, 1);
             state.minHeight += float(target.TextWidth(measured.CellText));
@@ -217,14 +221,29 @@ void DrawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode)
     state.minHeight -= 15;
 }
 
-void SetGridStyleDialogShowing(bool showing) { State().styleDialogShowing = showing; }
+void SetGridStyleDialogShowing(bool showing)
+{
+    State().styleDialogShowing = showing;
+}
 
 GridCell &GridCells(int row, int column)
 {
     return State().cells[qBound(0, row, 7)][qBound(0, column, 7)];
 }
 
-const QString &GridTitle() { return State().title; }
-float GridMinWidth() { return State().minWidth; }
-float GridMinHeight() { return State().minHeight; }
-double ResolutionFactor() { return State().resolutionFactor; }
+const QString &GridTitle()
+{
+    return State().title;
+}
+float GridMinWidth()
+{
+    return State().minWidth;
+}
+float GridMinHeight()
+{
+    return State().minHeight;
+}
+double ResolutionFactor()
+{
+    return State().resolutionFactor;
+}

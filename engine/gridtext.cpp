@@ -5,7 +5,6 @@
 #include "store/caldef.h"
 
 #include <QFontMetricsF>
-
 #include <cmath>
 
 namespace {
@@ -15,11 +14,11 @@ enum Anchor { None, Start, Middle, End };
 
 // Measures and draws a text in the style's font, either through the target's own text or at
 // device level on its painter (one font for both, sized in device pixels).
-class TextWriter
-{
+class TextWriter {
 public:
     TextWriter(DrawingTarget &target, const TextStyle &style, bool deviceLevel)
-        : target(target), deviceLevel(deviceLevel)
+        : target(target)
+        , deviceLevel(deviceLevel)
     {
         const FontSpec &spec = style.Font;
         if (!deviceLevel) {
@@ -69,8 +68,8 @@ public:
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setFont(font);
         painter.setPen(DrawingTarget::ToColor(colour));
-        painter.drawText(QPointF(target.ToPixelsX(x), target.ToPixelsY(y) + Metrics().ascent()),
-                         text);
+        painter.drawText(
+            QPointF(target.ToPixelsX(x), target.ToPixelsY(y) + Metrics().ascent()), text);
         painter.restore();
     }
 
@@ -85,11 +84,17 @@ private:
 Anchor HorizontalAnchor(int position)
 {
     switch (position) {
-    case 1: case 4: case 7:
+    case 1:
+    case 4:
+    case 7:
         return Start;
-    case 2: case 5: case 8:
+    case 2:
+    case 5:
+    case 8:
         return Middle;
-    case 3: case 6: case 9:
+    case 3:
+    case 6:
+    case 9:
         return End;
     default:
         return None;
@@ -122,22 +127,23 @@ double Offset(Anchor anchor, double box, double text, double startInset)
 QPointF MoonCentre(int position, double x0, double y0, double w, double h)
 {
     switch (position) {
-    case 1: case 2:
-        return {x0 + 2, y0 + 3};
+    case 1:
+    case 2:
+        return { x0 + 2, y0 + 3 };
     case 3:
-        return {x0 + w - 2, y0 + 3};
+        return { x0 + w - 2, y0 + 3 };
     case 7:
-        return {x0 + 2, y0 + h - 3};
+        return { x0 + 2, y0 + h - 3 };
     case 9:
-        return {x0 + w - 2, y0 + h - 3};
+        return { x0 + w - 2, y0 + h - 3 };
     default:
-        return {x0, y0};
+        return { x0, y0 };
     }
 }
 } // namespace
 
 void DrawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
-                  DrawingTarget &target, double resolutionFactor, const TextStyle &style)
+    DrawingTarget &target, double resolutionFactor, const TextStyle &style)
 {
     const DateGridObject &grid = CurrentCalendar().Grid;
     const bool title = column == 0 && row == 0;
@@ -164,7 +170,7 @@ void DrawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
     double y0 = grid.Top;
     if (!title) {
         const int band = row - (grid.YearTitle.Shown != False ? 0 : 1)
-                         - (grid.DayNames.Shown != False ? 0 : 1);
+            - (grid.DayNames.Shown != False ? 0 : 1);
         x0 += (column - 1) * w;
         y0 += band * h;
     }
@@ -175,8 +181,8 @@ void DrawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
         const QPointF centre = MoonCentre(grid.MoonPhases.Position, x0, y0, w, h);
         target.SetFillStyle(DrawingTarget::FillSolid);
         target.SetFillColor(phase == 1 ? Black : White);
-        target.Circle(centre.x(), centre.y(), resolutionFactor == 1 ? 0.95 : 0.25 * resolutionFactor,
-                      Black);
+        target.Circle(
+            centre.x(), centre.y(), resolutionFactor == 1 ? 0.95 : 0.25 * resolutionFactor, Black);
     }
     target.SetFillStyle(DrawingTarget::FillNone);
 }

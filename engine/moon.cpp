@@ -29,20 +29,26 @@ double FloorOf(double x)
     return x < 0 ? whole - 1 : whole;
 }
 
-double FracOf(double x) { return x - FloorOf(x); }
+double FracOf(double x)
+{
+    return x - FloorOf(x);
+}
 
-double Reduce360(double x) { return x - 360 * FloorOf(x / 360); }
+double Reduce360(double x)
+{
+    return x - 360 * FloorOf(x / 360);
+}
 
 qint32 DayOfYear(int day, int month, int year)
 {
-    static const int start[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    static const int start[12] = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
     return start[month - 1] + day + (month >= 3 && year % 4 == 0 ? 1 : 0);
 }
 
 qint32 DayNumber(int day, int month, int year)
 {
     return 365 * year + (year + 3) / 4 + DayOfYear(day, month, year) + (year + 399) / 400
-           - (year + 99) / 100 + 2;
+        - (year + 99) / 100 + 2;
 }
 
 Date DayNumberToDate(qint32 dayNumber)
@@ -66,8 +72,8 @@ PhaseInstant TruePhase(double k, double T)
     const double T2 = T * T;
     const double P = 29.53 * k;
     const double a = (166.56 + (132.87 - 0.009173 * T) * T) * Radians;
-    const double Q = 0.00058868 * k + (0.0001178 - 0.000000155 * T) * T2 + 0.00033 * std::sin(a)
-                     + 0.75933;
+    const double Q
+        = 0.00058868 * k + (0.0001178 - 0.000000155 * T) * T2 + 0.00033 * std::sin(a) + 0.75933;
     double M = 359.2242 + 360 * FracOf(k / 12.36886) - (0.0000333 + 0.00000347 * T) * T2;
     double Mp = 306.0253 + 360 * FracOf(k / 0.9330851) + (0.0107306 + 0.00001236 * T) * T2;
     double F = 21.2964 + 360 * FracOf(k / 0.9214926) - (0.0016528 + 0.00000239 * T) * T2;
@@ -75,22 +81,21 @@ PhaseInstant TruePhase(double k, double T)
     Mp = Reduce360(Mp) * Radians;
     F = Reduce360(F) * Radians;
     const double c = (0.1734 - 0.000393 * T) * std::sin(M) + 0.0021 * std::sin(2 * M)
-                     - 0.4068 * std::sin(Mp) + 0.0161 * std::sin(2 * Mp)
-                     - 0.0004 * std::sin(3 * Mp) + 0.0104 * std::sin(2 * F)
-                     - 0.0051 * std::sin(M + Mp) - 0.0074 * std::sin(M - Mp)
-                     + 0.0004 * std::sin(2 * F + M) - 0.0004 * std::sin(2 * F - M)
-                     - 0.0006 * std::sin(2 * F + Mp) + 0.0010 * std::sin(2 * F - Mp)
-                     + 0.0005 * std::sin(M + 2 * Mp);
+        - 0.4068 * std::sin(Mp) + 0.0161 * std::sin(2 * Mp) - 0.0004 * std::sin(3 * Mp)
+        + 0.0104 * std::sin(2 * F) - 0.0051 * std::sin(M + Mp) - 0.0074 * std::sin(M - Mp)
+        + 0.0004 * std::sin(2 * F + M) - 0.0004 * std::sin(2 * F - M)
+        - 0.0006 * std::sin(2 * F + Mp) + 0.0010 * std::sin(2 * F - Mp)
+        + 0.0005 * std::sin(M + 2 * Mp);
     const double whole = std::floor(P);
     const double q = Q + c + (P - whole);
     const double s = std::floor(q);
-    return {qint32(whole + s), q - s};
+    return { qint32(whole + s), q - s };
 }
 
 Phases PhasesOf(double lunation)
 {
-    return {lunation, TruePhase(lunation, lunation / 1236.85),
-            TruePhase(lunation + 0.5, (lunation + 0.5) / 1236.85)};
+    return { lunation, TruePhase(lunation, lunation / 1236.85),
+        TruePhase(lunation + 0.5, (lunation + 0.5) / 1236.85) };
 }
 
 Phases PhasesNear(int day, int month, int year)

@@ -5,6 +5,8 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
+#include <QPdfWriter>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -12,12 +14,15 @@ constexpr double Dpi = 300;
 constexpr double Px = Dpi / 25.4; // device pixels per millimetre
 constexpr qint32 Red = 0x0000FF;
 
-DateGridObject &Grid() { return CurrentCalendar().Grid; }
+DateGridObject &Grid()
+{
+    return CurrentCalendar().Grid;
+}
 
 // A grid with nothing but its lines, at (10, 20) mm, 140 x 84 mm.
 void PlainGrid()
 {
-    Grid() = DateGridObject{};
+    Grid() = DateGridObject {};
     SetGridDefaults();
     Grid().Left = 10;
     Grid().Top = 20;
@@ -36,10 +41,19 @@ void HideLines()
     Grid().VerticalLines.Colour = -1;
 }
 
-int ToPx(double mm) { return int(mm * Px); }
+int ToPx(double mm)
+{
+    return int(mm * Px);
+}
 
-bool IsDark(QRgb pixel) { return qGray(pixel) < 128; }
-bool IsRedInk(QRgb pixel) { return qRed(pixel) > 150 && qGreen(pixel) < 150; }
+bool IsDark(QRgb pixel)
+{
+    return qGray(pixel) < 128;
+}
+bool IsRedInk(QRgb pixel)
+{
+    return qRed(pixel) > 150 && qGreen(pixel) < 150;
+}
 
 // Bounding box, in millimetres, of the pixels inside the area (mm) that match.
 QRectF Ink(const QImage &image, const QRectF &area, bool (*matches)(QRgb))
@@ -97,8 +111,7 @@ QColor ColourAt(const QImage &image, double x, double y)
 }
 
 // A 600 dpi page that counts as the printer.
-class PrinterPage
-{
+class PrinterPage {
 public:
     explicit PrinterPage(double dpi = 600)
         : image(qRound(170 * dpi / 25.4), qRound(120 * dpi / 25.4), QImage::Format_RGB32)
@@ -111,16 +124,17 @@ public:
 };
 
 // A printer driver that reports no resolution.
-class SilentPrinter : public DeviceTarget
-{
+class SilentPrinter : public DeviceTarget {
 public:
-    explicit SilentPrinter(QPaintDevice *device) : DeviceTarget(device, true) {}
+    explicit SilentPrinter(QPaintDevice *device)
+        : DeviceTarget(device, true)
+    {
+    }
     double DpiX() const override { return 0; }
 };
 } // namespace
 
-class tst_DateGrid : public QObject
-{
+class tst_DateGrid : public QObject {
     Q_OBJECT
 
 private slots:
@@ -130,16 +144,16 @@ private slots:
     void defaultsOfANewCalendar()
     {
         FixedClock clock(QDateTime(QDate(2031, 5, 4), QTime(9, 0)));
-        Grid() = DateGridObject{};
+        Grid() = DateGridObject {};
         Grid().MoonPhases.ForeColour = 0x123456;
         SetGridDefaults();
         const DateGridObject &grid = Grid();
         QCOMPARE(grid.Year, qint16(2031));
         QCOMPARE(grid.Language, qint16(1));
         QCOMPARE(grid.FillColour, -1);
-        QCOMPARE(grid.BorderLine, (LineStyle{2, 0, 0}));
-        QCOMPARE(grid.VerticalLines, (LineStyle{1, 0, 0}));
-        QCOMPARE(grid.YearTitle.Font, (FontSpec{"Arial", 32, True, False, False, False}));
+        QCOMPARE(grid.BorderLine, (LineStyle { 2, 0, 0 }));
+        QCOMPARE(grid.VerticalLines, (LineStyle { 1, 0, 0 }));
+        QCOMPARE(grid.YearTitle.Font, (FontSpec { "Arial", 32, True, False, False, False }));
         QCOMPARE(grid.YearTitle.Position, qint16(5));
         QCOMPARE(grid.YearTitle.BackColour, -1);
         QCOMPARE(grid.DayNames.Font.Size, 12.0f);
@@ -181,8 +195,8 @@ private slots:
         QCOMPARE(days.last(), QString::number(lastDay));
         QCOMPARE(GridCells(1, 1).CellText, QStringLiteral("Monday"));
         QCOMPARE(GridCells(1, 7).CellText, QStringLiteral("Sunday"));
-        QCOMPARE(GridTitle(), QLocale::c().monthName(first.month()) + " "
-                                  + QString::number(first.year()));
+        QCOMPARE(GridTitle(),
+            QLocale::c().monthName(first.month()) + " " + QString::number(first.year()));
     }
 
     void moonPhasesReachTheCells()
@@ -212,14 +226,22 @@ private slots:
         QTest::addColumn<qint16>("language");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("monday");
-        QTest::addRow("English") << qint16(1) << "November 2007" << "Monday";
-        QTest::addRow("French") << qint16(2) << "Novembre 2007" << "Lundi";
-        QTest::addRow("Spanish") << qint16(3) << "Noviembre 2007" << "Lunes";
-        QTest::addRow("Italian") << qint16(4) << "Novembre 2007" << "Luned\u00ec";
-        QTest::addRow("German") << qint16(5) << "November 2007" << "Montag";
-        QTest::addRow("Japanese") << qint16(6) << "J\u00fbichigatsu 2007" << "Getsuy\u00f4bi";
-        QTest::addRow("language 0") << qint16(0) << "{ERROR} 2007" << "{ERROR}";
-        QTest::addRow("language 7") << qint16(7) << "{ERROR} 2007" << "{ERROR}";
+        QTest::addRow("English") << qint16(1) << "November 2007"
+                                 << "Monday";
+        QTest::addRow("French") << qint16(2) << "Novembre 2007"
+                                << "Lundi";
+        QTest::addRow("Spanish") << qint16(3) << "Noviembre 2007"
+                                 << "Lunes";
+        QTest::addRow("Italian") << qint16(4) << "Novembre 2007"
+                                 << "Luned\u00ec";
+        QTest::addRow("German") << qint16(5) << "November 2007"
+                                << "Montag";
+        QTest::addRow("Japanese") << qint16(6) << "J\u00fbichigatsu 2007"
+                                  << "Getsuy\u00f4bi";
+        QTest::addRow("language 0") << qint16(0) << "{ERROR} 2007"
+                                    << "{ERROR}";
+        QTest::addRow("language 7") << qint16(7) << "{ERROR} 2007"
+                                    << "{ERROR}";
     }
     void titleInEveryLanguage()
     {
@@ -270,8 +292,8 @@ private slots:
         for (int j = 1; j < n; ++j) {
             const double y = 20 + j * rowH;
             const double found = DarkRowAt(image, 10.5, y - 1.5, y + 1.5);
-            QVERIFY2(qAbs(found - y) <= tolerance, qPrintable(QStringLiteral("row %1: %2 for %3")
-                                                                  .arg(j).arg(found).arg(y)));
+            QVERIFY2(qAbs(found - y) <= tolerance,
+                qPrintable(QStringLiteral("row %1: %2 for %3").arg(j).arg(found).arg(y)));
         }
         // Column lines, from below the title (or from the top) to the bottom.
         const double y1 = titleShown ? 20 + rowH : 20;
@@ -293,8 +315,8 @@ private slots:
         HideLines();
         Grid().YearTitle.Shown = True;
         Grid().DayNames.Shown = True;
-        Grid().YearTitle.BackColour = 0x0000FF;  // red
-        Grid().DayNames.BackColour = 0x00FF00;   // green
+        Grid().YearTitle.BackColour = 0x0000FF; // red
+        Grid().DayNames.BackColour = 0x00FF00; // green
         Grid().DayNumbers.BackColour = 0xFF0000; // blue, with the numbers hidden
         Grid().Holidays.BackColour = 0x00FFFF;
         Grid().MoonPhases.Shown = True;
@@ -396,8 +418,11 @@ private slots:
         const double ascent = metrics.ascent() / Px;
         const double capHeight = metrics.capHeight() / Px;
         const auto explain = [&] {
-            return qPrintable(QStringLiteral("ink %1,%2 %3x%4").arg(ink.left()).arg(ink.top())
-                                  .arg(ink.width()).arg(ink.height()));
+            return qPrintable(QStringLiteral("ink %1,%2 %3x%4")
+                                  .arg(ink.left())
+                                  .arg(ink.top())
+                                  .arg(ink.width())
+                                  .arg(ink.height()));
         };
         switch (position) {
         case 1:
@@ -407,8 +432,10 @@ private slots:
         case 5:
             QVERIFY2(qAbs(ink.center().x() - cell.center().x()) < 0.4, explain());
             // The line is centred: digits stand on its baseline, a cap height tall.
-            QVERIFY2(qAbs(ink.center().y() - (cell.center().y() - lineHeight / 2 + ascent
-                                              - capHeight / 2)) < 0.3, explain());
+            QVERIFY2(qAbs(ink.center().y()
+                         - (cell.center().y() - lineHeight / 2 + ascent - capHeight / 2))
+                    < 0.3,
+                explain());
             break;
         case 9:
             QVERIFY2(ink.right() <= cell.right() - 1 && ink.right() > cell.right() - 2, explain());
@@ -453,7 +480,7 @@ private slots:
         QVERIFY2(qAbs(ring - fullMoon.x() - 0.95) < 0.15, qPrintable(QString::number(ring)));
         // A day without a phase has no mark.
         QCOMPARE(ColourAt(image, 10 + 4 * 20.0 + offset.x(), 20 + 2 * 14.0 + offset.y()),
-                 QColor(0xC0, 0xC0, 0xC0));
+            QColor(0xC0, 0xC0, 0xC0));
         // Hidden moon phases draw nothing.
         Grid().MoonPhases.Shown = False;
         page.Clear();
@@ -479,7 +506,7 @@ private slots:
         const QRectF ink = Ink(page.Image(), QRectF(0, 15, 170, 20), IsRedInk);
         const QRectF expected = InkOfText(QStringLiteral("Septembre 2"), font);
         QVERIFY2(qAbs(ink.width() - expected.width()) < 0.2,
-                 qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(expected.width())));
+            qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(expected.width())));
         QVERIFY(ink.left() >= 10 && ink.right() <= 10 + Grid().Width);
 
         // Not one character fits: no title at all.
@@ -515,7 +542,7 @@ private slots:
         const QRectF ink = Ink(page.Image(), cell, IsRedInk);
         const QRectF wanted = InkOfText(expected, Grid().DayNames.Font);
         QVERIFY2(qAbs(ink.width() - wanted.width()) < 0.2,
-                 qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(wanted.width())));
+            qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(wanted.width())));
         QVERIFY(qAbs(ink.center().x() - cell.center().x()) < 0.4);
     }
 
@@ -560,7 +587,7 @@ private slots:
         SilentPrinter target(&printer.image);
         DrawGrid(target, False, 0);
         QCOMPARE(messages.Texts(),
-                 QStringList{"Unable to determine printer resolution, will assume 300dpi..."});
+            QStringList { "Unable to determine printer resolution, will assume 300dpi..." });
         QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
         QCOMPARE(ResolutionFactor(), 300 / 96.0);
     }
@@ -581,7 +608,7 @@ private slots:
         Grid().YearTitle.Position = qint16(position);
         LayOutMonth(QDate(2008, 3, 1));
         QRectF inks[2];
-        for (qint16 gdiMode : {0, 1}) {
+        for (qint16 gdiMode : { 0, 1 }) {
             PrinterPage printer;
             {
                 DeviceTarget target(&printer.image, true);
@@ -594,18 +621,57 @@ private slots:
                     if (IsRedInk(printer.image.pixel(x, y)))
                         box |= QRect(x, y, 1, 1);
             QVERIFY(!box.isEmpty());
-            inks[gdiMode] = QRectF(box.left() / px, box.top() / px, box.width() / px,
-                                   box.height() / px);
+            inks[gdiMode]
+                = QRectF(box.left() / px, box.top() / px, box.width() / px, box.height() / px);
         }
         // Same size and place to within a fraction of a millimetre.
         QVERIFY2(qAbs(inks[0].left() - inks[1].left()) < 0.3
-                     && qAbs(inks[0].top() - inks[1].top()) < 0.3
-                     && qAbs(inks[0].width() - inks[1].width()) < 0.5
-                     && qAbs(inks[0].height() - inks[1].height()) < 0.3,
-                 qPrintable(QStringLiteral("%1,%2 %3x%4 vs %5,%6 %7x%8")
-                                .arg(inks[0].left()).arg(inks[0].top()).arg(inks[0].width())
-                                .arg(inks[0].height()).arg(inks[1].left()).arg(inks[1].top())
-                                .arg(inks[1].width()).arg(inks[1].height())));
+                && qAbs(inks[0].top() - inks[1].top()) < 0.3
+                && qAbs(inks[0].width() - inks[1].width()) < 0.5
+                && qAbs(inks[0].height() - inks[1].height()) < 0.3,
+            qPrintable(QStringLiteral("%1,%2 %3x%4 vs %5,%6 %7x%8")
+                           .arg(inks[0].left())
+                           .arg(inks[0].top())
+                           .arg(inks[0].width())
+                           .arg(inks[0].height())
+                           .arg(inks[1].left())
+                           .arg(inks[1].top())
+                           .arg(inks[1].width())
+                           .arg(inks[1].height())));
+    }
+
+    // A real print device: a PDF page at 600 dpi whose printable area starts 5 mm in.
+    void printsOnAPdfWriter()
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        QVERIFY2(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils) is needed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        Grid().YearTitle.Shown = True;
+        Grid().YearTitle.ForeColour = Red;
+        LayOutMonth(QDate(2008, 3, 1));
+        {
+            QPdfWriter writer(pdf);
+            writer.setPageSize(QPageSize(QSizeF(170, 120), QPageSize::Millimeter));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setResolution(600);
+            DeviceTarget target(&writer, true, QPointF(5 * 600 / 25.4, 5 * 600 / 25.4));
+            QCOMPARE(target.DpiX(), 600.0);
+            DrawGrid(target, False, 1);
+            QCOMPARE(ResolutionFactor(), 6.25);
+        }
+        QProcess render;
+        render.start(pdftoppm, { "-r", "300", "-png", "-singlefile", pdf, dir.filePath("page") });
+        QVERIFY(render.waitForFinished(30000));
+        QImage image(dir.filePath(QStringLiteral("page.png")));
+        QVERIFY(!image.isNull());
+        // The border of width 2 at 600 dpi: 12.5 device pixels, about 6 at 300 dpi.
+        QVERIFY(qAbs(DarkColumnAt(image, 60, 13, 17) - 15) <= 1 / Px);
+        QVERIFY(qAbs(DarkRowAt(image, 80, 23, 27) - 25) <= 1 / Px);
+        QVERIFY(!IsDark(image.pixel(ToPx(12), ToPx(60))));
+        const QRectF title = Ink(image, QRectF(15, 25, 140, 84.0 / 8), IsRedInk);
+        QVERIFY(title.isValid());
+        QVERIFY(qAbs(title.center().x() - 85) < 1);
     }
 
     void smallestSize()
