@@ -1,5 +1,6 @@
 #include "print/pagegeometry.h"
 
+#include "engine/dategrid.h"
 #include "print/printer.h"
 #include "store/caldef.h"
 
@@ -12,7 +13,6 @@
 #include <cmath>
 
 namespace {
-constexpr double ScreenDpi = 96;
 
 double MmToScreenPixels(double millimetres)
 {

@@ -19,7 +19,6 @@
 #include <memory>
 
 namespace {
-constexpr double ScreenDpi = 96;
 const QString CrLf = QStringLiteral("\r\n");
 
 struct PrintJob {

@@ -2,6 +2,7 @@
 #include "app/support.h"
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
+#include "engine/languages.h"
 #include "engine/pictureobject.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
@@ -49,6 +50,7 @@ Options ParseOptions(const QStringList &arguments, const QStringList &flags)
 // Loads the calendar whose name (or folder name) is given; false when none was found.
 bool LoadCalendarNamed(const QString &name)
 {
+    InitLanguages();
     InitialiseResourceFolder();
     const QStringList folders =
         QDir(ResourceFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);

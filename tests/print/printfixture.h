@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dategrid.h"
+#include "engine/languages.h"
 #include "engine/pictureobject.h"
 #include "print/pagegeometry.h"
 #include "store/caldef.h"
@@ -17,6 +18,7 @@
 inline QString MakeCalendar(const QString &name, qint16 paperCode = 9, qint16 orientation = 1,
                             qint16 year = 2026)
 {
+    InitLanguages();
     CurrentCalendar() = CalendarDefinition{};
     CurrentCalendar().Header.DisplayName = name;
     CurrentCalendar().Header.CreatorId = UserIdentity().left(4);
