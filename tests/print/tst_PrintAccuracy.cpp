@@ -49,6 +49,7 @@ class tst_PrintAccuracy : public QObject
 private slots:
     void gridAndPictureWhereDesigned_data();
     void gridAndPictureWhereDesigned();
+    void photoEmbeddedAsJpegAtThePagesResolution();
 };
 
 void tst_PrintAccuracy::gridAndPictureWhereDesigned_data()
@@ -119,6 +120,33 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
                                   outside.bottomRight()})
         QVERIFY2(!Red(page.pixel(corner.toPoint())), "nothing of it lies outside");
     QVERIFY(messages.Texts().filter(QStringLiteral("Unable")).isEmpty());
+}
+
+void tst_PrintAccuracy::photoEmbeddedAsJpegAtThePagesResolution()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    QVERIFY(!MakeCalendar(QStringLiteral("Photo")).isEmpty());
+    // Far more pixels than 300 dpi needs for the 178 x 127.5 mm area.
+    QVERIFY(GivePicture(6, QColor(30, 140, 90), home.Path(), QSize(4500, 3000)));
+    const QString pdf = home.Path() + QStringLiteral("/photo.pdf");
+    PdfFilePrinter printer(pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                            QMarginsF()),
+                           {300});
+    InstallPrinter(&printer);
+    QVERIFY(PrintMonths({6}, QualityDefault, 0));
+    InstallPrinter(nullptr);
+
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+    const QStringList rows = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                 .mid(2);
+    QCOMPARE(rows.size(), 1);
+    const QStringList columns = rows.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QCOMPARE(columns.value(8), QStringLiteral("jpeg"));
+    QVERIFY2(qAbs(columns.value(12).toInt() - 300) <= 1, qPrintable(rows.first()));
+    QVERIFY2(qAbs(columns.value(3).toInt() - qRound(ToPixels(178, 300))) <= 2,
+             qPrintable(rows.first()));
 }
 
 QTEST_MAIN(tst_PrintAccuracy)
