@@ -3,6 +3,7 @@
 // Usage: bench_print [folder for the generated JPEGs, kept between runs]
 // Targets: print time <= 2 x djpeg time; peak memory < 400 MB; PDF <= half the JPEGs' total.
 
+#include "app/support.h"
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
@@ -11,7 +12,6 @@
 #include "print/printpipeline.h"
 #include "store/caldef.h"
 #include "store/useridentity.h"
-#include "app/support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,10 +19,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
-
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 bool Run(const QString &program, const QStringList &arguments)
@@ -40,19 +38,20 @@ QStringList MakePhotos(const QString &folder)
     const QString base = QDir(folder).filePath(QStringLiteral("plasma.jpg"));
     if (!QFileInfo::exists(base)) {
         std::printf("Generating the plasma photo (once)...\n");
-        Run(QStringLiteral("convert"), {QStringLiteral("-seed"), QStringLiteral("7"),
-                                        QStringLiteral("-size"), QStringLiteral("6000x4000"),
-                                        QStringLiteral("plasma:fractal"),
-                                        QStringLiteral("-quality"), QStringLiteral("92"), base});
+        Run(QStringLiteral("convert"),
+            { QStringLiteral("-seed"), QStringLiteral("7"), QStringLiteral("-size"),
+                QStringLiteral("6000x4000"), QStringLiteral("plasma:fractal"),
+                QStringLiteral("-quality"), QStringLiteral("92"), base });
     }
     QStringList photos;
     for (int month = 1; month <= 12; ++month) {
         const QString photo = QDir(folder).filePath(QStringLiteral("month%1.jpg").arg(month));
         if (!QFileInfo::exists(photo)) {
             Run(QStringLiteral("convert"),
-                {base, QStringLiteral("-roll"), QStringLiteral("+%1+%2").arg(month * 457).arg(month * 311),
-                 QStringLiteral("-modulate"), QStringLiteral("100,100,%1").arg(month * 16),
-                 QStringLiteral("-quality"), QStringLiteral("92"), photo});
+                { base, QStringLiteral("-roll"),
+                    QStringLiteral("+%1+%2").arg(month * 457).arg(month * 311),
+                    QStringLiteral("-modulate"), QStringLiteral("100,100,%1").arg(month * 16),
+                    QStringLiteral("-quality"), QStringLiteral("92"), photo });
         }
         photos.append(photo);
     }
@@ -61,7 +60,7 @@ QStringList MakePhotos(const QString &folder)
 
 double PeakMegabytes()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
 }
@@ -71,8 +70,9 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const QString photoFolder = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                         : QDir::temp().filePath(QStringLiteral("ombrel-bench-plasma"));
+    const QString photoFolder = argc > 1
+        ? QString::fromLocal8Bit(argv[1])
+        : QDir::temp().filePath(QStringLiteral("ombrel-bench-plasma"));
     const QStringList photos = MakePhotos(photoFolder);
     qint64 jpegBytes = 0;
     for (const QString &photo : photos)
@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
     InitLanguages();
     CurrentCalendar().Header.DisplayName = QStringLiteral("Bench");
     CurrentCalendar().Header.CreatorId = UserIdentity().left(4);
-    CurrentPage() = PageSetup{};
+    CurrentPage() = PageSetup {};
     SetDefaultGridArea();
     SetGridDefaults();
     SetDefaultPictureArea();
@@ -104,29 +104,31 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     for (const QString &photo : photos)
-        Run(QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), photo});
+        Run(QStringLiteral("djpeg"),
+            { QStringLiteral("-outfile"), QStringLiteral("/dev/null"), photo });
     const qint64 djpegMs = timer.elapsed();
 
     const QString pdf = home.path() + QStringLiteral("/bench.pdf");
-    PdfFilePrinter printer(pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                            QMarginsF()),
-                           {300});
+    PdfFilePrinter printer(
+        pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), { 300 });
     InstallPrinter(&printer);
     timer.restart();
-    const bool printed = PrintMonths({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QualityDefault, 0);
+    const bool printed = PrintMonths({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, QualityDefault, 0);
     const qint64 printMs = timer.elapsed();
     InstallPrinter(nullptr);
     const qint64 pdfBytes = QFileInfo(pdf).size();
     const double peak = PeakMegabytes();
 
     std::printf("twelve 6000x4000 JPEGs: %.1f MB in all\n", jpegBytes / 1e6);
-    std::printf("djpeg, full-size decode of all twelve: %lld ms\n", static_cast<long long>(djpegMs));
-    std::printf("print twelve A4 pages at 300 dpi into PDF: %lld ms (%s), %.2f x djpeg (target <= 2)\n",
-                static_cast<long long>(printMs), printed ? "done" : "FAILED",
-                double(printMs) / double(djpegMs));
-    std::printf("peak memory: %.0f MB (%.0f MB before printing; target < 400)\n", peak,
-                memoryBefore);
+    std::printf(
+        "djpeg, full-size decode of all twelve: %lld ms\n", static_cast<long long>(djpegMs));
+    std::printf(
+        "print twelve A4 pages at 300 dpi into PDF: %lld ms (%s), %.2f x djpeg (target <= 2)\n",
+        static_cast<long long>(printMs), printed ? "done" : "FAILED",
+        double(printMs) / double(djpegMs));
+    std::printf(
+        "peak memory: %.0f MB (%.0f MB before printing; target < 400)\n", peak, memoryBefore);
     std::printf("PDF: %.1f MB, %.2f of the JPEGs' total (target <= 0.5)\n", pdfBytes / 1e6,
-                double(pdfBytes) / double(jpegBytes));
+        double(pdfBytes) / double(jpegBytes));
     return printed ? 0 : 1;
 }

@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +16,16 @@ namespace {
 double MmToScreenPixels(double millimetres)
 {
     return millimetres * ScreenDpi / 25.4;
+}
+
+// The grid and the picture object both keep their area as Left, Top, Width, Height (mm).
+template <typename PageObject>
+void PlaceArea(PageObject &object, float left, float top, float width, float height)
+{
+    object.Left = left;
+    object.Top = top;
+    object.Width = width;
+    object.Height = height;
 }
 
 QColor FromBgr(qint32 colour)
@@ -49,20 +58,20 @@ void UpdatePrintRotation()
 PaperExample LayOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated, QSizeF pageMm)
 {
     QSizeF paper(std::round(MmToScreenPixels(printerPaperMm.width())),
-                 std::round(MmToScreenPixels(printerPaperMm.height())));
+        std::round(MmToScreenPixels(printerPaperMm.height())));
     if (rotated)
         paper.transpose();
     const QSizeF page(MmToScreenPixels(pageMm.width()), MmToScreenPixels(pageMm.height()));
-    const double f = std::max({paper.width() / inner.width(), paper.height() / inner.height(),
-                               page.width() / inner.width(), page.height() / inner.height()});
+    const double f = std::max({ paper.width() / inner.width(), paper.height() / inner.height(),
+        page.width() / inner.width(), page.height() / inner.height() });
     const QSize paperReduced(qRound(paper.width() / f), qRound(paper.height() / f));
     const QSizeF pageReduced = page / f;
 
     const bool overhangs = int(pageReduced.width()) > paperReduced.width()
-                           || int(pageReduced.height()) > paperReduced.height();
+        || int(pageReduced.height()) > paperReduced.height();
     const QSizeF centred = overhangs ? pageReduced : QSizeF(paperReduced);
-    const QPoint origin(int((inner.width() - centred.width()) / 2),
-                        int((inner.height() - centred.height()) / 2));
+    const QPoint origin(
+        int((inner.width() - centred.width()) / 2), int((inner.height() - centred.height()) / 2));
 
     PaperExample example;
     example.paper = QRect(origin, paperReduced);
@@ -71,7 +80,7 @@ PaperExample LayOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated
     example.pageBox = QRect(origin, QSize(qRound(page.width() / f), qRound(page.height() / f)));
     // One pixel of overhang is tolerated.
     example.fits = example.pageBox.width() - 1 <= paperReduced.width()
-                   && example.pageBox.height() - 1 <= paperReduced.height();
+        && example.pageBox.height() - 1 <= paperReduced.height();
     return example;
 }
 
@@ -82,8 +91,8 @@ qint32 DrawPaperExample(QImage &picture)
     page.PageWidth = float(pageMm.width());
     page.PageHeight = float(pageMm.height());
     const Printer &printer = CurrentPrinter();
-    const PaperExample example = LayOutPaperExample(picture.size(), printer.PaperSizeMm(),
-                                                    page.PrintRotated != False, pageMm);
+    const PaperExample example = LayOutPaperExample(
+        picture.size(), printer.PaperSizeMm(), page.PrintRotated != False, pageMm);
     const qint32 outline = example.fits ? ExampleFits : ExampleTooBig;
 
     // Fonts are sized for a 96 dpi screen.
@@ -106,9 +115,9 @@ qint32 DrawPaperExample(QImage &picture)
         painter.setPen(FromBgr(ExampleTooBig));
         const int lineHeight = painter.fontMetrics().height();
         painter.drawText(QRect(0, 55, picture.width(), lineHeight), Qt::AlignHCenter,
-                         QStringLiteral("Too big for"));
+            QStringLiteral("Too big for"));
         painter.drawText(QRect(0, 75, picture.width(), lineHeight), Qt::AlignHCenter,
-                         QStringLiteral("paper size"));
+            QStringLiteral("paper size"));
     }
     return outline;
 }
@@ -116,27 +125,23 @@ qint32 DrawPaperExample(QImage &picture)
 void SetDefaultGridArea()
 {
     const PageSetup &page = CurrentPage();
-    DateGridObject &grid = CurrentCalendar().Grid;
     const float w = page.PageWidth;
     const float h = page.PageHeight;
-    if (page.PageOrientation == 1) {
-        grid.Left = 16, grid.Top = h / 2, grid.Width = w - 32, grid.Height = h / 2 - 16;
-    } else {
-        grid.Left = w / 2, grid.Top = 16, grid.Width = w / 2 - 16, grid.Height = h - 32;
-    }
+    if (page.PageOrientation == 1)
+        PlaceArea(CurrentCalendar().Grid, 16, h / 2, w - 32, h / 2 - 16);
+    else
+        PlaceArea(CurrentCalendar().Grid, w / 2, 16, w / 2 - 16, h - 32);
 }
 
 void SetDefaultPictureArea()
 {
     const PageSetup &page = CurrentPage();
-    PictureObject &picture = CurrentCalendar().Picture;
     const float w = page.PageWidth;
     const float h = page.PageHeight;
-    if (page.PageOrientation == 1) {
-        picture.Left = 16, picture.Top = 16, picture.Width = w - 32, picture.Height = h / 2 - 21;
-    } else {
-        picture.Left = 16, picture.Top = 16, picture.Width = w / 2 - 21, picture.Height = h - 32;
-    }
+    if (page.PageOrientation == 1)
+        PlaceArea(CurrentCalendar().Picture, 16, 16, w - 32, h / 2 - 21);
+    else
+        PlaceArea(CurrentCalendar().Picture, 16, 16, w / 2 - 21, h - 32);
 }
 
 qint16 WholeMillimetres(float millimetres)

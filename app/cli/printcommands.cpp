@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
-
 #include <memory>
 
 namespace {
@@ -52,15 +51,15 @@ bool LoadCalendarNamed(const QString &name)
 {
     InitLanguages();
     InitialiseResourceFolder();
-    const QStringList folders =
-        QDir(ResourceFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList folders
+        = QDir(ResourceFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &folder : folders) {
         if (!ProbeDefinition(folder))
             continue;
         if (CurrentCalendar().Header.DisplayName.compare(name, Qt::CaseInsensitive) == 0
             || folder == name)
-            return LoadDefinition(QDir(CalendarFolderPath(folder)).filePath(DefinitionFileName),
-                                  folder);
+            return LoadDefinition(
+                QDir(CalendarFolderPath(folder)).filePath(DefinitionFileName), folder);
     }
     PrintError(QStringLiteral("ombrel: no calendar named \"") + name + '"');
     return false;
@@ -80,8 +79,8 @@ bool ParseMonths(const QString &text, QList<int> *months)
         int first = 0;
         int last = 0;
         const QStringList range = part.split(QLatin1Char('-'));
-        if (range.size() > 2 || !ToMonth(range.first(), &first)
-            || !ToMonth(range.last(), &last) || last < first)
+        if (range.size() > 2 || !ToMonth(range.first(), &first) || !ToMonth(range.last(), &last)
+            || last < first)
             return false;
         for (int month = first; month <= last; ++month)
             months->append(month);
@@ -91,10 +90,9 @@ bool ParseMonths(const QString &text, QList<int> *months)
 
 bool ParseQuality(const QString &text, qint16 *quality)
 {
-    static const QMap<QString, qint16> qualities = {
-        {QStringLiteral("default"), QualityDefault}, {QStringLiteral("draft"), QualityDraft},
-        {QStringLiteral("low"), QualityLow},         {QStringLiteral("medium"), QualityMedium},
-        {QStringLiteral("high"), QualityHigh}};
+    static const QMap<QString, qint16> qualities = { { QStringLiteral("default"), QualityDefault },
+        { QStringLiteral("draft"), QualityDraft }, { QStringLiteral("low"), QualityLow },
+        { QStringLiteral("medium"), QualityMedium }, { QStringLiteral("high"), QualityHigh } };
     if (!qualities.contains(text))
         return false;
     *quality = qualities.value(text);
@@ -119,8 +117,8 @@ int Render(const QStringList &arguments)
     if (png.isEmpty())
         return Usage(QStringLiteral("--png FILE is needed"));
     bool ok = true;
-    const double dpi = options.values.value(QStringLiteral("--dpi"), QStringLiteral("96"))
-                           .toDouble(&ok);
+    const double dpi
+        = options.values.value(QStringLiteral("--dpi"), QStringLiteral("96")).toDouble(&ok);
     if (!ok || dpi < 10 || dpi > 1200)
         return Usage(QStringLiteral("--dpi must be 10 to 1200"));
     if (!LoadCalendarNamed(options.name))
@@ -148,8 +146,7 @@ int Render(const QStringList &arguments)
 }
 
 // On the command line the log is not opened in a viewer: its path goes to standard error.
-class LogReporter : public QObject
-{
+class LogReporter : public QObject {
     Q_OBJECT
 
 public:
@@ -165,16 +162,16 @@ public slots:
 
 int PrintCalendar(const QStringList &arguments)
 {
-    const Options options = ParseOptions(arguments, {QStringLiteral("--gdi")});
+    const Options options = ParseOptions(arguments, { QStringLiteral("--gdi") });
     if (!options.error.isEmpty())
         return Usage(options.error);
     QList<int> months;
-    if (!ParseMonths(options.values.value(QStringLiteral("--months"), QStringLiteral("1-12")),
-                     &months))
+    if (!ParseMonths(
+            options.values.value(QStringLiteral("--months"), QStringLiteral("1-12")), &months))
         return Usage(QStringLiteral("--months takes months 1 to 12 such as 1,3-5"));
     qint16 quality = QualityDefault;
-    if (!ParseQuality(options.values.value(QStringLiteral("--quality"), QStringLiteral("default")),
-                      &quality))
+    if (!ParseQuality(
+            options.values.value(QStringLiteral("--quality"), QStringLiteral("default")), &quality))
         return Usage(QStringLiteral("--quality is draft, low, medium, high or default"));
     if (!LoadCalendarNamed(options.name))
         return 1;
@@ -186,8 +183,8 @@ int PrintCalendar(const QStringList &arguments)
 
     std::unique_ptr<PdfFilePrinter> pdf;
     if (options.values.contains(QStringLiteral("--pdf"))) {
-        const QString path = QFileInfo(options.values.value(QStringLiteral("--pdf")))
-                                 .absoluteFilePath();
+        const QString path
+            = QFileInfo(options.values.value(QStringLiteral("--pdf"))).absoluteFilePath();
         pdf = std::make_unique<PdfFilePrinter>(
             path, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         InstallPrinter(pdf.get());
@@ -195,19 +192,18 @@ int PrintCalendar(const QStringList &arguments)
     // The turn of the sheet depends on the paper of the printer that prints now.
     UpdatePrintRotation();
     LogReporter reporter;
-    const bool printed = PrintMonths(months, quality,
-                                     options.values.contains(QStringLiteral("--gdi")) ? 1 : 0);
+    const bool printed
+        = PrintMonths(months, quality, options.values.contains(QStringLiteral("--gdi")) ? 1 : 0);
     InstallPrinter(nullptr);
     return printed ? 0 : 1;
 }
 } // namespace
 
 OMBREL_COMMAND("render", "NAME --month M [--year Y] [--dpi D] --png FILE",
-               "Draws one month page of a calendar (picture, then grid) into a PNG image.", Render);
+    "Draws one month page of a calendar (picture, then grid) into a PNG image.", Render);
 OMBREL_COMMAND("print",
-               "NAME [--months 1,3-5] [--quality draft|low|medium|high|default] [--gdi] "
-               "[--pdf FILE]",
-               "Prints months of a calendar on the default printer or into a PDF file.",
-               PrintCalendar);
+    "NAME [--months 1,3-5] [--quality draft|low|medium|high|default] [--gdi] "
+    "[--pdf FILE]",
+    "Prints months of a calendar on the default printer or into a PDF file.", PrintCalendar);
 
 #include "printcommands.moc"

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QImage>
-
 #include <array>
 
 class QGroupBox;
@@ -14,8 +13,7 @@ class QToolButton;
 // Step two of the wizard: the page size and orientation of the calendar, with an example of
 // how the page lies on the default printer's paper. Continue stores the page, gives the page
 // its default layout and opens the designer.
-class frmPaperSize : public QDialog
-{
+class frmPaperSize : public QDialog {
     Q_OBJECT
 
 public:

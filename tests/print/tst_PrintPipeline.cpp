@@ -11,8 +11,7 @@
 
 namespace {
 // Records what the program asks the desktop to open instead of opening it.
-class OpenedFiles : public QObject
-{
+class OpenedFiles : public QObject {
     Q_OBJECT
 
 public:
@@ -35,25 +34,17 @@ QStringList LogLines()
     return lines;
 }
 
-QPageLayout A4(double margin = 0)
-{
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                       QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
-}
-
 QStringList PageLines(const QString &month)
 {
-    return {QStringLiteral("Entering Print_PrintPage function for month ") + month,
-            QStringLiteral("Text output will NOT be performed using GDI calls."),
-            QStringLiteral("Outputting the Picture Object (done)"),
-            QStringLiteral("Outputting the Date Grid (done)"),
-            QStringLiteral("Exiting Print_PrintPage function."),
-            QString()};
+    return { QStringLiteral("Entering Print_PrintPage function for month ") + month,
+        QStringLiteral("Text output will NOT be performed using GDI calls."),
+        QStringLiteral("Outputting the Picture Object (done)"),
+        QStringLiteral("Outputting the Date Grid (done)"),
+        QStringLiteral("Exiting Print_PrintPage function."), QString() };
 }
 } // namespace
 
-class tst_PrintPipeline : public QObject
-{
+class tst_PrintPipeline : public QObject {
     Q_OBJECT
 
 private slots:
@@ -72,8 +63,8 @@ private slots:
 void tst_PrintPipeline::monthsOfAJob_data()
 {
     QTest::addColumn<QList<int>>("months");
-    QTest::addRow("March and July") << QList<int>{7, 3};
-    QTest::addRow("one month") << QList<int>{3};
+    QTest::addRow("March and July") << QList<int> { 7, 3 };
+    QTest::addRow("one month") << QList<int> { 3 };
 }
 
 void tst_PrintPipeline::monthsOfAJob()
@@ -84,44 +75,39 @@ void tst_PrintPipeline::monthsOfAJob()
     OpenedFiles opened;
     QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
     const QString pdf = home.Path() + QStringLiteral("/job.pdf");
-    PdfFilePrinter printer(pdf, A4());
+    PdfFilePrinter printer(pdf, PaperLayout(QPageSize::A4));
     InstallPrinter(&printer);
     QVERIFY(PrintMonths(months, QualityDefault, 0));
     InstallPrinter(nullptr);
 
     QCOMPARE(PdfPageCount(pdf), months.size());
     const QStringList log = LogLines();
-    QVERIFY2(log.value(0).startsWith(QStringLiteral("Printer Log File - ")), qPrintable(log.value(0)));
+    QVERIFY2(
+        log.value(0).startsWith(QStringLiteral("Printer Log File - ")), qPrintable(log.value(0)));
     QCOMPARE(log.value(1), QString(log.value(0).size(), QLatin1Char('=')));
-    QStringList expected = {
-        QString(),
-        QStringLiteral("Setting scale mode to millimetres (done)"),
-        QStringLiteral("Using printer's default quality option."),
-        QString(),
+    QStringList expected = { QString(), QStringLiteral("Setting scale mode to millimetres (done)"),
+        QStringLiteral("Using printer's default quality option."), QString(),
         QStringLiteral("Printing to PDF file (via ") + pdf + QStringLiteral(")"),
         QStringLiteral("Normal device resolution is 300dpi"),
         QStringLiteral("Our selected resolution is 300dpi "),
-        QStringLiteral("(if '0', the driver is not returning selected resolution)"),
-        QString(),
+        QStringLiteral("(if '0', the driver is not returning selected resolution)"), QString(),
         QStringLiteral("Pixel correction scaling factor is 3.125"),
         QStringLiteral("Setting rotation to portrait (done)"),
-        QStringLiteral("Exiting Print_PrintSetup function."),
-        QString()};
+        QStringLiteral("Exiting Print_PrintSetup function."), QString() };
     expected += PageLines(QStringLiteral("03"));
     if (months.size() == 2) {
-        expected += QStringList{QStringLiteral("Entering Print_PrintPageThrow function"),
-                                QStringLiteral("Exiting Print_PrintPageThrow function.")};
+        expected += QStringList { QStringLiteral("Entering Print_PrintPageThrow function"),
+            QStringLiteral("Exiting Print_PrintPageThrow function.") };
         expected += PageLines(QStringLiteral("07"));
     }
-    expected += QStringList{QStringLiteral("Entering Print_PrintFinish function"),
-                            QStringLiteral("Exiting Print_PrintFinish function."), QString(),
-                            QStringLiteral("PRINT JOB COMPLETED"),
-                            QStringLiteral("===================")};
+    expected += QStringList { QStringLiteral("Entering Print_PrintFinish function"),
+        QStringLiteral("Exiting Print_PrintFinish function."), QString(),
+        QStringLiteral("PRINT JOB COMPLETED"), QStringLiteral("===================") };
     QCOMPARE(log.mid(2), expected);
     QVERIFY2(opened.paths.isEmpty(), "the log is not shown after a good job");
     QCOMPARE(messages.Texts(),
-             QStringList{QStringLiteral("Your calendar has been printed into the file \"") + pdf
-                         + QStringLiteral("\".")});
+        QStringList { QStringLiteral("Your calendar has been printed into the file \"") + pdf
+            + QStringLiteral("\".") });
 }
 
 void tst_PrintPipeline::qualities_data()
@@ -130,8 +116,8 @@ void tst_PrintPipeline::qualities_data()
     QTest::addColumn<bool>("refuse");
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("resolution");
-    QTest::addRow("printer default") << 0 << false
-                                     << "Using printer's default quality option." << 300;
+    QTest::addRow("printer default")
+        << 0 << false << "Using printer's default quality option." << 300;
     QTest::addRow("draft") << -1 << false << "Setting quality to 'draft' (done)" << 150;
     QTest::addRow("high") << -4 << false << "Setting quality to 'high' (done)" << 600;
     QTest::addRow("draft refused")
@@ -149,10 +135,10 @@ void tst_PrintPipeline::qualities()
     OpenedFiles opened;
     QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
     const QString pdf = home.Path() + QStringLiteral("/job.pdf");
-    FailingPrinter printer(pdf, A4());
+    FailingPrinter printer(pdf, PaperLayout(QPageSize::A4));
     printer.refuseQuality = refuse;
     InstallPrinter(&printer);
-    QVERIFY2(PrintMonths({1}, qint16(quality), 0), "the job goes on");
+    QVERIFY2(PrintMonths({ 1 }, qint16(quality), 0), "the job goes on");
     InstallPrinter(nullptr);
 
     const QStringList log = LogLines();
@@ -166,8 +152,8 @@ void tst_PrintPipeline::qualities()
         QCOMPARE(messages.shown.first().title, QStringLiteral("Printout problem"));
         QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
         QCOMPARE(messages.shown.first().text,
-                 QStringLiteral("Unable to set medium quality, will continue using default "
-                                "(which is 300dpi)."));
+            QStringLiteral("Unable to set medium quality, will continue using default "
+                           "(which is 300dpi)."));
     } else {
         QCOMPARE(messages.shown.size(), 1); // the file's whereabouts
     }
@@ -179,18 +165,26 @@ void tst_PrintPipeline::failures_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("lastMonth");
     QTest::addColumn<QString>("interrupted");
-    QTest::addRow("drawing March") << "draw1" << "Error while printing month 3 - Paper jam"
-                                   << "03" << "Outputting the Picture Object ";
-    QTest::addRow("drawing July") << "draw2" << "Error while printing month 7 - Paper jam"
-                                  << "07" << "Outputting the Picture Object ";
-    QTest::addRow("page throw") << "newpage" << "Error while printing month 7 - Out of paper"
-                                << "03" << "";
+    QTest::addRow("drawing March") << "draw1"
+                                   << "Error while printing month 3 - Paper jam"
+                                   << "03"
+                                   << "Outputting the Picture Object ";
+    QTest::addRow("drawing July") << "draw2"
+                                  << "Error while printing month 7 - Paper jam"
+                                  << "07"
+                                  << "Outputting the Picture Object ";
+    QTest::addRow("page throw") << "newpage"
+                                << "Error while printing month 7 - Out of paper"
+                                << "03"
+                                << "";
     QTest::addRow("finishing") << "end"
                                << "Error while finishing printout - Printer went offline"
-                               << "07" << "";
-    QTest::addRow("orientation")
-        << "orientation" << "Error while setting up print job - Orientation not supported"
-        << "" << "Setting rotation to portrait ";
+                               << "07"
+                               << "";
+    QTest::addRow("orientation") << "orientation"
+                                 << "Error while setting up print job - Orientation not supported"
+                                 << ""
+                                 << "Setting rotation to portrait ";
 }
 
 void tst_PrintPipeline::failures()
@@ -204,20 +198,20 @@ void tst_PrintPipeline::failures()
     OpenedFiles opened;
     QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
     const QString pdf = home.Path() + QStringLiteral("/job.pdf");
-    FailingPrinter printer(pdf, A4());
+    FailingPrinter printer(pdf, PaperLayout(QPageSize::A4));
     printer.failDrawingPage = failure == "draw1" ? 1 : failure == "draw2" ? 2 : 0;
     printer.failNewPage = failure == "newpage";
     printer.failEnd = failure == "end";
     printer.failOrientation = failure == "orientation";
     InstallPrinter(&printer);
-    QVERIFY(!PrintMonths({3, 7}, QualityDefault, 0));
+    QVERIFY(!PrintMonths({ 3, 7 }, QualityDefault, 0));
     InstallPrinter(nullptr);
 
     const QStringList log = LogLines();
     // The error ends a step's line left open, or follows an empty line.
     QCOMPARE(log.mid(log.size() - 2),
-             (QStringList{QStringLiteral("--> FATAL ERROR - ") + message.section(" - ", 1),
-                          QStringLiteral("--> ABANDONING...")}));
+        (QStringList { QStringLiteral("--> FATAL ERROR - ") + message.section(" - ", 1),
+            QStringLiteral("--> ABANDONING...") }));
     QCOMPARE(log.at(log.size() - 3), interrupted);
     const QStringList pages = log.filter(QStringLiteral("Entering Print_PrintPage function for"));
     QCOMPARE(pages.isEmpty() ? QString() : pages.last().right(2), lastMonth);
@@ -226,7 +220,7 @@ void tst_PrintPipeline::failures()
     QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
     QCOMPARE(messages.shown.first().title, QStringLiteral("Ombrel"));
     QCOMPARE(messages.shown.first().text, message + "\r\n\r\nPrintout abandoned.");
-    QCOMPARE(opened.paths, QStringList{PrintLogPath()});
+    QCOMPARE(opened.paths, QStringList { PrintLogPath() });
 }
 
 void tst_PrintPipeline::secondJobRewritesTheLog()
@@ -234,15 +228,15 @@ void tst_PrintPipeline::secondJobRewritesTheLog()
     TemporaryHome home;
     ScriptedMessages messages;
     QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
-    PdfFilePrinter printer(home.Path() + QStringLiteral("/job.pdf"), A4());
+    PdfFilePrinter printer(home.Path() + QStringLiteral("/job.pdf"), PaperLayout(QPageSize::A4));
     InstallPrinter(&printer);
-    QVERIFY(PrintMonths({1, 2}, QualityDefault, 1));
-    QVERIFY(PrintMonths({5}, QualityDefault, 1));
+    QVERIFY(PrintMonths({ 1, 2 }, QualityDefault, 1));
+    QVERIFY(PrintMonths({ 5 }, QualityDefault, 1));
     InstallPrinter(nullptr);
     const QStringList log = LogLines();
     QCOMPARE(log.filter(QStringLiteral("Printer Log File - ")).size(), 1);
     QCOMPARE(log.filter(QStringLiteral("Entering Print_PrintPage function")),
-             QStringList{QStringLiteral("Entering Print_PrintPage function for month 05")});
+        QStringList { QStringLiteral("Entering Print_PrintPage function for month 05") });
     QVERIFY(log.contains(QStringLiteral("Text output will be performed using GDI calls.")));
 }
 
@@ -257,8 +251,8 @@ void tst_PrintPipeline::logFallsBackWhenProgramFolderIsClosed()
     QFile(blocked).open(QIODevice::WriteOnly);
     const QString fallback = PrintLog::PathFor(blocked);
     QCOMPARE(fallback,
-             QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-                 + QStringLiteral("/Printer Log File.txt"));
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+            + QStringLiteral("/Printer Log File.txt"));
     QVERIFY(fallback.startsWith(home.Path()));
     PrintLog log;
     QString error;
@@ -269,13 +263,15 @@ void tst_PrintPipeline::noPrinterPdfIsNamedAfterTheCalendar()
 {
     TemporaryHome home;
     QVERIFY(!MakeCalendar(QStringLiteral("Lakes and Fells"), 9, 1, 2027).isEmpty());
-    QCOMPARE(NoPrinterPdfPath(), home.Documents() + QStringLiteral("/Ombrel/Lakes and Fells 2027.pdf"));
+    QCOMPARE(
+        NoPrinterPdfPath(), home.Documents() + QStringLiteral("/Ombrel/Lakes and Fells 2027.pdf"));
 }
 
 void tst_PrintPipeline::printableAreaOutline()
 {
     TemporaryHome home;
-    PdfFilePrinter printer(home.Path() + QStringLiteral("/job.pdf"), A4(10));
+    PdfFilePrinter printer(
+        home.Path() + QStringLiteral("/job.pdf"), PaperLayout(QPageSize::A4, 10));
     InstallPrinter(&printer);
     CurrentPage().PrintRotated = False;
     ImageTarget page(210, 297);

@@ -9,27 +9,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
-QPageLayout Paper(QPageSize::PageSizeId id)
-{
-    return QPageLayout(QPageSize(id), QPageLayout::Portrait, QMarginsF());
-}
-
 // Records which windows the step hands over to.
 struct OpenedWindows {
     OpenedWindows(bool withDesigner)
     {
-        for (WindowRole role : {WindowRole::Activity, WindowRole::Naming, WindowRole::Designer})
+        for (WindowRole role : { WindowRole::Activity, WindowRole::Naming, WindowRole::Designer })
             InstallWindowOpener(role, [this, role] { roles.append(role); });
         if (!withDesigner)
             InstallWindowOpener(WindowRole::Designer, {});
     }
     ~OpenedWindows()
     {
-        for (WindowRole role : {WindowRole::Activity, WindowRole::Naming, WindowRole::Designer})
+        for (WindowRole role : { WindowRole::Activity, WindowRole::Naming, WindowRole::Designer })
             InstallWindowOpener(role, {});
     }
     QList<WindowRole> roles;
@@ -48,10 +42,28 @@ void MakeNamedCalendar(qint16 paperCode, qint16 orientation)
     CurrentCalendar().Picture.Months[4].FileExtension = QStringLiteral("jpg");
     QVERIFY(SaveDefinition(QString()));
 }
+
+// Step two's surroundings: a fresh home with a calendar at stage 1, a printer holding the
+// paper, and the boxes and hand-overs recorded.
+struct StepTwo {
+    StepTwo(QPageSize::PageSizeId paper, qint16 paperCode, qint16 orientation,
+        bool withDesigner = false)
+        : opened(withDesigner)
+        , printer(home.Path() + QStringLiteral("/out.pdf"), PaperLayout(paper))
+    {
+        InstallPrinter(&printer);
+        MakeNamedCalendar(paperCode, orientation);
+    }
+    ~StepTwo() { InstallPrinter(nullptr); }
+
+    TemporaryHome home;
+    ScriptedMessages messages;
+    OpenedWindows opened;
+    PdfFilePrinter printer;
+};
 } // namespace
 
-class tst_frmPaperSize : public QObject
-{
+class tst_frmPaperSize : public QObject {
     Q_OBJECT
 
 private slots:
@@ -83,12 +95,7 @@ void tst_frmPaperSize::continueStoresThePage()
     QFETCH(bool, withDesigner);
     QFETCH(QSize, stored);
     QFETCH(int, printLandscape);
-    TemporaryHome home;
-    ScriptedMessages messages;
-    OpenedWindows opened(withDesigner);
-    PdfFilePrinter printer(home.Path() + QStringLiteral("/out.pdf"), Paper(QPageSize::A4));
-    InstallPrinter(&printer);
-    MakeNamedCalendar(qint16(code), qint16(orientation));
+    StepTwo step(QPageSize::A4, qint16(code), qint16(orientation), withDesigner);
     const QString folder = CurrentCalendar().Header.FolderName;
 
     auto window = std::make_unique<frmPaperSize>();
@@ -96,16 +103,16 @@ void tst_frmPaperSize::continueStoresThePage()
     QVERIFY(window->isVisible());
     QCOMPARE(window->ExampleColour(), ExampleFits);
     QVERIFY(window->findChild<QRadioButton *>(code == 9 ? "optSize0" : "optSize1")->isChecked());
-    QVERIFY(window->findChild<QRadioButton *>(orientation == 1 ? "optOrie0" : "optOrie1")
-                ->isChecked());
+    QVERIFY(
+        window->findChild<QRadioButton *>(orientation == 1 ? "optOrie0" : "optOrie1")->isChecked());
     window->findChild<QPushButton *>("btnContinue")->click();
     QVERIFY(!window->isVisible());
-    QVERIFY(messages.shown.isEmpty());
-    QCOMPARE(opened.roles, QList<WindowRole>{withDesigner ? WindowRole::Designer
-                                                          : WindowRole::Activity});
+    QVERIFY(step.messages.shown.isEmpty());
+    QCOMPARE(step.opened.roles,
+        QList<WindowRole> { withDesigner ? WindowRole::Designer : WindowRole::Activity });
 
     // What was saved, read back from the file.
-    CurrentCalendar() = CalendarDefinition{};
+    CurrentCalendar() = CalendarDefinition {};
     QVERIFY(LoadDefinition(CalendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder));
     const CalendarDefinition &saved = CurrentCalendar();
     QCOMPARE(QSize(saved.Header.PageWidthMm, saved.Header.PageHeightMm), stored);
@@ -117,8 +124,8 @@ void tst_frmPaperSize::continueStoresThePage()
     const float w = float(page.width());
     const float h = float(page.height());
     const QRectF grid(saved.Grid.Left, saved.Grid.Top, saved.Grid.Width, saved.Grid.Height);
-    const QRectF picture(saved.Picture.Left, saved.Picture.Top, saved.Picture.Width,
-                         saved.Picture.Height);
+    const QRectF picture(
+        saved.Picture.Left, saved.Picture.Top, saved.Picture.Width, saved.Picture.Height);
     if (orientation == 1) {
         QCOMPARE(grid, QRectF(16, h / 2, w - 32, h / 2 - 16));
         QCOMPARE(picture, QRectF(16, 16, w - 32, h / 2 - 21));
@@ -128,17 +135,11 @@ void tst_frmPaperSize::continueStoresThePage()
     }
     QCOMPARE(saved.Picture.Months[4].Month, -1);
     QCOMPARE(saved.Grid.Year, qint16(Now().date().year()));
-    InstallPrinter(nullptr);
 }
 
 void tst_frmPaperSize::pageTooBigIsRefused()
 {
-    TemporaryHome home;
-    ScriptedMessages messages;
-    OpenedWindows opened(false);
-    PdfFilePrinter printer(home.Path() + QStringLiteral("/out.pdf"), Paper(QPageSize::A5));
-    InstallPrinter(&printer);
-    MakeNamedCalendar(9, 1);
+    StepTwo step(QPageSize::A5, 9, 1);
     const CalendarDefinition before = CurrentCalendar();
 
     frmPaperSize window;
@@ -146,14 +147,14 @@ void tst_frmPaperSize::pageTooBigIsRefused()
     QCOMPARE(window.ExampleColour(), ExampleTooBig);
     window.btnContinue_Click();
     QVERIFY(window.isVisible());
-    QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
-    QCOMPARE(messages.shown.first().text,
-             QStringLiteral("Sorry, the options you have chosen are too large for the paper "
-                            "currently in your printer.\r\n\r\nPlease select a compatible "
-                            "option."));
+    QCOMPARE(step.messages.shown.size(), 1);
+    QCOMPARE(step.messages.shown.first().icon, MessageIcon::Warning);
+    QCOMPARE(step.messages.shown.first().text,
+        QStringLiteral("Sorry, the options you have chosen are too large for the paper "
+                       "currently in your printer.\r\n\r\nPlease select a compatible "
+                       "option."));
     QCOMPARE(CurrentCalendar().Header, before.Header);
-    QVERIFY(opened.roles.isEmpty());
+    QVERIFY(step.opened.roles.isEmpty());
 
     // A5 portrait fits the A5 paper as it stands.
     window.optSize_Click(1);
@@ -161,99 +162,78 @@ void tst_frmPaperSize::pageTooBigIsRefused()
     QCOMPARE(CurrentPage().PrintRotated, False);
     window.btnContinue_Click();
     QCOMPARE(CurrentCalendar().Header.StageReached, 2);
-    InstallPrinter(nullptr);
 }
 
 void tst_frmPaperSize::otherPaperIsNamedOnOpening()
 {
-    TemporaryHome home;
-    ScriptedMessages messages;
-    PdfFilePrinter printer(home.Path() + QStringLiteral("/out.pdf"), Paper(QPageSize::Letter));
-    InstallPrinter(&printer);
-    MakeNamedCalendar(9, 1);
+    StepTwo step(QPageSize::Letter, 9, 1);
     frmPaperSize window;
     window.Load();
-    QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown.first().icon, MessageIcon::Information);
-    QCOMPARE(messages.shown.first().title, QStringLiteral("Ombrel"));
-    QCOMPARE(messages.shown.first().text,
-             QStringLiteral("Your printer is configured to use Letter (8½ × 11 inch) paper."
-                            "\r\n\r\nOmbrel is designed to work with, and works best with, A4 "
-                            "(297 × 210 mm) paper; or at a push A5 (210 × 148.5 mm).\r\n\r\n"
-                            "You may continue, however Ombrel may not produce the results we'd "
-                            "hope for when printing to the wrong paper size.\r\n"));
+    QCOMPARE(step.messages.shown.size(), 1);
+    QCOMPARE(step.messages.shown.first().icon, MessageIcon::Information);
+    QCOMPARE(step.messages.shown.first().title, QStringLiteral("Ombrel"));
+    QCOMPARE(step.messages.shown.first().text,
+        QStringLiteral("Your printer is configured to use Letter (8½ × 11 inch) paper."
+                       "\r\n\r\nOmbrel is designed to work with, and works best with, A4 "
+                       "(297 × 210 mm) paper; or at a push A5 (210 × 148.5 mm).\r\n\r\n"
+                       "You may continue, however Ombrel may not produce the results we'd "
+                       "hope for when printing to the wrong paper size.\r\n"));
     // A4 overhangs Letter paper by far more than one example pixel.
     QCOMPARE(window.ExampleColour(), ExampleTooBig);
 
     ScriptedMessages quiet;
-    PdfFilePrinter a4(home.Path() + QStringLiteral("/out.pdf"), Paper(QPageSize::A4));
+    PdfFilePrinter a4(step.home.Path() + QStringLiteral("/a4.pdf"), PaperLayout(QPageSize::A4));
     InstallPrinter(&a4);
     frmPaperSize second;
     second.Load();
     QVERIFY(quiet.shown.isEmpty());
-    InstallPrinter(nullptr);
 }
 
 void tst_frmPaperSize::captionsFollowTheOrientation()
 {
-    TemporaryHome home;
-    PdfFilePrinter printer(home.Path() + QStringLiteral("/out.pdf"), Paper(QPageSize::A4));
-    InstallPrinter(&printer);
-    MakeNamedCalendar(9, 1);
+    StepTwo step(QPageSize::A4, 9, 1);
     frmPaperSize window;
-    QCOMPARE(window.findChild<QRadioButton *>("optSize0")->text(),
-             QStringLiteral("A4 (210mm x 297mm)"));
+    QCOMPARE(
+        window.findChild<QRadioButton *>("optSize0")->text(), QStringLiteral("A4 (210mm x 297mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
-             QStringLiteral("A5 (145.5mm x 210mm)"));
+        QStringLiteral("A5 (145.5mm x 210mm)"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Step two - Select a paper size"));
     window.Load();
-    QCOMPARE(window.findChild<QRadioButton *>("optSize0")->text(),
-             QStringLiteral("A4 (210mm × 297mm)"));
+    QCOMPARE(
+        window.findChild<QRadioButton *>("optSize0")->text(), QStringLiteral("A4 (210mm × 297mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
-             QStringLiteral("A5 (148.5mm × 210mm)"));
+        QStringLiteral("A5 (148.5mm × 210mm)"));
     window.optOrie_Click(1);
-    QCOMPARE(window.findChild<QRadioButton *>("optSize0")->text(),
-             QStringLiteral("A4 (297mm × 210mm)"));
+    QCOMPARE(
+        window.findChild<QRadioButton *>("optSize0")->text(), QStringLiteral("A4 (297mm × 210mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
-             QStringLiteral("A5 (210mm × 148.5mm)"));
+        QStringLiteral("A5 (210mm × 148.5mm)"));
     QCOMPARE(CurrentPage().PrintRotated, True);
     QCOMPARE(CurrentPage().PageWidth, 297.0f);
-    InstallPrinter(nullptr);
 }
 
 void tst_frmPaperSize::closeBoxAsksBeforeAbandoning()
 {
-    TemporaryHome home;
-    ScriptedMessages messages;
-    OpenedWindows opened(false);
-    PdfFilePrinter printer(home.Path() + QStringLiteral("/out.pdf"), Paper(QPageSize::A4));
-    InstallPrinter(&printer);
-    MakeNamedCalendar(9, 1);
+    StepTwo step(QPageSize::A4, 9, 1);
     frmPaperSize window;
     window.Load();
-    messages.replies.enqueue(MessageReply::No);
+    step.messages.replies.enqueue(MessageReply::No);
     window.close();
     QVERIFY(window.isVisible());
-    QCOMPARE(messages.shown.last().text,
-             QStringLiteral("Are you sure you wish to abandon making your calendar?\r\n"
-                            "(you can re-open it to pick up where you left off)"));
-    QCOMPARE(messages.shown.last().defaultReply, MessageReply::No);
-    messages.replies.enqueue(MessageReply::Yes);
+    QCOMPARE(step.messages.shown.last().text,
+        QStringLiteral("Are you sure you wish to abandon making your calendar?\r\n"
+                       "(you can re-open it to pick up where you left off)"));
+    QCOMPARE(step.messages.shown.last().defaultReply, MessageReply::No);
+    step.messages.replies.enqueue(MessageReply::Yes);
     window.close();
     QVERIFY(!window.isVisible());
-    QCOMPARE(opened.roles, QList<WindowRole>{WindowRole::Activity});
+    QCOMPARE(step.opened.roles, QList<WindowRole> { WindowRole::Activity });
     QCOMPARE(CurrentCalendar().Header.StageReached, 1);
-    InstallPrinter(nullptr);
 }
 
 void tst_frmPaperSize::cancelAndEscapeGoBackToStepOne()
 {
-    TemporaryHome home;
-    ScriptedMessages messages;
-    OpenedWindows opened(false);
-    PdfFilePrinter printer(home.Path() + QStringLiteral("/out.pdf"), Paper(QPageSize::A4));
-    InstallPrinter(&printer);
-    MakeNamedCalendar(9, 1);
+    StepTwo step(QPageSize::A4, 9, 1);
     frmPaperSize window;
     window.Load();
     window.findChild<QPushButton *>("btnCancel")->click();
@@ -262,9 +242,8 @@ void tst_frmPaperSize::cancelAndEscapeGoBackToStepOne()
     second.Load();
     QTest::keyClick(&second, Qt::Key_Escape);
     QVERIFY(!second.isVisible());
-    QVERIFY(messages.shown.isEmpty());
-    QCOMPARE(opened.roles, (QList<WindowRole>{WindowRole::Naming, WindowRole::Naming}));
-    InstallPrinter(nullptr);
+    QVERIFY(step.messages.shown.isEmpty());
+    QCOMPARE(step.opened.roles, (QList<WindowRole> { WindowRole::Naming, WindowRole::Naming }));
 }
 
 QTEST_MAIN(tst_frmPaperSize)
