@@ -7,6 +7,12 @@
 #include <QStandardPaths>
 
 namespace {
+QString &FolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
 bool CanWrite(const QString &path)
 {
     const QFileInfo file(path);
@@ -29,7 +35,12 @@ QString PrintLog::PathFor(const QString &programFolder)
 
 QString PrintLog::DefaultPath()
 {
-    return PathFor(ProgramFolder());
+    return PathFor(FolderOverride().isEmpty() ? ProgramFolder() : FolderOverride());
+}
+
+void PrintLog::SetFolder(const QString &folder)
+{
+    FolderOverride() = folder;
 }
 
 bool PrintLog::Open(const QString &path, QString *error)

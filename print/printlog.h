@@ -12,6 +12,9 @@ public:
     // in QStandardPaths::AppLocalDataLocation (created).
     static QString PathFor(const QString &programFolder);
     static QString DefaultPath();
+    // Puts the log into another folder instead of the program's (tests running side by side);
+    // an empty folder goes back to the program's.
+    static void SetFolder(const QString &folder);
 
     // Creates or empties the log; false with the reason when it cannot be written.
     bool Open(const QString &path, QString *error);

@@ -1,4 +1,5 @@
 #include "print/printer.h"
+#include "print/printlog.h"
 #include "print/printpipeline.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/scriptedmessages.h"
@@ -58,8 +59,18 @@ class tst_CupsPrint : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void marchAndJulyOnTheDefaultPrinter();
+
+private:
+    // The test executables of this folder run side by side; each keeps its own log.
+    QTemporaryDir logFolder;
 };
+
+void tst_CupsPrint::initTestCase()
+{
+    PrintLog::SetFolder(logFolder.path());
+}
 
 void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
 {

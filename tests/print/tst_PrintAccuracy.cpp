@@ -1,4 +1,5 @@
 #include "print/printer.h"
+#include "print/printlog.h"
 #include "print/printpipeline.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/scriptedmessages.h"
@@ -46,10 +47,20 @@ class tst_PrintAccuracy : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void gridAndPictureWhereDesigned_data();
     void gridAndPictureWhereDesigned();
     void photoEmbeddedAsJpegAtThePagesResolution();
+
+private:
+    // The test executables of this folder run side by side; each keeps its own log.
+    QTemporaryDir logFolder;
 };
+
+void tst_PrintAccuracy::initTestCase()
+{
+    PrintLog::SetFolder(logFolder.path());
+}
 
 void tst_PrintAccuracy::gridAndPictureWhereDesigned_data()
 {

@@ -48,6 +48,7 @@ class tst_PrintPipeline : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void monthsOfAJob_data();
     void monthsOfAJob();
     void qualities_data();
@@ -58,7 +59,16 @@ private slots:
     void logFallsBackWhenProgramFolderIsClosed();
     void noPrinterPdfIsNamedAfterTheCalendar();
     void printableAreaOutline();
+
+private:
+    // The test executables of this folder run side by side; each keeps its own log.
+    QTemporaryDir logFolder;
 };
+
+void tst_PrintPipeline::initTestCase()
+{
+    PrintLog::SetFolder(logFolder.path());
+}
 
 void tst_PrintPipeline::monthsOfAJob_data()
 {
