@@ -68,29 +68,31 @@ QRectF Ink(const QImage &image, const QRectF &area, bool (*matches)(QRgb))
     return QRectF(box.left() / Px, box.top() / Px, box.width() / Px, box.height() / Px);
 }
 
-// Centre (mm) of the dark pixels met along a vertical run at x, between y1 and y2 (mm).
-double DarkRowAt(const QImage &image, double x, double y1, double y2)
+// Centre (mm) of the dark pixels met along a vertical or horizontal run of pixels at `fixed`
+// from `from` to `to` (mm), -1 when there are none: where a line crossing the run lies.
+double DarkCentre(const QImage &image, Qt::Orientation run, double fixed, double from, double to)
 {
     double sum = 0;
     int count = 0;
-    for (int y = ToPx(y1); y <= ToPx(y2); ++y)
-        if (IsDark(image.pixel(ToPx(x), y))) {
-            sum += y + 0.5;
+    for (int i = ToPx(from); i <= ToPx(to); ++i) {
+        const QRgb pixel
+            = run == Qt::Vertical ? image.pixel(ToPx(fixed), i) : image.pixel(i, ToPx(fixed));
+        if (IsDark(pixel)) {
+            sum += i + 0.5;
             ++count;
         }
+    }
     return count ? sum / count / Px : -1;
+}
+
+double DarkRowAt(const QImage &image, double x, double y1, double y2)
+{
+    return DarkCentre(image, Qt::Vertical, x, y1, y2);
 }
 
 double DarkColumnAt(const QImage &image, double y, double x1, double x2)
 {
-    double sum = 0;
-    int count = 0;
-    for (int x = ToPx(x1); x <= ToPx(x2); ++x)
-        if (IsDark(image.pixel(x, ToPx(y)))) {
-            sum += x + 0.5;
-            ++count;
-        }
-    return count ? sum / count / Px : -1;
+    return DarkCentre(image, Qt::Horizontal, y, x1, x2);
 }
 
 // Ink of a text printed alone in a font: what a cut text should look like.
