@@ -27,6 +27,7 @@ public:
             target.SetFont(withoutStrike);
             return;
         }
+        // Whole points at the device's own resolution, so both paths print the same size.
         const double dpiY = target.ToPixelsY(25.4);
         font = QFont(spec.Name);
         font.setPixelSize(qMax(1, qRound(qRound(spec.Size) * dpiY / 72)));
