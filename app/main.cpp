@@ -35,6 +35,7 @@ int main(int argc, char *argv[])
         return RunCommandLine(arguments);
     }
     QApplication application(argc, argv);
+    Initialise::InstallWindowLayer();
     WireWindows();
     if (!Initialise::Main(LoadLanguages))
         return 1;
