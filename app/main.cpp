@@ -18,7 +18,8 @@ void WireWindows()
     });
 }
 
-void LoadLanguages() {}
+void LoadLanguages()
+{}
 } // namespace
 
 int main(int argc, char *argv[])

@@ -119,10 +119,14 @@ private slots:
         QTest::addColumn<int>("topic");
         QTest::addColumn<QString>("anchor");
         QTest::addColumn<QString>("heading");
-        QTest::addRow("contents") << -1 << "contents" << "Contents";
-        QTest::addRow("management") << 203 << "topic203" << "Managing calendars";
-        QTest::addRow("activity") << 200 << "topic200" << "The activity window";
-        QTest::addRow("update") << 215 << "topic215" << "A newer version is available";
+        QTest::addRow("contents") << -1 << "contents"
+                                  << "Contents";
+        QTest::addRow("management") << 203 << "topic203"
+                                    << "Managing calendars";
+        QTest::addRow("activity") << 200 << "topic200"
+                                  << "The activity window";
+        QTest::addRow("update") << 215 << "topic215"
+                                << "A newer version is available";
     }
     void helpShowsTopicsAndContents()
     {

@@ -17,14 +17,27 @@ namespace {
 class Expected
 {
 public:
-    Expected() : stream(&bytes, QIODevice::WriteOnly)
+    Expected()
+        : stream(&bytes, QIODevice::WriteOnly)
     {
         stream.setByteOrder(QDataStream::LittleEndian);
         stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
     }
-    Expected &I(qint16 v) { stream << v; return *this; }
-    Expected &L(qint32 v) { stream << v; return *this; }
-    Expected &F(float v) { stream << v; return *this; }
+    Expected &I(qint16 v)
+    {
+        stream << v;
+        return *this;
+    }
+    Expected &L(qint32 v)
+    {
+        stream << v;
+        return *this;
+    }
+    Expected &F(float v)
+    {
+        stream << v;
+        return *this;
+    }
     Expected &D(double v)
     {
         stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
@@ -77,8 +90,24 @@ QByteArray ExpectedSmallCalendar()
 {
     Expected e;
     // CalendarHeader
-    e.S("Ombrel Calendar Definition File").F(1).S("\xC9t\xE9").S("9A1B1D4C").D(39478.5)
-        .D(39479.25).S("AB12").I(-1).I(0).I(0).I(0).Z(6).I(-1).I(210).I(297).I(9).I(1).I(0)
+    e.S("Ombrel Calendar Definition File")
+        .F(1)
+        .S("\xC9t\xE9")
+        .S("9A1B1D4C")
+        .D(39478.5)
+        .D(39479.25)
+        .S("AB12")
+        .I(-1)
+        .I(0)
+        .I(0)
+        .I(0)
+        .Z(6)
+        .I(-1)
+        .I(210)
+        .I(297)
+        .I(9)
+        .I(1)
+        .I(0)
         .I(3);
     // CalendarTexts
     e.I(7).Z(42).I(-1).S("Hi");

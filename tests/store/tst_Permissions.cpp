@@ -27,8 +27,8 @@ private slots:
         QTest::addColumn<QString>("notice");
 
         for (int op = 1; op <= 4; ++op) {
-            QTest::addRow("no creator, op %d", op) << "0000" << op << qint16(0) << true << true
-                                                   << QString();
+            QTest::addRow("no creator, op %d", op)
+                << "0000" << op << qint16(0) << true << true << QString();
             QTest::addRow("other installation, op %d allowed", op)
                 << "1234" << op << qint16(-1) << true << true << QString();
             QTest::addRow("other installation, op %d refused", op)
@@ -80,20 +80,31 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::addRow("line break") << "Hello\\nWorld" << "Hello\r\nWorld";
-        QTest::addRow("upper-case N") << "a\\Nb" << "a\r\nb";
-        QTest::addRow("backslash") << "a\\\\b" << "a\\b";
-        QTest::addRow("decimal code") << "\\d065" << "A";
-        QTest::addRow("decimal code, upper D, then text") << "x\\D066y" << "xBy";
-        QTest::addRow("hex code") << "\\x41" << "A";
-        QTest::addRow("hex code, upper X, lower digits") << "\\X6a!" << "j!";
+        QTest::addRow("line break") << "Hello\\nWorld"
+                                    << "Hello\r\nWorld";
+        QTest::addRow("upper-case N") << "a\\Nb"
+                                      << "a\r\nb";
+        QTest::addRow("backslash") << "a\\\\b"
+                                   << "a\\b";
+        QTest::addRow("decimal code") << "\\d065"
+                                      << "A";
+        QTest::addRow("decimal code, upper D, then text") << "x\\D066y"
+                                                          << "xBy";
+        QTest::addRow("hex code") << "\\x41"
+                                  << "A";
+        QTest::addRow("hex code, upper X, lower digits") << "\\X6a!"
+                                                         << "j!";
         QTest::addRow("Windows-1252 code") << "\\x80 \\d233" << QStringLiteral("€ é");
-        QTest::addRow("unknown escape dropped") << "a\\qb" << "ab";
-        QTest::addRow("trailing backslash dropped") << "end\\" << "end";
+        QTest::addRow("unknown escape dropped") << "a\\qb"
+                                                << "ab";
+        QTest::addRow("trailing backslash dropped") << "end\\"
+                                                    << "end";
         QTest::addRow("decimal not a number") << "[\\d0x5]" << QStringLiteral("[") + QChar(0) + "]";
         QTest::addRow("hex not a number") << "[\\xZZ]" << QStringLiteral("[") + QChar(0) + "]";
-        QTest::addRow("plain text") << "nothing to do" << "nothing to do";
-        QTest::addRow("empty") << "" << "";
+        QTest::addRow("plain text") << "nothing to do"
+                                    << "nothing to do";
+        QTest::addRow("empty") << ""
+                               << "";
     }
     void expandMessage()
     {
