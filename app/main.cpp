@@ -19,7 +19,10 @@ void WireWindows()
     });
 }
 
-void LoadLanguages() { InitLanguages(); }
+void LoadLanguages()
+{
+    InitLanguages();
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -36,6 +39,7 @@ int main(int argc, char *argv[])
         return RunCommandLine(arguments);
     }
     QApplication application(argc, argv);
+    Initialise::InstallWindowLayer();
     WireWindows();
     if (!Initialise::Main(LoadLanguages))
         return 1;
