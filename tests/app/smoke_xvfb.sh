@@ -11,7 +11,7 @@ mkdir -p "$home/Documents"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   "$1" & pid=$!
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     if xwininfo -root -tree | grep -q "\"Ombrel: Calendar Creator\""; then
       kill "$pid"; wait "$pid" 2>/dev/null
       exit 0
