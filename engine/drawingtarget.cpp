@@ -43,12 +43,30 @@ QColor DrawingTarget::ToColor(qint32 colour)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-void DrawingTarget::SetDrawWidth(double pixels) { drawWidth = pixels; }
-void DrawingTarget::SetDrawStyle(int pattern) { drawStyle = pattern; }
-void DrawingTarget::SetFillColor(qint32 colour) { fillColour = colour; }
-void DrawingTarget::SetFillStyle(int style) { fillStyle = style; }
-void DrawingTarget::SetForeColor(qint32 colour) { foreColour = colour; }
-void DrawingTarget::SetFontTransparent(bool transparent) { fontTransparent = transparent; }
+void DrawingTarget::SetDrawWidth(double pixels)
+{
+    drawWidth = pixels;
+}
+void DrawingTarget::SetDrawStyle(int pattern)
+{
+    drawStyle = pattern;
+}
+void DrawingTarget::SetFillColor(qint32 colour)
+{
+    fillColour = colour;
+}
+void DrawingTarget::SetFillStyle(int style)
+{
+    fillStyle = style;
+}
+void DrawingTarget::SetForeColor(qint32 colour)
+{
+    foreColour = colour;
+}
+void DrawingTarget::SetFontTransparent(bool transparent)
+{
+    fontTransparent = transparent;
+}
 
 void DrawingTarget::SetFont(const FontSpec &spec)
 {
@@ -68,8 +86,8 @@ void DrawingTarget::Print(const QString &text)
         painter.setFont(font);
         const QFontMetricsF metrics(font, painter.device());
         if (!fontTransparent)
-            painter.fillRect(QRectF(x, y, metrics.horizontalAdvance(text), metrics.height()),
-                             Qt::white);
+            painter.fillRect(
+                QRectF(x, y, metrics.horizontalAdvance(text), metrics.height()), Qt::white);
         painter.setPen(ToColor(foreColour));
         painter.drawText(QPointF(x, y + metrics.ascent()), text);
     }
@@ -116,8 +134,7 @@ void DrawingTarget::Line(double x1, double y1, double x2, double y2, qint32 colo
 
 void DrawingTarget::Box(double x1, double y1, double x2, double y2, qint32 colour)
 {
-    const QRectF rect(QPointF(ToPixelsX(x1), ToPixelsY(y1)),
-                      QPointF(ToPixelsX(x2), ToPixelsY(y2)));
+    const QRectF rect(QPointF(ToPixelsX(x1), ToPixelsY(y1)), QPointF(ToPixelsX(x2), ToPixelsY(y2)));
     painter.setPen(LinePen(colour));
     painter.setBrush(FillBrush());
     painter.drawRect(rect.normalized());
@@ -125,8 +142,7 @@ void DrawingTarget::Box(double x1, double y1, double x2, double y2, qint32 colou
 
 void DrawingTarget::FilledBox(double x1, double y1, double x2, double y2, qint32 colour)
 {
-    const QRectF rect(QPointF(ToPixelsX(x1), ToPixelsY(y1)),
-                      QPointF(ToPixelsX(x2), ToPixelsY(y2)));
+    const QRectF rect(QPointF(ToPixelsX(x1), ToPixelsY(y1)), QPointF(ToPixelsX(x2), ToPixelsY(y2)));
     painter.fillRect(rect.normalized(), ToColor(colour));
 }
 
@@ -134,26 +150,37 @@ void DrawingTarget::Circle(double x, double y, double radius, qint32 colour)
 {
     painter.setPen(LinePen(colour));
     painter.setBrush(FillBrush());
-    painter.drawEllipse(QPointF(ToPixelsX(x), ToPixelsY(y)), ToPixelsX(radius),
-                        ToPixelsY(radius));
+    painter.drawEllipse(QPointF(ToPixelsX(x), ToPixelsY(y)), ToPixelsX(radius), ToPixelsY(radius));
 }
 
-void DrawingTarget::PaintPicture(const QImage &image, double x, double y, double width,
-                                 double height)
+void DrawingTarget::PaintPicture(
+    const QImage &image, double x, double y, double width, double height)
 {
     const QRectF rect(ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height));
     painter.drawImage(rect, image);
 }
 
-double DrawingTarget::ToPixelsX(double mm) const { return mm * pixelsPerMmX; }
-double DrawingTarget::ToPixelsY(double mm) const { return mm * pixelsPerMmY; }
-double DrawingTarget::ToMmX(double pixels) const { return pixels / pixelsPerMmX; }
-double DrawingTarget::ToMmY(double pixels) const { return pixels / pixelsPerMmY; }
+double DrawingTarget::ToPixelsX(double mm) const
+{
+    return mm * pixelsPerMmX;
+}
+double DrawingTarget::ToPixelsY(double mm) const
+{
+    return mm * pixelsPerMmY;
+}
+double DrawingTarget::ToMmX(double pixels) const
+{
+    return pixels / pixelsPerMmX;
+}
+double DrawingTarget::ToMmY(double pixels) const
+{
+    return pixels / pixelsPerMmY;
+}
 
 ImageTarget::ImageTarget(double widthMm, double heightMm, double dpi)
-    : dpi(dpi),
-      image(qMax(1, qRound(widthMm * dpi / MmPerInch)), qMax(1, qRound(heightMm * dpi / MmPerInch)),
-            QImage::Format_RGB32)
+    : dpi(dpi)
+    , image(qMax(1, qRound(widthMm * dpi / MmPerInch)), qMax(1, qRound(heightMm * dpi / MmPerInch)),
+          QImage::Format_RGB32)
 {
     // Fonts are set in points, so the image must know its resolution.
     const int dotsPerMetre = qRound(dpi / MmPerInch * 1000);
@@ -163,7 +190,10 @@ ImageTarget::ImageTarget(double widthMm, double heightMm, double dpi)
     Begin(&image, dpi, dpi, false);
 }
 
-ImageTarget::~ImageTarget() { painter.end(); }
+ImageTarget::~ImageTarget()
+{
+    painter.end();
+}
 
 void ImageTarget::Clear()
 {
@@ -174,7 +204,8 @@ void ImageTarget::Clear()
 }
 
 DeviceTarget::DeviceTarget(QPaintDevice *device, bool isPrinter, QPointF originPixels)
-    : device(device), printer(isPrinter)
+    : device(device)
+    , printer(isPrinter)
 {
     origin = originPixels;
     Begin(device, device->logicalDpiX(), device->logicalDpiY(), true);
@@ -186,5 +217,11 @@ DeviceTarget::~DeviceTarget()
         painter.end();
 }
 
-double DeviceTarget::DpiX() const { return device->logicalDpiX(); }
-double DeviceTarget::DpiY() const { return device->logicalDpiY(); }
+double DeviceTarget::DpiX() const
+{
+    return device->logicalDpiX();
+}
+double DeviceTarget::DpiY() const
+{
+    return device->logicalDpiY();
+}

@@ -2,8 +2,7 @@
 
 #include <QtTest>
 
-class tst_Languages : public QObject
-{
+class tst_Languages : public QObject {
     Q_OBJECT
 
 private slots:
@@ -17,18 +16,36 @@ private slots:
         QTest::addColumn<QString>("sunday");
         QTest::addColumn<QString>("august");
         QTest::addColumn<QString>("november");
-        QTest::addRow("English") << qint16(1) << "English" << "Wednesday" << "Sunday" << "August"
+        QTest::addRow("English") << qint16(1) << "English"
+                                 << "Wednesday"
+                                 << "Sunday"
+                                 << "August"
                                  << "November";
-        QTest::addRow("French") << qint16(2) << "Fran\u00e7ais" << "Mercredi" << "Dimanche"
-                                << "Ao\u00fbt" << "Novembre";
-        QTest::addRow("Spanish") << qint16(3) << "Espa\u00f1ol" << "Mi\u00e9rcoles" << "Domingo"
-                                 << "Agosto" << "Noviembre";
-        QTest::addRow("Italian") << qint16(4) << "Italiano" << "Mercoled\u00ec" << "Domenica"
-                                 << "Agosto" << "Novembre";
-        QTest::addRow("German") << qint16(5) << "Deutsche" << "Mittwoch" << "Sonntag" << "August"
+        QTest::addRow("French") << qint16(2) << "Fran\u00e7ais"
+                                << "Mercredi"
+                                << "Dimanche"
+                                << "Ao\u00fbt"
+                                << "Novembre";
+        QTest::addRow("Spanish") << qint16(3) << "Espa\u00f1ol"
+                                 << "Mi\u00e9rcoles"
+                                 << "Domingo"
+                                 << "Agosto"
+                                 << "Noviembre";
+        QTest::addRow("Italian") << qint16(4) << "Italiano"
+                                 << "Mercoled\u00ec"
+                                 << "Domenica"
+                                 << "Agosto"
+                                 << "Novembre";
+        QTest::addRow("German") << qint16(5) << "Deutsche"
+                                << "Mittwoch"
+                                << "Sonntag"
+                                << "August"
                                 << "November";
-        QTest::addRow("Japanese") << qint16(6) << "Japanese (Latinised)" << "Suiy\u00f4bi"
-                                  << "Nichiy\u00f4bi" << "Hachigatsu" << "J\u00fbichigatsu";
+        QTest::addRow("Japanese") << qint16(6) << "Japanese (Latinised)"
+                                  << "Suiy\u00f4bi"
+                                  << "Nichiy\u00f4bi"
+                                  << "Hachigatsu"
+                                  << "J\u00fbichigatsu";
     }
     void names()
     {

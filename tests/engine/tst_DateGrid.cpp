@@ -1,0 +1,697 @@
+#include "engine/dategrid.h"
+#include "engine/drawingtarget.h"
+#include "engine/languages.h"
+#include "store/caldef.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testenvironment.h"
+
+#include <QPdfWriter>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+constexpr double Dpi = 300;
+constexpr double Px = Dpi / 25.4; // device pixels per millimetre
+constexpr qint32 Red = 0x0000FF;
+
+DateGridObject &Grid()
+{
+    return CurrentCalendar().Grid;
+}
+
+// A grid with nothing but its lines, at (10, 20) mm, 140 x 84 mm.
+void PlainGrid()
+{
+    Grid() = DateGridObject {};
+    SetGridDefaults();
+    Grid().Left = 10;
+    Grid().Top = 20;
+    Grid().Width = 140;
+    Grid().Height = 84;
+    Grid().YearTitle.Shown = False;
+    Grid().DayNames.Shown = False;
+    Grid().DayNumbers.Shown = False;
+    Grid().MoonPhases.Shown = False;
+}
+
+void HideLines()
+{
+    Grid().BorderLine.Colour = -1;
+    Grid().HorizontalLines.Colour = -1;
+    Grid().VerticalLines.Colour = -1;
+}
+
+int ToPx(double mm)
+{
+    return int(mm * Px);
+}
+
+bool IsDark(QRgb pixel)
+{
+    return qGray(pixel) < 128;
+}
+bool IsRedInk(QRgb pixel)
+{
+    return qRed(pixel) > 150 && qGreen(pixel) < 150;
+}
+
+// Bounding box, in millimetres, of the pixels inside the area (mm) that match.
+QRectF Ink(const QImage &image, const QRectF &area, bool (*matches)(QRgb))
+{
+    QRect box;
+    for (int y = ToPx(area.top()); y < ToPx(area.bottom()); ++y)
+        for (int x = ToPx(area.left()); x < ToPx(area.right()); ++x)
+            if (matches(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    if (box.isEmpty())
+        return {};
+    return QRectF(box.left() / Px, box.top() / Px, box.width() / Px, box.height() / Px);
+}
+
+// Centre (mm) of the dark pixels met along a vertical or horizontal run of pixels at `fixed`
+// from `from` to `to` (mm), -1 when there are none: where a line crossing the run lies.
+double DarkCentre(const QImage &image, Qt::Orientation run, double fixed, double from, double to)
+{
+    double sum = 0;
+    int count = 0;
+    for (int i = ToPx(from); i <= ToPx(to); ++i) {
+        const QRgb pixel
+            = run == Qt::Vertical ? image.pixel(ToPx(fixed), i) : image.pixel(i, ToPx(fixed));
+        if (IsDark(pixel)) {
+            sum += i + 0.5;
+            ++count;
+        }
+    }
+    return count ? sum / count / Px : -1;
+}
+
+double DarkRowAt(const QImage &image, double x, double y1, double y2)
+{
+    return DarkCentre(image, Qt::Vertical, x, y1, y2);
+}
+
+double DarkColumnAt(const QImage &image, double y, double x1, double x2)
+{
+    return DarkCentre(image, Qt::Horizontal, y, x1, x2);
+}
+
+// Ink of a text printed alone in a font: what a cut text should look like.
+QRectF InkOfText(const QString &text, const FontSpec &font)
+{
+    ImageTarget scratch(150, 40, Dpi);
+    scratch.SetFont(font);
+    scratch.SetForeColor(Red);
+    scratch.CurrentX = 5;
+    scratch.CurrentY = 5;
+    scratch.Print(text);
+    return Ink(scratch.Image(), QRectF(0, 0, 150, 40), IsRedInk);
+}
+
+QColor ColourAt(const QImage &image, double x, double y)
+{
+    return QColor(image.pixel(ToPx(x), ToPx(y)));
+}
+
+// A 600 dpi page that counts as the printer.
+class PrinterPage {
+public:
+    explicit PrinterPage(double dpi = 600)
+        : image(qRound(170 * dpi / 25.4), qRound(120 * dpi / 25.4), QImage::Format_RGB32)
+    {
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        image.fill(Qt::white);
+    }
+    QImage image;
+};
+
+// A printer driver that reports no resolution.
+class SilentPrinter : public DeviceTarget {
+public:
+    explicit SilentPrinter(QPaintDevice *device)
+        : DeviceTarget(device, true)
+    {
+    }
+    double DpiX() const override { return 0; }
+};
+} // namespace
+
+class tst_DateGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitLanguages(); }
+    void init() { PlainGrid(); }
+
+    void defaultsOfANewCalendar()
+    {
+        FixedClock clock(QDateTime(QDate(2031, 5, 4), QTime(9, 0)));
+        Grid() = DateGridObject {};
+        Grid().MoonPhases.ForeColour = 0x123456;
+        SetGridDefaults();
+        const DateGridObject &grid = Grid();
+        QCOMPARE(grid.Year, qint16(2031));
+        QCOMPARE(grid.Language, qint16(1));
+        QCOMPARE(grid.FillColour, -1);
+        QCOMPARE(grid.BorderLine, (LineStyle { 2, 0, 0 }));
+        QCOMPARE(grid.VerticalLines, (LineStyle { 1, 0, 0 }));
+        QCOMPARE(grid.YearTitle.Font, (FontSpec { "Arial", 32, True, False, False, False }));
+        QCOMPARE(grid.YearTitle.Position, qint16(5));
+        QCOMPARE(grid.YearTitle.BackColour, -1);
+        QCOMPARE(grid.DayNames.Font.Size, 12.0f);
+        QCOMPARE(grid.DayNumbers.Font.Size, 28.0f);
+        QCOMPARE(grid.Holidays.Font.Italic, True);
+        QCOMPARE(grid.Holidays.ForeColour, 0xFF0000);
+        QCOMPARE(grid.MoonPhases.Shown, True);
+        QCOMPARE(grid.MoonPhases.Position, qint16(1));
+        QCOMPARE(grid.MoonPhases.ForeColour, 0x123456);
+    }
+
+    void layOutMonth_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<int>("lastDay");
+        QTest::addColumn<QPoint>("firstCell"); // (column, row)
+        QTest::addColumn<QPoint>("lastCell");
+        QTest::addRow("March 2008") << QDate(2008, 3, 1) << 31 << QPoint(6, 2) << QPoint(1, 7);
+        QTest::addRow("February 2021") << QDate(2021, 2, 1) << 28 << QPoint(1, 2) << QPoint(7, 5);
+        QTest::addRow("February 2000") << QDate(2000, 2, 1) << 29 << QPoint(2, 2) << QPoint(2, 6);
+        QTest::addRow("February 2100") << QDate(2100, 2, 1) << 28 << QPoint(1, 2) << QPoint(7, 5);
+        QTest::addRow("April 2030") << QDate(2030, 4, 1) << 30 << QPoint(1, 2) << QPoint(2, 6);
+    }
+    void layOutMonth()
+    {
+        QFETCH(QDate, first);
+        QFETCH(int, lastDay);
+        QFETCH(QPoint, firstCell);
+        QFETCH(QPoint, lastCell);
+        LayOutMonth(first);
+        QCOMPARE(GridCells(firstCell.y(), firstCell.x()).CellText, QStringLiteral("1"));
+        QCOMPARE(GridCells(lastCell.y(), lastCell.x()).CellText, QString::number(lastDay));
+        QStringList days;
+        for (int row = 2; row <= 7; ++row)
+            for (int column = 1; column <= 7; ++column)
+                if (!GridCells(row, column).CellText.isEmpty())
+                    days.append(GridCells(row, column).CellText);
+        QCOMPARE(days.size(), lastDay);
+        QCOMPARE(days.last(), QString::number(lastDay));
+        QCOMPARE(GridCells(1, 1).CellText, QStringLiteral("Monday"));
+        QCOMPARE(GridCells(1, 7).CellText, QStringLiteral("Sunday"));
+        QCOMPARE(GridTitle(),
+            QLocale::c().monthName(first.month()) + " " + QString::number(first.year()));
+    }
+
+    void moonPhasesReachTheCells()
+    {
+        LayOutMonth(QDate(2008, 8, 1));
+        int newMoons = 0;
+        for (int row = 2; row <= 7; ++row)
+            for (int column = 1; column <= 7; ++column) {
+                const GridCell &cell = GridCells(row, column);
+                if (cell.MoonPhase == 1) {
+                    ++newMoons;
+                    QVERIFY(cell.CellText == "1" || cell.CellText == "30");
+                }
+                if (cell.MoonPhase == 3)
+                    QCOMPARE(cell.CellText, QStringLiteral("16"));
+                QVERIFY(!cell.IsHoliday);
+            }
+        QCOMPARE(newMoons, 2);
+        // Laying out another month clears what was there.
+        LayOutMonth(QDate(2021, 2, 1));
+        QCOMPARE(GridCells(7, 1).CellText, QString());
+        QCOMPARE(GridCells(7, 1).MoonPhase, qint16(0));
+    }
+
+    void titleInEveryLanguage_data()
+    {
+        QTest::addColumn<qint16>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("monday");
+        QTest::addRow("English") << qint16(1) << "November 2007"
+                                 << "Monday";
+        QTest::addRow("French") << qint16(2) << "Novembre 2007"
+                                << "Lundi";
+        QTest::addRow("Spanish") << qint16(3) << "Noviembre 2007"
+                                 << "Lunes";
+        QTest::addRow("Italian") << qint16(4) << "Novembre 2007"
+                                 << "Luned\u00ec";
+        QTest::addRow("German") << qint16(5) << "November 2007"
+                                << "Montag";
+        QTest::addRow("Japanese") << qint16(6) << "J\u00fbichigatsu 2007"
+                                  << "Getsuy\u00f4bi";
+        QTest::addRow("language 0") << qint16(0) << "{ERROR} 2007"
+                                    << "{ERROR}";
+        QTest::addRow("language 7") << qint16(7) << "{ERROR} 2007"
+                                    << "{ERROR}";
+    }
+    void titleInEveryLanguage()
+    {
+        QFETCH(qint16, language);
+        Grid().Language = language;
+        Grid().YearTitle.Shown = True;
+        Grid().DayNames.Shown = True;
+        LayOutMonth(QDate(2007, 11, 1));
+        QTEST(GridTitle(), "title");
+        QTEST(GridCells(1, 1).CellText, "monday");
+        QCOMPARE(GridCells(2, 4).CellText, QStringLiteral("1")); // a Thursday
+        ImageTarget page(170, 120, Dpi);
+        DrawGrid(page, False, 0);
+        QVERIFY(Ink(page.Image(), QRectF(10, 20, 140, 84), IsDark).isValid());
+    }
+
+    void linesFallAtTheirMillimetres_data()
+    {
+        QTest::addColumn<bool>("titleShown");
+        QTest::addColumn<bool>("namesShown");
+        QTest::addRow("title and day names") << true << true;
+        QTest::addRow("day names only") << false << true;
+        QTest::addRow("weeks only") << false << false;
+    }
+    void linesFallAtTheirMillimetres()
+    {
+        QFETCH(bool, titleShown);
+        QFETCH(bool, namesShown);
+        Grid().YearTitle.Shown = titleShown ? True : False;
+        Grid().DayNames.Shown = namesShown ? True : False;
+        // Texts out of the way of the lines: tiny and centred.
+        Grid().YearTitle.Font.Size = 6;
+        Grid().DayNames.Font.Size = 6;
+        LayOutMonth(QDate(2021, 2, 1));
+        ImageTarget page(170, 120, Dpi);
+        DrawGrid(page, False, 0);
+        const QImage &image = page.Image();
+        const int n = 6 + titleShown + namesShown;
+        const double rowH = 84.0 / n;
+        const double tolerance = 1 / Px;
+
+        // Border: 2 device pixels wide at the edges of the rectangle.
+        QVERIFY(qAbs(DarkRowAt(image, 15, 18, 22) - 20) <= tolerance);
+        QVERIFY(qAbs(DarkRowAt(image, 15, 102, 106) - 104) <= tolerance);
+        QVERIFY(qAbs(DarkColumnAt(image, 60, 8, 12) - 10) <= tolerance);
+        QVERIFY(qAbs(DarkColumnAt(image, 60, 148, 152) - 150) <= tolerance);
+        // Every inner row line, the empty weeks of February 2021 included.
+        for (int j = 1; j < n; ++j) {
+            const double y = 20 + j * rowH;
+            const double found = DarkRowAt(image, 10.5, y - 1.5, y + 1.5);
+            QVERIFY2(qAbs(found - y) <= tolerance,
+                qPrintable(QStringLiteral("row %1: %2 for %3").arg(j).arg(found).arg(y)));
+        }
+        // Column lines, from below the title (or from the top) to the bottom.
+        const double y1 = titleShown ? 20 + rowH : 20;
+        for (int j = 1; j <= 6; ++j) {
+            const double x = 10 + j * 20.0;
+            const double found = DarkColumnAt(image, 103.5, x - 1.5, x + 1.5);
+            QVERIFY2(qAbs(found - x) <= tolerance, qPrintable(QString::number(found)));
+            QVERIFY(IsDark(image.pixel(ToPx(x), ToPx(y1 + 0.3))));
+            if (titleShown)
+                QVERIFY(!IsDark(image.pixel(ToPx(x), ToPx(y1 - 0.5))));
+        }
+        // Nothing outside the grid.
+        QVERIFY(!Ink(image, QRectF(0, 0, 170, 19.5), IsDark).isValid());
+        QVERIFY(!Ink(image, QRectF(0, 104.5, 170, 15), IsDark).isValid());
+    }
+
+    void bandsFillTheirRows()
+    {
+        HideLines();
+        Grid().YearTitle.Shown = True;
+        Grid().DayNames.Shown = True;
+        Grid().YearTitle.BackColour = 0x0000FF; // red
+        Grid().DayNames.BackColour = 0x00FF00; // green
+        Grid().DayNumbers.BackColour = 0xFF0000; // blue, with the numbers hidden
+        Grid().Holidays.BackColour = 0x00FFFF;
+        Grid().MoonPhases.Shown = True;
+        Grid().YearTitle.Font.Size = 6;
+        Grid().DayNames.Font.Size = 6;
+        LayOutMonth(QDate(2008, 3, 1));
+        ImageTarget page(170, 120, Dpi);
+        DrawGrid(page, False, 0);
+        const QImage &image = page.Image();
+        const double rowH = 84.0 / 8;
+        QCOMPARE(ColourAt(image, 11, 20.3), QColor(Qt::red));
+        QCOMPARE(ColourAt(image, 149, 20 + rowH - 0.3), QColor(Qt::red));
+        QCOMPARE(ColourAt(image, 11, 20 + rowH + 0.3), QColor(Qt::green));
+        QCOMPARE(ColourAt(image, 149, 20 + 2 * rowH - 0.3), QColor(Qt::green));
+        QCOMPARE(ColourAt(image, 11, 20 + 2 * rowH + 0.3), QColor(Qt::blue));
+        QCOMPARE(ColourAt(image, 149, 103.7), QColor(Qt::blue));
+        QCOMPARE(ColourAt(image, 9.7, 60), QColor(Qt::white));
+        QCOMPARE(ColourAt(image, 150.3, 60), QColor(Qt::white));
+        QCOMPARE(ColourAt(image, 80, 104.3), QColor(Qt::white));
+        // No moon marks with the day numbers hidden (new moon on Friday 7 March: row 3, col 5).
+        QCOMPARE(ColourAt(image, 10 + 4 * 20 + 2, 20 + 3 * rowH + 3), QColor(Qt::blue));
+        // Hidden bands leave their colour off.
+        Grid().DayNames.Shown = False;
+        page.Clear();
+        DrawGrid(page, False, 0);
+        QCOMPARE(ColourAt(page.Image(), 11, 20 + 84.0 / 7 + 0.3), QColor(Qt::blue));
+    }
+
+    void borderFillCoversTheBands()
+    {
+        Grid().DayNumbers.BackColour = 0xFF0000;
+        Grid().FillColour = 0x00FF00;
+        Grid().HorizontalLines.Colour = -1;
+        Grid().VerticalLines.Colour = -1;
+        LayOutMonth(QDate(2008, 3, 1));
+        ImageTarget page(170, 120, Dpi);
+        DrawGrid(page, False, 0);
+        QCOMPARE(ColourAt(page.Image(), 80, 60), QColor(Qt::green));
+        // Without a border there is no fill either.
+        Grid().BorderLine.Colour = -1;
+        page.Clear();
+        DrawGrid(page, False, 0);
+        QCOMPARE(ColourAt(page.Image(), 80, 60), QColor(Qt::blue));
+    }
+
+    void selectionMark()
+    {
+        LayOutMonth(QDate(2008, 3, 1));
+        const auto magentaAt = [](bool selected, bool dialogShowing) {
+            SetGridStyleDialogShowing(dialogShowing);
+            ImageTarget page(170, 120, Dpi);
+            DrawGrid(page, selected ? True : False, 0);
+            SetGridStyleDialogShowing(false);
+            // The mark is 8 pixels wide, centred on the border.
+            return ColourAt(page.Image(), 80, 20 - 3 / Px) == QColor(Qt::magenta);
+        };
+        QVERIFY(magentaAt(true, false));
+        QVERIFY(!magentaAt(false, false));
+        QVERIFY(!magentaAt(true, true));
+    }
+
+    void textAnchors_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("headers"); // title and day names shown above the weeks
+        QTest::addRow("top left") << 1 << false;
+        QTest::addRow("centre") << 5 << false;
+        QTest::addRow("bottom right") << 9 << false;
+        QTest::addRow("top left under headers") << 1 << true;
+        QTest::addRow("bottom right under headers") << 9 << true;
+    }
+    void textAnchors()
+    {
+        QFETCH(int, position);
+        QFETCH(bool, headers);
+        HideLines();
+        Grid().YearTitle.Shown = headers ? True : False;
+        Grid().DayNames.Shown = headers ? True : False;
+        Grid().Height = headers ? 112 : 84; // rows of 14 mm either way
+        Grid().DayNumbers.Shown = True;
+        Grid().DayNumbers.ForeColour = Red;
+        Grid().DayNumbers.Position = qint16(position);
+        LayOutMonth(QDate(2008, 3, 1));
+        ImageTarget page(170, 140, Dpi);
+        DrawGrid(page, False, 0);
+        // "20" is Thursday: row 4, column 4, the third week band.
+        const QRectF cell(10 + 3 * 20.0, 20 + (headers ? 4 : 2) * 14.0, 20, 14);
+        const QRectF ink = Ink(page.Image(), cell, IsRedInk);
+        QVERIFY(ink.isValid());
+        QVERIFY(qAbs(ink.width() - InkOfText("20", Grid().DayNumbers.Font).width()) < 0.2);
+        // The digits' ink sits inside their line: below the top by the ascent's spare room,
+        // above the bottom by the descent.
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(28);
+        font.setBold(true);
+        const QFontMetricsF metrics(font, &page.Image());
+        const double descent = metrics.descent() / Px;
+        const double lineHeight = metrics.height() / Px;
+        const double ascent = metrics.ascent() / Px;
+        const double capHeight = metrics.capHeight() / Px;
+        const auto explain = [&] {
+            return qPrintable(QStringLiteral("ink %1,%2 %3x%4")
+                                  .arg(ink.left())
+                                  .arg(ink.top())
+                                  .arg(ink.width())
+                                  .arg(ink.height()));
+        };
+        switch (position) {
+        case 1:
+            QVERIFY2(ink.left() >= cell.left() + 1 && ink.left() < cell.left() + 2, explain());
+            QVERIFY2(ink.top() >= cell.top() && ink.top() < cell.top() + lineHeight / 3, explain());
+            break;
+        case 5:
+            QVERIFY2(qAbs(ink.center().x() - cell.center().x()) < 0.4, explain());
+            // The line is centred: digits stand on its baseline, a cap height tall.
+            QVERIFY2(qAbs(ink.center().y()
+                         - (cell.center().y() - lineHeight / 2 + ascent - capHeight / 2))
+                    < 0.3,
+                explain());
+            break;
+        case 9:
+            QVERIFY2(ink.right() <= cell.right() - 1 && ink.right() > cell.right() - 2, explain());
+            QVERIFY2(qAbs(ink.bottom() - (cell.bottom() - 1 - descent)) < 0.4, explain());
+            break;
+        }
+    }
+
+    void moonMarks_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QPointF>("offset"); // centre from the cell's top-left corner, mm
+        QTest::addRow("top left") << 1 << QPointF(2, 3);
+        QTest::addRow("2 like 1") << 2 << QPointF(2, 3);
+        QTest::addRow("top right") << 3 << QPointF(18, 3);
+        QTest::addRow("bottom right") << 9 << QPointF(18, 11);
+    }
+    void moonMarks()
+    {
+        QFETCH(int, position);
+        QFETCH(QPointF, offset);
+        HideLines();
+        Grid().DayNumbers.Shown = True;
+        Grid().DayNumbers.ForeColour = Red;
+        Grid().DayNumbers.Font.Size = 12;
+        Grid().MoonPhases.Shown = True;
+        Grid().MoonPhases.Position = qint16(position);
+        Grid().DayNumbers.BackColour = 0xC0C0C0; // grey, so that a white disc shows
+        LayOutMonth(QDate(2008, 3, 1));
+        ImageTarget page(170, 120, Dpi);
+        DrawGrid(page, False, 0);
+        const QImage &image = page.Image();
+        // New moon Friday 7th: row 3, column 5; full moon Friday 21st: row 5, column 5.
+        const QPointF newMoon = QPointF(10 + 4 * 20.0, 20 + 14.0) + offset;
+        const QPointF fullMoon = QPointF(10 + 4 * 20.0, 20 + 3 * 14.0) + offset;
+        QCOMPARE(ColourAt(image, newMoon.x(), newMoon.y()), QColor(Qt::black));
+        QCOMPARE(ColourAt(image, newMoon.x() + 0.7, newMoon.y()), QColor(Qt::black));
+        QCOMPARE(ColourAt(image, newMoon.x() + 1.3, newMoon.y()), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(ColourAt(image, fullMoon.x(), fullMoon.y()), QColor(Qt::white));
+        QCOMPARE(ColourAt(image, fullMoon.x(), fullMoon.y() - 0.7), QColor(Qt::white));
+        const double ring = DarkColumnAt(image, fullMoon.y(), fullMoon.x(), fullMoon.x() + 1.5);
+        QVERIFY2(qAbs(ring - fullMoon.x() - 0.95) < 0.15, qPrintable(QString::number(ring)));
+        // A day without a phase has no mark.
+        QCOMPARE(ColourAt(image, 10 + 4 * 20.0 + offset.x(), 20 + 2 * 14.0 + offset.y()),
+            QColor(0xC0, 0xC0, 0xC0));
+        // Hidden moon phases draw nothing.
+        Grid().MoonPhases.Shown = False;
+        page.Clear();
+        DrawGrid(page, False, 0);
+        QCOMPARE(ColourAt(image, newMoon.x(), newMoon.y()), QColor(0xC0, 0xC0, 0xC0));
+    }
+
+    void titleTooWideLosesItsEnd()
+    {
+        HideLines();
+        Grid().YearTitle.Shown = True;
+        Grid().YearTitle.ForeColour = Red;
+        Grid().Language = 2;
+        LayOutMonth(QDate(2008, 9, 1));
+        QCOMPARE(GridTitle(), QStringLiteral("Septembre 2008"));
+        const FontSpec font = Grid().YearTitle.Font;
+        ImageTarget page(170, 120, Dpi);
+        page.SetFont(font);
+        // Room for "Septembre 2" but not for one more digit.
+        Grid().Width = float(page.TextWidth(QStringLiteral("Septembre 2")) + 1);
+        QVERIFY(Grid().Width < page.TextWidth(QStringLiteral("Septembre 20")));
+        DrawGrid(page, False, 0);
+        const QRectF ink = Ink(page.Image(), QRectF(0, 15, 170, 20), IsRedInk);
+        const QRectF expected = InkOfText(QStringLiteral("Septembre 2"), font);
+        QVERIFY2(qAbs(ink.width() - expected.width()) < 0.2,
+            qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(expected.width())));
+        QVERIFY(ink.left() >= 10 && ink.right() <= 10 + Grid().Width);
+
+        // Not one character fits: no title at all.
+        Grid().Width = 2;
+        page.Clear();
+        DrawGrid(page, False, 0);
+        QVERIFY(!Ink(page.Image(), QRectF(0, 0, 170, 120), IsRedInk).isValid());
+    }
+
+    void dayNameTooWideKeepsThreeLetters_data()
+    {
+        QTest::addColumn<float>("columnWidth");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("wide") << 30.0f << "Wednesday";
+        // Narrower than "Wednesday", wide enough for every other day.
+        QTest::addRow("narrow") << 22.0f << "Wed";
+    }
+    void dayNameTooWideKeepsThreeLetters()
+    {
+        QFETCH(float, columnWidth);
+        QFETCH(QString, expected);
+        HideLines();
+        Grid().DayNames.Shown = True;
+        Grid().DayNames.ForeColour = Red;
+        Grid().Width = 7 * columnWidth;
+        Grid().Left = 5;
+        LayOutMonth(QDate(2008, 3, 1));
+        ImageTarget page(230, 120, Dpi);
+        page.SetFont(Grid().DayNames.Font);
+        QVERIFY(page.TextWidth(QStringLiteral("Thursday")) < columnWidth);
+        DrawGrid(page, False, 0);
+        const QRectF cell(5 + 2 * columnWidth, 20, columnWidth, 84.0 / 7);
+        const QRectF ink = Ink(page.Image(), cell, IsRedInk);
+        const QRectF wanted = InkOfText(expected, Grid().DayNames.Font);
+        QVERIFY2(qAbs(ink.width() - wanted.width()) < 0.2,
+            qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(wanted.width())));
+        QVERIFY(qAbs(ink.center().x() - cell.center().x()) < 0.4);
+    }
+
+    void printerPensScaleWithResolution()
+    {
+        PrinterPage printer;
+        Grid().VerticalLines.Pattern = 2; // dotted
+        Grid().HorizontalLines.Colour = -1;
+        LayOutMonth(QDate(2008, 3, 1));
+        {
+            DeviceTarget target(&printer.image, true);
+            DrawGrid(target, False, 0);
+            QCOMPARE(ResolutionFactor(), 6.25);
+        }
+        const double px = 600 / 25.4;
+        // The solid border of width 2: 12.5 device pixels across the left edge.
+        double border = 0;
+        for (int x = int(8 * px); x <= int(12 * px); ++x)
+            border += (255 - qGray(printer.image.pixel(x, int(60 * px)))) / 255.0;
+        QVERIFY2(qAbs(border - 12.5) < 0.6, qPrintable(QString::number(border)));
+        // The dotted line stays one device pixel wide.
+        double widest = 0;
+        for (int y = int(50 * px); y < int(52 * px); ++y) {
+            double across = 0;
+            for (int x = int(28 * px); x <= int(32 * px); ++x)
+                across += (255 - qGray(printer.image.pixel(x, y))) / 255.0;
+            widest = qMax(widest, across);
+        }
+        QVERIFY2(widest > 0.5 && widest < 1.5, qPrintable(QString::number(widest)));
+
+        // On the screen the factor is back to 1.
+        ImageTarget screen(170, 120);
+        DrawGrid(screen, False, 0);
+        QCOMPARE(ResolutionFactor(), 1.0);
+    }
+
+    void unknownPrinterResolutionAssumes300Dpi()
+    {
+        ScriptedMessages messages;
+        PrinterPage printer(300);
+        LayOutMonth(QDate(2008, 3, 1));
+        SilentPrinter target(&printer.image);
+        DrawGrid(target, False, 0);
+        QCOMPARE(messages.Texts(),
+            QStringList { "Unable to determine printer resolution, will assume 300dpi..." });
+        QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
+        QCOMPARE(ResolutionFactor(), 300 / 96.0);
+    }
+
+    void deviceLevelTextMatchesTheTargetsOwn_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addRow("top left") << 1;
+        QTest::addRow("centre") << 5;
+        QTest::addRow("bottom right") << 9;
+    }
+    void deviceLevelTextMatchesTheTargetsOwn()
+    {
+        QFETCH(int, position);
+        HideLines();
+        Grid().YearTitle.Shown = True;
+        Grid().YearTitle.ForeColour = Red;
+        Grid().YearTitle.Position = qint16(position);
+        LayOutMonth(QDate(2008, 3, 1));
+        QRectF inks[2];
+        for (qint16 gdiMode : { 0, 1 }) {
+            PrinterPage printer;
+            {
+                DeviceTarget target(&printer.image, true);
+                DrawGrid(target, False, gdiMode);
+            }
+            const double px = 600 / 25.4;
+            QRect box;
+            for (int y = int(20 * px); y < int(32 * px); ++y)
+                for (int x = int(10 * px); x < int(150 * px); ++x)
+                    if (IsRedInk(printer.image.pixel(x, y)))
+                        box |= QRect(x, y, 1, 1);
+            QVERIFY(!box.isEmpty());
+            inks[gdiMode]
+                = QRectF(box.left() / px, box.top() / px, box.width() / px, box.height() / px);
+        }
+        // Same size and place to within a fraction of a millimetre.
+        QVERIFY2(qAbs(inks[0].left() - inks[1].left()) < 0.3
+                && qAbs(inks[0].top() - inks[1].top()) < 0.3
+                && qAbs(inks[0].width() - inks[1].width()) < 0.5
+                && qAbs(inks[0].height() - inks[1].height()) < 0.3,
+            qPrintable(QStringLiteral("%1,%2 %3x%4 vs %5,%6 %7x%8")
+                           .arg(inks[0].left())
+                           .arg(inks[0].top())
+                           .arg(inks[0].width())
+                           .arg(inks[0].height())
+                           .arg(inks[1].left())
+                           .arg(inks[1].top())
+                           .arg(inks[1].width())
+                           .arg(inks[1].height())));
+    }
+
+    // A real print device: a PDF page at 600 dpi whose printable area starts 5 mm in.
+    void printsOnAPdfWriter()
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        QVERIFY2(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils) is needed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        Grid().YearTitle.Shown = True;
+        Grid().YearTitle.ForeColour = Red;
+        LayOutMonth(QDate(2008, 3, 1));
+        {
+            QPdfWriter writer(pdf);
+            writer.setPageSize(QPageSize(QSizeF(170, 120), QPageSize::Millimeter));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setResolution(600);
+            DeviceTarget target(&writer, true, QPointF(5 * 600 / 25.4, 5 * 600 / 25.4));
+            QCOMPARE(target.DpiX(), 600.0);
+            DrawGrid(target, False, 1);
+            QCOMPARE(ResolutionFactor(), 6.25);
+        }
+        QProcess render;
+        render.start(pdftoppm, { "-r", "300", "-png", "-singlefile", pdf, dir.filePath("page") });
+        QVERIFY(render.waitForFinished(30000));
+        QImage image(dir.filePath(QStringLiteral("page.png")));
+        QVERIFY(!image.isNull());
+        // The border of width 2 at 600 dpi: 12.5 device pixels, about 6 at 300 dpi.
+        QVERIFY(qAbs(DarkColumnAt(image, 60, 13, 17) - 15) <= 1 / Px);
+        QVERIFY(qAbs(DarkRowAt(image, 80, 23, 27) - 25) <= 1 / Px);
+        QVERIFY(!IsDark(image.pixel(ToPx(12), ToPx(60))));
+        const QRectF title = Ink(image, QRectF(15, 25, 140, 84.0 / 8), IsRedInk);
+        QVERIFY(title.isValid());
+        QVERIFY(qAbs(title.center().x() - 85) < 1);
+    }
+
+    void smallestSize()
+    {
+        LayOutMonth(QDate(2008, 3, 1));
+        ImageTarget page(170, 120);
+        DrawGrid(page, False, 0);
+        QCOMPARE(GridMinWidth(), 5.0f);
+        QCOMPARE(GridMinHeight(), -15.0f);
+
+        Grid().YearTitle.Shown = True;
+        DrawGrid(page, False, 0);
+        ImageTarget scratch(170, 120);
+        scratch.SetFont(Grid().YearTitle.Font);
+        QVERIFY(qAbs(GridMinWidth() - (scratch.TextWidth("March 2008") + 5)) < 0.01);
+        QVERIFY(qAbs(GridMinHeight() - (scratch.TextHeight("March 2008") - 15)) < 0.01);
+    }
+};
+
+QTEST_MAIN(tst_DateGrid)
+#include "tst_DateGrid.moc"

@@ -1,0 +1,130 @@
+#include "engine/moon.h"
+
+#include <QtTest>
+
+namespace {
+// Every day of the year computed last that carries the code.
+QList<QDate> DatesWith(int year, quint8 code)
+{
+    QList<QDate> dates;
+    for (qint16 month = 1; month <= 12; ++month)
+        for (qint16 day = 1; day <= 31; ++day)
+            if (Moon::MoonPhaseOn(month, day) == code)
+                dates.append(QDate(year, month, day));
+    return dates;
+}
+
+double JulianDate(const Moon::PhaseInstant &instant)
+{
+    return 2415020.0 + instant.Days + instant.Fraction;
+}
+} // namespace
+
+class tst_Moon : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dayNumbers()
+    {
+        QCOMPARE(Moon::DayNumber(1, 1, 2000), 730488);
+        const Moon::Date date = Moon::DayNumberToDate(730488);
+        QCOMPARE(date.Day, 1);
+        QCOMPARE(date.Month, 1);
+        QCOMPARE(date.Year, 2000);
+        // Round trip across leap days, against Qt's own calendar. (Day numbers count 1900 and
+        // 2100 as leap years, so the range stays between them.)
+        for (QDate day(1901, 1, 1); day <= QDate(2099, 12, 31); day = day.addDays(1)) {
+            const qint32 number = Moon::DayNumber(day.day(), day.month(), day.year());
+            QCOMPARE(number, qint32(730488 + QDate(2000, 1, 1).daysTo(day)));
+            const Moon::Date back = Moon::DayNumberToDate(number);
+            QCOMPARE(QDate(back.Year, back.Month, back.Day), day);
+        }
+    }
+
+    void floorOfTreatsWholeNegativesAsWritten()
+    {
+        QCOMPARE(Moon::FloorOf(2.7), 2.0);
+        QCOMPARE(Moon::FloorOf(-2.5), -3.0);
+        QCOMPARE(Moon::FloorOf(-2.0), -3.0);
+        QCOMPARE(Moon::FracOf(-0.25), 0.75);
+        QCOMPARE(Moon::Reduce360(725.0), 5.0);
+        QCOMPARE(Moon::Reduce360(-30.0), 330.0);
+    }
+
+    void julianDatesOfJanuary2008()
+    {
+        const Moon::Phases newMoon = Moon::PhasesNear(8, 1, 2008);
+        QVERIFY2(qAbs(JulianDate(newMoon.New) - 2454473.984) < 0.001,
+            qPrintable(QString::number(JulianDate(newMoon.New), 'f', 4)));
+        QVERIFY2(qAbs(JulianDate(newMoon.Full) - 2454488.066) < 0.001,
+            qPrintable(QString::number(JulianDate(newMoon.Full), 'f', 4)));
+        QVERIFY(newMoon.New.Fraction >= 0 && newMoon.New.Fraction < 1);
+    }
+
+    void table2008()
+    {
+        Moon::ComputeMoonPhases(2008);
+        const QList<QDate> newMoons { { 2008, 1, 8 }, { 2008, 2, 7 }, { 2008, 3, 7 },
+            { 2008, 4, 6 }, { 2008, 5, 5 }, { 2008, 6, 3 }, { 2008, 7, 3 }, { 2008, 8, 1 },
+            { 2008, 8, 30 }, { 2008, 9, 29 }, { 2008, 10, 28 }, { 2008, 11, 27 },
+            { 2008, 12, 27 } };
+        const QList<QDate> fullMoons { { 2008, 1, 22 }, { 2008, 2, 21 }, { 2008, 3, 21 },
+            { 2008, 4, 20 }, { 2008, 5, 20 }, { 2008, 6, 18 }, { 2008, 7, 18 }, { 2008, 8, 16 },
+            { 2008, 9, 15 }, { 2008, 10, 14 }, { 2008, 11, 13 }, { 2008, 12, 12 } };
+        QCOMPARE(DatesWith(2008, Moon::NewMoon), newMoons);
+        QCOMPARE(DatesWith(2008, Moon::FullMoon), fullMoons);
+        QCOMPARE(Moon::MoonPhaseOn(8, 1), Moon::NewMoon);
+        QCOMPARE(Moon::MoonPhaseOn(8, 30), Moon::NewMoon);
+        QCOMPARE(Moon::MoonPhaseOn(8, 2), Moon::NoPhase);
+        QCOMPARE(Moon::MoonPhaseOn(0, 1), Moon::NoPhase);
+        QCOMPARE(Moon::MoonPhaseOn(12, 32), Moon::NoPhase);
+    }
+
+    // Far from 1900 the lunation estimate drifts; the year must still have all its moons.
+    void everyYearHasItsLunations_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addRow("2000-2050") << 2000 << 2050;
+        QTest::addRow("beyond 2163") << 2160 << 2230;
+        QTest::addRow("century years") << 2695 << 2705;
+        QTest::addRow("far future") << 2990 << 3000;
+    }
+    void everyYearHasItsLunations()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        for (int year = from; year <= to; ++year) {
+            Moon::ComputeMoonPhases(qint16(year));
+            for (quint8 code : { Moon::NewMoon, Moon::FullMoon }) {
+                const QList<QDate> days = DatesWith(year, code);
+                QVERIFY2(days.size() == 12 || days.size() == 13,
+                    qPrintable(
+                        QStringLiteral("%1: %2 of code %3").arg(year).arg(days.size()).arg(code)));
+                for (int i = 1; i < days.size(); ++i) {
+                    const qint64 gap = days[i - 1].daysTo(days[i]);
+                    QVERIFY2(gap == 29 || gap == 30,
+                        qPrintable(QStringLiteral("%1: gap %2").arg(year).arg(gap)));
+                }
+            }
+        }
+    }
+
+    void newAndFullMoonsAlternate()
+    {
+        Moon::ComputeMoonPhases(1999);
+        const QList<QDate> newMoons = DatesWith(1999, Moon::NewMoon);
+        const QList<QDate> fullMoons = DatesWith(1999, Moon::FullMoon);
+        // January 1999 had its full moons on the 2nd and the 31st.
+        QCOMPARE(fullMoons.first(), QDate(1999, 1, 2));
+        QCOMPARE(fullMoons.at(1), QDate(1999, 1, 31));
+        for (const QDate &full : fullMoons) {
+            const auto next = std::lower_bound(newMoons.begin(), newMoons.end(), full);
+            if (next != newMoons.end())
+                QVERIFY(full.daysTo(*next) >= 13 && full.daysTo(*next) <= 17);
+        }
+    }
+};
+
+QTEST_MAIN(tst_Moon)
+#include "tst_Moon.moc"
