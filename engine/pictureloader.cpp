@@ -12,19 +12,20 @@ namespace {
 
 constexpr double HiMetricPerInch = 2540;
 constexpr double BitmapDpi = 96;
-// The start of a placeable metafile, and of a bare one (type 1 or 2, header of 9 words).
-constexpr unsigned char PlaceableKey[] = { 0xD7, 0xCD, 0xC6, 0x9A };
 constexpr qint64 HeaderBytes = 4;
 
+// A placeable metafile starts with its key; a bare one with its type (1 or 2) and a header
+// of 9 words.
 bool LooksLikeMetafile(const QByteArray &start)
 {
     if (start.size() < HeaderBytes)
         return false;
     const auto byte = [&](int i) { return static_cast<unsigned char>(start[i]); };
-    if (std::equal(std::begin(PlaceableKey), std::end(PlaceableKey), start.constData(),
-            [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
-        return true;
-    return (byte(0) == 1 || byte(0) == 2) && byte(1) == 0 && byte(2) == 9 && byte(3) == 0;
+    const bool placeable
+        = byte(0) == 0xD7 && byte(1) == 0xCD && byte(2) == 0xC6 && byte(3) == 0x9A;
+    const bool bare
+        = (byte(0) == 1 || byte(0) == 2) && byte(1) == 0 && byte(2) == 9 && byte(3) == 0;
+    return placeable || bare;
 }
 
 // The metafile player of libwmf with its SVG device, released with the guard.

@@ -269,7 +269,8 @@ void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
 void tst_PictureObject::clearLeavesTheFiles()
 {
     CalendarFixture calendar;
-    QVERIFY(AssociatePicture(calendar.Chosen(QStringLiteral("a.bmp")), QStringLiteral("a.bmp"), 1));
+    const QString chosen = calendar.Chosen(QStringLiteral("a.bmp"));
+    QVERIFY(AssociatePicture(chosen, QStringLiteral("a.bmp"), 1));
     CurrentCalendar().Picture.Months[11] = { 12, QStringLiteral("gif"), False, {} };
     ClearMonthPictures();
     for (const MonthPicture &entry : CurrentCalendar().Picture.Months) {
