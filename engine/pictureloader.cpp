@@ -21,11 +21,10 @@ bool LooksLikeMetafile(const QByteArray &start)
     if (start.size() < HeaderBytes)
         return false;
     const auto byte = [&](int i) { return static_cast<unsigned char>(start[i]); };
-    const bool placeable
-        = byte(0) == 0xD7 && byte(1) == 0xCD && byte(2) == 0xC6 && byte(3) == 0x9A;
+    const bool keyed = byte(0) == 0xD7 && byte(1) == 0xCD && byte(2) == 0xC6 && byte(3) == 0x9A;
     const bool bare
         = (byte(0) == 1 || byte(0) == 2) && byte(1) == 0 && byte(2) == 9 && byte(3) == 0;
-    return placeable || bare;
+    return keyed || bare;
 }
 
 // The metafile player of libwmf with its SVG device, released with the guard.
