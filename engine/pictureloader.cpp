@@ -1,0 +1,228 @@
+#include "engine/pictureloader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <libwmf/api.h>
+#include <libwmf/svg.h>
+
+namespace {
+
+constexpr double HiMetricPerInch = 2540;
+constexpr double BitmapDpi = 96;
+constexpr qint64 HeaderBytes = 4;
+
+// A placeable metafile starts with its key; a bare one with its type (1 or 2) and a header
+// of 9 words.
+bool LooksLikeMetafile(const QByteArray &start)
+{
+    if (start.size() < HeaderBytes)
+        return false;
+    const auto byte = [&](int i) { return static_cast<unsigned char>(start[i]); };
+    const bool keyed = byte(0) == 0xD7 && byte(1) == 0xCD && byte(2) == 0xC6 && byte(3) == 0x9A;
+    const bool bare
+        = (byte(0) == 1 || byte(0) == 2) && byte(1) == 0 && byte(2) == 9 && byte(3) == 0;
+    return keyed || bare;
+}
+
+// The metafile player of libwmf with its SVG device, released with the guard.
+class WmfPlayer {
+public:
+    WmfPlayer()
+    {
+        wmfAPI_Options options {};
+        options.function = wmf_svg_function;
+        const unsigned long flags
+            = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+        status = wmf_api_create(&api, flags, &options);
+    }
+    ~WmfPlayer()
+    {
+        if (api)
+            wmf_api_destroy(api);
+    }
+    WmfPlayer(const WmfPlayer &) = delete;
+    WmfPlayer &operator=(const WmfPlayer &) = delete;
+
+    // Converts the metafile to SVG text; extent in HiMetric.
+    wmf_error_t Convert(QByteArray bytes, QByteArray &svg, QSizeF &extent)
+    {
+        if (status != wmf_E_None)
+            return status;
+        auto *data = reinterpret_cast<unsigned char *>(bytes.data());
+        wmfD_Rect bounds {};
+        unsigned int width = 0;
+        unsigned int height = 0;
+        if ((status = wmf_mem_open(api, data, bytes.size())) != wmf_E_None
+            || (status = wmf_scan(api, 0, &bounds)) != wmf_E_None
+            || (status = wmf_display_size(api, &width, &height, HiMetricPerInch, HiMetricPerInch))
+                != wmf_E_None)
+            return status;
+        if (width == 0 || height == 0)
+            return wmf_E_BadFormat;
+        extent = QSizeF(width, height);
+
+        wmf_svg_t *device = WMF_SVG_GetData(api);
+        device->out = wmf_stream_create(api, nullptr);
+        device->bbox = bounds;
+        device->width = qMax(1u, width * 96 / 2540);
+        device->height = qMax(1u, height * 96 / 2540);
+        device->flags |= WMF_SVG_INLINE_IMAGES;
+        status = wmf_play(api, 0, &bounds);
+        char *text = nullptr;
+        unsigned long length = 0;
+        wmf_stream_destroy(api, device->out, &text, &length);
+        device->out = nullptr;
+        if (status == wmf_E_None)
+            svg = QByteArray(text, static_cast<qsizetype>(length));
+        wmf_mem_close(api);
+        return status;
+    }
+
+private:
+    wmfAPI *api = nullptr;
+    wmf_error_t status = wmf_E_None;
+};
+
+QString WmfDescription(wmf_error_t status)
+{
+    switch (status) {
+    case wmf_E_InsMem:
+        return QStringLiteral("Out of memory");
+    case wmf_E_BadFile:
+    case wmf_E_EOF:
+        return QStringLiteral("Device I/O error");
+    default:
+        return QStringLiteral("Invalid picture");
+    }
+}
+
+int WmfCode(wmf_error_t status)
+{
+    switch (status) {
+    case wmf_E_InsMem:
+        return PictureError::OutOfMemory;
+    case wmf_E_BadFile:
+        return PictureError::DeviceIo;
+    default:
+        return PictureError::InvalidPicture;
+    }
+}
+
+bool SwapsSides(QImageIOHandler::Transformations transformation)
+{
+    return transformation.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+} // namespace
+
+bool PictureLoader::Fail(int code, const QString &description)
+{
+    error = { code, description };
+    return false;
+}
+
+bool PictureLoader::Open(const QString &file)
+{
+    path = file;
+    kind = PictureKind::None;
+    extent = {};
+    pixels = {};
+    svg.clear();
+    error = {};
+
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path))
+            return Fail(PictureError::FileNotFound, QStringLiteral("File not found"));
+        // The file is there but cannot be read: locked or withheld by another program.
+        return Fail(PictureError::InUse, in.errorString());
+    }
+    if (LooksLikeMetafile(in.peek(HeaderBytes)))
+        return OpenMetafile(in.readAll());
+    in.close();
+    return OpenBitmap();
+}
+
+bool PictureLoader::OpenBitmap()
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid() || size.isEmpty())
+        return Fail(PictureError::InvalidPicture, reader.errorString());
+    if (SwapsSides(reader.transformation()))
+        size.transpose();
+    kind = PictureKind::Bitmap;
+    pixels = size;
+    extent = QSizeF(size) * (HiMetricPerInch / BitmapDpi);
+    return true;
+}
+
+bool PictureLoader::OpenMetafile(const QByteArray &bytes)
+{
+    WmfPlayer player;
+    const wmf_error_t status = player.Convert(bytes, svg, extent);
+    if (status != wmf_E_None)
+        return Fail(WmfCode(status), WmfDescription(status));
+    kind = PictureKind::Metafile;
+    pixels = (extent * (BitmapDpi / HiMetricPerInch)).toSize().expandedTo({ 1, 1 });
+    return true;
+}
+
+QImage PictureLoader::Decode(QSize size)
+{
+    error = {};
+    size = size.expandedTo({ 1, 1 });
+    switch (kind) {
+    case PictureKind::Bitmap:
+        return DecodeBitmap(size.boundedTo(pixels));
+    case PictureKind::Metafile:
+        return DecodeMetafile(size);
+    case PictureKind::None:
+        break;
+    }
+    if (error.code == 0)
+        error = { PictureError::InvalidPicture, QStringLiteral("Invalid picture") };
+    return {};
+}
+
+QImage PictureLoader::DecodeBitmap(QSize size)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // The reader scales before it turns the picture upright.
+    if (SwapsSides(reader.transformation()))
+        size.transpose();
+    reader.setScaledSize(size);
+    QImage image = reader.read();
+    if (!image.isNull())
+        return image;
+    if (reader.error() == QImageReader::DeviceError)
+        Fail(PictureError::DeviceIo, reader.errorString());
+    else if (QImage(size, QImage::Format_ARGB32).isNull())
+        Fail(PictureError::OutOfMemory, QStringLiteral("Out of memory"));
+    else
+        Fail(PictureError::InvalidPicture, reader.errorString());
+    return {};
+}
+
+QImage PictureLoader::DecodeMetafile(QSize size)
+{
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) {
+        Fail(PictureError::InvalidPicture, QStringLiteral("Invalid picture"));
+        return {};
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        Fail(PictureError::OutOfMemory, QStringLiteral("Out of memory"));
+        return {};
+    }
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}

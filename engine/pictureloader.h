@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+// What the picture loader tells about a picture file (the kind numbers are the ones the
+// calendar's pictures have always been reported with).
+enum class PictureKind { None = 0, Bitmap = 1, Metafile = 2 };
+
+// Why a picture could not be read; the code is the number shown to the user.
+struct PictureError {
+    static constexpr int OutOfMemory = 7;
+    static constexpr int FileNotFound = 53;
+    static constexpr int InUse = 55;
+    static constexpr int DeviceIo = 57;
+    static constexpr int InvalidPicture = 481;
+
+    int code = 0; // 0 = no failure
+    QString description;
+};
+
+// Reads a picture file: JPEG, BMP, GIF, PNG, TIFF and WebP as bitmaps (photos are turned
+// upright by their EXIF orientation), Windows metafiles through libwmf. Open reads only what
+// describes the picture; Decode then draws it at the size the target needs, so a large photo
+// is never held at full size for a small drawing.
+class PictureLoader {
+public:
+    bool Open(const QString &path);
+
+    PictureKind Kind() const { return kind; }
+    // Extent in HiMetric (0.01 mm). Bitmaps count at 96 dpi, as on the screen.
+    QSizeF ExtentHiMetric() const { return extent; }
+    // Bitmaps: pixels once upright. Metafiles: the extent at 96 dpi.
+    QSize PixelSize() const { return pixels; }
+
+    // The whole picture drawn into about size pixels (any proportions). A bitmap is never
+    // decoded larger than it is. A null image on failure (see Error).
+    QImage Decode(QSize size);
+
+    const PictureError &Error() const { return error; }
+
+private:
+    bool OpenBitmap();
+    bool OpenMetafile(const QByteArray &bytes);
+    QImage DecodeBitmap(QSize size);
+    QImage DecodeMetafile(QSize size);
+    bool Fail(int code, const QString &description);
+
+    QString path;
+    PictureKind kind = PictureKind::None;
+    QSizeF extent;
+    QSize pixels;
+    QByteArray svg; // a metafile, converted to SVG
+    PictureError error;
+};

@@ -1,0 +1,126 @@
+#include "engine/pictureloader.h"
+
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString Fixture(const QString &name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/engine/") + name;
+}
+
+// Near the colour, allowing for lossy compression.
+bool Near(QRgb pixel, Qt::GlobalColor colour)
+{
+    const QColor expected(colour);
+    return qAbs(qRed(pixel) - expected.red()) < 40 && qAbs(qGreen(pixel) - expected.green()) < 40
+        && qAbs(qBlue(pixel) - expected.blue()) < 40;
+}
+
+} // namespace
+
+class tst_PictureLoader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bitmapFormats_data();
+    void bitmapFormats();
+    void neverDecodesLargerThanTheBitmap();
+    void photoIsTurnedUpright();
+    void metafileDraws();
+    void unreadableFiles_data();
+    void unreadableFiles();
+};
+
+void tst_PictureLoader::bitmapFormats_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char *format : { "jpg", "bmp", "png", "tiff", "webp", "gif" })
+        QTest::addRow("%s", format) << QString::fromLatin1(format);
+}
+
+// Every bitmap format: kind 1, extent at 96 dpi, decoded at the size asked for.
+void tst_PictureLoader::bitmapFormats()
+{
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    QString path = Fixture(QStringLiteral("small_red.gif"));
+    if (format != QLatin1String("gif")) {
+        path = dir.filePath(QStringLiteral("red.") + format);
+        QImage red(40, 30, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QImageWriter writer(path);
+        QVERIFY2(writer.write(red), qPrintable(writer.errorString()));
+    }
+
+    PictureLoader loader;
+    QVERIFY2(loader.Open(path), qPrintable(loader.Error().description));
+    QCOMPARE(loader.Kind(), PictureKind::Bitmap);
+    QCOMPARE(loader.PixelSize(), QSize(40, 30));
+    QCOMPARE(loader.ExtentHiMetric(), QSizeF(40 * 2540 / 96.0, 30 * 2540 / 96.0));
+    const QImage image = loader.Decode(QSize(20, 15));
+    QCOMPARE(image.size(), QSize(20, 15));
+    QVERIFY(Near(image.pixel(10, 7), Qt::red));
+}
+
+void tst_PictureLoader::neverDecodesLargerThanTheBitmap()
+{
+    PictureLoader loader;
+    QVERIFY(loader.Open(Fixture(QStringLiteral("small_red.gif"))));
+    QCOMPARE(loader.Decode(QSize(400, 20)).size(), QSize(40, 20));
+}
+
+// Stored 40 x 20 (red left, blue right) with EXIF orientation 6: shown 20 x 40, red on top.
+void tst_PictureLoader::photoIsTurnedUpright()
+{
+    PictureLoader loader;
+    QVERIFY(loader.Open(Fixture(QStringLiteral("exif_rotated.jpg"))));
+    QCOMPARE(loader.PixelSize(), QSize(20, 40));
+    QVERIFY(loader.ExtentHiMetric().height() > loader.ExtentHiMetric().width());
+    const QImage image = loader.Decode(QSize(10, 20));
+    QCOMPARE(image.size(), QSize(10, 20));
+    QVERIFY(Near(image.pixel(5, 3), Qt::red));
+    QVERIFY(Near(image.pixel(5, 16), Qt::blue));
+}
+
+// A placeable metafile of 2 x 1 inch: blue left half, red right half.
+void tst_PictureLoader::metafileDraws()
+{
+    PictureLoader loader;
+    QVERIFY2(loader.Open(Fixture(QStringLiteral("drawing.wmf"))),
+        qPrintable(loader.Error().description));
+    QCOMPARE(loader.Kind(), PictureKind::Metafile);
+    QCOMPARE(loader.ExtentHiMetric(), QSizeF(5080, 2540));
+    const QImage image = loader.Decode(QSize(200, 100));
+    QCOMPARE(image.size(), QSize(200, 100));
+    QVERIFY(Near(image.pixel(50, 50), Qt::blue));
+    QVERIFY(Near(image.pixel(150, 50), Qt::red));
+}
+
+void tst_PictureLoader::unreadableFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("code");
+    QTest::addRow("corrupt JPEG") << Fixture(QStringLiteral("corrupt.jpg"))
+                                  << PictureError::InvalidPicture;
+    QTest::addRow("text named .jpg")
+        << Fixture(QStringLiteral("not_a_picture.jpg")) << PictureError::InvalidPicture;
+    QTest::addRow("missing") << Fixture(QStringLiteral("no_such_picture.jpg"))
+                             << PictureError::FileNotFound;
+}
+
+// A file the loader cannot read fails either at Open or at Decode, never with a picture.
+void tst_PictureLoader::unreadableFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(int, code);
+    PictureLoader loader;
+    const bool drawn = loader.Open(path) && !loader.Decode(QSize(10, 10)).isNull();
+    QVERIFY(!drawn);
+    QCOMPARE(loader.Error().code, code);
+}
+
+QTEST_GUILESS_MAIN(tst_PictureLoader)
+#include "tst_PictureLoader.moc"

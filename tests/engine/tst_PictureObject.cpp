@@ -1,0 +1,435 @@
+#include "engine/drawingtarget.h"
+#include "engine/pictureobject.h"
+#include "store/caldef.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+// 254 dpi: ten device pixels a millimetre, so positions read straight off the pixels.
+constexpr double Dpi = 254;
+constexpr double PxPerMm = 10;
+
+QString Fixture(const QString &name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/engine/") + name;
+}
+
+bool Near(QRgb pixel, const QColor &expected)
+{
+    return qAbs(qRed(pixel) - expected.red()) < 40 && qAbs(qGreen(pixel) - expected.green()) < 40
+        && qAbs(qBlue(pixel) - expected.blue()) < 40;
+}
+
+// The smallest rectangle holding every pixel that is not white, in device pixels.
+QRect PaintedBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+QString MissingFileText(const QString &path)
+{
+    return QStringLiteral("Unable to locate the linked picture object file '") + path
+        + QStringLiteral("', please check that this file is present and not open in another "
+                         "program.")
+        + CRLF + CRLF
+        + QStringLiteral("If there is a problem with this file, choose to Erase it within the "
+                         "'Associate' stage.");
+}
+
+const QString FormatText = QStringLiteral(
+    "Unable to display picture for month 3 as the format of the picture that you have chosen "
+    "is not a supported format; please choose a JPEG, BMP, GIF, or WMF image...");
+
+// A calendar folder of its own in a fresh home, with the picture area at (10, 10) mm,
+// 180 x 100 mm, on a page 200 x 120 mm.
+class CalendarFixture {
+public:
+    CalendarFixture()
+    {
+        CurrentCalendar() = {};
+        CurrentCalendar().Header.FolderName = QStringLiteral("Holidays");
+        QDir().mkpath(CalendarFolderPath(QStringLiteral("Holidays")));
+        PictureObject &picture = CurrentCalendar().Picture;
+        picture.Left = 10;
+        picture.Top = 10;
+        picture.Width = 180;
+        picture.Height = 100;
+    }
+    // A file chosen by the user, outside the calendar folder.
+    QString Chosen(const QString &name, const QByteArray &bytes = "picture bytes")
+    {
+        QFile file(chosen.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return file.fileName();
+    }
+    // A picture stored for the month as if associated earlier.
+    void Store(int month, const QString &source, const QString &extension, Flag fitMode = True)
+    {
+        QFile::copy(source, MonthPicturePath(month, extension));
+        CurrentCalendar().Picture.Months[month - 1] = { qint16(month), extension, fitMode, {} };
+    }
+    QImage Draw(int month, bool printer = false)
+    {
+        if (printer) {
+            QImage paper(2000, 1200, QImage::Format_RGB32);
+            paper.setDotsPerMeterX(qRound(Dpi / 0.0254));
+            paper.setDotsPerMeterY(qRound(Dpi / 0.0254));
+            paper.fill(Qt::white);
+            {
+                DeviceTarget device(&paper, true);
+                DrawMonthPicture(month, device);
+            }
+            return paper;
+        }
+        ImageTarget page(200, 120, Dpi);
+        DrawMonthPicture(month, page);
+        return page.Image().copy();
+    }
+
+    TemporaryHome home;
+    ScriptedMessages messages;
+    QTemporaryDir chosen;
+};
+
+} // namespace
+
+class tst_PictureObject : public QObject {
+    Q_OBJECT
+
+private slots:
+    void monthPicturePath();
+    void placement_data();
+    void placement();
+    void associateTakesTheExtensionAfterTheLastDot_data();
+    void associateTakesTheExtensionAfterTheLastDot();
+    void associateErasesTheOldPictureFirst();
+    void choosingTheOwnStoredCopyKeepsIt();
+    void clearLeavesTheFiles();
+    void eraseReportsAFileThatWillNotGo();
+    void missingFileWarnsOnlyOnTheScreen();
+    void unreadablePictureGivesTheFormatMessage_data();
+    void unreadablePictureGivesTheFormatMessage();
+    void failureMessages_data();
+    void failureMessages();
+    void metafileDraws();
+    void rotatedPhotoIsDrawnUpright();
+    void frameMarksTheArea_data();
+    void frameMarksTheArea();
+};
+
+void tst_PictureObject::monthPicturePath()
+{
+    CalendarFixture calendar;
+    QCOMPARE(MonthPicturePath(3, QStringLiteral("jpg")),
+        calendar.home.Resources() + QStringLiteral("/Holidays/img_03.jpg"));
+    QCOMPARE(QFileInfo(MonthPicturePath(12, QStringLiteral("wmf"))).fileName(),
+        QStringLiteral("img_12.wmf"));
+}
+
+void tst_PictureObject::placement_data()
+{
+    QTest::addColumn<Flag>("fitMode");
+    QTest::addColumn<QRectF>("expected"); // mm
+    QTest::addRow("best fit") << True << QRectF(10 + 70 / 3.0, 10, 400 / 3.0, 100);
+    QTest::addRow("stretch") << False << QRectF(10, 10, 180, 100);
+}
+
+// A picture of 200 x 150 mm (4:3) into the 180 x 100 mm area, checked on the page's pixels.
+void tst_PictureObject::placement()
+{
+    QFETCH(Flag, fitMode);
+    QFETCH(QRectF, expected);
+    CalendarFixture calendar;
+    QImage photo(756, 567, QImage::Format_RGB32); // 200 x 150 mm at 96 dpi
+    photo.fill(Qt::red);
+    const QString source = calendar.chosen.filePath(QStringLiteral("photo.png"));
+    QVERIFY(photo.save(source));
+    calendar.Store(3, source, QStringLiteral("png"), fitMode);
+
+    const QImage page = calendar.Draw(3);
+    QVERIFY2(calendar.messages.shown.isEmpty(), qPrintable(calendar.messages.Texts().join('|')));
+    const QRect painted = PaintedBounds(page);
+    const QRectF want(expected.topLeft() * PxPerMm, expected.size() * PxPerMm);
+    QVERIFY2(qAbs(painted.left() - want.left()) <= 1 && qAbs(painted.top() - want.top()) <= 1
+            && qAbs(painted.right() + 1 - want.right()) <= 1
+            && qAbs(painted.bottom() + 1 - want.bottom()) <= 1,
+        qPrintable(QStringLiteral("painted %1,%2 %3x%4")
+                       .arg(painted.x())
+                       .arg(painted.y())
+                       .arg(painted.width())
+                       .arg(painted.height())));
+    QVERIFY(Near(page.pixel(painted.center()), Qt::red));
+}
+
+void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QList<MessageReply>>("replies");
+    QTest::addColumn<bool>("associated");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QStringList>("texts");
+
+    const QString noExtension = QStringLiteral(
+        "Unable to associate this file, its type cannot be determined (doesn't appear to have an "
+        "extension, i.e. \".jpeg\").");
+    const QString unknown
+        = QStringLiteral("This file does not appear to be of a recognised type, continue?");
+    QTest::addRow("no dot") << "holiday" << QList<MessageReply> {} << false << QString()
+                            << QStringList { noExtension };
+    QTest::addRow("several dots, PNG, Yes")
+        << "my.trip.2008.PNG" << QList<MessageReply> { MessageReply::Yes } << true << "png"
+        << QStringList { unknown };
+    QTest::addRow("several dots, PNG, No")
+        << "my.trip.2008.PNG" << QList<MessageReply> { MessageReply::No } << false << QString()
+        << QStringList { unknown };
+    QTest::addRow("upper-case JPG")
+        << "Beach.JPG" << QList<MessageReply> {} << true << "jpg" << QStringList {};
+}
+
+void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot()
+{
+    QFETCH(QString, title);
+    QFETCH(QList<MessageReply>, replies);
+    QFETCH(bool, associated);
+    QFETCH(QString, extension);
+    QFETCH(QStringList, texts);
+    CalendarFixture calendar;
+    calendar.messages.replies.append(replies);
+    const QString source = calendar.Chosen(QStringLiteral("chosen.bin"));
+
+    QCOMPARE(AssociatePicture(source, title, 3), associated);
+    QCOMPARE(calendar.messages.Texts(), texts);
+    for (const MessageRequest &box : calendar.messages.shown)
+        QCOMPARE(box.icon, MessageIcon::Warning);
+    if (!texts.isEmpty() && texts.first().endsWith(QLatin1String("continue?")))
+        QCOMPARE(calendar.messages.shown.first().buttons, MessageButtons::YesNo);
+
+    const MonthPicture &entry = CurrentCalendar().Picture.Months[2];
+    QCOMPARE(entry.Month, associated ? qint16(3) : qint16(-1));
+    QCOMPARE(entry.FileExtension, extension);
+    QCOMPARE(entry.FitMode, True);
+    const QStringList stored = QDir(CalendarFolderPath(QStringLiteral("Holidays")))
+                                   .entryList({ QStringLiteral("img_*") }, QDir::Files);
+    QCOMPARE(stored,
+        associated ? QStringList { QStringLiteral("img_03.") + extension } : QStringList {});
+    QVERIFY(QFile::exists(source));
+}
+
+void tst_PictureObject::associateErasesTheOldPictureFirst()
+{
+    CalendarFixture calendar;
+    const QString gif = calendar.Chosen(QStringLiteral("old.gif"), "old");
+    const QString jpg = calendar.Chosen(QStringLiteral("new.jpg"), "new");
+    QVERIFY(AssociatePicture(gif, QStringLiteral("old.gif"), 5));
+    CurrentCalendar().Picture.Months[4].FitMode = False;
+
+    QVERIFY(AssociatePicture(jpg, QStringLiteral("new.jpg"), 5));
+    QVERIFY(!QFile::exists(MonthPicturePath(5, QStringLiteral("gif"))));
+    QFile stored(MonthPicturePath(5, QStringLiteral("jpg")));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), QByteArray("new"));
+    QCOMPARE(CurrentCalendar().Picture.Months[4].FitMode, True);
+    QVERIFY(QFile::exists(gif) && QFile::exists(jpg)); // the user's own files are never touched
+    QVERIFY(calendar.messages.shown.isEmpty());
+}
+
+void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
+{
+    CalendarFixture calendar;
+    const QString source = calendar.Chosen(QStringLiteral("beach.jpg"), "beach");
+    QVERIFY(AssociatePicture(source, QStringLiteral("beach.jpg"), 7));
+    CurrentCalendar().Picture.Months[6].FitMode = False;
+    const QString own = MonthPicturePath(7, QStringLiteral("jpg"));
+
+    QVERIFY(AssociatePicture(own, QStringLiteral("img_07.jpg"), 7));
+    QFile stored(own);
+    QVERIFY2(stored.open(QIODevice::ReadOnly), "the stored copy was deleted");
+    QCOMPARE(stored.readAll(), QByteArray("beach"));
+    const MonthPicture &entry = CurrentCalendar().Picture.Months[6];
+    QCOMPARE(entry.Month, qint16(7));
+    QCOMPARE(entry.FileExtension, QStringLiteral("jpg"));
+    QCOMPARE(entry.FitMode, True);
+}
+
+void tst_PictureObject::clearLeavesTheFiles()
+{
+    CalendarFixture calendar;
+    const QString chosen = calendar.Chosen(QStringLiteral("a.bmp"));
+    QVERIFY(AssociatePicture(chosen, QStringLiteral("a.bmp"), 1));
+    CurrentCalendar().Picture.Months[11] = { 12, QStringLiteral("gif"), False, {} };
+    ClearMonthPictures();
+    for (const MonthPicture &entry : CurrentCalendar().Picture.Months) {
+        QCOMPARE(entry.Month, qint16(-1));
+        QVERIFY(entry.FileExtension.isEmpty());
+        QCOMPARE(entry.FitMode, True);
+    }
+    QVERIFY(QFile::exists(MonthPicturePath(1, QStringLiteral("bmp"))));
+}
+
+void tst_PictureObject::eraseReportsAFileThatWillNotGo()
+{
+    CalendarFixture calendar;
+    // A read-only copy goes; a folder in the copy's place cannot be deleted as a file.
+    calendar.Store(2, calendar.Chosen(QStringLiteral("a.jpg")), QStringLiteral("jpg"));
+    QFile::setPermissions(MonthPicturePath(2, QStringLiteral("jpg")), QFileDevice::ReadOwner);
+    ErasePicture(2);
+    QVERIFY(!QFile::exists(MonthPicturePath(2, QStringLiteral("jpg"))));
+    QVERIFY(calendar.messages.shown.isEmpty());
+
+    const QString stuck = MonthPicturePath(4, QStringLiteral("jpg"));
+    QVERIFY(QDir().mkpath(stuck + QStringLiteral("/inside")));
+    CurrentCalendar().Picture.Months[3] = { 4, QStringLiteral("jpg"), False, {} };
+    ErasePicture(4);
+    QCOMPARE(calendar.messages.Texts(),
+        QStringList { QStringLiteral("Attempt to erase old picture file \"") + stuck
+            + QStringLiteral("\" failed; is this file being held open by another "
+                             "program?")
+            + CRLF + CRLF
+            + QStringLiteral("Please delete this file manually, then click on 'OK' "
+                             "to proceed.") });
+    QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
+    QCOMPARE(CurrentCalendar().Picture.Months[3].Month, qint16(-1));
+}
+
+void tst_PictureObject::missingFileWarnsOnlyOnTheScreen()
+{
+    CalendarFixture calendar;
+    calendar.Store(3, Fixture(QStringLiteral("small_red.gif")), QStringLiteral("gif"));
+    QVERIFY(QFile::remove(MonthPicturePath(3, QStringLiteral("gif"))));
+
+    QVERIFY(PaintedBounds(calendar.Draw(3, true)).isNull());
+    QVERIFY(calendar.messages.shown.isEmpty());
+    QVERIFY(PaintedBounds(calendar.Draw(3)).isNull());
+    QCOMPARE(calendar.messages.Texts(),
+        QStringList { MissingFileText(MonthPicturePath(3, QStringLiteral("gif"))) });
+    QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
+}
+
+void tst_PictureObject::unreadablePictureGivesTheFormatMessage_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("printer");
+    QTest::addRow("corrupt JPEG") << "corrupt.jpg" << false;
+    QTest::addRow("text named .jpg") << "not_a_picture.jpg" << false;
+    QTest::addRow("text named .jpg, printer") << "not_a_picture.jpg" << true;
+}
+
+void tst_PictureObject::unreadablePictureGivesTheFormatMessage()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, printer);
+    CalendarFixture calendar;
+    calendar.Store(3, Fixture(fixture), QStringLiteral("jpg"));
+    QVERIFY(PaintedBounds(calendar.Draw(3, printer)).isNull());
+    QCOMPARE(calendar.messages.Texts(), QStringList { FormatText });
+    QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
+}
+
+void tst_PictureObject::failureMessages_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("text");
+    const QString prefix = QStringLiteral("Unable to display picture for month 11");
+    QTest::addRow("7") << 7 << "Out of memory"
+                       << prefix + " as there is insufficient memory/resources available...";
+    QTest::addRow("55") << 55 << "Permission denied"
+                        << prefix
+            + " as the picture file appears to be 'in use' in another "
+              "application...";
+    QTest::addRow("481") << 481 << "Invalid picture"
+                         << prefix
+            + " as the format of the picture that you have chosen is not "
+              "a supported format; please choose a JPEG, BMP, GIF, or WMF "
+              "image...";
+    QTest::addRow("other") << 57 << "Device I/O error"
+                           << "Device I/O error (type=57)";
+}
+
+void tst_PictureObject::failureMessages()
+{
+    QFETCH(int, code);
+    QFETCH(QString, description);
+    QFETCH(QString, text);
+    QCOMPARE(PictureFailureMessage(11, { code, description }), text);
+}
+
+// The 2 x 1 inch metafile (blue left, red right) best fitted: 180 x 90 mm at (10, 15).
+void tst_PictureObject::metafileDraws()
+{
+    CalendarFixture calendar;
+    calendar.Store(3, Fixture(QStringLiteral("drawing.wmf")), QStringLiteral("wmf"));
+    const QImage page = calendar.Draw(3);
+    QVERIFY(calendar.messages.shown.isEmpty());
+    const QRect painted = PaintedBounds(page);
+    QVERIFY2(qAbs(painted.top() - 150) <= 1 && qAbs(painted.bottom() + 1 - 1050) <= 1,
+        qPrintable(QStringLiteral("top %1 bottom %2").arg(painted.top()).arg(painted.bottom())));
+    QVERIFY(Near(page.pixel(500, 600), Qt::blue));
+    QVERIFY(Near(page.pixel(1500, 600), Qt::red));
+}
+
+// Stored 40 x 20 with EXIF orientation 6: shown upright 20 x 40, red on top, best fitted to
+// 50 x 100 mm centred in the area.
+void tst_PictureObject::rotatedPhotoIsDrawnUpright()
+{
+    CalendarFixture calendar;
+    calendar.Store(3, Fixture(QStringLiteral("exif_rotated.jpg")), QStringLiteral("jpg"));
+    const QImage page = calendar.Draw(3);
+    const QRect painted = PaintedBounds(page);
+    QVERIFY2(qAbs(painted.left() - 750) <= 1 && qAbs(painted.width() - 500) <= 2,
+        qPrintable(QStringLiteral("left %1 width %2").arg(painted.left()).arg(painted.width())));
+    QVERIFY(Near(page.pixel(1000, 300), Qt::red));
+    QVERIFY(Near(page.pixel(1000, 900), Qt::blue));
+}
+
+void tst_PictureObject::frameMarksTheArea_data()
+{
+    QTest::addColumn<Flag>("selected");
+    QTest::addColumn<QColor>("outline");
+    QTest::addColumn<QColor>("outside"); // 3 pixels left of the area's edge
+    QTest::addRow("not selected") << False << QColor(Qt::cyan) << QColor(Qt::white);
+    QTest::addRow("selected") << True << QColor(Qt::magenta) << QColor(Qt::magenta);
+}
+
+void tst_PictureObject::frameMarksTheArea()
+{
+    QFETCH(Flag, selected);
+    QFETCH(QColor, outline);
+    QFETCH(QColor, outside);
+    CalendarFixture calendar;
+    ImageTarget page(200, 120, Dpi);
+    DrawPictureFrame(page, selected);
+    const QImage &image = page.Image();
+
+    // The outline is 1 pixel wide, or 8 when selected, on the area's left edge at 100.
+    const int y = 600;
+    QCOMPARE(image.pixelColor(100, y), outline);
+    QCOMPARE(image.pixelColor(97, y), outside);
+    QCOMPARE(image.pixelColor(100, 50), QColor(Qt::white)); // outside the area
+    // The interior is hatched in cyan, with white between the hatch lines.
+    int cyan = 0;
+    int white = 0;
+    for (int x = 300; x < 400; ++x) {
+        cyan += image.pixelColor(x, y) == QColor(Qt::cyan) ? 1 : 0;
+        white += image.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    }
+    QVERIFY2(cyan > 0 && white > cyan, qPrintable(QStringLiteral("%1 %2").arg(cyan).arg(white)));
+}
+
+QTEST_MAIN(tst_PictureObject)
+#include "tst_PictureObject.moc"
