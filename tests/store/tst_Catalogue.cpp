@@ -1,9 +1,9 @@
 #include "app/clock.h"
-#include "app/navigation.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
 #include "store/useridentity.h"
 #include "tests/support/calendarfixtures.h"
+#include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
@@ -12,26 +12,6 @@
 using namespace Fixture;
 
 namespace {
-const QList<WindowRole> Roles = {WindowRole::Activity,    WindowRole::Naming,
-                                 WindowRole::PaperSize,   WindowRole::Designer,
-                                 WindowRole::Association, WindowRole::PrintStep,
-                                 WindowRole::Management};
-
-// Records which windows were asked for while installed.
-struct RecordedWindows {
-    RecordedWindows()
-    {
-        for (WindowRole role : Roles)
-            InstallWindowOpener(role, [this, role] { opened.append(role); });
-    }
-    ~RecordedWindows()
-    {
-        for (WindowRole role : Roles)
-            InstallWindowOpener(role, {});
-    }
-    QList<WindowRole> opened;
-};
-
 QStringList Names(const QList<CatalogueEntry> &entries)
 {
     QStringList names;
