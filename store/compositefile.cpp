@@ -16,11 +16,13 @@
 #include <cmath>
 #include <limits>
 
+#include <fcntl.h>
+
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 constexpr int Steps = 15;
 // Pictures are copied in pieces of this many bytes, so memory stays bounded whatever their size.
-constexpr qint64 CopyPiece = qint64(1) << 20;
+constexpr qint64 CopyPiece = qint64(256) << 10;
 // The longest definition the codec can write: the fixed members of the four records plus
 // 62 strings of at most 65535 bytes each with their 2-byte lengths.
 constexpr qint64 MaxDefinitionSize = 48 + 54 + 180 + 320 + 62 * (2 + 0xFFFF);
@@ -36,6 +38,14 @@ QString UnsafeExtensionText(int month)
 {
     return QStringLiteral("The picture extension of image %1 cannot be used in a file name.")
         .arg(month);
+}
+
+// Starts writing what is written so far to the disk without waiting, so that the flush to disk
+// at the end of a large file only waits for its last piece.
+void StartWriteback(QFileDevice &file)
+{
+    if (file.flush())
+        ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool WriteAll(QIODevice &to, const QByteArray &bytes)
@@ -82,6 +92,25 @@ bool AppendFile(const QString &path, QIODevice &to, qint32 &length, QString &err
     }
     length = qint32(from.size());
     return CopyBytes(from, 0, from.size(), to, error);
+}
+
+// Copies a range of an open file into a file that does not exist yet (a picture of a calendar
+// folder just made, which nothing else uses); a file left incomplete by a failure is removed.
+bool WriteNewFile(QFile &from, qint64 offset, qint64 length, const QString &target,
+                  QString &error)
+{
+    QFile to(target);
+    if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        error = to.errorString();
+        return false;
+    }
+    if (!CopyBytes(from, offset, length, to, error) || !to.flush()) {
+        if (error.isEmpty())
+            error = to.errorString();
+        to.remove();
+        return false;
+    }
+    return true;
 }
 
 // Copies a range of an open file into a new file, which appears only once complete.
@@ -227,6 +256,7 @@ bool WriteComposite(const QString &targetPath, Progress &progress)
         if (!AppendFile(folder.filePath(MonthPictureName(month, picture.FileExtension)), file,
                         image.Length, error))
             return ReportWriteError(targetPath, error);
+        StartWriteback(file);
     }
 
     progress.UpdateStatus(QStringLiteral("Updating composite file catalogue"), Steps, Steps);
@@ -299,13 +329,18 @@ bool ExpandComposite(const QString &path, Progress &progress)
                               Steps);
         const QString name =
             MonthPictureName(month, definition.Picture.Months[month - 1].FileExtension);
-        if (!SaveRange(file, image.Offset - 1, image.Length, folder.filePath(name), error))
+        if (!WriteNewFile(file, image.Offset - 1, image.Length, folder.filePath(name), error))
             return ReportSplitError(path, error);
     }
 
     progress.UpdateStatus(QStringLiteral("Preserving composite file"), Steps, Steps);
     // The calendar is complete; from here a failure only leaves the opened file where it was.
-    if (SaveRange(file, 0, file.size(), folder.filePath(CompositeCopyName), error)) {
+    // Moving the file keeps the copy and removes the original in one step; across file
+    // systems it is copied, and the original removed only once the copy is complete.
+    const QString preserved = folder.filePath(CompositeCopyName);
+    file.close();
+    if (!QDir().rename(path, preserved) && file.open(QIODevice::ReadOnly)
+        && SaveRange(file, 0, file.size(), preserved, error)) {
         file.close();
         QFile::remove(path);
     }

@@ -58,6 +58,7 @@ class tst_CompositeFile : public QObject
 private slots:
     void roundTripKeepsDefinitionAndPictures();
     void calendarWithoutPicturesIsHeaderPlusDefinition();
+    void unpackFromAnotherFileSystemCopiesThenDeletes();
     void writeFailureLeavesTargetUntouched_data();
     void writeFailureLeavesTargetUntouched();
     void hostileFilesAreRefused_data();
@@ -151,6 +152,28 @@ void tst_CompositeFile::calendarWithoutPicturesIsHeaderPlusDefinition()
     const QByteArray blankEntry = QByteArray(12, ' ') + QByteArray(8, '\0');
     for (int month = 1; month <= 12; ++month)
         QCOMPARE(packed.mid(14 + (month - 1) * 20, 20), blankEntry);
+}
+
+void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
+{
+    // /dev/shm is a memory file system: the opened file cannot simply be moved from there.
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/ombrel-XXXXXX"));
+    if (!elsewhere.isValid())
+        QSKIP("no /dev/shm to unpack from");
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const QString path = QDir(elsewhere.path()).filePath(QStringLiteral("far.cal"));
+    const QByteArray bytes =
+        CompositeBytes(Definition(QStringLiteral("Far"), QStringLiteral("F"), {6}));
+    QVERIFY(WriteBytes(path, bytes));
+    ScanCatalogue();
+    RecordingProgress progress;
+    QVERIFY(ExpandComposite(path, progress));
+    const QDir unpacked(CalendarFolderPath(CurrentCalendar().Header.FolderName));
+    QCOMPARE(ReadBytes(unpacked.filePath(CompositeCopyName)), bytes);
+    QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_06.jpg"))), PictureBytes(6));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(messages.shown.isEmpty());
 }
 
 void tst_CompositeFile::writeFailureLeavesTargetUntouched_data()
