@@ -40,6 +40,13 @@ QStringList Items(const QComboBox *list)
     return items;
 }
 
+// A temporary home whose message boxes and requested windows are recorded.
+struct Scene {
+    TemporaryHome home;
+    ScriptedMessages messages;
+    RecordedWindows windows;
+};
+
 // A prepared, shown activity window.
 struct Shown {
     Shown()
@@ -72,9 +79,8 @@ private slots:
 
 void tst_frmActivity::noCalendarsShowsOnlyCreateAndMessage()
 {
-    TemporaryHome home;
-    ScriptedMessages messages;
-    RecordedWindows windows;
+    Scene scene;
+    auto &[home, messages, windows] = scene;
     Shown shown;
     const frmActivity &window = shown.window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Calendar Creator"));
@@ -148,9 +154,8 @@ void tst_frmActivity::prepareResetsCurrentCalendar()
 
 void tst_frmActivity::openResumesAtStageAndCloses()
 {
-    TemporaryHome home;
-    ScriptedMessages messages;
-    RecordedWindows windows;
+    Scene scene;
+    auto &[home, messages, windows] = scene;
     CalendarDefinition named = Definition(QStringLiteral("Named"), QStringLiteral("N1"));
     named.Header.StageReached = 1;
     named.Texts.LoadMessage = {True, QStringLiteral("Welcome\\nback")};
@@ -181,9 +186,8 @@ void tst_frmActivity::openWithoutStageWindowStaysHome()
 
 void tst_frmActivity::openRemovedCalendarShowsLoadErrorAndStays()
 {
-    TemporaryHome home;
-    ScriptedMessages messages;
-    RecordedWindows windows;
+    Scene scene;
+    auto &[home, messages, windows] = scene;
     const QString folder = WriteFolder(home.Resources(),
                                        Definition(QStringLiteral("Gone"), QStringLiteral("G")));
     Shown shown;
@@ -198,9 +202,8 @@ void tst_frmActivity::openRemovedCalendarShowsLoadErrorAndStays()
 
 void tst_frmActivity::altClickShowsLocation()
 {
-    TemporaryHome home;
-    ScriptedMessages messages;
-    RecordedWindows windows;
+    Scene scene;
+    auto &[home, messages, windows] = scene;
     WriteFolder(home.Resources(), Definition(QStringLiteral("Here"), QStringLiteral("H1")));
     Shown shown;
     QTest::mouseClick(Control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton,
@@ -214,9 +217,8 @@ void tst_frmActivity::altClickShowsLocation()
 
 void tst_frmActivity::manageHandsOverTheChosenName()
 {
-    TemporaryHome home;
-    ScriptedMessages messages;
-    RecordedWindows windows;
+    Scene scene;
+    auto &[home, messages, windows] = scene;
     WriteFolder(home.Resources(), Definition(QStringLiteral("Kept"), QStringLiteral("K1")));
     Shown shown;
     auto *manage = Control<QPushButton>(shown.window, "btnManage");
@@ -233,9 +235,8 @@ void tst_frmActivity::manageHandsOverTheChosenName()
 
 void tst_frmActivity::updateQuestionDefaultsToNo()
 {
-    TemporaryHome home;
-    ScriptedMessages messages;
-    RecordedWindows windows;
+    Scene scene;
+    auto &[home, messages, windows] = scene;
     Shown shown;
     messages.replies.enqueue(MessageReply::Yes);
     QTest::mouseClick(Control<QPushButton>(shown.window, "btnSetup"), Qt::LeftButton);
