@@ -17,7 +17,8 @@ void WireWindows()
     });
 }
 
-void LoadLanguages() {}
+void LoadLanguages()
+{}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
         return RunCommandLine(arguments);
     }
     QApplication application(argc, argv);
+    Initialise::InstallWindowLayer();
     WireWindows();
     if (!Initialise::Main(LoadLanguages))
         return 1;
