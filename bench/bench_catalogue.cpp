@@ -23,11 +23,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
+#include <sys/resource.h>
 
 namespace {
 constexpr int Folders = 2000;
@@ -101,8 +100,8 @@ void BenchScan(const QString &documents)
     }
     for (int i = 0; i < Composites; ++i) {
         CompositeHeader header;
-        const QByteArray caldef = EncodeDefinition(Calendar(QStringLiteral("Packed %1").arg(i),
-                                                            QStringLiteral("P")));
+        const QByteArray caldef
+            = EncodeDefinition(Calendar(QStringLiteral("Packed %1").arg(i), QStringLiteral("P")));
         header.DefinitionOffset = CompositeHeaderSize + 1;
         header.DefinitionLength = qint32(caldef.size());
         const QString name = QStringLiteral("packed%1.cal").arg(i);
@@ -132,8 +131,8 @@ void BenchComposite(const QString &work)
         MonthPicture &picture = CurrentCalendar().Picture.Months[month - 1];
         picture.Month = qint16(month);
         picture.FileExtension = QStringLiteral("jpg");
-        const QString path = folder.filePath(QStringLiteral("img_%1.jpg")
-                                                 .arg(month, 2, 10, QLatin1Char('0')));
+        const QString path
+            = folder.filePath(QStringLiteral("img_%1.jpg").arg(month, 2, 10, QLatin1Char('0')));
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         for (qint64 written = 0; written < PictureSize; written += piece.size()) {
@@ -163,12 +162,11 @@ void BenchComposite(const QString &work)
         // Unpacking writes the twelve pictures; the composite file itself is moved.
         const QString unpackedCopy = QDir(work).filePath(QStringLiteral("keep.cal"));
         QFile::copy(packed, unpackedCopy);
-        const QString catPictures = QStringLiteral("cat %1 > %2").arg(
-            quoted.mid(1).join(QLatin1Char(' ')), Quoted(catCopy));
+        const QString catPictures = QStringLiteral("cat %1 > %2")
+                                        .arg(quoted.mid(1).join(QLatin1Char(' ')), Quoted(catCopy));
         unpackCat.append(Milliseconds([&] { Shell(catPictures); }));
-        unpackCatSync.append(Milliseconds([&] {
-            Shell(catPictures + QStringLiteral(" && sync %1").arg(Quoted(catCopy)));
-        }));
+        unpackCatSync.append(Milliseconds(
+            [&] { Shell(catPictures + QStringLiteral(" && sync %1").arg(Quoted(catCopy))); }));
         ScanCatalogue();
         unpack.append(Milliseconds([&] { ExpandComposite(packed, progress); }));
         QDir(CalendarFolderPath(CurrentCalendar().Header.FolderName)).removeRecursively();
@@ -188,8 +186,7 @@ void BenchComposite(const QString &work)
     std::printf("  unpack %5lld ms | cat same bytes %5lld ms (ratio %.2f) | cat + sync %5lld ms "
                 "(ratio %.2f)\n",
                 Median(unpack), Median(unpackCat),
-                double(Median(unpack)) / double(qMax(1, Median(unpackCat))),
-                Median(unpackCatSync),
+                double(Median(unpack)) / double(qMax(1, Median(unpackCat))), Median(unpackCatSync),
                 double(Median(unpack)) / double(qMax(1, Median(unpackCatSync))));
 }
 } // namespace

@@ -48,15 +48,15 @@ bool ReadHeaderFrom(QFile &file, CalendarHeader &header)
 void Append(const QString &entryName, const QString &definitionPath, Flag isComposite)
 {
     const CalendarHeader &header = CurrentCalendar().Header;
-    Entries().append({header.DisplayName, entryName, definitionPath, isComposite,
-                      header.StageReached});
+    Entries().append(
+        {header.DisplayName, entryName, definitionPath, isComposite, header.StageReached});
 }
 
 void ScanResourceFolder()
 {
     const QString resources = ResourceFolder();
-    QDirIterator it(resources, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System
-                                   | QDir::NoDotAndDotDot);
+    QDirIterator it(resources,
+                    QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
         const QString name = info.fileName();
@@ -173,11 +173,10 @@ bool ResumeAtStage()
         qint16 &year = CurrentCalendar().Grid.Year;
         const int currentYear = Now().date().year();
         if (year != currentYear
-            && AskYesNo(QStringLiteral("This calendar is currently set for the year %1.").arg(year)
-                            + CRLF
-                            + QStringLiteral("Would you like to update this to %1?")
-                                  .arg(currentYear),
-                        MessageReply::Yes))
+            && AskYesNo(
+                QStringLiteral("This calendar is currently set for the year %1.").arg(year) + CRLF
+                    + QStringLiteral("Would you like to update this to %1?").arg(currentYear),
+                MessageReply::Yes))
             year = qint16(currentYear);
         return OpenWindow(WindowRole::PrintStep);
     }

@@ -14,9 +14,8 @@
 #include <QSaveFile>
 
 #include <cmath>
-#include <limits>
-
 #include <fcntl.h>
+#include <limits>
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -96,8 +95,7 @@ bool AppendFile(const QString &path, QIODevice &to, qint32 &length, QString &err
 
 // Copies a range of an open file into a file that does not exist yet (a picture of a calendar
 // folder just made, which nothing else uses); a file left incomplete by a failure is removed.
-bool WriteNewFile(QFile &from, qint64 offset, qint64 length, const QString &target,
-                  QString &error)
+bool WriteNewFile(QFile &from, qint64 offset, qint64 length, const QString &target, QString &error)
 {
     QFile to(target);
     if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -164,8 +162,8 @@ QString RangeFault(const CompositeHeader &header, qint64 fileSize)
 void AvoidNameClash(QString &displayName)
 {
     const double now = ToOleDate(Now());
-    const QString mark = QStringLiteral(" ;")
-                         + QString::number(std::lround(now - std::floor(now)), 16).toUpper();
+    const QString mark
+        = QStringLiteral(" ;") + QString::number(std::lround(now - std::floor(now)), 16).toUpper();
     for (const CatalogueEntry &entry : Catalogue()) {
         if (entry.IsComposite == False
             && entry.DisplayName.trimmed().compare(displayName, Qt::CaseInsensitive) == 0)
@@ -327,8 +325,8 @@ bool ExpandComposite(const QString &path, Progress &progress)
             continue;
         progress.UpdateStatus(QStringLiteral("Copying data for image %1").arg(month), month + 2,
                               Steps);
-        const QString name =
-            MonthPictureName(month, definition.Picture.Months[month - 1].FileExtension);
+        const QString name
+            = MonthPictureName(month, definition.Picture.Months[month - 1].FileExtension);
         if (!WriteNewFile(file, image.Offset - 1, image.Length, folder.filePath(name), error))
             return ReportSplitError(path, error);
     }

@@ -17,9 +17,9 @@ constexpr int CompositeNameSize = 12;
 inline const QString CompositeCopyName = QStringLiteral("composite.file");
 
 struct CompositeImage {
-    QString Name;       // picture file name, at most 12 characters; empty when none
-    qint32 Offset = 0;  // 1-based file position of the bytes; 0 when none
-    qint32 Length = 0;  // bytes; 0 when none
+    QString Name;      // picture file name, at most 12 characters; empty when none
+    qint32 Offset = 0; // 1-based file position of the bytes; 0 when none
+    qint32 Length = 0; // bytes; 0 when none
     bool operator==(const CompositeImage &) const = default;
 };
 

@@ -83,8 +83,8 @@ frmActivity::frmActivity(QWidget *parent)
                            ArialFont(12, true), this);
     btnCreate->setGeometry(Twips(480), Twips(1140), Twips(5040), Twips(600));
 
-    lblActivity2 = MakeLabel(QStringLiteral("lblActivity2"), QStringLiteral("or..."),
-                             ArialFont(9.75), this);
+    lblActivity2
+        = MakeLabel(QStringLiteral("lblActivity2"), QStringLiteral("or..."), ArialFont(9.75), this);
     lblActivity2->setGeometry(Twips(240), Twips(1860), Twips(5520), Twips(300));
     btnOpen = MakeButton(QStringLiteral("btnOpen"), OpenCaption, ArialFont(12, true), this);
     btnOpen->setGeometry(Twips(480), Twips(2160), Twips(5040), Twips(600));
@@ -129,10 +129,10 @@ frmActivity::frmActivity(QWidget *parent)
                            ArialFont(9.75), this);
     btnCancel->setGeometry(Twips(3720), Twips(4860), Twips(1800), Twips(420));
 
-    for (QWidget *watched : {static_cast<QWidget *>(btnOpen), static_cast<QWidget *>(btnSetup),
-                             static_cast<QWidget *>(lblNoExisting),
-                             static_cast<QWidget *>(lblURLLink),
-                             static_cast<QWidget *>(lblVersionInfo)})
+    for (QWidget *watched :
+         {static_cast<QWidget *>(btnOpen), static_cast<QWidget *>(btnSetup),
+          static_cast<QWidget *>(lblNoExisting), static_cast<QWidget *>(lblURLLink),
+          static_cast<QWidget *>(lblVersionInfo)})
         watched->installEventFilter(this);
     connect(btnCreate, &QPushButton::clicked, this, &frmActivity::CreateCalendar);
     connect(btnOpen, &QPushButton::clicked, this, &frmActivity::OpenSelected);
@@ -194,8 +194,8 @@ void frmActivity::ResetCurrentCalendar()
     header.DisplayName.clear();
     header.FolderName.clear();
     header.StageReached = 0;
-    for (TextOpt *message : {&calendar.Texts.LoadMessage, &calendar.Texts.PrintMessage,
-                             &calendar.Texts.ExportMessage})
+    for (TextOpt *message :
+         {&calendar.Texts.LoadMessage, &calendar.Texts.PrintMessage, &calendar.Texts.ExportMessage})
         *message = TextOpt{};
     CurrentPage() = PageSetup{};
     // The full-size preview window, whose pictures a fresh start clears, does not exist yet.
@@ -262,17 +262,17 @@ QString frmActivity::DebugInformation()
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const qint64 thread = qint64(::syscall(SYS_gettid));
-    const QStringList lines = {
-        QStringLiteral("Application .EXE is \t") + program.fileName(),
-        QStringLiteral("Application path is \t") + program.absolutePath() + QDir::separator(),
-        QStringLiteral("User calendars at \t") + ResourceFolder() + QDir::separator(),
-        QStringLiteral("Process ID \t") + Hex(QCoreApplication::applicationPid())
-            + QStringLiteral(" (") + Hex(::getppid()) + QStringLiteral(")"),
-        QStringLiteral("Thread ID \t") + Hex(thread) + QStringLiteral(" (") + Hex(65535 - thread)
-            + QStringLiteral(")"),
-        QStringLiteral("Command line \t\"") + arguments.join(QLatin1Char(' '))
-            + QStringLiteral("\""),
-        QString()};
+    const QStringList lines
+        = {QStringLiteral("Application .EXE is \t") + program.fileName(),
+           QStringLiteral("Application path is \t") + program.absolutePath() + QDir::separator(),
+           QStringLiteral("User calendars at \t") + ResourceFolder() + QDir::separator(),
+           QStringLiteral("Process ID \t") + Hex(QCoreApplication::applicationPid())
+               + QStringLiteral(" (") + Hex(::getppid()) + QStringLiteral(")"),
+           QStringLiteral("Thread ID \t") + Hex(thread) + QStringLiteral(" (") + Hex(65535 - thread)
+               + QStringLiteral(")"),
+           QStringLiteral("Command line \t\"") + arguments.join(QLatin1Char(' '))
+               + QStringLiteral("\""),
+           QString()};
     return lines.join(CRLF);
 }
 

@@ -63,9 +63,9 @@ void tst_CommandLine::helpListsTheCommands()
 {
     const Run run = Ombrel({QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
-    for (const QString &usage : {QStringLiteral("ombrel list [--json]"),
-                                 QStringLiteral("ombrel pack NAME FILE.cal"),
-                                 QStringLiteral("ombrel unpack FILE.cal")})
+    for (const QString &usage :
+         {QStringLiteral("ombrel list [--json]"), QStringLiteral("ombrel pack NAME FILE.cal"),
+          QStringLiteral("ombrel unpack FILE.cal")})
         QVERIFY2(run.out.contains(usage), qPrintable(run.out));
 }
 
@@ -99,7 +99,8 @@ void tst_CommandLine::listPrintsCatalogueInScanOrder()
     const QString packedLine = QStringLiteral("Packed  3      composite  ")
                                + QDir(home.Documents()).filePath(QStringLiteral("packed.cal"));
     QCOMPARE(lines[2], packedLine);
-    QVERIFY2(lines[1].startsWith(QStringLiteral("Alpha   4      folder     ")), qPrintable(lines[1]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("Alpha   4      folder     ")),
+             qPrintable(lines[1]));
 }
 
 void tst_CommandLine::packThenUnpackMakesANewCalendar()
@@ -108,9 +109,9 @@ void tst_CommandLine::packThenUnpackMakesANewCalendar()
     WriteTwoCalendars(home);
     const QString target = QDir(home.Path()).filePath(QStringLiteral("alpha.cal"));
 
-    const Run pack = Ombrel({QStringLiteral("pack"), QStringLiteral(" Alpha "),
-                             QStringLiteral("alpha.cal")},
-                            home.Path());
+    const Run pack
+        = Ombrel({QStringLiteral("pack"), QStringLiteral(" Alpha "), QStringLiteral("alpha.cal")},
+                 home.Path());
     QVERIFY2(pack.exitCode == 0, qPrintable(pack.err));
     QCOMPARE(pack.out, QStringLiteral("Composite file created, as:\n   \"") + target
                            + QStringLiteral("\"\n\n"));

@@ -13,8 +13,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
 
 #include <unistd.h>
 
@@ -23,8 +23,7 @@ using namespace Fixture;
 namespace {
 const QString ExitQuestion = QStringLiteral("Exit Ombrel, sure?");
 
-template<typename T>
-T *Control(const QWidget &window, const char *name)
+template<typename T> T *Control(const QWidget &window, const char *name)
 {
     T *control = window.findChild<T *>(QLatin1String(name));
     if (!control)
@@ -105,8 +104,8 @@ void tst_frmActivity::listIsAlphabeticalWithFirstSelected()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    for (const auto &[name, folder] : {std::pair{"gamma", "A1"}, std::pair{"Alpha", "Z9"},
-                                       std::pair{"beta", "M5"}})
+    for (const auto &[name, folder] :
+         {std::pair{"gamma", "A1"}, std::pair{"Alpha", "Z9"}, std::pair{"beta", "M5"}})
         WriteFolder(home.Resources(), Definition(QLatin1String(name), QLatin1String(folder)));
     WriteBytes(QDir(home.Documents()).filePath(QStringLiteral("a.cal")),
                CompositeBytes(Definition(QStringLiteral("Delta"), QStringLiteral("X"))));
@@ -188,8 +187,8 @@ void tst_frmActivity::openRemovedCalendarShowsLoadErrorAndStays()
 {
     Scene scene;
     auto &[home, messages, windows] = scene;
-    const QString folder = WriteFolder(home.Resources(),
-                                       Definition(QStringLiteral("Gone"), QStringLiteral("G")));
+    const QString folder
+        = WriteFolder(home.Resources(), Definition(QStringLiteral("Gone"), QStringLiteral("G")));
     Shown shown;
     QVERIFY(QDir(folder).removeRecursively());
     QTest::mouseClick(Control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
@@ -208,9 +207,10 @@ void tst_frmActivity::altClickShowsLocation()
     Shown shown;
     QTest::mouseClick(Control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton,
                       Qt::AltModifier);
-    QCOMPARE(messages.Texts(), QStringList(QStringLiteral("The calendar:\r\n\tHere\r\n is located "
-                                                          "at:\r\n\t")
-                                           + QDir(home.Resources()).filePath(QStringLiteral("H1"))));
+    QCOMPARE(messages.Texts(),
+             QStringList(QStringLiteral("The calendar:\r\n\tHere\r\n is located "
+                                        "at:\r\n\t")
+                         + QDir(home.Resources()).filePath(QStringLiteral("H1"))));
     QVERIFY(windows.opened.isEmpty());
     QVERIFY(shown.window.isVisible());
 }
@@ -227,7 +227,9 @@ void tst_frmActivity::manageHandsOverTheChosenName()
     QCOMPARE(ChosenCalendarName, QStringLiteral("Kept"));
     QVERIFY2(shown.window.isVisible(), "a management window that did not open keeps home");
 
-    windows.actions[WindowRole::Management] = [] { ManagingCalendar = True; };
+    windows.actions[WindowRole::Management] = [] {
+        ManagingCalendar = True;
+    };
     QTest::mouseClick(manage, Qt::LeftButton);
     ManagingCalendar = False;
     QVERIFY(shown.window.isHidden());
@@ -293,7 +295,8 @@ void tst_frmActivity::debugInformation()
     const QStringList lines = messages.shown[0].text.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines[0], QStringLiteral("Application .EXE is \ttst_frmActivity"));
-    QCOMPARE(lines[2], QStringLiteral("User calendars at \t") + home.Resources() + QLatin1Char('/'));
+    QCOMPARE(lines[2],
+             QStringLiteral("User calendars at \t") + home.Resources() + QLatin1Char('/'));
     QCOMPARE(lines[3], QStringLiteral("Process ID \t")
                            + QString::number(QCoreApplication::applicationPid(), 16).toUpper()
                            + QStringLiteral(" (") + QString::number(getppid(), 16).toUpper()

@@ -50,32 +50,30 @@ void tst_Catalogue::scanListsFoldersAndCompositeFiles()
     ScriptedMessages messages;
     const QDir resources(home.Resources());
     const QDir documents(home.Documents());
-    const QString folderPath = WriteFolder(home.Resources(),
-                                           Definition(QStringLiteral("Folder one"),
-                                                      QStringLiteral("F1")));
+    const QString folderPath = WriteFolder(
+        home.Resources(), Definition(QStringLiteral("Folder one"), QStringLiteral("F1")));
     CalendarDefinition newer = Definition(QStringLiteral("Too new"), QStringLiteral("F2"));
     newer.Header.FormatVersion = 2;
     WriteFolder(home.Resources(), newer);
     QVERIFY(resources.mkpath(QStringLiteral("Empty")));
-    QVERIFY(WriteBytes(resources.filePath(QStringLiteral("packed.bin")),
-                       CompositeBytes(Definition(QStringLiteral("Any extension"),
-                                                 QStringLiteral("X1")))));
+    QVERIFY(WriteBytes(
+        resources.filePath(QStringLiteral("packed.bin")),
+        CompositeBytes(Definition(QStringLiteral("Any extension"), QStringLiteral("X1")))));
     QVERIFY(WriteBytes(resources.filePath(QStringLiteral("notes.txt")), "just some text"));
     QVERIFY(WriteBytes(documents.filePath(QStringLiteral("shared.cal")),
-                       CompositeBytes(Definition(QStringLiteral("Shared"),
-                                                 QStringLiteral("X2")))));
-    QVERIFY(WriteBytes(documents.filePath(QStringLiteral("shared.txt")),
-                       CompositeBytes(Definition(QStringLiteral("Not a cal name"),
-                                                 QStringLiteral("X3")))));
+                       CompositeBytes(Definition(QStringLiteral("Shared"), QStringLiteral("X2")))));
+    QVERIFY(WriteBytes(
+        documents.filePath(QStringLiteral("shared.txt")),
+        CompositeBytes(Definition(QStringLiteral("Not a cal name"), QStringLiteral("X3")))));
     QVERIFY(documents.mkpath(QStringLiteral("inner")));
-    QVERIFY(WriteBytes(documents.filePath(QStringLiteral("inner/deep.cal")),
-                       CompositeBytes(Definition(QStringLiteral("Too deep"),
-                                                 QStringLiteral("X4")))));
+    QVERIFY(
+        WriteBytes(documents.filePath(QStringLiteral("inner/deep.cal")),
+                   CompositeBytes(Definition(QStringLiteral("Too deep"), QStringLiteral("X4")))));
 
     ScanCatalogue();
-    QCOMPARE(Names(Catalogue()),
-             QStringList({QStringLiteral("Any extension|packed.bin|-1"),
-                          QStringLiteral("Folder one|F1|0"), QStringLiteral("Shared|shared.cal|-1")}));
+    QCOMPARE(Names(Catalogue()), QStringList({QStringLiteral("Any extension|packed.bin|-1"),
+                                              QStringLiteral("Folder one|F1|0"),
+                                              QStringLiteral("Shared|shared.cal|-1")}));
     QCOMPARE(CatalogueCount(), 3);
     for (const CatalogueEntry &entry : Catalogue()) {
         if (entry.EntryName == QLatin1String("F1"))
@@ -135,8 +133,8 @@ void tst_Catalogue::openCompositeForManagementIsRefused()
     TemporaryHome home;
     ScriptedMessages messages;
     const QString path = QDir(home.Documents()).filePath(QStringLiteral("c.cal"));
-    QVERIFY(WriteBytes(path, CompositeBytes(Definition(QStringLiteral("Packed"),
-                                                       QStringLiteral("P")))));
+    QVERIFY(WriteBytes(path,
+                       CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P")))));
     ScanCatalogue();
     const QStringList before = Tree(home.Path());
     QVERIFY(!OpenCatalogued(QStringLiteral("Packed"), true));
@@ -155,8 +153,8 @@ void tst_Catalogue::openCompositeUnpacksIt()
     TemporaryHome home;
     ScriptedMessages messages;
     const QString path = QDir(home.Resources()).filePath(QStringLiteral("inside.cal"));
-    QVERIFY(WriteBytes(path, CompositeBytes(Definition(QStringLiteral("Packed"),
-                                                       QStringLiteral("P"), {3}))));
+    QVERIFY(WriteBytes(
+        path, CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P"), {3}))));
     ScanCatalogue();
     QVERIFY(OpenCatalogued(QStringLiteral("Packed"), false));
     QVERIFY(!QFile::exists(path));
@@ -181,7 +179,8 @@ void tst_Catalogue::compositeChangedAfterListingIsWeird()
     QVERIFY(WriteBytes(path, bytes));
     QVERIFY(!OpenCatalogued(QStringLiteral("Stick"), false));
     QCOMPARE(messages.shown.size(), 1);
-    QVERIFY(messages.shown[0].text.startsWith(QStringLiteral("Invalid composite file, cannot load.")));
+    QVERIFY(
+        messages.shown[0].text.startsWith(QStringLiteral("Invalid composite file, cannot load.")));
     QCOMPARE(QDir(home.Resources()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
     QVERIFY(QFile::exists(path));
 }
@@ -190,8 +189,8 @@ void tst_Catalogue::removedFolderGivesLoadError()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    const QString folder = WriteFolder(home.Resources(),
-                                       Definition(QStringLiteral("Gone"), QStringLiteral("G1")));
+    const QString folder
+        = WriteFolder(home.Resources(), Definition(QStringLiteral("Gone"), QStringLiteral("G1")));
     ScanCatalogue();
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(!OpenCatalogued(QStringLiteral("Gone"), false));
@@ -244,9 +243,9 @@ void tst_Catalogue::resumeAsksToMoveToCurrentYear()
     FixedClock clock(QDateTime(QDate(2009, 1, 5), QTime(10, 0)));
     CurrentCalendar() = Definition(QStringLiteral("Any"), QStringLiteral("A"));
     QVERIFY(ResumeAtStage());
-    QCOMPARE(messages.Texts(), QStringList(QStringLiteral(
-                                   "This calendar is currently set for the year 2008.\r\n"
-                                   "Would you like to update this to 2009?")));
+    QCOMPARE(messages.Texts(),
+             QStringList(QStringLiteral("This calendar is currently set for the year 2008.\r\n"
+                                        "Would you like to update this to 2009?")));
     QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
     QCOMPARE(CurrentCalendar().Grid.Year, qint16(year));
     QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::PrintStep});
@@ -280,9 +279,9 @@ void tst_Catalogue::showLocation_data()
     QTest::addRow("empty catalogue")
         << true << QStringLiteral("Any")
         << QStringLiteral("No calendars yet (you should not see this!).");
-    QTest::addRow("folder")
-        << false << QStringLiteral(" Folder ")
-        << QStringLiteral("The calendar:\r\n\t Folder \r\n is located at:\r\n\t<res>/F1");
+    QTest::addRow("folder") << false << QStringLiteral(" Folder ")
+                            << QStringLiteral(
+                                   "The calendar:\r\n\t Folder \r\n is located at:\r\n\t<res>/F1");
     QTest::addRow("composite")
         << false << QStringLiteral("Packed")
         << QStringLiteral("The composite calendar:\r\n\tPacked\r\n is located at: \r\n\t"
@@ -301,9 +300,9 @@ void tst_Catalogue::showLocation()
     ScriptedMessages messages;
     if (!empty) {
         WriteFolder(home.Resources(), Definition(QStringLiteral("Folder"), QStringLiteral("F1")));
-        QVERIFY(WriteBytes(QDir(home.Documents()).filePath(QStringLiteral("p.cal")),
-                           CompositeBytes(Definition(QStringLiteral("Packed"),
-                                                     QStringLiteral("P")))));
+        QVERIFY(
+            WriteBytes(QDir(home.Documents()).filePath(QStringLiteral("p.cal")),
+                       CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P")))));
     }
     ScanCatalogue();
     ShowLocation(name);

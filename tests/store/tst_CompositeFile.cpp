@@ -23,8 +23,8 @@ const QString Weird = QStringLiteral(
 void MakeCurrent(const QString &resources, const CalendarDefinition &definition)
 {
     const QString folder = WriteFolder(resources, definition);
-    QVERIFY(LoadDefinition(QDir(folder).filePath(DefinitionFileName),
-                           definition.Header.FolderName));
+    QVERIFY(
+        LoadDefinition(QDir(folder).filePath(DefinitionFileName), definition.Header.FolderName));
 }
 
 // The definition with the members that every save sets blanked, for comparison.
@@ -74,10 +74,9 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     TemporaryHome home;
     ScriptedMessages messages;
     // "img_05.jpeg" has 11 characters, "img_12.abcdef" 13.
-    const CalendarDefinition source = Definition(QStringLiteral("Holiday pictures"),
-                                                 QStringLiteral("ABC1"), {1, 5, 12},
-                                                 {QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                                  QStringLiteral("abcdef")});
+    const CalendarDefinition source
+        = Definition(QStringLiteral("Holiday pictures"), QStringLiteral("ABC1"), {1, 5, 12},
+                     {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("abcdef")});
     MakeCurrent(home.Resources(), source);
     const QString sourceFolder = QDir(home.Resources()).filePath(QStringLiteral("ABC1"));
     const QByteArray caldef = ReadBytes(QDir(sourceFolder).filePath(DefinitionFileName));
@@ -141,8 +140,8 @@ void tst_CompositeFile::calendarWithoutPicturesIsHeaderPlusDefinition()
     TemporaryHome home;
     ScriptedMessages messages;
     MakeCurrent(home.Resources(), Definition(QStringLiteral("Plain"), QStringLiteral("P1")));
-    const QByteArray caldef = ReadBytes(QDir(home.Resources()).filePath(
-        QStringLiteral("P1/") + DefinitionFileName));
+    const QByteArray caldef
+        = ReadBytes(QDir(home.Resources()).filePath(QStringLiteral("P1/") + DefinitionFileName));
     const QString target = QDir(home.Path()).filePath(QStringLiteral("plain.cal"));
     RecordingProgress progress;
     QVERIFY(WriteComposite(target, progress));
@@ -163,8 +162,8 @@ void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
     TemporaryHome home;
     ScriptedMessages messages;
     const QString path = QDir(elsewhere.path()).filePath(QStringLiteral("far.cal"));
-    const QByteArray bytes =
-        CompositeBytes(Definition(QStringLiteral("Far"), QStringLiteral("F"), {6}));
+    const QByteArray bytes
+        = CompositeBytes(Definition(QStringLiteral("Far"), QStringLiteral("F"), {6}));
     QVERIFY(WriteBytes(path, bytes));
     ScanCatalogue();
     RecordingProgress progress;
@@ -218,8 +217,8 @@ void tst_CompositeFile::hostileFilesAreRefused_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
     const QString split = QStringLiteral("Unable to split composite data - ");
-    const CalendarDefinition sound =
-        Definition(QStringLiteral("Hostile"), QStringLiteral("H1"), {1, 2});
+    const CalendarDefinition sound
+        = Definition(QStringLiteral("Hostile"), QStringLiteral("H1"), {1, 2});
     const QByteArray good = CompositeBytes(sound);
     const qint32 size = qint32(good.size());
 
@@ -248,9 +247,9 @@ void tst_CompositeFile::hostileFilesAreRefused_data()
     QTest::addRow("negative definition length") << bytes << split;
     QTest::addRow("truncated definition") << good.left(254 + 40) << split;
 
-    for (const QString &extension : {QStringLiteral("../../x"), QStringLiteral("/etc/x"),
-                                     QStringLiteral("jpg/../../x"), QString(),
-                                     QStringLiteral("abcdefghi")}) {
+    for (const QString &extension :
+         {QStringLiteral("../../x"), QStringLiteral("/etc/x"), QStringLiteral("jpg/../../x"),
+          QString(), QStringLiteral("abcdefghi")}) {
         CalendarDefinition escaping = sound;
         escaping.Picture.Months[1].FileExtension = extension;
         QTest::addRow("extension \"%s\"", qPrintable(extension))
@@ -259,7 +258,8 @@ void tst_CompositeFile::hostileFilesAreRefused_data()
     CalendarDefinition newer = sound;
     newer.Header.FormatVersion = 2;
     QTest::addRow("embedded format version 2")
-        << CompositeBytes(newer) << QStringLiteral("Calendar definition file version unrecognised.");
+        << CompositeBytes(newer)
+        << QStringLiteral("Calendar definition file version unrecognised.");
     CalendarDefinition foreign = sound;
     foreign.Header.Identification = QStringLiteral("Something else entirely");
     QTest::addRow("embedded identification wrong")
@@ -302,8 +302,8 @@ void tst_CompositeFile::nameClashGetsTimeOfDayMark()
     FixedClock clock(QDateTime(QDate(2026, 6, 1), time));
     WriteFolder(home.Resources(), Definition(QStringLiteral(" Summer "), QStringLiteral("S1")));
     const QString path = QDir(home.Documents()).filePath(QStringLiteral("summer.cal"));
-    QVERIFY(WriteBytes(path, CompositeBytes(Definition(QStringLiteral("SUMMER"),
-                                                       QStringLiteral("S2")))));
+    QVERIFY(WriteBytes(path,
+                       CompositeBytes(Definition(QStringLiteral("SUMMER"), QStringLiteral("S2")))));
     ScanCatalogue();
     QCOMPARE(CatalogueCount(), 2);
     RecordingProgress progress;

@@ -84,9 +84,9 @@ inline QByteArray CompositeBytes(const CalendarDefinition &definition)
         if (month.Month == -1)
             continue;
         const QByteArray picture = PictureBytes(month.Month);
-        header.Images[month.Month - 1] = {PictureName(month.Month, month.FileExtension).left(12),
-                                          qint32(CompositeHeaderSize + data.size() + 1),
-                                          qint32(picture.size())};
+        header.Images[month.Month - 1]
+            = {PictureName(month.Month, month.FileExtension).left(12),
+               qint32(CompositeHeaderSize + data.size() + 1), qint32(picture.size())};
         data += picture;
     }
     return EncodeCompositeHeader(header) + data;

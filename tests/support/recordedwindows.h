@@ -31,8 +31,8 @@ public:
 
     static QList<WindowRole> AllRoles()
     {
-        return {WindowRole::Activity,    WindowRole::Naming,    WindowRole::PaperSize,
-                WindowRole::Designer,    WindowRole::Association, WindowRole::PrintStep,
+        return {WindowRole::Activity,  WindowRole::Naming,      WindowRole::PaperSize,
+                WindowRole::Designer,  WindowRole::Association, WindowRole::PrintStep,
                 WindowRole::Management};
     }
 
