@@ -98,6 +98,15 @@ void tst_frmActivity::noCalendarsShowsOnlyCreateAndMessage()
     QTest::mouseClick(Control<QPushButton>(window, "btnManage"), Qt::LeftButton);
     QVERIFY(windows.opened.isEmpty());
     QVERIFY(messages.shown.isEmpty());
+
+    // Control + click on the message asks for the management window with no calendar.
+    ChosenCalendarName = QStringLiteral("stale");
+    QTest::mouseClick(Control<QLabel>(window, "lblNoExisting"), Qt::LeftButton);
+    QVERIFY(windows.opened.isEmpty());
+    QTest::mouseClick(Control<QLabel>(window, "lblNoExisting"), Qt::LeftButton,
+                      Qt::ControlModifier);
+    QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::Management});
+    QCOMPARE(ChosenCalendarName, QString());
 }
 
 void tst_frmActivity::listIsAlphabeticalWithFirstSelected()
