@@ -1,20 +1,19 @@
 #include "app/cli/commandline.h"
 #include "app/navigation.h"
+#include "app/ui/frmActivity.h"
 #include "app/ui/initialise.h"
 #include "engine/languages.h"
 
 #include <QApplication>
-#include <QWidget>
 
 namespace {
 // Which window serves each role of the program's flow.
 void WireWindows()
 {
     InstallWindowOpener(WindowRole::Activity, [] {
-        auto *home = new QWidget;
+        auto *home = new frmActivity;
         home->setAttribute(Qt::WA_DeleteOnClose);
-        home->setWindowTitle(QStringLiteral("Ombrel: Calendar Creator"));
-        home->resize(480, 360);
+        home->Prepare();
         home->show();
     });
 }
