@@ -24,10 +24,11 @@ public:
     virtual std::optional<FontChoice> ChooseFont(const FontChoice &initial) = 0;
     virtual std::optional<qint32> ChooseColour(qint32 initial) = 0;
     // Empty when cancelled. filter as for QFileDialog ("Calendars (*.cal)").
-    virtual QString OpenFileName(const QString &title, const QString &folder,
-                                 const QString &filter) = 0;
+    virtual QString OpenFileName(const QString &title, const QString &folder, const QString &filter)
+        = 0;
     virtual QString SaveFileName(const QString &title, const QString &suggestedPath,
-                                 const QString &filter) = 0;
+                                 const QString &filter)
+        = 0;
 };
 
 // Answers every dialog with Cancel; installed until a window layer installs its own.

@@ -1,21 +1,20 @@
 #include "app/cli/commandline.h"
 #include "app/navigation.h"
+#include "app/ui/frmActivity.h"
 #include "app/ui/initialise.h"
 #include "print/ui/frmPaperSize.h"
 #include "engine/languages.h"
 
 #include <QApplication>
-#include <QWidget>
 
 namespace {
 // Which window serves each role of the program's flow.
 void WireWindows()
 {
     InstallWindowOpener(WindowRole::Activity, [] {
-        auto *home = new QWidget;
+        auto *home = new frmActivity;
         home->setAttribute(Qt::WA_DeleteOnClose);
-        home->setWindowTitle(QStringLiteral("Ombrel: Calendar Creator"));
-        home->resize(480, 360);
+        home->Prepare();
         home->show();
     });
     InstallWindowOpener(WindowRole::PaperSize, [] {
@@ -25,7 +24,10 @@ void WireWindows()
     });
 }
 
-void LoadLanguages() { InitLanguages(); }
+void LoadLanguages()
+{
+    InitLanguages();
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -42,6 +44,7 @@ int main(int argc, char *argv[])
         return RunCommandLine(arguments);
     }
     QApplication application(argc, argv);
+    Initialise::InstallWindowLayer();
     WireWindows();
     if (!Initialise::Main(LoadLanguages))
         return 1;

@@ -18,8 +18,8 @@ QString ForConsole(const MessageRequest &request)
 
 MessageReply ConsoleMessages::show(const MessageRequest &request)
 {
-    const bool toError = request.icon == MessageIcon::Warning
-                         || request.icon == MessageIcon::Critical;
+    const bool toError
+        = request.icon == MessageIcon::Warning || request.icon == MessageIcon::Critical;
     const QByteArray line = ForConsole(request).toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), toError ? stderr : stdout);
     std::fflush(toError ? stderr : stdout);

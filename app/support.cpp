@@ -3,9 +3,9 @@
 #include "app/messages.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QUrl>

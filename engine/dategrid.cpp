@@ -40,7 +40,7 @@ TextStyle NewTextStyle(float size)
 {
     TextStyle style;
     style.Shown = True;
-    style.Font = FontSpec { QStringLiteral("Arial"), size, True, False, False, False };
+    style.Font = FontSpec{QStringLiteral("Arial"), size, True, False, False, False};
     style.ForeColour = Black;
     style.BackColour = None;
     style.Position = 5;
@@ -86,9 +86,9 @@ void SetGridDefaults()
     grid.FillColour = None;
     grid.Reserved5 = None;
     grid.Reserved6 = 0;
-    grid.BorderLine = LineStyle { 2, 0, Black };
-    grid.HorizontalLines = LineStyle { 1, 0, Black };
-    grid.VerticalLines = LineStyle { 1, 0, Black };
+    grid.BorderLine = LineStyle{2, 0, Black};
+    grid.HorizontalLines = LineStyle{1, 0, Black};
+    grid.VerticalLines = LineStyle{1, 0, Black};
     grid.YearTitle = NewTextStyle(32);
     grid.DayNames = NewTextStyle(12);
     grid.DayNumbers = NewTextStyle(28);
@@ -103,7 +103,7 @@ void LayOutMonth(const QDate &firstDay)
 {
     GridState &state = State();
     for (auto &row : state.cells)
-        row.fill(GridCell {});
+        row.fill(GridCell{});
     const int month = firstDay.month();
     const int year = firstDay.year();
     const int first = firstDay.dayOfWeek(); // Monday 1 .. Sunday 7
@@ -176,8 +176,8 @@ void DrawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode)
     if (grid.HorizontalLines.Colour != None) {
         SetPen(target, grid.HorizontalLines, factor);
         for (int j = 1; j < n; ++j)
-            target.Line(
-                left, top + j * rowH, gridRight, top + j * rowH, grid.HorizontalLines.Colour);
+            target.Line(left, top + j * rowH, gridRight, top + j * rowH,
+                        grid.HorizontalLines.Colour);
         target.SetDrawStyle(0);
     }
     if (grid.VerticalLines.Colour != None) {
@@ -185,8 +185,8 @@ void DrawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode)
         const double y1 = titleShown ? top + rowH : top;
         SetPen(target, grid.VerticalLines, factor);
         for (int j = 1; j <= 6; ++j)
-            target.Line(
-                left + j * colW, y1, left + j * colW, gridBottom, grid.VerticalLines.Colour);
+            target.Line(left + j * colW, y1, left + j * colW, gridBottom,
+                        grid.VerticalLines.Colour);
         target.SetDrawStyle(0);
     }
     target.SetDrawWidth(factor);
@@ -210,7 +210,7 @@ void DrawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode)
             for (int column = 1; column <= 7; ++column) {
                 const bool holiday = holidaysShown && GridCells(row, column).IsHoliday;
                 DrawGridText(column, row, colW, rowH, gdiMode, target, factor,
-                    holiday ? grid.Holidays : grid.DayNumbers);
+                             holiday ? grid.Holidays : grid.DayNumbers);
             }
             const GridCell &measured = holidaysShown ? GridCells(4, 4) : GridCells(1, 1);
             state.minHeight += float(target.TextWidth(measured.CellText));

@@ -86,8 +86,8 @@ void DrawingTarget::Print(const QString &text)
         painter.setFont(font);
         const QFontMetricsF metrics(font, painter.device());
         if (!fontTransparent)
-            painter.fillRect(
-                QRectF(x, y, metrics.horizontalAdvance(text), metrics.height()), Qt::white);
+            painter.fillRect(QRectF(x, y, metrics.horizontalAdvance(text), metrics.height()),
+                             Qt::white);
         painter.setPen(ToColor(foreColour));
         painter.drawText(QPointF(x, y + metrics.ascent()), text);
     }
@@ -153,8 +153,8 @@ void DrawingTarget::Circle(double x, double y, double radius, qint32 colour)
     painter.drawEllipse(QPointF(ToPixelsX(x), ToPixelsY(y)), ToPixelsX(radius), ToPixelsY(radius));
 }
 
-void DrawingTarget::PaintPicture(
-    const QImage &image, double x, double y, double width, double height)
+void DrawingTarget::PaintPicture(const QImage &image, double x, double y, double width,
+                                 double height)
 {
     const QRectF rect(ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height));
     painter.drawImage(rect, image);
@@ -180,7 +180,7 @@ double DrawingTarget::ToMmY(double pixels) const
 ImageTarget::ImageTarget(double widthMm, double heightMm, double dpi)
     : dpi(dpi)
     , image(qMax(1, qRound(widthMm * dpi / MmPerInch)), qMax(1, qRound(heightMm * dpi / MmPerInch)),
-          QImage::Format_RGB32)
+            QImage::Format_RGB32)
 {
     // Fonts are set in points, so the image must know its resolution.
     const int dotsPerMetre = qRound(dpi / MmPerInch * 1000);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+
 #include <memory>
 
 class QPaintDevice;
@@ -12,7 +13,8 @@ class QPaintDevice;
 // What the page routines draw on: the screen page image or the printer. Coordinates and sizes
 // are millimetres from the top-left corner of the drawable area (on the printer, its printable
 // area); pen widths are device pixels; colours are 0x00BBGGRR.
-class DrawingTarget {
+class DrawingTarget
+{
 public:
     virtual ~DrawingTarget();
 
@@ -41,7 +43,7 @@ public:
     double CurrentX = 0; // top-left corner of the next text, mm
     double CurrentY = 0;
     void Print(const QString &text);
-    double TextWidth(const QString &text) const; // mm
+    double TextWidth(const QString &text) const;  // mm
     double TextHeight(const QString &text) const; // mm
 
     void Line(double x1, double y1, double x2, double y2, qint32 colour);
@@ -83,7 +85,8 @@ private:
 };
 
 // The screen page: a white image at 96 dpi of the page's size in millimetres.
-class ImageTarget : public DrawingTarget {
+class ImageTarget : public DrawingTarget
+{
 public:
     ImageTarget(double widthMm, double heightMm, double dpi = 96);
     ~ImageTarget() override;
@@ -99,7 +102,8 @@ private:
 };
 
 // Any paint device the printer seam hands over (a QPrinter or a PDF writer).
-class DeviceTarget : public DrawingTarget {
+class DeviceTarget : public DrawingTarget
+{
 public:
     // originPixels: where the drawable area's top-left corner is, in device pixels.
     DeviceTarget(QPaintDevice *device, bool isPrinter, QPointF originPixels = {});

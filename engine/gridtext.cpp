@@ -5,6 +5,7 @@
 #include "store/caldef.h"
 
 #include <QFontMetricsF>
+
 #include <cmath>
 
 namespace {
@@ -14,7 +15,8 @@ enum Anchor { None, Start, Middle, End };
 
 // Measures and draws a text in the style's font, either through the target's own text or at
 // device level on its painter (one font for both, sized in device pixels).
-class TextWriter {
+class TextWriter
+{
 public:
     TextWriter(DrawingTarget &target, const TextStyle &style, bool deviceLevel)
         : target(target)
@@ -27,6 +29,7 @@ public:
             target.SetFont(withoutStrike);
             return;
         }
+        // Whole points at the device's own resolution, so both paths print the same size.
         const double dpiY = target.ToPixelsY(25.4);
         font = QFont(spec.Name);
         font.setPixelSize(qMax(1, qRound(qRound(spec.Size) * dpiY / 72)));
@@ -68,8 +71,8 @@ public:
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setFont(font);
         painter.setPen(DrawingTarget::ToColor(colour));
-        painter.drawText(
-            QPointF(target.ToPixelsX(x), target.ToPixelsY(y) + Metrics().ascent()), text);
+        painter.drawText(QPointF(target.ToPixelsX(x), target.ToPixelsY(y) + Metrics().ascent()),
+                         text);
         painter.restore();
     }
 
@@ -129,21 +132,21 @@ QPointF MoonCentre(int position, double x0, double y0, double w, double h)
     switch (position) {
     case 1:
     case 2:
-        return { x0 + 2, y0 + 3 };
+        return {x0 + 2, y0 + 3};
     case 3:
-        return { x0 + w - 2, y0 + 3 };
+        return {x0 + w - 2, y0 + 3};
     case 7:
-        return { x0 + 2, y0 + h - 3 };
+        return {x0 + 2, y0 + h - 3};
     case 9:
-        return { x0 + w - 2, y0 + h - 3 };
+        return {x0 + w - 2, y0 + h - 3};
     default:
-        return { x0, y0 };
+        return {x0, y0};
     }
 }
 } // namespace
 
 void DrawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
-    DrawingTarget &target, double resolutionFactor, const TextStyle &style)
+                  DrawingTarget &target, double resolutionFactor, const TextStyle &style)
 {
     const DateGridObject &grid = CurrentCalendar().Grid;
     const bool title = column == 0 && row == 0;
@@ -170,7 +173,7 @@ void DrawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
     double y0 = grid.Top;
     if (!title) {
         const int band = row - (grid.YearTitle.Shown != False ? 0 : 1)
-            - (grid.DayNames.Shown != False ? 0 : 1);
+                         - (grid.DayNames.Shown != False ? 0 : 1);
         x0 += (column - 1) * w;
         y0 += band * h;
     }
@@ -181,8 +184,8 @@ void DrawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
         const QPointF centre = MoonCentre(grid.MoonPhases.Position, x0, y0, w, h);
         target.SetFillStyle(DrawingTarget::FillSolid);
         target.SetFillColor(phase == 1 ? Black : White);
-        target.Circle(
-            centre.x(), centre.y(), resolutionFactor == 1 ? 0.95 : 0.25 * resolutionFactor, Black);
+        target.Circle(centre.x(), centre.y(),
+                      resolutionFactor == 1 ? 0.95 : 0.25 * resolutionFactor, Black);
     }
     target.SetFillStyle(DrawingTarget::FillNone);
 }

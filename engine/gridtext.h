@@ -9,4 +9,4 @@ class DrawingTarget;
 // colW and rowH are the drawn grid's column width and row height in millimetres. gdiMode 1
 // draws device-level text with the target's painter; anything else the target's own text.
 void DrawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
-    DrawingTarget &target, double resolutionFactor, const TextStyle &style);
+                  DrawingTarget &target, double resolutionFactor, const TextStyle &style);

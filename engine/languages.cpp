@@ -23,32 +23,32 @@ const LanguageEntry *Entry(qint16 language)
 
 void InitLanguages()
 {
-    Languages() = { {
-        { QStringLiteral("English"),
-            { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" },
-            { "January", "February", "March", "April", "May", "June", "July", "August", "September",
-                "October", "November", "December" } },
-        { QStringLiteral("Français"),
-            { "Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche" },
-            { "Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet", "Août", "Septembre",
-                "Octobre", "Novembre", "Décembre" } },
-        { QStringLiteral("Español"),
-            { "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo" },
-            { "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto",
-                "Septiembre", "Octubre", "Noviembre", "Diciembre" } },
-        { QStringLiteral("Italiano"),
-            { "Lunedì", "Martedì", "Mercoledì", "Giovedì", "Venerdì", "Sabato", "Domenica" },
-            { "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno", "Luglio", "Agosto",
-                "Settembre", "Ottobre", "Novembre", "Dicembre" } },
-        { QStringLiteral("Deutsche"),
-            { "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag" },
-            { "Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September",
-                "Oktober", "November", "Dezember" } },
-        { QStringLiteral("Japanese (Latinised)"),
-            { "Getsuyôbi", "Kayôbi", "Suiyôbi", "Mokuyôbi", "Kinyôbi", "Doyôbi", "Nichiyôbi" },
-            { "Ichigatsu", "Nigatsu", "Sangatsu", "Shigatsu", "Gogatsu", "Rokugatsu", "Shichigatsu",
-                "Hachigatsu", "Kugatsu", "Jûgatsu", "Jûichigatsu", "Jûnigatsu" } },
-    } };
+    Languages() = {{
+        {QStringLiteral("English"),
+         {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"},
+         {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+          "October", "November", "December"}},
+        {QStringLiteral("Français"),
+         {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"},
+         {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet", "Août", "Septembre",
+          "Octobre", "Novembre", "Décembre"}},
+        {QStringLiteral("Español"),
+         {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"},
+         {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Septiembre",
+          "Octubre", "Noviembre", "Diciembre"}},
+        {QStringLiteral("Italiano"),
+         {"Lunedì", "Martedì", "Mercoledì", "Giovedì", "Venerdì", "Sabato", "Domenica"},
+         {"Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno", "Luglio", "Agosto",
+          "Settembre", "Ottobre", "Novembre", "Dicembre"}},
+        {QStringLiteral("Deutsche"),
+         {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"},
+         {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September",
+          "Oktober", "November", "Dezember"}},
+        {QStringLiteral("Japanese (Latinised)"),
+         {"Getsuyôbi", "Kayôbi", "Suiyôbi", "Mokuyôbi", "Kinyôbi", "Doyôbi", "Nichiyôbi"},
+         {"Ichigatsu", "Nigatsu", "Sangatsu", "Shigatsu", "Gogatsu", "Rokugatsu", "Shichigatsu",
+          "Hachigatsu", "Kugatsu", "Jûgatsu", "Jûichigatsu", "Jûnigatsu"}},
+    }};
 }
 
 qint16 LanguageCount()

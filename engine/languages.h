@@ -7,7 +7,7 @@
 
 struct LanguageEntry {
     QString Name;
-    QString DayNames[7]; // Monday to Sunday
+    QString DayNames[7];    // Monday to Sunday
     QString MonthNames[12]; // January to December
 };
 

@@ -8,7 +8,7 @@ namespace {
 constexpr double Radians = 3.14159265358979 / 180;
 constexpr int JulianOffset = 1721057; // Julian Day Number of day number 0, at noon
 constexpr double JulianAtMidnight = 1721056.5;
-constexpr double Epoch = 2415020; // 1899 December 31, 12 h UT
+constexpr double Epoch = 2415020;   // 1899 December 31, 12 h UT
 constexpr qint32 EpochDay = 693963; // day number of the epoch's date
 
 quint8 Table[12][31];
@@ -41,14 +41,14 @@ double Reduce360(double x)
 
 qint32 DayOfYear(int day, int month, int year)
 {
-    static const int start[12] = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
+    static const int start[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     return start[month - 1] + day + (month >= 3 && year % 4 == 0 ? 1 : 0);
 }
 
 qint32 DayNumber(int day, int month, int year)
 {
     return 365 * year + (year + 3) / 4 + DayOfYear(day, month, year) + (year + 399) / 400
-        - (year + 99) / 100 + 2;
+           - (year + 99) / 100 + 2;
 }
 
 Date DayNumberToDate(qint32 dayNumber)
@@ -81,21 +81,21 @@ PhaseInstant TruePhase(double k, double T)
     Mp = Reduce360(Mp) * Radians;
     F = Reduce360(F) * Radians;
     const double c = (0.1734 - 0.000393 * T) * std::sin(M) + 0.0021 * std::sin(2 * M)
-        - 0.4068 * std::sin(Mp) + 0.0161 * std::sin(2 * Mp) - 0.0004 * std::sin(3 * Mp)
-        + 0.0104 * std::sin(2 * F) - 0.0051 * std::sin(M + Mp) - 0.0074 * std::sin(M - Mp)
-        + 0.0004 * std::sin(2 * F + M) - 0.0004 * std::sin(2 * F - M)
-        - 0.0006 * std::sin(2 * F + Mp) + 0.0010 * std::sin(2 * F - Mp)
-        + 0.0005 * std::sin(M + 2 * Mp);
+                     - 0.4068 * std::sin(Mp) + 0.0161 * std::sin(2 * Mp) - 0.0004 * std::sin(3 * Mp)
+                     + 0.0104 * std::sin(2 * F) - 0.0051 * std::sin(M + Mp)
+                     - 0.0074 * std::sin(M - Mp) + 0.0004 * std::sin(2 * F + M)
+                     - 0.0004 * std::sin(2 * F - M) - 0.0006 * std::sin(2 * F + Mp)
+                     + 0.0010 * std::sin(2 * F - Mp) + 0.0005 * std::sin(M + 2 * Mp);
     const double whole = std::floor(P);
     const double q = Q + c + (P - whole);
     const double s = std::floor(q);
-    return { qint32(whole + s), q - s };
+    return {qint32(whole + s), q - s};
 }
 
 Phases PhasesOf(double lunation)
 {
-    return { lunation, TruePhase(lunation, lunation / 1236.85),
-        TruePhase(lunation + 0.5, (lunation + 0.5) / 1236.85) };
+    return {lunation, TruePhase(lunation, lunation / 1236.85),
+            TruePhase(lunation + 0.5, (lunation + 0.5) / 1236.85)};
 }
 
 Phases PhasesNear(int day, int month, int year)

@@ -5,7 +5,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
-
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
@@ -13,31 +12,30 @@ namespace {
 
 constexpr double HiMetricPerInch = 2540;
 constexpr double BitmapDpi = 96;
-// The start of a placeable metafile, and of a bare one (type 1 or 2, header of 9 words).
-constexpr unsigned char PlaceableKey[] = {0xD7, 0xCD, 0xC6, 0x9A};
 constexpr qint64 HeaderBytes = 4;
 
+// A placeable metafile starts with its key; a bare one with its type (1 or 2) and a header
+// of 9 words.
 bool LooksLikeMetafile(const QByteArray &start)
 {
     if (start.size() < HeaderBytes)
         return false;
     const auto byte = [&](int i) { return static_cast<unsigned char>(start[i]); };
-    if (std::equal(std::begin(PlaceableKey), std::end(PlaceableKey), start.constData(),
-                   [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
-        return true;
-    return (byte(0) == 1 || byte(0) == 2) && byte(1) == 0 && byte(2) == 9 && byte(3) == 0;
+    const bool keyed = byte(0) == 0xD7 && byte(1) == 0xCD && byte(2) == 0xC6 && byte(3) == 0x9A;
+    const bool bare
+        = (byte(0) == 1 || byte(0) == 2) && byte(1) == 0 && byte(2) == 9 && byte(3) == 0;
+    return keyed || bare;
 }
 
 // The metafile player of libwmf with its SVG device, released with the guard.
-class WmfPlayer
-{
+class WmfPlayer {
 public:
     WmfPlayer()
     {
-        wmfAPI_Options options{};
+        wmfAPI_Options options {};
         options.function = wmf_svg_function;
-        const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL
-                                    | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+        const unsigned long flags
+            = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
         status = wmf_api_create(&api, flags, &options);
     }
     ~WmfPlayer()
@@ -54,14 +52,13 @@ public:
         if (status != wmf_E_None)
             return status;
         auto *data = reinterpret_cast<unsigned char *>(bytes.data());
-        wmfD_Rect bounds{};
+        wmfD_Rect bounds {};
         unsigned int width = 0;
         unsigned int height = 0;
         if ((status = wmf_mem_open(api, data, bytes.size())) != wmf_E_None
             || (status = wmf_scan(api, 0, &bounds)) != wmf_E_None
-            || (status = wmf_display_size(api, &width, &height, HiMetricPerInch,
-                                          HiMetricPerInch))
-                   != wmf_E_None)
+            || (status = wmf_display_size(api, &width, &height, HiMetricPerInch, HiMetricPerInch))
+                != wmf_E_None)
             return status;
         if (width == 0 || height == 0)
             return wmf_E_BadFormat;
@@ -123,7 +120,7 @@ bool SwapsSides(QImageIOHandler::Transformations transformation)
 
 bool PictureLoader::Fail(int code, const QString &description)
 {
-    error = {code, description};
+    error = { code, description };
     return false;
 }
 
@@ -171,14 +168,14 @@ bool PictureLoader::OpenMetafile(const QByteArray &bytes)
     if (status != wmf_E_None)
         return Fail(WmfCode(status), WmfDescription(status));
     kind = PictureKind::Metafile;
-    pixels = (extent * (BitmapDpi / HiMetricPerInch)).toSize().expandedTo({1, 1});
+    pixels = (extent * (BitmapDpi / HiMetricPerInch)).toSize().expandedTo({ 1, 1 });
     return true;
 }
 
 QImage PictureLoader::Decode(QSize size)
 {
     error = {};
-    size = size.expandedTo({1, 1});
+    size = size.expandedTo({ 1, 1 });
     switch (kind) {
     case PictureKind::Bitmap:
         return DecodeBitmap(size.boundedTo(pixels));
@@ -188,7 +185,7 @@ QImage PictureLoader::Decode(QSize size)
         break;
     }
     if (error.code == 0)
-        error = {PictureError::InvalidPicture, QStringLiteral("Invalid picture")};
+        error = { PictureError::InvalidPicture, QStringLiteral("Invalid picture") };
     return {};
 }
 

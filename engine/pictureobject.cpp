@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <cmath>
 
 namespace {
@@ -32,9 +31,8 @@ MonthPicture &Entry(int month)
 
 bool IsRecognisedExtension(const QString &extension)
 {
-    static const QStringList known = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                      QStringLiteral("bmp"), QStringLiteral("gif"),
-                                      QStringLiteral("wmf")};
+    static const QStringList known = { QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("wmf") };
     return known.contains(extension);
 }
 
@@ -80,8 +78,8 @@ int DevicePixels(double mm, double dpi, int ownPixels)
 
 QString MonthPicturePath(int month, const QString &extension)
 {
-    const QString name = QStringLiteral("img_%1.%2").arg(month, 2, 10, QLatin1Char('0'))
-                             .arg(extension);
+    const QString name
+        = QStringLiteral("img_%1.%2").arg(month, 2, 10, QLatin1Char('0')).arg(extension);
     return QDir(CalendarFolderPath(CurrentCalendar().Header.FolderName)).filePath(name);
 }
 
@@ -102,13 +100,12 @@ void DrawPictureFrame(DrawingTarget &target, Flag selected)
     target.SetFillColor(Cyan);
     target.SetFillStyle(DrawingTarget::FillDownwardDiagonal);
     target.Box(object.Left, object.Top, object.Left + object.Width, object.Top + object.Height,
-               isSelected ? Magenta : Cyan);
+        isSelected ? Magenta : Cyan);
     target.SetFillStyle(DrawingTarget::FillNone);
     target.SetFillColor(White);
 }
 
-bool AssociatePicture(const QString &source, const QString &title, int month,
-                      QString *copyError)
+bool AssociatePicture(const QString &source, const QString &title, int month, QString *copyError)
 {
     if (!ValidMonth(month))
         return false;
@@ -119,17 +116,16 @@ bool AssociatePicture(const QString &source, const QString &title, int month,
     }
     QString extension = title.mid(title.lastIndexOf(QLatin1Char('.')) + 1).toLower();
     if (!IsRecognisedExtension(extension)) {
-        const MessageRequest question{
-            AppInfo::Title,
+        const MessageRequest question { AppInfo::Title,
             QStringLiteral("This file does not appear to be of a recognised type, continue?"),
-            MessageIcon::Warning, MessageButtons::YesNo, MessageReply::Yes};
+            MessageIcon::Warning, MessageButtons::YesNo, MessageReply::Yes };
         if (ShowMessage(question) != MessageReply::Yes)
             return false;
     }
     MonthPicture &entry = Entry(month);
     // Choosing the month's own stored copy again must not erase the very file to be copied.
-    const bool ownCopy = entry.Month != -1
-                         && SameFile(source, MonthPicturePath(month, entry.FileExtension));
+    const bool ownCopy
+        = entry.Month != -1 && SameFile(source, MonthPicturePath(month, entry.FileExtension));
     if (ownCopy) {
         extension = entry.FileExtension;
     } else {
@@ -159,11 +155,11 @@ void ErasePicture(int month)
     QFile::remove(path);
     if (QFileInfo::exists(path))
         ShowWarning(QStringLiteral("Attempt to erase old picture file \"") + path
-                    + QStringLiteral("\" failed; is this file being held open by another "
-                                     "program?")
-                    + CRLF + CRLF
-                    + QStringLiteral("Please delete this file manually, then click on 'OK' to "
-                                     "proceed."));
+            + QStringLiteral("\" failed; is this file being held open by another "
+                             "program?")
+            + CRLF + CRLF
+            + QStringLiteral("Please delete this file manually, then click on 'OK' to "
+                             "proceed."));
 }
 
 QRectF PicturePlacement(const QRectF &area, const QSizeF &pictureMm, bool bestFit)
@@ -171,11 +167,11 @@ QRectF PicturePlacement(const QRectF &area, const QSizeF &pictureMm, bool bestFi
     const double sx = area.width() / pictureMm.width();
     const double sy = area.height() / pictureMm.height();
     if (!bestFit)
-        return {area.topLeft(), QSizeF(pictureMm.width() * sx, pictureMm.height() * sy)};
+        return { area.topLeft(), QSizeF(pictureMm.width() * sx, pictureMm.height() * sy) };
     const double s = sx > sy ? sy : sx;
     const QSizeF size = pictureMm * s;
-    return {area.left() + (area.width() - size.width()) / 2,
-            area.top() + (area.height() - size.height()) / 2, size.width(), size.height()};
+    return { area.left() + (area.width() - size.width()) / 2,
+        area.top() + (area.height() - size.height()) / 2, size.width(), size.height() };
 }
 
 QString PictureFailureMessage(int month, const PictureError &error)
@@ -186,13 +182,13 @@ QString PictureFailureMessage(int month, const PictureError &error)
         return prefix + QStringLiteral(" as there is insufficient memory/resources available...");
     case PictureError::InUse:
         return prefix
-               + QStringLiteral(" as the picture file appears to be 'in use' in another "
-                                "application...");
+            + QStringLiteral(" as the picture file appears to be 'in use' in another "
+                             "application...");
     case PictureError::InvalidPicture:
         return prefix
-               + QStringLiteral(" as the format of the picture that you have chosen is not a "
-                                "supported format; please choose a JPEG, BMP, GIF, or WMF "
-                                "image...");
+            + QStringLiteral(" as the format of the picture that you have chosen is not a "
+                             "supported format; please choose a JPEG, BMP, GIF, or WMF "
+                             "image...");
     default:
         return error.description + QStringLiteral(" (type=%1)").arg(error.code);
     }
@@ -207,11 +203,11 @@ void DrawMonthPicture(int month, DrawingTarget &target)
     if (!QFileInfo::exists(path)) {
         if (!target.IsPrinter())
             ShowWarning(QStringLiteral("Unable to locate the linked picture object file '") + path
-                        + QStringLiteral("', please check that this file is present and not "
-                                         "open in another program.")
-                        + CRLF + CRLF
-                        + QStringLiteral("If there is a problem with this file, choose to Erase "
-                                         "it within the 'Associate' stage."));
+                + QStringLiteral("', please check that this file is present and not "
+                                 "open in another program.")
+                + CRLF + CRLF
+                + QStringLiteral("If there is a problem with this file, choose to Erase "
+                                 "it within the 'Associate' stage."));
         return;
     }
     PictureLoader loader;
@@ -221,13 +217,13 @@ void DrawMonthPicture(int month, DrawingTarget &target)
     }
     const PictureObject &object = CurrentCalendar().Picture;
     const QRectF area(object.Left, object.Top, object.Width, object.Height);
-    const QRectF placed = PicturePlacement(area, loader.ExtentHiMetric() / 100,
-                                           entry.FitMode == True);
+    const QRectF placed
+        = PicturePlacement(area, loader.ExtentHiMetric() / 100, entry.FitMode == True);
     if (placed.isEmpty())
         return;
     // Decoded only as large as it is drawn, and dropped once painted.
     const QSize pixels(DevicePixels(placed.width(), target.DpiX(), loader.PixelSize().width()),
-                       DevicePixels(placed.height(), target.DpiY(), loader.PixelSize().height()));
+        DevicePixels(placed.height(), target.DpiY(), loader.PixelSize().height()));
     const QImage image = loader.Decode(pixels);
     if (image.isNull()) {
         ShowWarning(PictureFailureMessage(month, loader.Error()));

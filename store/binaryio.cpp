@@ -7,16 +7,14 @@
 #include <cstring>
 
 namespace {
-template<typename T>
-void Append(QByteArray &bytes, T value)
+template<typename T> void Append(QByteArray &bytes, T value)
 {
     char buffer[sizeof(T)];
     qToLittleEndian(value, buffer);
     bytes.append(buffer, sizeof(T));
 }
 
-template<typename T>
-T Extract(const QByteArray &chunk)
+template<typename T> T Extract(const QByteArray &chunk)
 {
     return chunk.size() == sizeof(T) ? qFromLittleEndian<T>(chunk.constData()) : T(0);
 }
@@ -66,9 +64,9 @@ void BinaryWriter::Raw(const QByteArray &raw)
 }
 
 BinaryReader::BinaryReader(const QByteArray &bytes, qsizetype position)
-    : bytes(bytes), position(position)
-{
-}
+    : bytes(bytes)
+    , position(position)
+{}
 
 QByteArray BinaryReader::Take(qsizetype size)
 {

@@ -13,7 +13,7 @@ public:
     void Long(qint32 value);
     void Single(float value);
     void Date(double value);
-    void String(const QString &value); // longer texts are cut to 65535 bytes
+    void String(const QString &value);             // longer texts are cut to 65535 bytes
     void Block(const QByteArray &value, int size); // exactly size bytes, zero-padded
     void Raw(const QByteArray &bytes);
     const QByteArray &Bytes() const { return bytes; }

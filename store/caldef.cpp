@@ -34,15 +34,6 @@ void ReportLoadError(const QString &description)
                 + PleaseCheck(CurrentCalendar().Header.FolderName));
 }
 
-void CopyPageValues(const CalendarHeader &header)
-{
-    PageSetup &page = CurrentPage();
-    page.PageWidth = header.PageWidthMm;
-    page.PageHeight = header.PageHeightMm;
-    page.PrintRotated = header.PrintLandscape;
-    page.PaperSizeCode = header.PaperSizeCode;
-    page.PageOrientation = header.Orientation;
-}
 } // namespace
 
 CalendarDefinition &CurrentCalendar()
@@ -55,6 +46,16 @@ PageSetup &CurrentPage()
 {
     static PageSetup page;
     return page;
+}
+
+void CopyPageValues(const CalendarHeader &header)
+{
+    PageSetup &page = CurrentPage();
+    page.PageWidth = header.PageWidthMm;
+    page.PageHeight = header.PageHeightMm;
+    page.PrintRotated = header.PrintLandscape;
+    page.PaperSizeCode = header.PaperSizeCode;
+    page.PageOrientation = header.Orientation;
 }
 
 QString CalendarFolderPath(const QString &folderName)

@@ -40,5 +40,8 @@ bool ProbeDefinition(const QString &folderName);
 // Steps on past the names of folders that already exist in the resource folder.
 QString NewFolderName();
 
+// Copies the header's page members into the paper step's working values (CurrentPage()).
+void CopyPageValues(const CalendarHeader &header);
+
 // Path of a calendar folder inside the resource folder.
 QString CalendarFolderPath(const QString &folderName);

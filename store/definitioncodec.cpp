@@ -93,7 +93,6 @@ void ReadTexts(BinaryReader &in, CalendarTexts &texts)
         Read(in, *text);
 }
 
-
 void WriteGrid(BinaryWriter &out, const DateGridObject &grid)
 {
     out.Single(grid.Left);
@@ -102,8 +101,8 @@ void WriteGrid(BinaryWriter &out, const DateGridObject &grid)
     out.Single(grid.Height);
     out.Integer(grid.Language);
     out.Integer(grid.Year);
-    for (const TextStyle *style : {&grid.YearTitle, &grid.DayNames, &grid.DayNumbers,
-                                   &grid.Holidays, &grid.MoonPhases})
+    for (const TextStyle *style :
+         {&grid.YearTitle, &grid.DayNames, &grid.DayNumbers, &grid.Holidays, &grid.MoonPhases})
         Write(out, *style);
     out.Long(grid.FillColour);
     out.Long(grid.Reserved5);
@@ -120,8 +119,8 @@ void ReadGrid(BinaryReader &in, DateGridObject &grid)
     grid.Height = in.Single();
     grid.Language = in.Integer();
     grid.Year = in.Integer();
-    for (TextStyle *style : {&grid.YearTitle, &grid.DayNames, &grid.DayNumbers, &grid.Holidays,
-                             &grid.MoonPhases})
+    for (TextStyle *style :
+         {&grid.YearTitle, &grid.DayNames, &grid.DayNumbers, &grid.Holidays, &grid.MoonPhases})
         Read(in, *style);
     grid.FillColour = in.Long();
     grid.Reserved5 = in.Long();

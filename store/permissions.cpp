@@ -41,8 +41,8 @@ QString CodedCharacter(const QString &digits, int base)
 {
     bool ok = false;
     const uint code = digits.toUInt(&ok, base);
-    const bool allDigits = ok && !digits.contains(QLatin1Char('+'))
-                           && !digits.contains(QLatin1Char('-'));
+    const bool allDigits
+        = ok && !digits.contains(QLatin1Char('+')) && !digits.contains(QLatin1Char('-'));
     return FromWindows1252(QByteArray(1, char(allDigits && code < 256 ? code : 0)));
 }
 } // namespace

@@ -7,15 +7,15 @@
 
 struct Command {
     const char *name;
-    const char *usage;   // arguments after the name, for --help
-    const char *summary; // one line for --help
+    const char *usage;                        // arguments after the name, for --help
+    const char *summary;                      // one line for --help
     int (*run)(const QStringList &arguments); // arguments after the name; the exit code
 };
 
 // Registers a command at start-up (used through OMBREL_COMMAND).
 bool RegisterCommand(const Command &command);
 
-#define OMBREL_COMMAND(name, usage, summary, function) \
+#define OMBREL_COMMAND(name, usage, summary, function)                                             \
     static const bool registered_##function = RegisterCommand({name, usage, summary, function})
 
 // True when the arguments name a command (or --help) rather than starting the windows.

@@ -5,10 +5,17 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+// The help file is compiled into a static library, whose resources must be registered by hand.
+static void RegisterHelpResource()
+{
+    Q_INIT_RESOURCE(help);
+}
+
 HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , browser(new QTextBrowser(this))
 {
+    RegisterHelpResource();
     setWindowTitle(AppInfo::Title + QStringLiteral(" Help"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -36,13 +36,17 @@ void ReportStartupError(const QString &description, int code, const QString &sou
     ExitProgram();
 }
 
-bool Main(const std::function<void()> &loadLanguages)
+void InstallWindowLayer()
 {
     static QtMessages messages;
     static QtDialogs dialogs;
     InstallMessages(&messages);
     InstallDialogs(&dialogs);
     InstallHelpViewer(ShowHelpWindow);
+}
+
+bool Main(const std::function<void()> &loadLanguages)
+{
     InitialiseResourceFolder();
 
     try {

@@ -9,6 +9,9 @@ namespace Initialise {
 // -1 once the exit has started.
 inline qint16 Exiting = 0;
 
+// Message boxes, system dialogs and the help window on the screen instead of the console.
+void InstallWindowLayer();
+
 // The start-up sequence: fixes and creates the resource folder, then runs loadLanguages and
 // opens the home window with the start-up error report armed. False when a step failed (the
 // report has been shown and the program is ending).

@@ -18,22 +18,21 @@ std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice &initial)
     if (!ok)
         return {};
     return FontChoice{chosen.family(), float(chosen.pointSizeF()), chosen.bold(),
-                      chosen.italic(), chosen.strikeOut(), chosen.underline()};
+                      chosen.italic(), chosen.strikeOut(),         chosen.underline()};
 }
 
 std::optional<qint32> QtDialogs::ChooseColour(qint32 initial)
 {
-    const QColor start = initial < 0 ? QColor(Qt::white)
-                                     : QColor(initial & 0xFF, (initial >> 8) & 0xFF,
-                                              (initial >> 16) & 0xFF);
+    const QColor start
+        = initial < 0 ? QColor(Qt::white)
+                      : QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
     const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
     if (!chosen.isValid())
         return {};
     return qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
 }
 
-QString QtDialogs::OpenFileName(const QString &title, const QString &folder,
-                                const QString &filter)
+QString QtDialogs::OpenFileName(const QString &title, const QString &folder, const QString &filter)
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
 }
@@ -41,6 +40,5 @@ QString QtDialogs::OpenFileName(const QString &title, const QString &folder,
 QString QtDialogs::SaveFileName(const QString &title, const QString &suggestedPath,
                                 const QString &filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath,
-                                        filter);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filter);
 }

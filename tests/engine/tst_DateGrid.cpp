@@ -22,7 +22,7 @@ DateGridObject &Grid()
 // A grid with nothing but its lines, at (10, 20) mm, 140 x 84 mm.
 void PlainGrid()
 {
-    Grid() = DateGridObject {};
+    Grid() = DateGridObject{};
     SetGridDefaults();
     Grid().Left = 10;
     Grid().Top = 20;
@@ -68,29 +68,31 @@ QRectF Ink(const QImage &image, const QRectF &area, bool (*matches)(QRgb))
     return QRectF(box.left() / Px, box.top() / Px, box.width() / Px, box.height() / Px);
 }
 
-// Centre (mm) of the dark pixels met along a vertical run at x, between y1 and y2 (mm).
-double DarkRowAt(const QImage &image, double x, double y1, double y2)
+// Centre (mm) of the dark pixels met along a vertical or horizontal run of pixels at `fixed`
+// from `from` to `to` (mm), -1 when there are none: where a line crossing the run lies.
+double DarkCentre(const QImage &image, Qt::Orientation run, double fixed, double from, double to)
 {
     double sum = 0;
     int count = 0;
-    for (int y = ToPx(y1); y <= ToPx(y2); ++y)
-        if (IsDark(image.pixel(ToPx(x), y))) {
-            sum += y + 0.5;
+    for (int i = ToPx(from); i <= ToPx(to); ++i) {
+        const QRgb pixel
+            = run == Qt::Vertical ? image.pixel(ToPx(fixed), i) : image.pixel(i, ToPx(fixed));
+        if (IsDark(pixel)) {
+            sum += i + 0.5;
             ++count;
         }
+    }
     return count ? sum / count / Px : -1;
+}
+
+double DarkRowAt(const QImage &image, double x, double y1, double y2)
+{
+    return DarkCentre(image, Qt::Vertical, x, y1, y2);
 }
 
 double DarkColumnAt(const QImage &image, double y, double x1, double x2)
 {
-    double sum = 0;
-    int count = 0;
-    for (int x = ToPx(x1); x <= ToPx(x2); ++x)
-        if (IsDark(image.pixel(x, ToPx(y)))) {
-            sum += x + 0.5;
-            ++count;
-        }
-    return count ? sum / count / Px : -1;
+    return DarkCentre(image, Qt::Horizontal, y, x1, x2);
 }
 
 // Ink of a text printed alone in a font: what a cut text should look like.
@@ -111,7 +113,8 @@ QColor ColourAt(const QImage &image, double x, double y)
 }
 
 // A 600 dpi page that counts as the printer.
-class PrinterPage {
+class PrinterPage
+{
 public:
     explicit PrinterPage(double dpi = 600)
         : image(qRound(170 * dpi / 25.4), qRound(120 * dpi / 25.4), QImage::Format_RGB32)
@@ -124,17 +127,18 @@ public:
 };
 
 // A printer driver that reports no resolution.
-class SilentPrinter : public DeviceTarget {
+class SilentPrinter : public DeviceTarget
+{
 public:
     explicit SilentPrinter(QPaintDevice *device)
         : DeviceTarget(device, true)
-    {
-    }
+    {}
     double DpiX() const override { return 0; }
 };
 } // namespace
 
-class tst_DateGrid : public QObject {
+class tst_DateGrid : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -144,16 +148,16 @@ private slots:
     void defaultsOfANewCalendar()
     {
         FixedClock clock(QDateTime(QDate(2031, 5, 4), QTime(9, 0)));
-        Grid() = DateGridObject {};
+        Grid() = DateGridObject{};
         Grid().MoonPhases.ForeColour = 0x123456;
         SetGridDefaults();
         const DateGridObject &grid = Grid();
         QCOMPARE(grid.Year, qint16(2031));
         QCOMPARE(grid.Language, qint16(1));
         QCOMPARE(grid.FillColour, -1);
-        QCOMPARE(grid.BorderLine, (LineStyle { 2, 0, 0 }));
-        QCOMPARE(grid.VerticalLines, (LineStyle { 1, 0, 0 }));
-        QCOMPARE(grid.YearTitle.Font, (FontSpec { "Arial", 32, True, False, False, False }));
+        QCOMPARE(grid.BorderLine, (LineStyle{2, 0, 0}));
+        QCOMPARE(grid.VerticalLines, (LineStyle{1, 0, 0}));
+        QCOMPARE(grid.YearTitle.Font, (FontSpec{"Arial", 32, True, False, False, False}));
         QCOMPARE(grid.YearTitle.Position, qint16(5));
         QCOMPARE(grid.YearTitle.BackColour, -1);
         QCOMPARE(grid.DayNames.Font.Size, 12.0f);
@@ -196,7 +200,7 @@ private slots:
         QCOMPARE(GridCells(1, 1).CellText, QStringLiteral("Monday"));
         QCOMPARE(GridCells(1, 7).CellText, QStringLiteral("Sunday"));
         QCOMPARE(GridTitle(),
-            QLocale::c().monthName(first.month()) + " " + QString::number(first.year()));
+                 QLocale::c().monthName(first.month()) + " " + QString::number(first.year()));
     }
 
     void moonPhasesReachTheCells()
@@ -293,7 +297,7 @@ private slots:
             const double y = 20 + j * rowH;
             const double found = DarkRowAt(image, 10.5, y - 1.5, y + 1.5);
             QVERIFY2(qAbs(found - y) <= tolerance,
-                qPrintable(QStringLiteral("row %1: %2 for %3").arg(j).arg(found).arg(y)));
+                     qPrintable(QStringLiteral("row %1: %2 for %3").arg(j).arg(found).arg(y)));
         }
         // Column lines, from below the title (or from the top) to the bottom.
         const double y1 = titleShown ? 20 + rowH : 20;
@@ -315,8 +319,8 @@ private slots:
         HideLines();
         Grid().YearTitle.Shown = True;
         Grid().DayNames.Shown = True;
-        Grid().YearTitle.BackColour = 0x0000FF; // red
-        Grid().DayNames.BackColour = 0x00FF00; // green
+        Grid().YearTitle.BackColour = 0x0000FF;  // red
+        Grid().DayNames.BackColour = 0x00FF00;   // green
         Grid().DayNumbers.BackColour = 0xFF0000; // blue, with the numbers hidden
         Grid().Holidays.BackColour = 0x00FFFF;
         Grid().MoonPhases.Shown = True;
@@ -433,9 +437,9 @@ private slots:
             QVERIFY2(qAbs(ink.center().x() - cell.center().x()) < 0.4, explain());
             // The line is centred: digits stand on its baseline, a cap height tall.
             QVERIFY2(qAbs(ink.center().y()
-                         - (cell.center().y() - lineHeight / 2 + ascent - capHeight / 2))
-                    < 0.3,
-                explain());
+                          - (cell.center().y() - lineHeight / 2 + ascent - capHeight / 2))
+                         < 0.3,
+                     explain());
             break;
         case 9:
             QVERIFY2(ink.right() <= cell.right() - 1 && ink.right() > cell.right() - 2, explain());
@@ -480,7 +484,7 @@ private slots:
         QVERIFY2(qAbs(ring - fullMoon.x() - 0.95) < 0.15, qPrintable(QString::number(ring)));
         // A day without a phase has no mark.
         QCOMPARE(ColourAt(image, 10 + 4 * 20.0 + offset.x(), 20 + 2 * 14.0 + offset.y()),
-            QColor(0xC0, 0xC0, 0xC0));
+                 QColor(0xC0, 0xC0, 0xC0));
         // Hidden moon phases draw nothing.
         Grid().MoonPhases.Shown = False;
         page.Clear();
@@ -506,7 +510,7 @@ private slots:
         const QRectF ink = Ink(page.Image(), QRectF(0, 15, 170, 20), IsRedInk);
         const QRectF expected = InkOfText(QStringLiteral("Septembre 2"), font);
         QVERIFY2(qAbs(ink.width() - expected.width()) < 0.2,
-            qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(expected.width())));
+                 qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(expected.width())));
         QVERIFY(ink.left() >= 10 && ink.right() <= 10 + Grid().Width);
 
         // Not one character fits: no title at all.
@@ -542,7 +546,7 @@ private slots:
         const QRectF ink = Ink(page.Image(), cell, IsRedInk);
         const QRectF wanted = InkOfText(expected, Grid().DayNames.Font);
         QVERIFY2(qAbs(ink.width() - wanted.width()) < 0.2,
-            qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(wanted.width())));
+                 qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(wanted.width())));
         QVERIFY(qAbs(ink.center().x() - cell.center().x()) < 0.4);
     }
 
@@ -587,7 +591,7 @@ private slots:
         SilentPrinter target(&printer.image);
         DrawGrid(target, False, 0);
         QCOMPARE(messages.Texts(),
-            QStringList { "Unable to determine printer resolution, will assume 300dpi..." });
+                 QStringList{"Unable to determine printer resolution, will assume 300dpi..."});
         QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
         QCOMPARE(ResolutionFactor(), 300 / 96.0);
     }
@@ -608,7 +612,7 @@ private slots:
         Grid().YearTitle.Position = qint16(position);
         LayOutMonth(QDate(2008, 3, 1));
         QRectF inks[2];
-        for (qint16 gdiMode : { 0, 1 }) {
+        for (qint16 gdiMode : {0, 1}) {
             PrinterPage printer;
             {
                 DeviceTarget target(&printer.image, true);
@@ -626,18 +630,18 @@ private slots:
         }
         // Same size and place to within a fraction of a millimetre.
         QVERIFY2(qAbs(inks[0].left() - inks[1].left()) < 0.3
-                && qAbs(inks[0].top() - inks[1].top()) < 0.3
-                && qAbs(inks[0].width() - inks[1].width()) < 0.5
-                && qAbs(inks[0].height() - inks[1].height()) < 0.3,
-            qPrintable(QStringLiteral("%1,%2 %3x%4 vs %5,%6 %7x%8")
-                           .arg(inks[0].left())
-                           .arg(inks[0].top())
-                           .arg(inks[0].width())
-                           .arg(inks[0].height())
-                           .arg(inks[1].left())
-                           .arg(inks[1].top())
-                           .arg(inks[1].width())
-                           .arg(inks[1].height())));
+                     && qAbs(inks[0].top() - inks[1].top()) < 0.3
+                     && qAbs(inks[0].width() - inks[1].width()) < 0.5
+                     && qAbs(inks[0].height() - inks[1].height()) < 0.3,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 vs %5,%6 %7x%8")
+                                .arg(inks[0].left())
+                                .arg(inks[0].top())
+                                .arg(inks[0].width())
+                                .arg(inks[0].height())
+                                .arg(inks[1].left())
+                                .arg(inks[1].top())
+                                .arg(inks[1].width())
+                                .arg(inks[1].height())));
     }
 
     // A real print device: a PDF page at 600 dpi whose printable area starts 5 mm in.
@@ -661,7 +665,7 @@ private slots:
             QCOMPARE(ResolutionFactor(), 6.25);
         }
         QProcess render;
-        render.start(pdftoppm, { "-r", "300", "-png", "-singlefile", pdf, dir.filePath("page") });
+        render.start(pdftoppm, {"-r", "300", "-png", "-singlefile", pdf, dir.filePath("page")});
         QVERIFY(render.waitForFinished(30000));
         QImage image(dir.filePath(QStringLiteral("page.png")));
         QVERIFY(!image.isNull());

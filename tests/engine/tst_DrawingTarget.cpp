@@ -37,7 +37,8 @@ double CoverageAcrossRow(const QImage &image, int y, int x1, int x2)
 }
 } // namespace
 
-class tst_DrawingTarget : public QObject {
+class tst_DrawingTarget : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -75,7 +76,7 @@ private slots:
     void linesFallAtTheirMillimetres()
     {
         Page page(300);
-        page.target->Line(5, 10, 55, 10, 0); // horizontal at y = 10 mm
+        page.target->Line(5, 10, 55, 10, 0);  // horizontal at y = 10 mm
         page.target->Line(30, 15, 30, 35, 0); // vertical at x = 30 mm
         const QImage image = page.Finish();
         const double px = 300 / 25.4;
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(QColor(image.pixel(qRound(45 * px), qRound(15 * px))), QColor(Qt::white));
         const int border = qRound(5 * px);
         QVERIFY(image.pixel(border, qRound(15 * px)) == qRgb(0, 0, 0)
-            || image.pixel(border - 1, qRound(15 * px)) == qRgb(0, 0, 0));
+                || image.pixel(border - 1, qRound(15 * px)) == qRgb(0, 0, 0));
 
         // The hatch runs from top left to bottom right: a red pixel has red neighbours
         // diagonally down-right, not down-left.
@@ -139,7 +140,7 @@ private slots:
             }
         QVERIFY(red > 50 && red < 450); // lines, not a solid fill
         QVERIFY2(downRight > downLeft * 4,
-            qPrintable(QStringLiteral("%1 %2").arg(downRight).arg(downLeft)));
+                 qPrintable(QStringLiteral("%1 %2").arg(downRight).arg(downLeft)));
     }
 
     void originShiftsTheDrawableArea()
@@ -168,7 +169,7 @@ private slots:
 
     void textHasThePhysicalSizeOfItsPoints()
     {
-        FontSpec font { QStringLiteral("Arial"), 12, True };
+        FontSpec font{QStringLiteral("Arial"), 12, True};
         ImageTarget screen(60, 40);
         Page fine(300);
         screen.SetFont(font);
@@ -176,10 +177,10 @@ private slots:
         const double screenWidth = screen.TextWidth(QStringLiteral("Wednesday"));
         const double fineWidth = fine.target->TextWidth(QStringLiteral("Wednesday"));
         QVERIFY2(qAbs(screenWidth - fineWidth) < fineWidth * 0.08,
-            qPrintable(QStringLiteral("%1 %2").arg(screenWidth).arg(fineWidth)));
+                 qPrintable(QStringLiteral("%1 %2").arg(screenWidth).arg(fineWidth)));
         // 12 pt Arial: a line of about 4.9 mm, "Wednesday" in bold about 24 mm.
         QVERIFY2(qAbs(fine.target->TextHeight(QStringLiteral("W")) - 4.9) < 0.5,
-            qPrintable(QString::number(fine.target->TextHeight(QStringLiteral("W")))));
+                 qPrintable(QString::number(fine.target->TextHeight(QStringLiteral("W")))));
         QVERIFY2(fineWidth > 20 && fineWidth < 28, qPrintable(QString::number(fineWidth)));
     }
 
@@ -187,7 +188,7 @@ private slots:
     {
         Page page(300);
         DrawingTarget &target = *page.target;
-        target.SetFont(FontSpec { QStringLiteral("Arial"), 20, True });
+        target.SetFont(FontSpec{QStringLiteral("Arial"), 20, True});
         target.SetForeColor(0x0000FF);
         target.CurrentX = 10;
         target.CurrentY = 10;

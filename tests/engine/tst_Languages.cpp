@@ -2,7 +2,8 @@
 
 #include <QtTest>
 
-class tst_Languages : public QObject {
+class tst_Languages : public QObject
+{
     Q_OBJECT
 
 private slots:

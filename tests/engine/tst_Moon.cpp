@@ -20,7 +20,8 @@ double JulianDate(const Moon::PhaseInstant &instant)
 }
 } // namespace
 
-class tst_Moon : public QObject {
+class tst_Moon : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -55,22 +56,22 @@ private slots:
     {
         const Moon::Phases newMoon = Moon::PhasesNear(8, 1, 2008);
         QVERIFY2(qAbs(JulianDate(newMoon.New) - 2454473.984) < 0.001,
-            qPrintable(QString::number(JulianDate(newMoon.New), 'f', 4)));
+                 qPrintable(QString::number(JulianDate(newMoon.New), 'f', 4)));
         QVERIFY2(qAbs(JulianDate(newMoon.Full) - 2454488.066) < 0.001,
-            qPrintable(QString::number(JulianDate(newMoon.Full), 'f', 4)));
+                 qPrintable(QString::number(JulianDate(newMoon.Full), 'f', 4)));
         QVERIFY(newMoon.New.Fraction >= 0 && newMoon.New.Fraction < 1);
     }
 
     void table2008()
     {
         Moon::ComputeMoonPhases(2008);
-        const QList<QDate> newMoons { { 2008, 1, 8 }, { 2008, 2, 7 }, { 2008, 3, 7 },
-            { 2008, 4, 6 }, { 2008, 5, 5 }, { 2008, 6, 3 }, { 2008, 7, 3 }, { 2008, 8, 1 },
-            { 2008, 8, 30 }, { 2008, 9, 29 }, { 2008, 10, 28 }, { 2008, 11, 27 },
-            { 2008, 12, 27 } };
-        const QList<QDate> fullMoons { { 2008, 1, 22 }, { 2008, 2, 21 }, { 2008, 3, 21 },
-            { 2008, 4, 20 }, { 2008, 5, 20 }, { 2008, 6, 18 }, { 2008, 7, 18 }, { 2008, 8, 16 },
-            { 2008, 9, 15 }, { 2008, 10, 14 }, { 2008, 11, 13 }, { 2008, 12, 12 } };
+        const QList<QDate> newMoons{{2008, 1, 8},  {2008, 2, 7},  {2008, 3, 7},   {2008, 4, 6},
+                                    {2008, 5, 5},  {2008, 6, 3},  {2008, 7, 3},   {2008, 8, 1},
+                                    {2008, 8, 30}, {2008, 9, 29}, {2008, 10, 28}, {2008, 11, 27},
+                                    {2008, 12, 27}};
+        const QList<QDate> fullMoons{{2008, 1, 22}, {2008, 2, 21},  {2008, 3, 21},  {2008, 4, 20},
+                                     {2008, 5, 20}, {2008, 6, 18},  {2008, 7, 18},  {2008, 8, 16},
+                                     {2008, 9, 15}, {2008, 10, 14}, {2008, 11, 13}, {2008, 12, 12}};
         QCOMPARE(DatesWith(2008, Moon::NewMoon), newMoons);
         QCOMPARE(DatesWith(2008, Moon::FullMoon), fullMoons);
         QCOMPARE(Moon::MoonPhaseOn(8, 1), Moon::NewMoon);
@@ -96,15 +97,16 @@ private slots:
         QFETCH(int, to);
         for (int year = from; year <= to; ++year) {
             Moon::ComputeMoonPhases(qint16(year));
-            for (quint8 code : { Moon::NewMoon, Moon::FullMoon }) {
+            for (quint8 code : {Moon::NewMoon, Moon::FullMoon}) {
                 const QList<QDate> days = DatesWith(year, code);
-                QVERIFY2(days.size() == 12 || days.size() == 13,
+                QVERIFY2(
+                    days.size() == 12 || days.size() == 13,
                     qPrintable(
                         QStringLiteral("%1: %2 of code %3").arg(year).arg(days.size()).arg(code)));
                 for (int i = 1; i < days.size(); ++i) {
                     const qint64 gap = days[i - 1].daysTo(days[i]);
                     QVERIFY2(gap == 29 || gap == 30,
-                        qPrintable(QStringLiteral("%1: gap %2").arg(year).arg(gap)));
+                             qPrintable(QStringLiteral("%1: gap %2").arg(year).arg(gap)));
                 }
             }
         }

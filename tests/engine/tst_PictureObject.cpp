@@ -23,7 +23,7 @@ QString Fixture(const QString &name)
 bool Near(QRgb pixel, const QColor &expected)
 {
     return qAbs(qRed(pixel) - expected.red()) < 40 && qAbs(qGreen(pixel) - expected.green()) < 40
-           && qAbs(qBlue(pixel) - expected.blue()) < 40;
+        && qAbs(qBlue(pixel) - expected.blue()) < 40;
 }
 
 // The smallest rectangle holding every pixel that is not white, in device pixels.
@@ -43,11 +43,11 @@ QRect PaintedBounds(const QImage &image)
 QString MissingFileText(const QString &path)
 {
     return QStringLiteral("Unable to locate the linked picture object file '") + path
-           + QStringLiteral("', please check that this file is present and not open in another "
-                            "program.")
-           + CRLF + CRLF
-           + QStringLiteral("If there is a problem with this file, choose to Erase it within the "
-                            "'Associate' stage.");
+        + QStringLiteral("', please check that this file is present and not open in another "
+                         "program.")
+        + CRLF + CRLF
+        + QStringLiteral("If there is a problem with this file, choose to Erase it within the "
+                         "'Associate' stage.");
 }
 
 const QString FormatText = QStringLiteral(
@@ -56,8 +56,7 @@ const QString FormatText = QStringLiteral(
 
 // A calendar folder of its own in a fresh home, with the picture area at (10, 10) mm,
 // 180 x 100 mm, on a page 200 x 120 mm.
-class CalendarFixture
-{
+class CalendarFixture {
 public:
     CalendarFixture()
     {
@@ -82,7 +81,7 @@ public:
     void Store(int month, const QString &source, const QString &extension, Flag fitMode = True)
     {
         QFile::copy(source, MonthPicturePath(month, extension));
-        CurrentCalendar().Picture.Months[month - 1] = {qint16(month), extension, fitMode, {}};
+        CurrentCalendar().Picture.Months[month - 1] = { qint16(month), extension, fitMode, {} };
     }
     QImage Draw(int month, bool printer = false)
     {
@@ -109,8 +108,7 @@ public:
 
 } // namespace
 
-class tst_PictureObject : public QObject
-{
+class tst_PictureObject : public QObject {
     Q_OBJECT
 
 private slots:
@@ -138,9 +136,9 @@ void tst_PictureObject::monthPicturePath()
 {
     CalendarFixture calendar;
     QCOMPARE(MonthPicturePath(3, QStringLiteral("jpg")),
-             calendar.home.Resources() + QStringLiteral("/Holidays/img_03.jpg"));
+        calendar.home.Resources() + QStringLiteral("/Holidays/img_03.jpg"));
     QCOMPARE(QFileInfo(MonthPicturePath(12, QStringLiteral("wmf"))).fileName(),
-             QStringLiteral("img_12.wmf"));
+        QStringLiteral("img_12.wmf"));
 }
 
 void tst_PictureObject::placement_data()
@@ -168,10 +166,13 @@ void tst_PictureObject::placement()
     const QRect painted = PaintedBounds(page);
     const QRectF want(expected.topLeft() * PxPerMm, expected.size() * PxPerMm);
     QVERIFY2(qAbs(painted.left() - want.left()) <= 1 && qAbs(painted.top() - want.top()) <= 1
-                 && qAbs(painted.right() + 1 - want.right()) <= 1
-                 && qAbs(painted.bottom() + 1 - want.bottom()) <= 1,
-             qPrintable(QStringLiteral("painted %1,%2 %3x%4").arg(painted.x()).arg(painted.y())
-                            .arg(painted.width()).arg(painted.height())));
+            && qAbs(painted.right() + 1 - want.right()) <= 1
+            && qAbs(painted.bottom() + 1 - want.bottom()) <= 1,
+        qPrintable(QStringLiteral("painted %1,%2 %3x%4")
+                       .arg(painted.x())
+                       .arg(painted.y())
+                       .arg(painted.width())
+                       .arg(painted.height())));
     QVERIFY(Near(page.pixel(painted.center()), Qt::red));
 }
 
@@ -186,18 +187,18 @@ void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot_data()
     const QString noExtension = QStringLiteral(
         "Unable to associate this file, its type cannot be determined (doesn't appear to have an "
         "extension, i.e. \".jpeg\").");
-    const QString unknown =
-        QStringLiteral("This file does not appear to be of a recognised type, continue?");
-    QTest::addRow("no dot") << "holiday" << QList<MessageReply>{} << false << QString()
-                            << QStringList{noExtension};
+    const QString unknown
+        = QStringLiteral("This file does not appear to be of a recognised type, continue?");
+    QTest::addRow("no dot") << "holiday" << QList<MessageReply> {} << false << QString()
+                            << QStringList { noExtension };
     QTest::addRow("several dots, PNG, Yes")
-        << "my.trip.2008.PNG" << QList<MessageReply>{MessageReply::Yes} << true << "png"
-        << QStringList{unknown};
+        << "my.trip.2008.PNG" << QList<MessageReply> { MessageReply::Yes } << true << "png"
+        << QStringList { unknown };
     QTest::addRow("several dots, PNG, No")
-        << "my.trip.2008.PNG" << QList<MessageReply>{MessageReply::No} << false << QString()
-        << QStringList{unknown};
-    QTest::addRow("upper-case JPG") << "Beach.JPG" << QList<MessageReply>{} << true << "jpg"
-                                    << QStringList{};
+        << "my.trip.2008.PNG" << QList<MessageReply> { MessageReply::No } << false << QString()
+        << QStringList { unknown };
+    QTest::addRow("upper-case JPG")
+        << "Beach.JPG" << QList<MessageReply> {} << true << "jpg" << QStringList {};
 }
 
 void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot()
@@ -223,9 +224,9 @@ void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot()
     QCOMPARE(entry.FileExtension, extension);
     QCOMPARE(entry.FitMode, True);
     const QStringList stored = QDir(CalendarFolderPath(QStringLiteral("Holidays")))
-                                   .entryList({QStringLiteral("img_*")}, QDir::Files);
-    QCOMPARE(stored, associated ? QStringList{QStringLiteral("img_03.") + extension}
-                                : QStringList{});
+                                   .entryList({ QStringLiteral("img_*") }, QDir::Files);
+    QCOMPARE(stored,
+        associated ? QStringList { QStringLiteral("img_03.") + extension } : QStringList {});
     QVERIFY(QFile::exists(source));
 }
 
@@ -268,9 +269,9 @@ void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
 void tst_PictureObject::clearLeavesTheFiles()
 {
     CalendarFixture calendar;
-    QVERIFY(AssociatePicture(calendar.Chosen(QStringLiteral("a.bmp")), QStringLiteral("a.bmp"),
-                             1));
-    CurrentCalendar().Picture.Months[11] = {12, QStringLiteral("gif"), False, {}};
+    const QString chosen = calendar.Chosen(QStringLiteral("a.bmp"));
+    QVERIFY(AssociatePicture(chosen, QStringLiteral("a.bmp"), 1));
+    CurrentCalendar().Picture.Months[11] = { 12, QStringLiteral("gif"), False, {} };
     ClearMonthPictures();
     for (const MonthPicture &entry : CurrentCalendar().Picture.Months) {
         QCOMPARE(entry.Month, qint16(-1));
@@ -292,15 +293,15 @@ void tst_PictureObject::eraseReportsAFileThatWillNotGo()
 
     const QString stuck = MonthPicturePath(4, QStringLiteral("jpg"));
     QVERIFY(QDir().mkpath(stuck + QStringLiteral("/inside")));
-    CurrentCalendar().Picture.Months[3] = {4, QStringLiteral("jpg"), False, {}};
+    CurrentCalendar().Picture.Months[3] = { 4, QStringLiteral("jpg"), False, {} };
     ErasePicture(4);
     QCOMPARE(calendar.messages.Texts(),
-             QStringList{QStringLiteral("Attempt to erase old picture file \"") + stuck
-                         + QStringLiteral("\" failed; is this file being held open by another "
-                                          "program?")
-                         + CRLF + CRLF
-                         + QStringLiteral("Please delete this file manually, then click on 'OK' "
-                                          "to proceed.")});
+        QStringList { QStringLiteral("Attempt to erase old picture file \"") + stuck
+            + QStringLiteral("\" failed; is this file being held open by another "
+                             "program?")
+            + CRLF + CRLF
+            + QStringLiteral("Please delete this file manually, then click on 'OK' "
+                             "to proceed.") });
     QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
     QCOMPARE(CurrentCalendar().Picture.Months[3].Month, qint16(-1));
 }
@@ -315,7 +316,7 @@ void tst_PictureObject::missingFileWarnsOnlyOnTheScreen()
     QVERIFY(calendar.messages.shown.isEmpty());
     QVERIFY(PaintedBounds(calendar.Draw(3)).isNull());
     QCOMPARE(calendar.messages.Texts(),
-             QStringList{MissingFileText(MonthPicturePath(3, QStringLiteral("gif")))});
+        QStringList { MissingFileText(MonthPicturePath(3, QStringLiteral("gif"))) });
     QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
 }
 
@@ -335,7 +336,7 @@ void tst_PictureObject::unreadablePictureGivesTheFormatMessage()
     CalendarFixture calendar;
     calendar.Store(3, Fixture(fixture), QStringLiteral("jpg"));
     QVERIFY(PaintedBounds(calendar.Draw(3, printer)).isNull());
-    QCOMPARE(calendar.messages.Texts(), QStringList{FormatText});
+    QCOMPARE(calendar.messages.Texts(), QStringList { FormatText });
     QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
 }
 
@@ -348,13 +349,16 @@ void tst_PictureObject::failureMessages_data()
     QTest::addRow("7") << 7 << "Out of memory"
                        << prefix + " as there is insufficient memory/resources available...";
     QTest::addRow("55") << 55 << "Permission denied"
-                        << prefix + " as the picture file appears to be 'in use' in another "
-                                    "application...";
+                        << prefix
+            + " as the picture file appears to be 'in use' in another "
+              "application...";
     QTest::addRow("481") << 481 << "Invalid picture"
-                         << prefix + " as the format of the picture that you have chosen is not "
-                                     "a supported format; please choose a JPEG, BMP, GIF, or WMF "
-                                     "image...";
-    QTest::addRow("other") << 57 << "Device I/O error" << "Device I/O error (type=57)";
+                         << prefix
+            + " as the format of the picture that you have chosen is not "
+              "a supported format; please choose a JPEG, BMP, GIF, or WMF "
+              "image...";
+    QTest::addRow("other") << 57 << "Device I/O error"
+                           << "Device I/O error (type=57)";
 }
 
 void tst_PictureObject::failureMessages()
@@ -362,7 +366,7 @@ void tst_PictureObject::failureMessages()
     QFETCH(int, code);
     QFETCH(QString, description);
     QFETCH(QString, text);
-    QCOMPARE(PictureFailureMessage(11, {code, description}), text);
+    QCOMPARE(PictureFailureMessage(11, { code, description }), text);
 }
 
 // The 2 x 1 inch metafile (blue left, red right) best fitted: 180 x 90 mm at (10, 15).
@@ -374,8 +378,7 @@ void tst_PictureObject::metafileDraws()
     QVERIFY(calendar.messages.shown.isEmpty());
     const QRect painted = PaintedBounds(page);
     QVERIFY2(qAbs(painted.top() - 150) <= 1 && qAbs(painted.bottom() + 1 - 1050) <= 1,
-             qPrintable(QStringLiteral("top %1 bottom %2").arg(painted.top())
-                            .arg(painted.bottom())));
+        qPrintable(QStringLiteral("top %1 bottom %2").arg(painted.top()).arg(painted.bottom())));
     QVERIFY(Near(page.pixel(500, 600), Qt::blue));
     QVERIFY(Near(page.pixel(1500, 600), Qt::red));
 }
@@ -389,8 +392,7 @@ void tst_PictureObject::rotatedPhotoIsDrawnUpright()
     const QImage page = calendar.Draw(3);
     const QRect painted = PaintedBounds(page);
     QVERIFY2(qAbs(painted.left() - 750) <= 1 && qAbs(painted.width() - 500) <= 2,
-             qPrintable(QStringLiteral("left %1 width %2").arg(painted.left())
-                            .arg(painted.width())));
+        qPrintable(QStringLiteral("left %1 width %2").arg(painted.left()).arg(painted.width())));
     QVERIFY(Near(page.pixel(1000, 300), Qt::red));
     QVERIFY(Near(page.pixel(1000, 900), Qt::blue));
 }

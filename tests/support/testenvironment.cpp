@@ -6,8 +6,8 @@
 #include <QDir>
 
 namespace {
-const char *const Variables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                 "XDG_DOCUMENTS_DIR"};
+const char *const Variables[]
+    = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"};
 }
 
 TemporaryHome::TemporaryHome()

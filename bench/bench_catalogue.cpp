@@ -1,0 +1,217 @@
+// Catalogue scan and composite file speed.
+//
+// 1. ScanCatalogue over 2,000 calendar folders and 200 composite files of 20 MB each (sparse),
+//    half in the resource folder and half in the documents folder: the scan reads only headers.
+// 2. Packing and unpacking a calendar with twelve 8 MB pictures, each side by side with `cat`
+//    writing the same bytes (and `cat` followed by `sync` of the written files, since every
+//    file the program writes is flushed to disk before it replaces its target).
+//
+// Usage: bench_catalogue [work folder]   (default: a temporary folder, removed afterwards)
+
+#include "app/messages.h"
+#include "app/progress.h"
+#include "app/support.h"
+#include "store/caldef.h"
+#include "store/catalogue.h"
+#include "store/compositefile.h"
+#include "store/definitioncodec.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+constexpr int Folders = 2000;
+constexpr int Composites = 200;
+constexpr qint64 CompositeSize = qint64(20) << 20;
+constexpr qint64 PictureSize = qint64(8) << 20;
+constexpr int Runs = 5;
+
+// Keeps the success boxes of the composite writer off the console.
+class SilentMessages : public Messages
+{
+public:
+    MessageReply show(const MessageRequest &request) override
+    {
+        if (request.icon == MessageIcon::Warning || request.icon == MessageIcon::Critical)
+            std::fprintf(stderr, "%s\n", qPrintable(request.text));
+        return request.defaultReply;
+    }
+};
+
+CalendarDefinition Calendar(const QString &name, const QString &folder)
+{
+    CalendarDefinition definition;
+    definition.Header.DisplayName = name;
+    definition.Header.FolderName = folder;
+    definition.Header.StageReached = 4;
+    return definition;
+}
+
+bool Write(const QString &path, const QByteArray &bytes, qint64 size = -1)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
+           && (size < 0 || file.resize(size));
+}
+
+// Each measurement starts with no dirty pages left over from the one before.
+qint64 Milliseconds(const std::function<void()> &work)
+{
+    QProcess::execute(QStringLiteral("sync"), {});
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.elapsed();
+}
+
+qint64 Median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Shell(const QString &command)
+{
+    QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+}
+
+QString Quoted(const QString &path)
+{
+    return QLatin1Char('\'') + path + QLatin1Char('\'');
+}
+
+void BenchScan(const QString &documents)
+{
+    const QDir resources(ResourceFolder());
+    for (int i = 0; i < Folders; ++i) {
+        const QString folder = QStringLiteral("F%1").arg(i, 4, 10, QLatin1Char('0'));
+        resources.mkpath(folder);
+        Write(QDir(resources.filePath(folder)).filePath(DefinitionFileName),
+              EncodeDefinition(Calendar(QStringLiteral("Calendar %1").arg(i), folder)));
+    }
+    for (int i = 0; i < Composites; ++i) {
+        CompositeHeader header;
+        const QByteArray caldef
+            = EncodeDefinition(Calendar(QStringLiteral("Packed %1").arg(i), QStringLiteral("P")));
+        header.DefinitionOffset = CompositeHeaderSize + 1;
+        header.DefinitionLength = qint32(caldef.size());
+        const QString name = QStringLiteral("packed%1.cal").arg(i);
+        const QString path = i % 2 ? QDir(documents).filePath(name) : resources.filePath(name);
+        Write(path, EncodeCompositeHeader(header) + caldef, CompositeSize);
+    }
+    QList<qint64> times;
+    for (int run = 0; run < Runs; ++run)
+        times.append(Milliseconds(ScanCatalogue));
+    std::printf("ScanCatalogue: %d entries (%d folders, %d composite files of %lld MB)\n",
+                CatalogueCount(), Folders, Composites, CompositeSize >> 20);
+    std::printf("  first run %lld ms, median of %d runs %lld ms (target: under 200 ms)\n",
+                times.first(), Runs, Median(times));
+}
+
+void BenchComposite(const QString &work)
+{
+    const QString folderName = QStringLiteral("BIG");
+    QDir(ResourceFolder()).mkpath(folderName);
+    const QDir folder(CalendarFolderPath(folderName));
+    CurrentCalendar() = Calendar(QStringLiteral("Big pictures"), folderName);
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < piece.size(); ++i)
+        piece[i] = char((i * 2654435761u) >> 13);
+    QStringList sources = {folder.filePath(DefinitionFileName)};
+    for (int month = 1; month <= 12; ++month) {
+        MonthPicture &picture = CurrentCalendar().Picture.Months[month - 1];
+        picture.Month = qint16(month);
+        picture.FileExtension = QStringLiteral("jpg");
+        const QString path
+            = folder.filePath(QStringLiteral("img_%1.jpg").arg(month, 2, 10, QLatin1Char('0')));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        for (qint64 written = 0; written < PictureSize; written += piece.size()) {
+            piece[0] = char(month);
+            file.write(piece);
+        }
+        sources.append(path);
+    }
+    SaveDefinition(QString());
+    QStringList quoted;
+    for (const QString &source : sources)
+        quoted.append(Quoted(source));
+
+    const QString packed = QDir(work).filePath(QStringLiteral("big.cal"));
+    const QString catCopy = QDir(work).filePath(QStringLiteral("cat.out"));
+    NullProgress progress;
+    QList<qint64> pack, cat, catSync, unpack, unpackCat, unpackCatSync;
+    for (int run = 0; run < Runs; ++run) {
+        pack.append(Milliseconds([&] { WriteComposite(packed, progress); }));
+        cat.append(Milliseconds([&] {
+            Shell(QStringLiteral("cat %1 > %2").arg(quoted.join(QLatin1Char(' ')), catCopy));
+        }));
+        catSync.append(Milliseconds([&] {
+            Shell(QStringLiteral("cat %1 > %2 && sync %2")
+                      .arg(quoted.join(QLatin1Char(' ')), Quoted(catCopy)));
+        }));
+        // Unpacking writes the twelve pictures; the composite file itself is moved.
+        const QString unpackedCopy = QDir(work).filePath(QStringLiteral("keep.cal"));
+        QFile::copy(packed, unpackedCopy);
+        const QString catPictures = QStringLiteral("cat %1 > %2")
+                                        .arg(quoted.mid(1).join(QLatin1Char(' ')), Quoted(catCopy));
+        unpackCat.append(Milliseconds([&] { Shell(catPictures); }));
+        unpackCatSync.append(Milliseconds(
+            [&] { Shell(catPictures + QStringLiteral(" && sync %1").arg(Quoted(catCopy))); }));
+        ScanCatalogue();
+        unpack.append(Milliseconds([&] { ExpandComposite(packed, progress); }));
+        QDir(CalendarFolderPath(CurrentCalendar().Header.FolderName)).removeRecursively();
+        QFile::rename(unpackedCopy, packed);
+        CurrentCalendar() = Calendar(QStringLiteral("Big pictures"), folderName);
+        for (int month = 1; month <= 12; ++month) {
+            CurrentCalendar().Picture.Months[month - 1].Month = qint16(month);
+            CurrentCalendar().Picture.Months[month - 1].FileExtension = QStringLiteral("jpg");
+        }
+    }
+    std::printf("Composite files: twelve pictures of %lld MB (median of %d runs)\n",
+                PictureSize >> 20, Runs);
+    std::printf("  pack   %5lld ms | cat same bytes %5lld ms (ratio %.2f) | cat + sync %5lld ms "
+                "(ratio %.2f)\n",
+                Median(pack), Median(cat), double(Median(pack)) / double(qMax(1, Median(cat))),
+                Median(catSync), double(Median(pack)) / double(qMax(1, Median(catSync))));
+    std::printf("  unpack %5lld ms | cat same bytes %5lld ms (ratio %.2f) | cat + sync %5lld ms "
+                "(ratio %.2f)\n",
+                Median(unpack), Median(unpackCat),
+                double(Median(unpack)) / double(qMax(1, Median(unpackCat))), Median(unpackCatSync),
+                double(Median(unpack)) / double(qMax(1, Median(unpackCatSync))));
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir temporary;
+    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    QDir().mkpath(work);
+    qputenv("HOME", work.toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    qputenv("XDG_CONFIG_HOME", (work + QStringLiteral("/.config")).toLocal8Bit());
+    const QString documents = QDir(work).filePath(QStringLiteral("Documents"));
+    QDir().mkpath(documents);
+    InitialiseResourceFolder();
+    SilentMessages messages;
+    InstallMessages(&messages);
+
+    BenchScan(documents);
+    BenchComposite(work);
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("Peak resident memory: %ld MB\n", usage.ru_maxrss / 1024);
+    InstallMessages(nullptr);
+    return 0;
+}

@@ -1,0 +1,191 @@
+#include "store/catalogue.h"
+#include "tests/support/calendarfixtures.h"
+#include "tests/support/testenvironment.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+using namespace Fixture;
+
+namespace {
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the real program in the current (temporary) home.
+Run Ombrel(const QStringList &arguments, const QString &workingFolder = QString())
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
+    process.setProcessEnvironment(environment);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(QStringLiteral(OMBREL_BINARY), arguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// A folder calendar "Alpha" with two pictures and a composite file "Packed" in the documents
+// folder.
+void WriteTwoCalendars(const TemporaryHome &home)
+{
+    WriteFolder(home.Resources(),
+                Definition(QStringLiteral("Alpha"), QStringLiteral("A1"), {2, 7}));
+    CalendarDefinition packed = Definition(QStringLiteral("Packed"), QStringLiteral("P1"));
+    packed.Header.StageReached = 3;
+    WriteBytes(QDir(home.Documents()).filePath(QStringLiteral("packed.cal")),
+               CompositeBytes(packed));
+}
+} // namespace
+
+class tst_CommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void helpListsTheCommands();
+    void listPrintsCatalogueInScanOrder();
+    void packThenUnpackMakesANewCalendar();
+    void failuresWriteNothing_data();
+    void failuresWriteNothing();
+};
+
+void tst_CommandLine::helpListsTheCommands()
+{
+    const Run run = Ombrel({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    for (const QString &usage :
+         {QStringLiteral("ombrel list [--json]"), QStringLiteral("ombrel pack NAME FILE.cal"),
+          QStringLiteral("ombrel unpack FILE.cal")})
+        QVERIFY2(run.out.contains(usage), qPrintable(run.out));
+}
+
+void tst_CommandLine::listPrintsCatalogueInScanOrder()
+{
+    TemporaryHome home;
+    WriteTwoCalendars(home);
+    ScanCatalogue(); // the same folders in the same order as the program will see them
+
+    const Run json = Ombrel({QStringLiteral("list"), QStringLiteral("--json")});
+    QCOMPARE(json.exitCode, 0);
+    QJsonParseError error;
+    const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8(), &error).array();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(json.out));
+    QCOMPARE(array.size(), CatalogueCount());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const CatalogueEntry &entry = Catalogue()[i];
+        const QJsonObject expected{{QStringLiteral("name"), entry.DisplayName},
+                                   {QStringLiteral("stage"), entry.StageReached},
+                                   {QStringLiteral("composite"), entry.IsComposite == True},
+                                   {QStringLiteral("path"), entry.DefinitionPath}};
+        QCOMPARE(array[i].toObject(), expected);
+    }
+    QCOMPARE(Catalogue().last().DisplayName, QStringLiteral("Packed"));
+
+    const Run table = Ombrel({QStringLiteral("list")});
+    QCOMPARE(table.exitCode, 0);
+    const QStringList lines = table.out.trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith(QStringLiteral("NAME ")));
+    const QString packedLine = QStringLiteral("Packed  3      composite  ")
+                               + QDir(home.Documents()).filePath(QStringLiteral("packed.cal"));
+    QCOMPARE(lines[2], packedLine);
+    QVERIFY2(lines[1].startsWith(QStringLiteral("Alpha   4      folder     ")),
+             qPrintable(lines[1]));
+}
+
+void tst_CommandLine::packThenUnpackMakesANewCalendar()
+{
+    TemporaryHome home;
+    WriteTwoCalendars(home);
+    const QString target = QDir(home.Path()).filePath(QStringLiteral("alpha.cal"));
+
+    const Run pack
+        = Ombrel({QStringLiteral("pack"), QStringLiteral(" Alpha "), QStringLiteral("alpha.cal")},
+                 home.Path());
+    QVERIFY2(pack.exitCode == 0, qPrintable(pack.err));
+    QCOMPARE(pack.out, QStringLiteral("Composite file created, as:\n   \"") + target
+                           + QStringLiteral("\"\n\n"));
+    QVERIFY(ReadBytes(target).startsWith("KZCF"));
+
+    QVERIFY(QDir(home.Resources()).rename(QStringLiteral("A1"), QStringLiteral("old")));
+    const Run unpack = Ombrel({QStringLiteral("unpack"), target});
+    QVERIFY2(unpack.exitCode == 0, qPrintable(unpack.err));
+    const QDir folder(unpack.out.trimmed());
+    QCOMPARE(folder.absolutePath().section(QLatin1Char('/'), 0, -2), home.Resources());
+    QVERIFY(folder.exists(DefinitionFileName));
+    QVERIFY(folder.exists(CompositeCopyName));
+    QCOMPARE(ReadBytes(folder.filePath(QStringLiteral("img_07.jpg"))), PictureBytes(7));
+    QVERIFY(!QFile::exists(target));
+}
+
+void tst_CommandLine::failuresWriteNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<int>("exitCode");
+    QTest::addRow("missing calendar name")
+        << QStringList{QStringLiteral("pack"), QStringLiteral("Nobody"), QStringLiteral("x.cal")}
+        << QStringLiteral("ombrel: no calendar is named \"Nobody\".\n") << QString() << 1;
+    QTest::addRow("export refused")
+        << QStringList{QStringLiteral("pack"), QStringLiteral("Locked"), QStringLiteral("x.cal")}
+        << QStringLiteral("This calendar cannot be exported.\n")
+        << QStringLiteral("Ombrel (message embedded in calendar file): Ask me\nfirst\n") << 1;
+    QTest::addRow("composite cannot be packed")
+        << QStringList{QStringLiteral("pack"), QStringLiteral("Packed"), QStringLiteral("x.cal")}
+        << QString()
+        << QStringLiteral("You cannot access the management options for composite files, you "
+                          "should open the calendar file first.\n\nThe act of opening the "
+                          "composite calendar file will cause it to be 'split' into the normal "
+                          "calendar files, which you may then access as usual.\n\n")
+        << 1;
+    QTest::addRow("hostile composite")
+        << QStringList{QStringLiteral("unpack"), QStringLiteral("Documents/evil.cal")}
+        << QStringLiteral("Unable to split composite data - ") << QString() << 1;
+    QTest::addRow("unpack of a missing file")
+        << QStringList{QStringLiteral("unpack"), QStringLiteral("none.cal")}
+        << QStringLiteral("Unable to split composite data - ") << QString() << 1;
+    QTest::addRow("wrong arguments")
+        << QStringList{QStringLiteral("pack"), QStringLiteral("Alpha")}
+        << QStringLiteral("Usage: ombrel pack NAME FILE.cal\n") << QString() << 2;
+}
+
+void tst_CommandLine::failuresWriteNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, err);
+    QFETCH(QString, out);
+    QFETCH(int, exitCode);
+    TemporaryHome home;
+    WriteTwoCalendars(home);
+    CalendarDefinition locked = Definition(QStringLiteral("Locked"), QStringLiteral("L1"));
+    locked.Header.CreatorId = QStringLiteral("ZZZZ"); // never a hexadecimal user identity
+    locked.Header.MayPrint = True;
+    locked.Texts.ExportMessage = {True, QStringLiteral("Ask me\\nfirst")};
+    WriteFolder(home.Resources(), locked);
+    CalendarDefinition evil = Definition(QStringLiteral("Evil"), QStringLiteral("E1"), {4});
+    evil.Picture.Months[3].FileExtension = QStringLiteral("../../x");
+    WriteBytes(QDir(home.Documents()).filePath(QStringLiteral("evil.cal")), CompositeBytes(evil));
+    const QStringList before = Tree(home.Path());
+
+    const Run run = Ombrel(arguments, home.Path());
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.startsWith(err), qPrintable(run.err));
+    if (err.isEmpty())
+        QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, out);
+    QCOMPARE(Tree(home.Path()), before);
+}
+
+QTEST_GUILESS_MAIN(tst_CommandLine)
+#include "tst_CommandLine.moc"

@@ -1,0 +1,317 @@
+#include "app/clock.h"
+#include "store/caldef.h"
+#include "store/catalogue.h"
+#include "store/useridentity.h"
+#include "tests/support/calendarfixtures.h"
+#include "tests/support/recordedwindows.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testenvironment.h"
+
+#include <QtTest>
+
+using namespace Fixture;
+
+namespace {
+QStringList Names(const QList<CatalogueEntry> &entries)
+{
+    QStringList names;
+    for (const CatalogueEntry &entry : entries)
+        names.append(entry.DisplayName + QLatin1Char('|') + entry.EntryName + QLatin1Char('|')
+                     + QString::number(entry.IsComposite));
+    names.sort();
+    return names;
+}
+} // namespace
+
+class tst_Catalogue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scanListsFoldersAndCompositeFiles();
+    void probeNeverJudgesByAnEarlierHeader();
+    void openTakesFirstTrimmedCaseSensitiveMatch();
+    void openCompositeForManagementIsRefused();
+    void openCompositeUnpacksIt();
+    void compositeChangedAfterListingIsWeird();
+    void removedFolderGivesLoadError();
+    void resumeOpensWindowAfterStage_data();
+    void resumeOpensWindowAfterStage();
+    void resumeAsksToMoveToCurrentYear_data();
+    void resumeAsksToMoveToCurrentYear();
+    void resumeWithNoRightsOpensOnlyHome();
+    void showLocation_data();
+    void showLocation();
+};
+
+void tst_Catalogue::scanListsFoldersAndCompositeFiles()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const QDir resources(home.Resources());
+    const QDir documents(home.Documents());
+    const QString folderPath = WriteFolder(
+        home.Resources(), Definition(QStringLiteral("Folder one"), QStringLiteral("F1")));
+    CalendarDefinition newer = Definition(QStringLiteral("Too new"), QStringLiteral("F2"));
+    newer.Header.FormatVersion = 2;
+    WriteFolder(home.Resources(), newer);
+    QVERIFY(resources.mkpath(QStringLiteral("Empty")));
+    QVERIFY(WriteBytes(
+        resources.filePath(QStringLiteral("packed.bin")),
+        CompositeBytes(Definition(QStringLiteral("Any extension"), QStringLiteral("X1")))));
+    QVERIFY(WriteBytes(resources.filePath(QStringLiteral("notes.txt")), "just some text"));
+    QVERIFY(WriteBytes(documents.filePath(QStringLiteral("shared.cal")),
+                       CompositeBytes(Definition(QStringLiteral("Shared"), QStringLiteral("X2")))));
+    QVERIFY(WriteBytes(
+        documents.filePath(QStringLiteral("shared.txt")),
+        CompositeBytes(Definition(QStringLiteral("Not a cal name"), QStringLiteral("X3")))));
+    QVERIFY(documents.mkpath(QStringLiteral("inner")));
+    QVERIFY(
+        WriteBytes(documents.filePath(QStringLiteral("inner/deep.cal")),
+                   CompositeBytes(Definition(QStringLiteral("Too deep"), QStringLiteral("X4")))));
+
+    ScanCatalogue();
+    QCOMPARE(Names(Catalogue()), QStringList({QStringLiteral("Any extension|packed.bin|-1"),
+                                              QStringLiteral("Folder one|F1|0"),
+                                              QStringLiteral("Shared|shared.cal|-1")}));
+    QCOMPARE(CatalogueCount(), 3);
+    for (const CatalogueEntry &entry : Catalogue()) {
+        if (entry.EntryName == QLatin1String("F1"))
+            QCOMPARE(entry.DefinitionPath, QDir(folderPath).filePath(DefinitionFileName));
+        if (entry.EntryName == QLatin1String("shared.cal"))
+            QCOMPARE(entry.DefinitionPath, documents.filePath(QStringLiteral("shared.cal")));
+        QCOMPARE(entry.StageReached, qint16(4));
+    }
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void tst_Catalogue::probeNeverJudgesByAnEarlierHeader()
+{
+    TemporaryHome home;
+    const QDir documents(home.Documents());
+    const QByteArray good = CompositeBytes(Definition(QStringLiteral("Good"), QStringLiteral("G")));
+    QVERIFY(WriteBytes(documents.filePath(QStringLiteral("good.cal")), good));
+    QVERIFY(WriteBytes(documents.filePath(QStringLiteral("magic.cal")), "KZCF and nothing else"));
+    QVERIFY(WriteBytes(documents.filePath(QStringLiteral("half.cal")), good.left(254 + 20)));
+    QVERIFY(WriteBytes(documents.filePath(QStringLiteral("catalogue.cal")), good.left(254)));
+    QVERIFY(ProbeComposite(documents.filePath(QStringLiteral("good.cal"))));
+    QCOMPARE(CurrentCalendar().Header.DisplayName, QStringLiteral("Good"));
+    QVERIFY(!ProbeComposite(documents.filePath(QStringLiteral("magic.cal"))));
+    QVERIFY(ProbeComposite(documents.filePath(QStringLiteral("good.cal"))));
+    QVERIFY(!ProbeComposite(documents.filePath(QStringLiteral("half.cal"))));
+    QVERIFY(ProbeComposite(documents.filePath(QStringLiteral("good.cal"))));
+    QVERIFY(!ProbeComposite(documents.filePath(QStringLiteral("catalogue.cal"))));
+    QVERIFY(!ProbeComposite(documents.filePath(QStringLiteral("missing.cal"))));
+}
+
+void tst_Catalogue::openTakesFirstTrimmedCaseSensitiveMatch()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    for (const QString &folder : {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")})
+        WriteFolder(home.Resources(), Definition(QStringLiteral("Twin"), folder));
+    ScanCatalogue();
+    QCOMPARE(CatalogueCount(), 3);
+    const QString first = Catalogue().first().EntryName;
+
+    QVERIFY(OpenCatalogued(QStringLiteral("  Twin "), false));
+    QCOMPARE(CurrentCalendar().Header.FolderName, first);
+    QVERIFY(!OpenCatalogued(QStringLiteral("twin"), false));
+    QVERIFY(!OpenCatalogued(QStringLiteral("Nobody"), false));
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.Texts().join(QLatin1Char('|'))));
+
+    QVERIFY(QDir(home.Resources()).removeRecursively());
+    QDir().mkpath(home.Resources());
+    ScanCatalogue();
+    QCOMPARE(CatalogueCount(), 0);
+    QVERIFY(!OpenCatalogued(QStringLiteral("Twin"), false));
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void tst_Catalogue::openCompositeForManagementIsRefused()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const QString path = QDir(home.Documents()).filePath(QStringLiteral("c.cal"));
+    QVERIFY(WriteBytes(path,
+                       CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P")))));
+    ScanCatalogue();
+    const QStringList before = Tree(home.Path());
+    QVERIFY(!OpenCatalogued(QStringLiteral("Packed"), true));
+    QCOMPARE(messages.Texts(),
+             QStringList(QStringLiteral(
+                 "You cannot access the management options for composite files, you should open "
+                 "the calendar file first.\r\n\r\nThe act of opening the composite calendar file "
+                 "will cause it to be 'split' into the normal calendar files, which you may then "
+                 "access as usual.\r\n")));
+    QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
+    QCOMPARE(Tree(home.Path()), before);
+}
+
+void tst_Catalogue::openCompositeUnpacksIt()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const QString path = QDir(home.Resources()).filePath(QStringLiteral("inside.cal"));
+    QVERIFY(WriteBytes(
+        path, CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P"), {3}))));
+    ScanCatalogue();
+    QVERIFY(OpenCatalogued(QStringLiteral("Packed"), false));
+    QVERIFY(!QFile::exists(path));
+    const QString folder = CalendarFolderPath(CurrentCalendar().Header.FolderName);
+    QCOMPARE(ReadBytes(QDir(folder).filePath(QStringLiteral("img_03.jpg"))), PictureBytes(3));
+    ScanCatalogue();
+    QCOMPARE(Names(Catalogue()),
+             QStringList(QStringLiteral("Packed|") + CurrentCalendar().Header.FolderName
+                         + QStringLiteral("|0")));
+}
+
+void tst_Catalogue::compositeChangedAfterListingIsWeird()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const QString path = QDir(home.Documents()).filePath(QStringLiteral("stick.cal"));
+    QByteArray bytes = CompositeBytes(Definition(QStringLiteral("Stick"), QStringLiteral("S")));
+    QVERIFY(WriteBytes(path, bytes));
+    ScanCatalogue();
+    QCOMPARE(CatalogueCount(), 1);
+    bytes.replace(0, 4, "ZZZZ");
+    QVERIFY(WriteBytes(path, bytes));
+    QVERIFY(!OpenCatalogued(QStringLiteral("Stick"), false));
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY(
+        messages.shown[0].text.startsWith(QStringLiteral("Invalid composite file, cannot load.")));
+    QCOMPARE(QDir(home.Resources()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
+    QVERIFY(QFile::exists(path));
+}
+
+void tst_Catalogue::removedFolderGivesLoadError()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const QString folder
+        = WriteFolder(home.Resources(), Definition(QStringLiteral("Gone"), QStringLiteral("G1")));
+    ScanCatalogue();
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(!OpenCatalogued(QStringLiteral("Gone"), false));
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Unable to load data - ")),
+             qPrintable(messages.shown[0].text));
+}
+
+void tst_Catalogue::resumeOpensWindowAfterStage_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<QList<WindowRole>>("opened");
+    QTest::addRow("named") << 1 << QList<WindowRole>{WindowRole::PaperSize};
+    QTest::addRow("paper chosen") << 2 << QList<WindowRole>{WindowRole::Designer};
+    QTest::addRow("designed") << 3 << QList<WindowRole>{WindowRole::Association};
+    QTest::addRow("pictures") << 4 << QList<WindowRole>{WindowRole::PrintStep};
+    QTest::addRow("none") << 0 << QList<WindowRole>{};
+    QTest::addRow("unknown") << 7 << QList<WindowRole>{};
+}
+
+void tst_Catalogue::resumeOpensWindowAfterStage()
+{
+    QFETCH(int, stage);
+    QFETCH(QList<WindowRole>, opened);
+    ScriptedMessages messages;
+    RecordedWindows windows;
+    FixedClock clock(QDateTime(QDate(2008, 3, 1), QTime(12, 0)));
+    CurrentCalendar() = Definition(QStringLiteral("Any"), QStringLiteral("A"));
+    CurrentCalendar().Header.StageReached = qint16(stage);
+    QCOMPARE(ResumeAtStage(), !opened.isEmpty());
+    QCOMPARE(windows.opened, opened);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void tst_Catalogue::resumeAsksToMoveToCurrentYear_data()
+{
+    QTest::addColumn<MessageReply>("reply");
+    QTest::addColumn<int>("year");
+    QTest::addRow("yes") << MessageReply::Yes << 2009;
+    QTest::addRow("no") << MessageReply::No << 2008;
+}
+
+void tst_Catalogue::resumeAsksToMoveToCurrentYear()
+{
+    QFETCH(MessageReply, reply);
+    QFETCH(int, year);
+    ScriptedMessages messages;
+    messages.replies.enqueue(reply);
+    RecordedWindows windows;
+    FixedClock clock(QDateTime(QDate(2009, 1, 5), QTime(10, 0)));
+    CurrentCalendar() = Definition(QStringLiteral("Any"), QStringLiteral("A"));
+    QVERIFY(ResumeAtStage());
+    QCOMPARE(messages.Texts(),
+             QStringList(QStringLiteral("This calendar is currently set for the year 2008.\r\n"
+                                        "Would you like to update this to 2009?")));
+    QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
+    QCOMPARE(CurrentCalendar().Grid.Year, qint16(year));
+    QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::PrintStep});
+}
+
+void tst_Catalogue::resumeWithNoRightsOpensOnlyHome()
+{
+    ScriptedMessages messages;
+    RecordedWindows windows;
+    SetUserIdentity(QStringLiteral("1234"));
+    CurrentCalendar() = Definition(QStringLiteral("Locked"), QStringLiteral("L"));
+    CurrentCalendar().Header.CreatorId = QStringLiteral("ABCD");
+    QVERIFY(ResumeAtStage());
+    SetUserIdentity(QString());
+    QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::Activity});
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].icon, MessageIcon::Warning);
+    QCOMPARE(messages.shown[0].text,
+             QStringLiteral("Unexpected weirdness - the permissions for calendar file allow you "
+                            "to neither modify nor print it! Effectively, you can do nothing "
+                            "with this file...\r\nPlease contact the person who created this "
+                            "file to let them know of this bizarre situation, and to ask for a "
+                            "version which may be used in some way..."));
+}
+
+void tst_Catalogue::showLocation_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected"); // <res> resource folder, <docs> documents folder
+    QTest::addRow("empty catalogue")
+        << true << QStringLiteral("Any")
+        << QStringLiteral("No calendars yet (you should not see this!).");
+    QTest::addRow("folder") << false << QStringLiteral(" Folder ")
+                            << QStringLiteral(
+                                   "The calendar:\r\n\t Folder \r\n is located at:\r\n\t<res>/F1");
+    QTest::addRow("composite")
+        << false << QStringLiteral("Packed")
+        << QStringLiteral("The composite calendar:\r\n\tPacked\r\n is located at: \r\n\t"
+                          "<docs>/p.cal\r\n and will be split into a normal calendar\r\n"
+                          " definition when it is first opened.");
+    QTest::addRow("no match") << false << QStringLiteral("folder")
+                              << QStringLiteral("Unable to find a match for \"folder\"...");
+}
+
+void tst_Catalogue::showLocation()
+{
+    QFETCH(bool, empty);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    if (!empty) {
+        WriteFolder(home.Resources(), Definition(QStringLiteral("Folder"), QStringLiteral("F1")));
+        QVERIFY(
+            WriteBytes(QDir(home.Documents()).filePath(QStringLiteral("p.cal")),
+                       CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P")))));
+    }
+    ScanCatalogue();
+    ShowLocation(name);
+    QCOMPARE(messages.Texts(),
+             QStringList(QString(expected)
+                             .replace(QStringLiteral("<res>"), home.Resources())
+                             .replace(QStringLiteral("<docs>"), home.Documents())));
+    QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
+}
+
+QTEST_GUILESS_MAIN(tst_Catalogue)
+#include "tst_Catalogue.moc"

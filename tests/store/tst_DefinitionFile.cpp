@@ -1,0 +1,507 @@
+#include "app/clock.h"
+#include "store/caldef.h"
+#include "store/definitioncodec.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+// An independent writer of the expected bytes: QDataStream little-endian, single precision.
+class Expected
+{
+public:
+    Expected()
+        : stream(&bytes, QIODevice::WriteOnly)
+    {
+        stream.setByteOrder(QDataStream::LittleEndian);
+        stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    }
+    Expected &I(qint16 v)
+    {
+        stream << v;
+        return *this;
+    }
+    Expected &L(qint32 v)
+    {
+        stream << v;
+        return *this;
+    }
+    Expected &F(float v)
+    {
+        stream << v;
+        return *this;
+    }
+    Expected &D(double v)
+    {
+        stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        stream << v;
+        stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        return *this;
+    }
+    Expected &S(const QByteArray &latin1)
+    {
+        stream << quint16(latin1.size());
+        stream.writeRawData(latin1.constData(), int(latin1.size()));
+        return *this;
+    }
+    Expected &Z(int n)
+    {
+        stream.writeRawData(QByteArray(n, '\0').constData(), n);
+        return *this;
+    }
+    QByteArray bytes;
+
+private:
+    QDataStream stream;
+};
+
+CalendarDefinition SmallCalendar()
+{
+    CalendarDefinition d;
+    d.Header.DisplayName = QStringLiteral("Été");
+    d.Header.FolderName = QStringLiteral("9A1B1D4C");
+    d.Header.Created = 39478.5;
+    d.Header.LastSaved = 39479.25;
+    d.Header.CreatorId = QStringLiteral("AB12");
+    d.Header.MayPrint = True;
+    d.Header.StageReached = 3;
+    d.Texts.PassCRC = 7;
+    d.Texts.LoadMessage = {True, QStringLiteral("Hi")};
+    d.Grid.Left = 16;
+    d.Grid.Top = 148.5f;
+    d.Grid.Width = 178;
+    d.Grid.Height = 132.5f;
+    d.Grid.Year = 2008;
+    d.Grid.YearTitle = {True, {QStringLiteral("Arial"), 32, True, 0, 0, 0}, 0, -1, 5};
+    d.Grid.BorderLine = {2, 0, 0};
+    d.Picture.Left = 16;
+    d.Picture.Months[0] = {1, QStringLiteral("jpg"), True, {}};
+    return d;
+}
+
+QByteArray ExpectedSmallCalendar()
+{
+    Expected e;
+    // CalendarHeader
+    e.S("Ombrel Calendar Definition File")
+        .F(1)
+        .S("\xC9t\xE9")
+        .S("9A1B1D4C")
+        .D(39478.5)
+        .D(39479.25)
+        .S("AB12")
+        .I(-1)
+        .I(0)
+        .I(0)
+        .I(0)
+        .Z(6)
+        .I(-1)
+        .I(210)
+        .I(297)
+        .I(9)
+        .I(1)
+        .I(0)
+        .I(3);
+    // CalendarTexts
+    e.I(7).Z(42).I(-1).S("Hi");
+    for (int i = 0; i < 4; ++i)
+        e.I(0).S("");
+    // DateGridObject
+    e.F(16).F(148.5f).F(178).F(132.5f).I(1).I(2008);
+    e.I(-1).S("Arial").F(32).I(-1).I(0).I(0).I(0).L(0).L(-1).I(5);
+    for (int i = 0; i < 4; ++i)
+        e.I(0).S("").F(0).I(0).I(0).I(0).I(0).L(0).L(-1).I(5);
+    e.L(-1).L(-1).I(0);
+    e.L(2).I(0).L(0).L(1).I(0).L(0).L(1).I(0).L(0);
+    // PictureObject, long form
+    e.F(16).F(0).F(0).F(0).Z(16);
+    e.I(1).S("jpg").I(-1).S("");
+    for (int m = 1; m < 12; ++m)
+        e.I(-1).S("").I(-1).S("");
+    for (int m = 0; m < 12; ++m)
+        e.Z(16).I(0).S("").I(0).S("");
+    return e.bytes;
+}
+
+QString WriteFile(const QString &folder, const QByteArray &bytes)
+{
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("caldef.dat"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture %s", qPrintable(path));
+    return path;
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Size of the long-form records of SmallCalendar, for truncation points.
+constexpr int HeaderSize = 48 + 2 * 4 + 31 + 3 + 8 + 4;
+} // namespace
+
+class tst_DefinitionFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TemporaryHome>();
+        CurrentCalendar() = CalendarDefinition();
+        ManagingCalendar = False;
+    }
+    void cleanup() { home.reset(); }
+
+    void encodesTheFileLayoutByteForByte()
+    {
+        const QByteArray bytes = EncodeDefinition(SmallCalendar());
+        QCOMPARE(bytes.toHex(' '), ExpectedSmallCalendar().toHex(' '));
+        QVERIFY(bytes.startsWith(QByteArray::fromHex("1F00") + "Ombrel Calendar Definition File"
+                                 + QByteArray::fromHex("0000803F")));
+    }
+
+    void saveWritesTheRecordsIntoTheCalendarFolder()
+    {
+        FixedClock clock(QDateTime(QDate(2008, 1, 31), QTime(12, 0)));
+        CurrentCalendar() = SmallCalendar();
+        CurrentCalendar().Header.ExtendedFormat = 0;
+        QVERIFY(SaveDefinition(QStringLiteral("NEWFOLDER")));
+        QCOMPARE(CurrentCalendar().Header.FolderName, QStringLiteral("NEWFOLDER"));
+        QCOMPARE(CurrentCalendar().Header.ExtendedFormat, True);
+        QCOMPARE(CurrentCalendar().Header.LastSaved, 39478.5);
+        const QByteArray onDisk = ReadFile(home->Resources() + "/NEWFOLDER/caldef.dat");
+        QCOMPARE(onDisk, EncodeDefinition(CurrentCalendar()));
+    }
+
+    void roundTripKeepsEveryMember()
+    {
+        CalendarDefinition original = SmallCalendar();
+        original.Header.DisplayName = QStringLiteral("Côte, Führer's Straße û €");
+        original.Header.Reserved1 = QByteArray("\x01\x02\x03\x04\x05\x06", 6);
+        original.Texts.Reserved3 = QByteArray(16, '\x7F');
+        original.Texts.Password = {True, QStringLiteral("hash$salt")};
+        original.Texts.ExportMessage = {True, QStringLiteral("é\\nô")};
+        original.Grid.Holidays.Font = {QStringLiteral("Liberation Serif"), 28, 0, True, True, True};
+        original.Grid.MoonPhases.Position = 9;
+        original.Grid.VerticalLines = {3, 4, 0x00FF00};
+        original.Picture.Reserved7 = QByteArray(16, '\x11');
+        original.Picture.Months[11] = {12, QStringLiteral("png"), False, QStringLiteral("x")};
+        original.Picture.MonthExtras[5].Reserved = QByteArray(16, '\x22');
+        original.Picture.MonthExtras[5].Picture = {3, QStringLiteral("gif"), True, {}};
+
+        CalendarDefinition decoded;
+        QCOMPARE(DecodeDefinition(EncodeDefinition(original), decoded), DecodeResult::Ok);
+        QVERIFY(decoded == original);
+        QCOMPARE(decoded.Header.DisplayName, original.Header.DisplayName);
+    }
+
+    void emptyDisplayNameWritesZeroLength()
+    {
+        CalendarDefinition d;
+        d.Header.DisplayName.clear();
+        const QByteArray bytes = EncodeDefinition(d);
+        QCOMPARE(bytes.mid(2 + 31 + 4, 2), QByteArray(2, '\0'));
+    }
+
+    void loadsEveryForm_data()
+    {
+        QTest::addColumn<int>("extendedFormat");
+        QTest::addRow("long form with texts") << -1;
+        QTest::addRow("long picture object without texts") << 1;
+        QTest::addRow("short picture object without texts") << 0;
+    }
+    void loadsEveryForm()
+    {
+        QFETCH(int, extendedFormat);
+        CalendarDefinition stored = SmallCalendar();
+        stored.Header.FolderName = QStringLiteral("CAL1");
+        stored.Header.ExtendedFormat = qint16(extendedFormat);
+        stored.Header.PageWidthMm = 148;
+        stored.Header.PageHeightMm = 210;
+        stored.Header.PaperSizeCode = 11;
+        stored.Header.Orientation = 2;
+        stored.Header.PrintLandscape = True;
+        stored.Picture.Months[0].Caption = QStringLiteral("caption");
+
+        // Build the file as that form lays it out.
+        const QByteArray longForm = EncodeDefinition(stored);
+        BinaryWriter header;
+        WriteHeader(header, stored.Header);
+        QByteArray file = header.Bytes();
+        const QByteArray afterHeader = longForm.mid(header.Bytes().size());
+        const QByteArray texts = afterHeader.left(54 + 10 + 2);
+        QByteArray rest = afterHeader.mid(texts.size());
+        if (extendedFormat == -1)
+            file += texts;
+        if (extendedFormat == 0) {
+            // Grid unchanged (180 bytes + 5 strings), then the short picture object.
+            const int gridSize = 180 + 2 * 5 + 5;
+            Expected shortPicture;
+            shortPicture.F(16).F(0).F(0).F(0).I(1).S("jpg").I(-1);
+            for (int m = 1; m < 12; ++m)
+                shortPicture.I(-1).S("").I(-1);
+            rest = rest.left(gridSize) + shortPicture.bytes;
+        }
+        file += rest;
+        const QString path = WriteFile(home->Resources() + "/CAL1", file);
+
+        CalendarDefinition &current = CurrentCalendar();
+        current.Texts.PassCRC = 99; // kept when the file has no texts
+        current.Picture.Reserved7 = QByteArray(16, '\x33');
+        ScriptedMessages messages;
+        QVERIFY(LoadDefinition(path, QStringLiteral("CAL1")));
+        QCOMPARE(current.Grid, stored.Grid);
+        QCOMPARE(current.Picture.Months[0].FileExtension, QStringLiteral("jpg"));
+        QCOMPARE(current.Texts.PassCRC, qint16(extendedFormat == -1 ? 7 : 99));
+        QCOMPARE(current.Picture.Months[0].Caption,
+                 extendedFormat == 0 ? QString() : QStringLiteral("caption"));
+        QCOMPARE(current.Picture.Reserved7,
+                 extendedFormat == 0 ? QByteArray(16, '\x33') : QByteArray(16, '\0'));
+        QCOMPARE(CurrentPage(), (PageSetup{148, 210, 11, 2, -1}));
+        // The load message is shown only when the file carries it.
+        QCOMPARE(messages.shown.size(), extendedFormat == -1 ? 1 : 0);
+
+        // The next save writes the long form.
+        QVERIFY(SaveDefinition(QString()));
+        CalendarDefinition reread;
+        QCOMPARE(DecodeDefinition(ReadFile(path), reread), DecodeResult::Ok);
+        QCOMPARE(reread.Header.ExtendedFormat, True);
+        QCOMPARE(reread.Grid, stored.Grid);
+        QCOMPARE(reread.Picture.Months, current.Picture.Months);
+    }
+
+    void loadShowsTheLoadMessageUnlessManaging_data()
+    {
+        QTest::addColumn<qint16>("enabled");
+        QTest::addColumn<qint16>("managing");
+        QTest::addColumn<bool>("shown");
+        QTest::addRow("enabled") << qint16(-1) << qint16(0) << true;
+        QTest::addRow("enabled while managing") << qint16(-1) << qint16(-1) << false;
+        QTest::addRow("disabled") << qint16(0) << qint16(0) << false;
+        QTest::addRow("enabled 1 is not -1") << qint16(1) << qint16(0) << false;
+    }
+    void loadShowsTheLoadMessageUnlessManaging()
+    {
+        QFETCH(qint16, enabled);
+        QFETCH(qint16, managing);
+        QFETCH(bool, shown);
+        CalendarDefinition stored = SmallCalendar();
+        stored.Header.FolderName = QStringLiteral("CAL");
+        stored.Texts.LoadMessage = {enabled, QStringLiteral("Line one\\nLine two")};
+        const QString path = WriteFile(home->Resources() + "/CAL", EncodeDefinition(stored));
+        ManagingCalendar = managing;
+        ScriptedMessages messages;
+        QVERIFY(LoadDefinition(path, QStringLiteral("CAL")));
+        QCOMPARE(messages.shown.size(), shown ? 1 : 0);
+        if (shown) {
+            QCOMPARE(messages.shown[0].title,
+                     QStringLiteral("Ombrel (message embedded in calendar file)"));
+            QCOMPARE(messages.shown[0].text, QStringLiteral("Line one\r\nLine two"));
+        }
+    }
+
+    void refusesBadFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QString identification = QStringLiteral(
+            "This file does not have the expected identification, are you sure it is a Ombrel "
+            "calendar file?");
+        const QString newer = QStringLiteral(
+            "Your calendar file is in a newer format than can be loaded by this version of "
+            "Ombrel, please visit the support website to upgrade your software.");
+        const QString truncated = QStringLiteral(
+            "Unable to load data - The file ends before the calendar definition is complete.");
+        CalendarDefinition version2 = SmallCalendar();
+        version2.Header.FormatVersion = 2;
+        CalendarDefinition foreign = SmallCalendar();
+        foreign.Header.Identification = QStringLiteral("Ombrel Calendar Definition Fil_");
+        const QByteArray good = EncodeDefinition(SmallCalendar());
+
+        QTest::addRow("wrong identification") << EncodeDefinition(foreign) << identification;
+        QTest::addRow("text file") << QByteArray("hello world, not a calendar") << identification;
+        QTest::addRow("format version 2") << EncodeDefinition(version2) << newer;
+        QTest::addRow("empty file") << QByteArray() << truncated;
+        // Cut inside each record: identification, header, texts, grid, picture object.
+        for (int cut : {10, 40, HeaderSize + 20, HeaderSize + 100, HeaderSize + 300,
+                        int(good.size()) - 200, int(good.size()) - 1})
+            QTest::addRow("ends at byte %d", cut) << good.left(cut) << truncated;
+    }
+    void refusesBadFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString truncatedMessage = QStringLiteral("Unable to load data - The file ends");
+        const QString path = WriteFile(home->Resources() + "/BAD", bytes);
+        ScriptedMessages messages;
+        QVERIFY(!LoadDefinition(path, QStringLiteral("BAD")));
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown[0].text.startsWith(message), qPrintable(messages.shown[0].text));
+        QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel"));
+        QCOMPARE(messages.shown[0].icon, MessageIcon::Warning);
+        // Nothing was written back.
+        QCOMPARE(ReadFile(path), bytes);
+        // The probe judges the header alone.
+        if (bytes.size() < HeaderSize || !message.startsWith(truncatedMessage))
+            QVERIFY(!ProbeDefinition(QStringLiteral("BAD")));
+    }
+
+    void missingFileReportsLoadError()
+    {
+        CurrentCalendar().Header.FolderName = QStringLiteral("GONE");
+        ScriptedMessages messages;
+        QVERIFY(!LoadDefinition(home->Resources() + "/GONE/caldef.dat", QStringLiteral("GONE")));
+        QCOMPARE(messages.Texts(),
+                 QStringList(QStringLiteral("Unable to load data - No such file or directory\r\n"
+                                            "\r\nPlease check \"")
+                             + home->Resources() + QStringLiteral("/GONE\".")));
+    }
+
+    void repairsAMovedFolderOnce_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addRow("renamed") << QStringLiteral("OLDNAME");
+        QTest::addRow("letter case only") << QStringLiteral("newname");
+    }
+    void repairsAMovedFolderOnce()
+    {
+        QFETCH(QString, stored);
+        CalendarDefinition calendar = SmallCalendar();
+        calendar.Header.FolderName = stored;
+        calendar.Texts.LoadMessage.Enabled = False;
+        const QString path = WriteFile(home->Resources() + "/NEWNAME", EncodeDefinition(calendar));
+        ScriptedMessages messages;
+        QVERIFY(LoadDefinition(path, QStringLiteral("NEWNAME")));
+        QCOMPARE(messages.Texts(),
+                 QStringList(QStringLiteral("This calendar was expected to be present within the "
+                                            "resource directory '")
+                             + stored
+                             + QStringLiteral("', but it now appears to exist within the directory "
+                                              "'NEWNAME'...\r\nThe references will be updated, "
+                                              "but please note that you should have no need to "
+                                              "rename the calendar directories, as you refer to "
+                                              "calendars by their assigned names.")));
+        QCOMPARE(CurrentCalendar().Header.FolderName, QStringLiteral("NEWNAME"));
+        CalendarDefinition reread;
+        QCOMPARE(DecodeDefinition(ReadFile(path), reread), DecodeResult::Ok);
+        QCOMPARE(reread.Header.FolderName, QStringLiteral("NEWNAME"));
+
+        QVERIFY(LoadDefinition(path, QStringLiteral("NEWNAME")));
+        QCOMPARE(messages.shown.size(), 1);
+    }
+
+    void trailingBytesAreIgnored()
+    {
+        CalendarDefinition calendar = SmallCalendar();
+        calendar.Header.FolderName = QStringLiteral("T");
+        const QString path = WriteFile(home->Resources() + "/T",
+                                       EncodeDefinition(calendar) + QByteArray(500, '\xEE'));
+        ScriptedMessages messages;
+        QVERIFY(LoadDefinition(path, QStringLiteral("T")));
+        QCOMPARE(CurrentCalendar().Picture, calendar.Picture);
+        // A save replaces the file whole: no stale bytes remain.
+        QVERIFY(SaveDefinition(QString()));
+        QCOMPARE(ReadFile(path).size(), EncodeDefinition(CurrentCalendar()).size());
+    }
+
+    void probeReadsOnlyTheHeader()
+    {
+        CalendarDefinition calendar = SmallCalendar();
+        calendar.Header.FolderName = QStringLiteral("P");
+        const QByteArray bytes = EncodeDefinition(calendar);
+        WriteFile(home->Resources() + "/P", bytes.left(HeaderSize));
+        ScriptedMessages messages;
+        QVERIFY(ProbeDefinition(QStringLiteral("P")));
+        QCOMPARE(CurrentCalendar().Header, calendar.Header);
+        QVERIFY(!ProbeDefinition(QStringLiteral("NOFOLDER")));
+        QCOMPARE(CurrentCalendar().Header.Identification, QStringLiteral("<invalid>"));
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    void saveErrorKeepsTheOldFile()
+    {
+        // A write that fails half-way (file size limit) must leave the old file as it was.
+        CurrentCalendar() = SmallCalendar();
+        QVERIFY(SaveDefinition(QStringLiteral("KEEP")));
+        const QString path = home->Resources() + "/KEEP/caldef.dat";
+        const QByteArray before = ReadFile(path);
+        CurrentCalendar().Header.DisplayName = QString(2000, QLatin1Char('x'));
+
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limit = old;
+        limit.rlim_cur = 256;
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ScriptedMessages messages;
+        const bool saved = SaveDefinition(QString());
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+
+        QVERIFY(!saved);
+        QCOMPARE(ReadFile(path), before);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Unable to save data - ")),
+                 qPrintable(messages.shown[0].text));
+        QVERIFY(messages.shown[0].text.endsWith(QStringLiteral("\r\n\r\nPlease check \"")
+                                                + home->Resources() + QStringLiteral("/KEEP\".")));
+        const QStringList left = QDir(home->Resources() + "/KEEP").entryList(QDir::Files);
+        QCOMPARE(left, QStringList(QStringLiteral("caldef.dat")));
+    }
+
+    void saveWithStageSetsTheStage()
+    {
+        CurrentCalendar() = SmallCalendar();
+        QVERIFY(SaveDefinition(QStringLiteral("S")));
+        QVERIFY(SaveWithStage(4));
+        CalendarDefinition reread;
+        DecodeDefinition(ReadFile(home->Resources() + "/S/caldef.dat"), reread);
+        QCOMPARE(reread.Header.StageReached, qint16(4));
+    }
+
+    void newFolderNameFollowsTheClock_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("name");
+        // 2008-01-31 is day 39478 = 0x9A36.
+        QTest::addRow("noon") << QDateTime(QDate(2008, 1, 31), QTime(12, 0)) << "9A361D4C";
+        QTest::addRow("midnight") << QDateTime(QDate(2008, 1, 31), QTime(0, 0)) << "9A360";
+        QTest::addRow("near midnight")
+            << QDateTime(QDate(2008, 1, 31), QTime(23, 59, 59, 999)) << "9A363A98";
+    }
+    void newFolderNameFollowsTheClock()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, name);
+        FixedClock clock(now);
+        QCOMPARE(NewFolderName(), name);
+    }
+
+    void newFolderNameNeverReusesAFolder()
+    {
+        FixedClock clock(QDateTime(QDate(2008, 1, 31), QTime(12, 0)));
+        CurrentCalendar() = SmallCalendar();
+        const QString first = NewFolderName();
+        QVERIFY(SaveDefinition(first));
+        const QString second = NewFolderName();
+        QVERIFY(second != first);
+        QCOMPARE(second, QStringLiteral("9A361D4D"));
+    }
+
+private:
+    std::unique_ptr<TemporaryHome> home;
+};
+
+QTEST_GUILESS_MAIN(tst_DefinitionFile)
+#include "tst_DefinitionFile.moc"
