@@ -8,12 +8,14 @@
 #include "print/printer.h"
 #include "print/printpipeline.h"
 #include "store/caldef.h"
+#include "store/catalogue.h"
 #include "store/permissions.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+
 #include <memory>
 
 namespace {
@@ -46,23 +48,18 @@ Options ParseOptions(const QStringList &arguments, const QStringList &flags)
     return options;
 }
 
-// Loads the calendar whose name (or folder name) is given; false when none was found.
+// Opens the catalogued calendar of that name as the current one; false when none was opened.
 bool LoadCalendarNamed(const QString &name)
 {
     InitLanguages();
     InitialiseResourceFolder();
-    const QStringList folders
-        = QDir(ResourceFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &folder : folders) {
-        if (!ProbeDefinition(folder))
-            continue;
-        if (CurrentCalendar().Header.DisplayName.compare(name, Qt::CaseInsensitive) == 0
-            || folder == name)
-            return LoadDefinition(
-                QDir(CalendarFolderPath(folder)).filePath(DefinitionFileName), folder);
+    ScanCatalogue();
+    if (!FindCatalogued(name)) {
+        PrintError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
+                   + QStringLiteral("\"."));
+        return false;
     }
-    PrintError(QStringLiteral("ombrel: no calendar named \"") + name + '"');
-    return false;
+    return OpenCatalogued(name, false);
 }
 
 bool ToMonth(const QString &text, int *month)
@@ -90,9 +87,11 @@ bool ParseMonths(const QString &text, QList<int> *months)
 
 bool ParseQuality(const QString &text, qint16 *quality)
 {
-    static const QMap<QString, qint16> qualities = { { QStringLiteral("default"), QualityDefault },
-        { QStringLiteral("draft"), QualityDraft }, { QStringLiteral("low"), QualityLow },
-        { QStringLiteral("medium"), QualityMedium }, { QStringLiteral("high"), QualityHigh } };
+    static const QMap<QString, qint16> qualities = {{QStringLiteral("default"), QualityDefault},
+                                                    {QStringLiteral("draft"), QualityDraft},
+                                                    {QStringLiteral("low"), QualityLow},
+                                                    {QStringLiteral("medium"), QualityMedium},
+                                                    {QStringLiteral("high"), QualityHigh}};
     if (!qualities.contains(text))
         return false;
     *quality = qualities.value(text);
@@ -146,7 +145,8 @@ int Render(const QStringList &arguments)
 }
 
 // On the command line the log is not opened in a viewer: its path goes to standard error.
-class LogReporter : public QObject {
+class LogReporter : public QObject
+{
     Q_OBJECT
 
 public:
@@ -162,16 +162,16 @@ public slots:
 
 int PrintCalendar(const QStringList &arguments)
 {
-    const Options options = ParseOptions(arguments, { QStringLiteral("--gdi") });
+    const Options options = ParseOptions(arguments, {QStringLiteral("--gdi")});
     if (!options.error.isEmpty())
         return Usage(options.error);
     QList<int> months;
-    if (!ParseMonths(
-            options.values.value(QStringLiteral("--months"), QStringLiteral("1-12")), &months))
+    if (!ParseMonths(options.values.value(QStringLiteral("--months"), QStringLiteral("1-12")),
+                     &months))
         return Usage(QStringLiteral("--months takes months 1 to 12 such as 1,3-5"));
     qint16 quality = QualityDefault;
-    if (!ParseQuality(
-            options.values.value(QStringLiteral("--quality"), QStringLiteral("default")), &quality))
+    if (!ParseQuality(options.values.value(QStringLiteral("--quality"), QStringLiteral("default")),
+                      &quality))
         return Usage(QStringLiteral("--quality is draft, low, medium, high or default"));
     if (!LoadCalendarNamed(options.name))
         return 1;
@@ -200,10 +200,11 @@ int PrintCalendar(const QStringList &arguments)
 } // namespace
 
 OMBREL_COMMAND("render", "NAME --month M [--year Y] [--dpi D] --png FILE",
-    "Draws one month page of a calendar (picture, then grid) into a PNG image.", Render);
+               "Draws one month page of a calendar (picture, then grid) into a PNG image.", Render);
 OMBREL_COMMAND("print",
-    "NAME [--months 1,3-5] [--quality draft|low|medium|high|default] [--gdi] "
-    "[--pdf FILE]",
-    "Prints months of a calendar on the default printer or into a PDF file.", PrintCalendar);
+               "NAME [--months 1,3-5] [--quality draft|low|medium|high|default] [--gdi] "
+               "[--pdf FILE]",
+               "Prints months of a calendar on the default printer or into a PDF file.",
+               PrintCalendar);
 
 #include "printcommands.moc"

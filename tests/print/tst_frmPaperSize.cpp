@@ -3,32 +3,17 @@
 #include "print/printer.h"
 #include "print/ui/frmPaperSize.h"
 #include "tests/print/printfixture.h"
+#include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
 #include <memory>
 
 namespace {
-// Records which windows the step hands over to.
-struct OpenedWindows {
-    OpenedWindows(bool withDesigner)
-    {
-        for (WindowRole role : { WindowRole::Activity, WindowRole::Naming, WindowRole::Designer })
-            InstallWindowOpener(role, [this, role] { roles.append(role); });
-        if (!withDesigner)
-            InstallWindowOpener(WindowRole::Designer, {});
-    }
-    ~OpenedWindows()
-    {
-        for (WindowRole role : { WindowRole::Activity, WindowRole::Naming, WindowRole::Designer })
-            InstallWindowOpener(role, {});
-    }
-    QList<WindowRole> roles;
-};
-
 // A calendar at stage 1 as step one leaves it, with the page the user chose before.
 void MakeNamedCalendar(qint16 paperCode, qint16 orientation)
 {
@@ -47,23 +32,25 @@ void MakeNamedCalendar(qint16 paperCode, qint16 orientation)
 // paper, and the boxes and hand-overs recorded.
 struct StepTwo {
     StepTwo(QPageSize::PageSizeId paper, qint16 paperCode, qint16 orientation,
-        bool withDesigner = false)
-        : opened(withDesigner)
-        , printer(home.Path() + QStringLiteral("/out.pdf"), PaperLayout(paper))
+            bool withDesigner = false)
+        : printer(home.Path() + QStringLiteral("/out.pdf"), PaperLayout(paper))
     {
         InstallPrinter(&printer);
+        if (!withDesigner)
+            InstallWindowOpener(WindowRole::Designer, {});
         MakeNamedCalendar(paperCode, orientation);
     }
     ~StepTwo() { InstallPrinter(nullptr); }
 
     TemporaryHome home;
     ScriptedMessages messages;
-    OpenedWindows opened;
+    RecordedWindows windows;
     PdfFilePrinter printer;
 };
 } // namespace
 
-class tst_frmPaperSize : public QObject {
+class tst_frmPaperSize : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -108,11 +95,11 @@ void tst_frmPaperSize::continueStoresThePage()
     window->findChild<QPushButton *>("btnContinue")->click();
     QVERIFY(!window->isVisible());
     QVERIFY(step.messages.shown.isEmpty());
-    QCOMPARE(step.opened.roles,
-        QList<WindowRole> { withDesigner ? WindowRole::Designer : WindowRole::Activity });
+    QCOMPARE(step.windows.opened,
+             QList<WindowRole>{withDesigner ? WindowRole::Designer : WindowRole::Activity});
 
     // What was saved, read back from the file.
-    CurrentCalendar() = CalendarDefinition {};
+    CurrentCalendar() = CalendarDefinition{};
     QVERIFY(LoadDefinition(CalendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder));
     const CalendarDefinition &saved = CurrentCalendar();
     QCOMPARE(QSize(saved.Header.PageWidthMm, saved.Header.PageHeightMm), stored);
@@ -124,8 +111,8 @@ void tst_frmPaperSize::continueStoresThePage()
     const float w = float(page.width());
     const float h = float(page.height());
     const QRectF grid(saved.Grid.Left, saved.Grid.Top, saved.Grid.Width, saved.Grid.Height);
-    const QRectF picture(
-        saved.Picture.Left, saved.Picture.Top, saved.Picture.Width, saved.Picture.Height);
+    const QRectF picture(saved.Picture.Left, saved.Picture.Top, saved.Picture.Width,
+                         saved.Picture.Height);
     if (orientation == 1) {
         QCOMPARE(grid, QRectF(16, h / 2, w - 32, h / 2 - 16));
         QCOMPARE(picture, QRectF(16, 16, w - 32, h / 2 - 21));
@@ -150,11 +137,11 @@ void tst_frmPaperSize::pageTooBigIsRefused()
     QCOMPARE(step.messages.shown.size(), 1);
     QCOMPARE(step.messages.shown.first().icon, MessageIcon::Warning);
     QCOMPARE(step.messages.shown.first().text,
-        QStringLiteral("Sorry, the options you have chosen are too large for the paper "
-                       "currently in your printer.\r\n\r\nPlease select a compatible "
-                       "option."));
+             QStringLiteral("Sorry, the options you have chosen are too large for the paper "
+                            "currently in your printer.\r\n\r\nPlease select a compatible "
+                            "option."));
     QCOMPARE(CurrentCalendar().Header, before.Header);
-    QVERIFY(step.opened.roles.isEmpty());
+    QVERIFY(step.windows.opened.isEmpty());
 
     // A5 portrait fits the A5 paper as it stands.
     window.optSize_Click(1);
@@ -173,11 +160,11 @@ void tst_frmPaperSize::otherPaperIsNamedOnOpening()
     QCOMPARE(step.messages.shown.first().icon, MessageIcon::Information);
     QCOMPARE(step.messages.shown.first().title, QStringLiteral("Ombrel"));
     QCOMPARE(step.messages.shown.first().text,
-        QStringLiteral("Your printer is configured to use Letter (8½ × 11 inch) paper."
-                       "\r\n\r\nOmbrel is designed to work with, and works best with, A4 "
-                       "(297 × 210 mm) paper; or at a push A5 (210 × 148.5 mm).\r\n\r\n"
-                       "You may continue, however Ombrel may not produce the results we'd "
-                       "hope for when printing to the wrong paper size.\r\n"));
+             QStringLiteral("Your printer is configured to use Letter (8½ × 11 inch) paper."
+                            "\r\n\r\nOmbrel is designed to work with, and works best with, A4 "
+                            "(297 × 210 mm) paper; or at a push A5 (210 × 148.5 mm).\r\n\r\n"
+                            "You may continue, however Ombrel may not produce the results we'd "
+                            "hope for when printing to the wrong paper size.\r\n"));
     // A4 overhangs Letter paper by far more than one example pixel.
     QCOMPARE(window.ExampleColour(), ExampleTooBig);
 
@@ -193,21 +180,21 @@ void tst_frmPaperSize::captionsFollowTheOrientation()
 {
     StepTwo step(QPageSize::A4, 9, 1);
     frmPaperSize window;
-    QCOMPARE(
-        window.findChild<QRadioButton *>("optSize0")->text(), QStringLiteral("A4 (210mm x 297mm)"));
+    QCOMPARE(window.findChild<QRadioButton *>("optSize0")->text(),
+             QStringLiteral("A4 (210mm x 297mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
-        QStringLiteral("A5 (145.5mm x 210mm)"));
+             QStringLiteral("A5 (145.5mm x 210mm)"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Step two - Select a paper size"));
     window.Load();
-    QCOMPARE(
-        window.findChild<QRadioButton *>("optSize0")->text(), QStringLiteral("A4 (210mm × 297mm)"));
+    QCOMPARE(window.findChild<QRadioButton *>("optSize0")->text(),
+             QStringLiteral("A4 (210mm × 297mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
-        QStringLiteral("A5 (148.5mm × 210mm)"));
+             QStringLiteral("A5 (148.5mm × 210mm)"));
     window.optOrie_Click(1);
-    QCOMPARE(
-        window.findChild<QRadioButton *>("optSize0")->text(), QStringLiteral("A4 (297mm × 210mm)"));
+    QCOMPARE(window.findChild<QRadioButton *>("optSize0")->text(),
+             QStringLiteral("A4 (297mm × 210mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
-        QStringLiteral("A5 (210mm × 148.5mm)"));
+             QStringLiteral("A5 (210mm × 148.5mm)"));
     QCOMPARE(CurrentPage().PrintRotated, True);
     QCOMPARE(CurrentPage().PageWidth, 297.0f);
 }
@@ -221,13 +208,13 @@ void tst_frmPaperSize::closeBoxAsksBeforeAbandoning()
     window.close();
     QVERIFY(window.isVisible());
     QCOMPARE(step.messages.shown.last().text,
-        QStringLiteral("Are you sure you wish to abandon making your calendar?\r\n"
-                       "(you can re-open it to pick up where you left off)"));
+             QStringLiteral("Are you sure you wish to abandon making your calendar?\r\n"
+                            "(you can re-open it to pick up where you left off)"));
     QCOMPARE(step.messages.shown.last().defaultReply, MessageReply::No);
     step.messages.replies.enqueue(MessageReply::Yes);
     window.close();
     QVERIFY(!window.isVisible());
-    QCOMPARE(step.opened.roles, QList<WindowRole> { WindowRole::Activity });
+    QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Activity});
     QCOMPARE(CurrentCalendar().Header.StageReached, 1);
 }
 
@@ -243,7 +230,7 @@ void tst_frmPaperSize::cancelAndEscapeGoBackToStepOne()
     QTest::keyClick(&second, Qt::Key_Escape);
     QVERIFY(!second.isVisible());
     QVERIFY(step.messages.shown.isEmpty());
-    QCOMPARE(step.opened.roles, (QList<WindowRole> { WindowRole::Naming, WindowRole::Naming }));
+    QCOMPARE(step.windows.opened, (QList<WindowRole>{WindowRole::Naming, WindowRole::Naming}));
 }
 
 QTEST_MAIN(tst_frmPaperSize)
