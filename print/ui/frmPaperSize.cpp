@@ -66,7 +66,7 @@ frmPaperSize::frmPaperSize(QWidget *parent)
     , example(Twips(2300), Twips(2300), QImage::Format_RGB32)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step two - Select a paper size"));
-    setFixedSize(Twips(6240), Twips(3840));
+    setFixedSize(Twips(6240), Twips(4260));
     frmSize->setGeometry(Twips(120), Twips(120), Twips(3240), Twips(1020));
     frmOrient->setGeometry(Twips(120), Twips(1260), Twips(3240), Twips(1020));
     for (int i = 0; i < 2; ++i) {
@@ -79,12 +79,13 @@ frmPaperSize::frmPaperSize(QWidget *parent)
     }
     frmExa->setGeometry(Twips(3480), Twips(120), Twips(2640), Twips(2760));
     picExa->setGeometry(Twips(170), Twips(340), Twips(2300), Twips(2300));
-    lblExa->setGeometry(Twips(120), Twips(2400), Twips(3240), Twips(840));
+    lblExa->setGeometry(Twips(120), Twips(2400), Twips(3240), Twips(1200));
+    lblExa->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblExa->setWordWrap(true);
-    btnHelp->setGeometry(Twips(120), Twips(3300), Twips(420), Twips(420));
+    btnHelp->setGeometry(Twips(120), Twips(3720), Twips(420), Twips(420));
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnCancel->setGeometry(Twips(3480), Twips(3300), Twips(1260), Twips(420));
-    btnContinue->setGeometry(Twips(4860), Twips(3300), Twips(1260), Twips(420));
+    btnCancel->setGeometry(Twips(3480), Twips(3720), Twips(1260), Twips(420));
+    btnContinue->setGeometry(Twips(4860), Twips(3720), Twips(1260), Twips(420));
     QFont bold = btnContinue->font();
     bold.setBold(true);
     btnContinue->setFont(bold);
