@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+
 #include <algorithm>
 
 namespace {
@@ -37,8 +38,9 @@ std::unique_ptr<Printer> &DefaultPrinter()
     return printer;
 }
 
-// Runs a CUPS command-line tool; its standard output, or empty with the reason in error.
-QString RunCupsTool(const QString &program, const QStringList &arguments, QString *error)
+// Runs a CUPS command-line tool (never through a shell); false with the reason in error.
+bool RunCupsTool(const QString &program, const QStringList &arguments, QString *output,
+                 QString *error = nullptr)
 {
     QProcess process;
     process.start(program, arguments);
@@ -47,11 +49,13 @@ QString RunCupsTool(const QString &program, const QStringList &arguments, QStrin
         const QString reason = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
         if (error)
             *error = reason.isEmpty()
-                ? program + QStringLiteral(" failed: ") + process.errorString()
-                : reason;
-        return {};
+                         ? program + QStringLiteral(" failed: ") + process.errorString()
+                         : reason;
+        return false;
     }
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    return true;
 }
 } // namespace
 
@@ -61,43 +65,43 @@ qint16 PaperCodeOf(const QPageSize &size)
 {
     // Device-mode codes of the papers Qt knows by name.
     static const QList<QPair<QPageSize::PageSizeId, qint16>> codes = {
-        { QPageSize::Letter, 1 },
-        { QPageSize::Tabloid, 3 },
-        { QPageSize::Ledger, 4 },
-        { QPageSize::Legal, 5 },
-        { QPageSize::Statement, 6 },
-        { QPageSize::Executive, 7 },
-        { QPageSize::A3, 8 },
-        { QPageSize::A4, 9 },
-        { QPageSize::A4Small, 10 },
-        { QPageSize::A5, 11 },
-        { QPageSize::B4, 12 },
-        { QPageSize::B5, 13 },
-        { QPageSize::FanFoldGermanLegal, 41 },
-        { QPageSize::Note, 18 },
-        { QPageSize::Envelope9, 19 },
-        { QPageSize::Comm10E, 20 },
-        { QPageSize::Envelope11, 21 },
-        { QPageSize::Envelope12, 22 },
-        { QPageSize::Envelope14, 23 },
-        { QPageSize::DLE, 27 },
-        { QPageSize::C5E, 28 },
-        { QPageSize::EnvelopeC3, 29 },
-        { QPageSize::EnvelopeC4, 30 },
-        { QPageSize::EnvelopeC6, 31 },
-        { QPageSize::EnvelopeC65, 32 },
-        { QPageSize::EnvelopeB4, 33 },
-        { QPageSize::EnvelopeB5, 34 },
-        { QPageSize::EnvelopeB6, 35 },
-        { QPageSize::EnvelopeItalian, 36 },
-        { QPageSize::EnvelopeMonarch, 37 },
-        { QPageSize::EnvelopePersonal, 38 },
-        { QPageSize::FanFoldUS, 39 },
-        { QPageSize::FanFoldGerman, 40 },
-        { QPageSize::Folio, 14 },
+        {QPageSize::Letter, 1},
+        {QPageSize::Tabloid, 3},
+        {QPageSize::Ledger, 4},
+        {QPageSize::Legal, 5},
+        {QPageSize::Statement, 6},
+        {QPageSize::Executive, 7},
+        {QPageSize::A3, 8},
+        {QPageSize::A4, 9},
+        {QPageSize::A4Small, 10},
+        {QPageSize::A5, 11},
+        {QPageSize::B4, 12},
+        {QPageSize::B5, 13},
+        {QPageSize::FanFoldGermanLegal, 41},
+        {QPageSize::Note, 18},
+        {QPageSize::Envelope9, 19},
+        {QPageSize::Comm10E, 20},
+        {QPageSize::Envelope11, 21},
+        {QPageSize::Envelope12, 22},
+        {QPageSize::Envelope14, 23},
+        {QPageSize::DLE, 27},
+        {QPageSize::C5E, 28},
+        {QPageSize::EnvelopeC3, 29},
+        {QPageSize::EnvelopeC4, 30},
+        {QPageSize::EnvelopeC6, 31},
+        {QPageSize::EnvelopeC65, 32},
+        {QPageSize::EnvelopeB4, 33},
+        {QPageSize::EnvelopeB5, 34},
+        {QPageSize::EnvelopeB6, 35},
+        {QPageSize::EnvelopeItalian, 36},
+        {QPageSize::EnvelopeMonarch, 37},
+        {QPageSize::EnvelopePersonal, 38},
+        {QPageSize::FanFoldUS, 39},
+        {QPageSize::FanFoldGerman, 40},
+        {QPageSize::Folio, 14},
     };
-    const QPageSize::PageSizeId id = QPageSize::id(
-        size.size(QPageSize::Millimeter), QPageSize::Millimeter, QPageSize::FuzzyMatch);
+    const QPageSize::PageSizeId id = QPageSize::id(size.size(QPageSize::Millimeter),
+                                                   QPageSize::Millimeter, QPageSize::FuzzyMatch);
     for (const auto &[known, code] : codes) {
         if (known == id)
             return code;
@@ -143,8 +147,8 @@ int ResolutionForQuality(qint16 quality, QList<int> offered)
     return offered.at(step == 3 ? last : step * last / 3);
 }
 
-PdfFilePrinter::PdfFilePrinter(
-    const QString &path, const QPageLayout &paper, const QList<int> &resolutions)
+PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper,
+                               const QList<int> &resolutions)
     : path(path)
     , paper(paper)
     , resolutions(resolutions)
@@ -231,7 +235,7 @@ bool PdfFilePrinter::Ready(QString *error) const
         return true;
     if (error)
         *error = QStringLiteral("Unable to write into the folder \"")
-            + QDir::toNativeSeparators(folder.filePath()) + QStringLiteral("\"");
+                 + QDir::toNativeSeparators(folder.filePath()) + QStringLiteral("\"");
     return false;
 }
 
@@ -253,7 +257,7 @@ QString PdfFilePrinter::DrawingError() const
 {
     if (printer && (!printer->paintingActive() || printer->printerState() == QPrinter::Error))
         return QStringLiteral("Unable to write the printout to \"")
-            + QDir::toNativeSeparators(DocumentFile()) + QStringLiteral("\"");
+               + QDir::toNativeSeparators(DocumentFile()) + QStringLiteral("\"");
     return {};
 }
 
@@ -269,12 +273,12 @@ bool PdfFilePrinter::NewPage(QString *error)
 bool PdfFilePrinter::EndDoc(QString *error)
 {
     const bool written = printer && printer->printerState() != QPrinter::Error
-        && QFileInfo::exists(DocumentFile());
+                         && QFileInfo::exists(DocumentFile());
     printer.reset();
     paper.setOrientation(QPageLayout::Portrait);
     if (!written && error)
         *error = QStringLiteral("Unable to write the printout to \"")
-            + QDir::toNativeSeparators(DocumentFile()) + QStringLiteral("\"");
+                 + QDir::toNativeSeparators(DocumentFile()) + QStringLiteral("\"");
     return written;
 }
 
@@ -295,14 +299,14 @@ QString PdfFilePrinter::DocumentFile() const
 CupsPrinter::CupsPrinter(const QString &name, const QString &spoolFile)
     : PdfFilePrinter(spoolFile, PaperOf(name), ResolutionsOf(name))
     , name(name)
-{
-}
+{}
 
 QString CupsPrinter::Port() const
 {
     // "device for NAME: URI"
-    const QString line
-        = RunCupsTool(QStringLiteral("lpstat"), { QStringLiteral("-v"), name }, nullptr).trimmed();
+    QString line;
+    RunCupsTool(QStringLiteral("lpstat"), {QStringLiteral("-v"), name}, &line);
+    line = line.trimmed();
     const qsizetype colon = line.indexOf(QStringLiteral(": "));
     return colon < 0 ? QString() : line.mid(colon + 2).section(QLatin1Char('\n'), 0, 0);
 }
@@ -313,11 +317,13 @@ bool CupsPrinter::EndDoc(QString *error)
     if (!PdfFilePrinter::EndDoc(error))
         return false;
     // The pages are already laid out on the printer's paper, in the job's orientation.
-    const QStringList arguments = { QStringLiteral("-d"), name, QStringLiteral("-o"),
-        QStringLiteral("fit-to-page=false"), QStringLiteral("-o"),
-        QStringLiteral("Resolution=%1dpi").arg(PrintQuality()), QStringLiteral("-t"),
-        QFileInfo(spool).completeBaseName(), QStringLiteral("--"), spool };
-    const bool sent = !RunCupsTool(QStringLiteral("lp"), arguments, error).isNull();
+    const QStringList arguments
+        = {QStringLiteral("-d"), name,
+           QStringLiteral("-o"), QStringLiteral("fit-to-page=false"),
+           QStringLiteral("-o"), QStringLiteral("Resolution=%1dpi").arg(PrintQuality()),
+           QStringLiteral("-t"), QFileInfo(spool).completeBaseName(),
+           QStringLiteral("--"), spool};
+    const bool sent = RunCupsTool(QStringLiteral("lp"), arguments, nullptr, error);
     QFile::remove(spool);
     return sent;
 }
@@ -334,14 +340,15 @@ QList<int> CupsPrinter::ResolutionsOf(const QString &name)
 {
     // The driver's choices as CUPS lists them, the default marked: "Resolution/...: 150dpi
     // *300dpi 600dpi" (Qt tells the choices but not the driver's default).
-    const QString options = RunCupsTool(
-        QStringLiteral("lpoptions"), { QStringLiteral("-p"), name, QStringLiteral("-l") }, nullptr);
+    QString options;
+    RunCupsTool(QStringLiteral("lpoptions"), {QStringLiteral("-p"), name, QStringLiteral("-l")},
+                &options);
     QList<int> resolutions;
     for (const QString &line : options.split(QLatin1Char('\n'))) {
         if (!line.startsWith(QStringLiteral("Resolution/")))
             continue;
         for (QString choice :
-            line.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+             line.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const bool isDefault = choice.startsWith(QLatin1Char('*'));
             choice.remove(QLatin1Char('*'));
             const int dpi
@@ -380,7 +387,8 @@ Printer &CurrentPrinter()
                           + JobFileName());
             DefaultPrinter() = std::make_unique<CupsPrinter>(info.printerName(), spool);
         } else {
-            DefaultPrinter() = std::make_unique<PdfFilePrinter>(NoPrinterPdfPath(),
+            DefaultPrinter() = std::make_unique<PdfFilePrinter>(
+                NoPrinterPdfPath(),
                 QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         }
     }
