@@ -113,7 +113,11 @@ QString PrintLogPath()
 bool Print_PrintSetup(qint16 quality)
 {
     PrintJob &job = Job();
-    job.target.reset();
+    // A job its caller left unfinished is discarded before the printer is looked up afresh.
+    if (job.target) {
+        job.target.reset();
+        job.printer->KillDoc();
+    }
     ForgetDefaultPrinter();
     job.printer = &CurrentPrinter();
     const QString setupFailure = QStringLiteral("Error while setting up print job - ");
