@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QSysInfo>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 QString &Override()
 {
@@ -13,7 +16,10 @@ QString &Override()
 
 QString Derived()
 {
-    const QByteArray user = qEnvironmentVariable("USER", QDir::home().dirName()).toUtf8();
+    // The account, not the environment: HOME and USER may be changed for one program run.
+    const passwd *account = getpwuid(geteuid());
+    const QByteArray user = account ? QByteArray(account->pw_name)
+                                    : qEnvironmentVariable("USER", QDir::home().dirName()).toUtf8();
     const QByteArray digest = QCryptographicHash::hash(QSysInfo::machineUniqueId() + '\n' + user,
                                                        QCryptographicHash::Sha256)
                                   .toHex()

@@ -51,20 +51,12 @@ class tst_PrintCommands : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void renderAgreesWithPrint();
     void printHonoursThePermission();
     void abandonedJobExitsWithTheLogPath();
     void badArguments_data();
     void badArguments();
 };
-
-void tst_PrintCommands::initTestCase()
-{
-    // The user identity falls back on the home folder's name, which each test changes; the
-    // program and the test must count as the same user.
-    qputenv("USER", "ombrel-test");
-}
 
 void tst_PrintCommands::renderAgreesWithPrint()
 {
