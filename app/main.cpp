@@ -2,8 +2,8 @@
 #include "app/navigation.h"
 #include "app/ui/frmActivity.h"
 #include "app/ui/initialise.h"
-#include "print/ui/frmPaperSize.h"
 #include "engine/languages.h"
+#include "print/ui/frmPaperSize.h"
 
 #include <QApplication>
 
@@ -41,6 +41,7 @@ int main(int argc, char *argv[])
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication application(argc, argv);
+        LoadLanguages();
         return RunCommandLine(arguments);
     }
     QApplication application(argc, argv);

@@ -2,7 +2,6 @@
 #include "app/support.h"
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
-#include "engine/languages.h"
 #include "engine/pictureobject.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
@@ -51,7 +50,6 @@ Options ParseOptions(const QStringList &arguments, const QStringList &flags)
 // Opens the catalogued calendar of that name as the current one; false when none was opened.
 bool LoadCalendarNamed(const QString &name)
 {
-    InitLanguages();
     InitialiseResourceFolder();
     ScanCatalogue();
     if (!FindCatalogued(name)) {
