@@ -520,6 +520,19 @@ private slots:
         QVERIFY(!Ink(page.Image(), QRectF(0, 0, 170, 120), IsRedInk).isValid());
     }
 
+    // A calendar file may carry a grid of negative width: nothing fits, and nothing hangs.
+    void titleOfANegativeWidthGrid()
+    {
+        HideLines();
+        Grid().YearTitle.Shown = True;
+        Grid().YearTitle.ForeColour = Red;
+        Grid().Width = -70;
+        LayOutMonth(QDate(2008, 9, 1));
+        ImageTarget page(170, 120, Dpi);
+        DrawGrid(page, False, 0);
+        QVERIFY(!Ink(page.Image(), QRectF(0, 0, 170, 120), IsRedInk).isValid());
+    }
+
     void dayNameTooWideKeepsThreeLetters_data()
     {
         QTest::addColumn<float>("columnWidth");
