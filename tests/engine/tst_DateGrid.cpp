@@ -391,6 +391,14 @@ private slots:
         QTest::addRow("bottom right") << 9 << false;
         QTest::addRow("top left under headers") << 1 << true;
         QTest::addRow("bottom right under headers") << 9 << true;
+        QTest::addRow("top centre") << 2 << false;
+        QTest::addRow("top right") << 3 << false;
+        QTest::addRow("middle left") << 4 << false;
+        QTest::addRow("middle right") << 6 << false;
+        QTest::addRow("bottom left") << 7 << false;
+        QTest::addRow("bottom centre") << 8 << false;
+        QTest::addRow("no position") << 0 << false;
+        QTest::addRow("position 10") << 10 << false;
     }
     void textAnchors()
     {
@@ -428,21 +436,34 @@ private slots:
                                   .arg(ink.width())
                                   .arg(ink.height()));
         };
-        switch (position) {
-        case 1:
+        // Any position outside 1 to 9 puts the text flush with the cell's top-left corner.
+        const bool known = position >= 1 && position <= 9;
+        switch (known ? (position - 1) % 3 : -1) {
+        case -1:
+            QVERIFY2(ink.left() >= cell.left() && ink.left() < cell.left() + 1, explain());
+            break;
+        case 0:
             QVERIFY2(ink.left() >= cell.left() + 1 && ink.left() < cell.left() + 2, explain());
+            break;
+        case 1:
+            QVERIFY2(qAbs(ink.center().x() - cell.center().x()) < 0.4, explain());
+            break;
+        case 2:
+            QVERIFY2(ink.right() <= cell.right() - 1 && ink.right() > cell.right() - 2, explain());
+            break;
+        }
+        switch (known ? (position - 1) / 3 : 0) {
+        case 0:
             QVERIFY2(ink.top() >= cell.top() && ink.top() < cell.top() + lineHeight / 3, explain());
             break;
-        case 5:
-            QVERIFY2(qAbs(ink.center().x() - cell.center().x()) < 0.4, explain());
+        case 1:
             // The line is centred: digits stand on its baseline, a cap height tall.
             QVERIFY2(qAbs(ink.center().y()
                           - (cell.center().y() - lineHeight / 2 + ascent - capHeight / 2))
                          < 0.3,
                      explain());
             break;
-        case 9:
-            QVERIFY2(ink.right() <= cell.right() - 1 && ink.right() > cell.right() - 2, explain());
+        case 2:
             QVERIFY2(qAbs(ink.bottom() - (cell.bottom() - 1 - descent)) < 0.4, explain());
             break;
         }
@@ -456,6 +477,8 @@ private slots:
         QTest::addRow("2 like 1") << 2 << QPointF(2, 3);
         QTest::addRow("top right") << 3 << QPointF(18, 3);
         QTest::addRow("bottom right") << 9 << QPointF(18, 11);
+        QTest::addRow("bottom left") << 7 << QPointF(2, 11);
+        QTest::addRow("other: the corner") << 5 << QPointF(0, 0);
     }
     void moonMarks()
     {
