@@ -119,6 +119,7 @@ private slots:
     void associateTakesTheExtensionAfterTheLastDot();
     void associateErasesTheOldPictureFirst();
     void choosingTheOwnStoredCopyKeepsIt();
+    void failedCopyReachesTheCaller();
     void clearLeavesTheFiles();
     void eraseReportsAFileThatWillNotGo();
     void missingFileWarnsOnlyOnTheScreen();
@@ -264,6 +265,22 @@ void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
     QCOMPARE(entry.Month, qint16(7));
     QCOMPARE(entry.FileExtension, QStringLiteral("jpg"));
     QCOMPARE(entry.FitMode, True);
+}
+
+// The old picture is gone, no half copy is left, and the caller learns why.
+void tst_PictureObject::failedCopyReachesTheCaller()
+{
+    CalendarFixture calendar;
+    QVERIFY(AssociatePicture(
+        calendar.Chosen(QStringLiteral("old.gif")), QStringLiteral("old.gif"), 6));
+    QString copyError;
+    const QString vanished = calendar.chosen.filePath(QStringLiteral("vanished.jpg"));
+    QVERIFY(!AssociatePicture(vanished, QStringLiteral("vanished.jpg"), 6, &copyError));
+    QVERIFY(!copyError.isEmpty());
+    QCOMPARE(CurrentCalendar().Picture.Months[5].Month, qint16(-1));
+    QCOMPARE(QDir(CalendarFolderPath(QStringLiteral("Holidays"))).entryList(QDir::Files),
+        QStringList {});
+    QVERIFY(calendar.messages.shown.isEmpty());
 }
 
 void tst_PictureObject::clearLeavesTheFiles()
