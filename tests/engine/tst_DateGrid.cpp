@@ -729,6 +729,48 @@ private slots:
         QVERIFY(qAbs(GridMinWidth() - (scratch.TextWidth("March 2008") + 5)) < 0.01);
         QVERIFY(qAbs(GridMinHeight() - (scratch.TextHeight("March 2008") - 15)) < 0.01);
     }
+
+    // With every band shown the height adds the width of a day name and, after each week, of
+    // one cell's text (the 13th, row 4 column 4, while holidays are shown; else "Monday"), in
+    // the font last drawn; the width is the widest week's texts side by side.
+    void smallestSizeWithEveryBand_data()
+    {
+        QTest::addColumn<bool>("holidaysShown");
+        QTest::addColumn<QString>("measured");
+        QTest::addRow("holidays shown") << true << "13";
+        QTest::addRow("holidays hidden") << false << "Monday";
+    }
+    void smallestSizeWithEveryBand()
+    {
+        QFETCH(bool, holidaysShown);
+        QFETCH(QString, measured);
+        Grid().YearTitle.Shown = True;
+        Grid().DayNames.Shown = True;
+        Grid().DayNumbers.Shown = True;
+        Grid().Holidays.Shown = holidaysShown ? True : False;
+        LayOutMonth(QDate(2008, 3, 1));
+        ImageTarget page(170, 120);
+        DrawGrid(page, False, 0);
+
+        ImageTarget scratch(170, 120);
+        scratch.SetFont(Grid().YearTitle.Font);
+        const double titleHeight = scratch.TextHeight("March 2008");
+        const double titleWidth = scratch.TextWidth("March 2008");
+        scratch.SetFont(Grid().DayNames.Font);
+        const double dayName = scratch.TextWidth("Monday");
+        scratch.SetFont(Grid().DayNumbers.Font);
+        double widestWeek = 0;
+        for (int first : {1, 3, 10, 17, 24, 31}) { // the first day of each week row
+            double week = 0;
+            for (int day = first; day <= 31 && day < (first == 1 ? 3 : first + 7); ++day)
+                week += scratch.TextWidth(QString::number(day));
+            widestWeek = qMax(widestWeek, week);
+        }
+        const double height = titleHeight + dayName + 6 * scratch.TextWidth(measured) - 15;
+        QVERIFY2(qAbs(GridMinHeight() - height) < 0.01,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(GridMinHeight()).arg(height)));
+        QVERIFY(qAbs(GridMinWidth() - (qMax(titleWidth, widestWeek) + 5)) < 0.01);
+    }
 };
 
 QTEST_MAIN(tst_DateGrid)
