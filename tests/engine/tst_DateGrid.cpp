@@ -586,6 +586,44 @@ private slots:
         QVERIFY(qAbs(ink.center().x() - cell.center().x()) < 0.4);
     }
 
+    // The new moon disc across its centre: twice the radius plus the pen, which is one device
+    // pixel times the resolution factor.
+    void moonMarkSizeFollowsTheResolution_data()
+    {
+        QTest::addColumn<bool>("printer");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("radius"); // mm
+        QTest::addRow("screen") << false << 300.0 << 0.95;
+        QTest::addRow("300 dpi printer") << true << 300.0 << 0.25 * 300 / 96;
+        QTest::addRow("600 dpi printer") << true << 600.0 << 0.25 * 6.25;
+    }
+    void moonMarkSizeFollowsTheResolution()
+    {
+        QFETCH(bool, printer);
+        QFETCH(double, dpi);
+        QFETCH(double, radius);
+        HideLines();
+        Grid().DayNumbers.Shown = True;
+        Grid().DayNumbers.Font.Size = 12;
+        Grid().MoonPhases.Shown = True;
+        LayOutMonth(QDate(2008, 3, 1));
+        PrinterPage page(dpi);
+        {
+            DeviceTarget target(&page.image, printer);
+            DrawGrid(target, False, 0);
+        }
+        // New moon Friday 7th: row 3, column 5, its mark centred 2 mm in and 3 mm down.
+        const double px = dpi / 25.4;
+        const double pen = (printer ? dpi / 96 : 1) / px;
+        const int y = int((20 + 14 + 3) * px);
+        double across = 0;
+        for (int x = int((10 + 4 * 20.0) * px); x <= int((10 + 4 * 20.0 + 5) * px); ++x)
+            across += (255 - qGray(page.image.pixel(x, y))) / 255.0;
+        across /= px;
+        QVERIFY2(qAbs(across - (2 * radius + pen)) < 0.1,
+                 qPrintable(QStringLiteral("%1 mm for %2").arg(across).arg(2 * radius + pen)));
+    }
+
     void printerPensScaleWithResolution()
     {
         PrinterPage printer;
