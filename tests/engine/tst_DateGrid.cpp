@@ -718,6 +718,49 @@ private slots:
                                 .arg(inks[1].height())));
     }
 
+    // Underline on both text paths; strike-through only on the device-level one.
+    void textLines_data()
+    {
+        QTest::addColumn<int>("gdiMode");
+        QTest::addColumn<bool>("strikethru");
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<bool>("lineThrough"); // one row of ink across the whole text
+        QTest::addRow("own text, plain") << 0 << false << false << false;
+        QTest::addRow("own text, no strike-through") << 0 << true << false << false;
+        QTest::addRow("own text, underlined") << 0 << false << true << true;
+        QTest::addRow("device text, plain") << 1 << false << false << false;
+        QTest::addRow("device text, struck through") << 1 << true << false << true;
+        QTest::addRow("device text, underlined") << 1 << false << true << true;
+    }
+    void textLines()
+    {
+        QFETCH(int, gdiMode);
+        QFETCH(bool, strikethru);
+        QFETCH(bool, underline);
+        HideLines();
+        Grid().YearTitle.Shown = True;
+        Grid().YearTitle.ForeColour = Red;
+        Grid().YearTitle.Font.Strikethru = strikethru ? True : False;
+        Grid().YearTitle.Font.Underline = underline ? True : False;
+        LayOutMonth(QDate(2008, 3, 1));
+        PrinterPage printer(Dpi);
+        {
+            DeviceTarget target(&printer.image, true);
+            DrawGrid(target, False, qint16(gdiMode));
+        }
+        const QRectF ink = Ink(printer.image, QRectF(10, 20, 140, 84.0 / 7), IsRedInk);
+        QVERIFY(ink.isValid());
+        int longest = 0;
+        for (int y = ToPx(ink.top()); y < ToPx(ink.bottom()); ++y) {
+            int run = 0;
+            for (int x = ToPx(ink.left()); x <= ToPx(ink.right()); ++x) {
+                run = IsRedInk(printer.image.pixel(x, y)) ? run + 1 : 0;
+                longest = qMax(longest, run);
+            }
+        }
+        QTEST(longest > 0.9 * ink.width() * Px, "lineThrough");
+    }
+
     // A real print device: a PDF page at 600 dpi whose printable area starts 5 mm in.
     void printsOnAPdfWriter()
     {
