@@ -215,7 +215,8 @@ QImage PictureLoader::DecodeBitmap(QSize size)
         return image;
     if (reader.error() == QImageReader::DeviceError)
         Fail(PictureError::DeviceIo, reader.errorString());
-    else if (QImage(size, QImage::Format_ARGB32).isNull() || TooLargeToDecode(reader, format, pixels))
+    else if (QImage(size, QImage::Format_ARGB32).isNull()
+        || TooLargeToDecode(reader, format, pixels))
         Fail(PictureError::OutOfMemory, QStringLiteral("Out of memory"));
     else
         Fail(PictureError::InvalidPicture, reader.errorString());
