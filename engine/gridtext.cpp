@@ -158,7 +158,8 @@ void DrawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
     double tw = writer.Width(text);
     const double th = writer.Height(text);
     if (title) {
-        while (w < tw) {
+        // An empty title is as short as it gets, even in a grid of negative width.
+        while (!text.isEmpty() && w < tw) {
             text.chop(1);
             tw = writer.Width(text);
         }

@@ -116,6 +116,18 @@ bool SwapsSides(QImageIOHandler::Transformations transformation)
     return transformation.testFlag(QImageIOHandler::TransformationRotate90);
 }
 
+// A format that cannot be decoded scaled (BMP) is decoded at full size first, which Qt refuses
+// beyond its allocation limit: that is a lack of memory, not an unknown format.
+bool TooLargeToDecode(const QImageReader &reader, QImage::Format format, QSize full)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit <= 0 || reader.supportsOption(QImageIOHandler::ScaledSize))
+        return false;
+    const qint64 bits
+        = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    return qint64(full.width()) * full.height() * bits / 8 > limit;
+}
+
 } // namespace
 
 bool PictureLoader::Fail(int code, const QString &description)
@@ -197,12 +209,14 @@ QImage PictureLoader::DecodeBitmap(QSize size)
     if (SwapsSides(reader.transformation()))
         size.transpose();
     reader.setScaledSize(size);
+    const QImage::Format format = reader.imageFormat();
     QImage image = reader.read();
     if (!image.isNull())
         return image;
     if (reader.error() == QImageReader::DeviceError)
         Fail(PictureError::DeviceIo, reader.errorString());
-    else if (QImage(size, QImage::Format_ARGB32).isNull())
+    else if (QImage(size, QImage::Format_ARGB32).isNull()
+        || TooLargeToDecode(reader, format, pixels))
         Fail(PictureError::OutOfMemory, QStringLiteral("Out of memory"));
     else
         Fail(PictureError::InvalidPicture, reader.errorString());

@@ -391,6 +391,14 @@ private slots:
         QTest::addRow("bottom right") << 9 << false;
         QTest::addRow("top left under headers") << 1 << true;
         QTest::addRow("bottom right under headers") << 9 << true;
+        QTest::addRow("top centre") << 2 << false;
+        QTest::addRow("top right") << 3 << false;
+        QTest::addRow("middle left") << 4 << false;
+        QTest::addRow("middle right") << 6 << false;
+        QTest::addRow("bottom left") << 7 << false;
+        QTest::addRow("bottom centre") << 8 << false;
+        QTest::addRow("no position") << 0 << false;
+        QTest::addRow("position 10") << 10 << false;
     }
     void textAnchors()
     {
@@ -428,21 +436,34 @@ private slots:
                                   .arg(ink.width())
                                   .arg(ink.height()));
         };
-        switch (position) {
-        case 1:
+        // Any position outside 1 to 9 puts the text flush with the cell's top-left corner.
+        const bool known = position >= 1 && position <= 9;
+        switch (known ? (position - 1) % 3 : -1) {
+        case -1:
+            QVERIFY2(ink.left() >= cell.left() && ink.left() < cell.left() + 1, explain());
+            break;
+        case 0:
             QVERIFY2(ink.left() >= cell.left() + 1 && ink.left() < cell.left() + 2, explain());
+            break;
+        case 1:
+            QVERIFY2(qAbs(ink.center().x() - cell.center().x()) < 0.4, explain());
+            break;
+        case 2:
+            QVERIFY2(ink.right() <= cell.right() - 1 && ink.right() > cell.right() - 2, explain());
+            break;
+        }
+        switch (known ? (position - 1) / 3 : 0) {
+        case 0:
             QVERIFY2(ink.top() >= cell.top() && ink.top() < cell.top() + lineHeight / 3, explain());
             break;
-        case 5:
-            QVERIFY2(qAbs(ink.center().x() - cell.center().x()) < 0.4, explain());
+        case 1:
             // The line is centred: digits stand on its baseline, a cap height tall.
             QVERIFY2(qAbs(ink.center().y()
                           - (cell.center().y() - lineHeight / 2 + ascent - capHeight / 2))
                          < 0.3,
                      explain());
             break;
-        case 9:
-            QVERIFY2(ink.right() <= cell.right() - 1 && ink.right() > cell.right() - 2, explain());
+        case 2:
             QVERIFY2(qAbs(ink.bottom() - (cell.bottom() - 1 - descent)) < 0.4, explain());
             break;
         }
@@ -456,6 +477,8 @@ private slots:
         QTest::addRow("2 like 1") << 2 << QPointF(2, 3);
         QTest::addRow("top right") << 3 << QPointF(18, 3);
         QTest::addRow("bottom right") << 9 << QPointF(18, 11);
+        QTest::addRow("bottom left") << 7 << QPointF(2, 11);
+        QTest::addRow("other: the corner") << 5 << QPointF(0, 0);
     }
     void moonMarks()
     {
@@ -520,6 +543,19 @@ private slots:
         QVERIFY(!Ink(page.Image(), QRectF(0, 0, 170, 120), IsRedInk).isValid());
     }
 
+    // A calendar file may carry a grid of negative width: nothing fits, and nothing hangs.
+    void titleOfANegativeWidthGrid()
+    {
+        HideLines();
+        Grid().YearTitle.Shown = True;
+        Grid().YearTitle.ForeColour = Red;
+        Grid().Width = -70;
+        LayOutMonth(QDate(2008, 9, 1));
+        ImageTarget page(170, 120, Dpi);
+        DrawGrid(page, False, 0);
+        QVERIFY(!Ink(page.Image(), QRectF(0, 0, 170, 120), IsRedInk).isValid());
+    }
+
     void dayNameTooWideKeepsThreeLetters_data()
     {
         QTest::addColumn<float>("columnWidth");
@@ -548,6 +584,44 @@ private slots:
         QVERIFY2(qAbs(ink.width() - wanted.width()) < 0.2,
                  qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(wanted.width())));
         QVERIFY(qAbs(ink.center().x() - cell.center().x()) < 0.4);
+    }
+
+    // The new moon disc across its centre: twice the radius plus the pen, which is one device
+    // pixel times the resolution factor.
+    void moonMarkSizeFollowsTheResolution_data()
+    {
+        QTest::addColumn<bool>("printer");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("radius"); // mm
+        QTest::addRow("screen") << false << 300.0 << 0.95;
+        QTest::addRow("300 dpi printer") << true << 300.0 << 0.25 * 300 / 96;
+        QTest::addRow("600 dpi printer") << true << 600.0 << 0.25 * 6.25;
+    }
+    void moonMarkSizeFollowsTheResolution()
+    {
+        QFETCH(bool, printer);
+        QFETCH(double, dpi);
+        QFETCH(double, radius);
+        HideLines();
+        Grid().DayNumbers.Shown = True;
+        Grid().DayNumbers.Font.Size = 12;
+        Grid().MoonPhases.Shown = True;
+        LayOutMonth(QDate(2008, 3, 1));
+        PrinterPage page(dpi);
+        {
+            DeviceTarget target(&page.image, printer);
+            DrawGrid(target, False, 0);
+        }
+        // New moon Friday 7th: row 3, column 5, its mark centred 2 mm in and 3 mm down.
+        const double px = dpi / 25.4;
+        const double pen = (printer ? dpi / 96 : 1) / px;
+        const int y = int((20 + 14 + 3) * px);
+        double across = 0;
+        for (int x = int((10 + 4 * 20.0) * px); x <= int((10 + 4 * 20.0 + 5) * px); ++x)
+            across += (255 - qGray(page.image.pixel(x, y))) / 255.0;
+        across /= px;
+        QVERIFY2(qAbs(across - (2 * radius + pen)) < 0.1,
+                 qPrintable(QStringLiteral("%1 mm for %2").arg(across).arg(2 * radius + pen)));
     }
 
     void printerPensScaleWithResolution()
@@ -644,6 +718,49 @@ private slots:
                                 .arg(inks[1].height())));
     }
 
+    // Underline on both text paths; strike-through only on the device-level one.
+    void textLines_data()
+    {
+        QTest::addColumn<int>("gdiMode");
+        QTest::addColumn<bool>("strikethru");
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<bool>("lineThrough"); // one row of ink across the whole text
+        QTest::addRow("own text, plain") << 0 << false << false << false;
+        QTest::addRow("own text, no strike-through") << 0 << true << false << false;
+        QTest::addRow("own text, underlined") << 0 << false << true << true;
+        QTest::addRow("device text, plain") << 1 << false << false << false;
+        QTest::addRow("device text, struck through") << 1 << true << false << true;
+        QTest::addRow("device text, underlined") << 1 << false << true << true;
+    }
+    void textLines()
+    {
+        QFETCH(int, gdiMode);
+        QFETCH(bool, strikethru);
+        QFETCH(bool, underline);
+        HideLines();
+        Grid().YearTitle.Shown = True;
+        Grid().YearTitle.ForeColour = Red;
+        Grid().YearTitle.Font.Strikethru = strikethru ? True : False;
+        Grid().YearTitle.Font.Underline = underline ? True : False;
+        LayOutMonth(QDate(2008, 3, 1));
+        PrinterPage printer(Dpi);
+        {
+            DeviceTarget target(&printer.image, true);
+            DrawGrid(target, False, qint16(gdiMode));
+        }
+        const QRectF ink = Ink(printer.image, QRectF(10, 20, 140, 84.0 / 7), IsRedInk);
+        QVERIFY(ink.isValid());
+        int longest = 0;
+        for (int y = ToPx(ink.top()); y < ToPx(ink.bottom()); ++y) {
+            int run = 0;
+            for (int x = ToPx(ink.left()); x <= ToPx(ink.right()); ++x) {
+                run = IsRedInk(printer.image.pixel(x, y)) ? run + 1 : 0;
+                longest = qMax(longest, run);
+            }
+        }
+        QTEST(longest > 0.9 * ink.width() * Px, "lineThrough");
+    }
+
     // A real print device: a PDF page at 600 dpi whose printable area starts 5 mm in.
     void printsOnAPdfWriter()
     {
@@ -692,6 +809,48 @@ private slots:
         scratch.SetFont(Grid().YearTitle.Font);
         QVERIFY(qAbs(GridMinWidth() - (scratch.TextWidth("March 2008") + 5)) < 0.01);
         QVERIFY(qAbs(GridMinHeight() - (scratch.TextHeight("March 2008") - 15)) < 0.01);
+    }
+
+    // With every band shown the height adds the width of a day name and, after each week, of
+    // one cell's text (the 13th, row 4 column 4, while holidays are shown; else "Monday"), in
+    // the font last drawn; the width is the widest week's texts side by side.
+    void smallestSizeWithEveryBand_data()
+    {
+        QTest::addColumn<bool>("holidaysShown");
+        QTest::addColumn<QString>("measured");
+        QTest::addRow("holidays shown") << true << "13";
+        QTest::addRow("holidays hidden") << false << "Monday";
+    }
+    void smallestSizeWithEveryBand()
+    {
+        QFETCH(bool, holidaysShown);
+        QFETCH(QString, measured);
+        Grid().YearTitle.Shown = True;
+        Grid().DayNames.Shown = True;
+        Grid().DayNumbers.Shown = True;
+        Grid().Holidays.Shown = holidaysShown ? True : False;
+        LayOutMonth(QDate(2008, 3, 1));
+        ImageTarget page(170, 120);
+        DrawGrid(page, False, 0);
+
+        ImageTarget scratch(170, 120);
+        scratch.SetFont(Grid().YearTitle.Font);
+        const double titleHeight = scratch.TextHeight("March 2008");
+        const double titleWidth = scratch.TextWidth("March 2008");
+        scratch.SetFont(Grid().DayNames.Font);
+        const double dayName = scratch.TextWidth("Monday");
+        scratch.SetFont(Grid().DayNumbers.Font);
+        double widestWeek = 0;
+        for (int first : {1, 3, 10, 17, 24, 31}) { // the first day of each week row
+            double week = 0;
+            for (int day = first; day <= 31 && day < (first == 1 ? 3 : first + 7); ++day)
+                week += scratch.TextWidth(QString::number(day));
+            widestWeek = qMax(widestWeek, week);
+        }
+        const double height = titleHeight + dayName + 6 * scratch.TextWidth(measured) - 15;
+        QVERIFY2(qAbs(GridMinHeight() - height) < 0.01,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(GridMinHeight()).arg(height)));
+        QVERIFY(qAbs(GridMinWidth() - (qMax(titleWidth, widestWeek) + 5)) < 0.01);
     }
 };
 

@@ -108,6 +108,40 @@ private slots:
         QVERIFY2(qAbs(width - 12.5) < 0.6, qPrintable(QString::number(width)));
     }
 
+    // Along a line 3 pixels wide: dashes (L) are several widths long, dots (S) one width.
+    void penPatterns_data()
+    {
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<QString>("runs"); // the first six dark runs
+        QTest::addRow("solid") << 0 << "L";
+        QTest::addRow("dash") << 1 << "LLLLLL";
+        QTest::addRow("dot") << 2 << "SSSSSS";
+        QTest::addRow("dash-dot") << 3 << "LSLSLS";
+        QTest::addRow("dash-dot-dot") << 4 << "LSSLSS";
+    }
+    void penPatterns()
+    {
+        QFETCH(int, pattern);
+        ImageTarget target(100, 10);
+        target.SetDrawWidth(3);
+        target.SetDrawStyle(pattern);
+        target.Line(5, 5, 95, 5, 0);
+        const QImage &image = target.Image();
+        const int y = qRound(5 * 96 / 25.4);
+        QString runs;
+        int length = 0;
+        for (int x = 0; x < image.width() && runs.size() < 6; ++x) {
+            if (IsDark(image.pixel(x, y))) {
+                ++length;
+                continue;
+            }
+            if (length > 0)
+                runs += length > 6 ? QLatin1Char('L') : QLatin1Char('S');
+            length = 0;
+        }
+        QTEST(runs, "runs");
+    }
+
     void fillStyles()
     {
         ImageTarget target(100, 40);

@@ -13,50 +13,60 @@ private slots:
     {
         QTest::addColumn<qint16>("language");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("wednesday");
-        QTest::addColumn<QString>("sunday");
-        QTest::addColumn<QString>("august");
-        QTest::addColumn<QString>("november");
+        QTest::addColumn<QStringList>("days");   // Monday to Sunday
+        QTest::addColumn<QStringList>("months"); // January to December
         QTest::addRow("English") << qint16(1) << "English"
-                                 << "Wednesday"
-                                 << "Sunday"
-                                 << "August"
-                                 << "November";
+                                 << QStringList{"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                "Friday", "Saturday", "Sunday"}
+                                 << QStringList{"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
         QTest::addRow("French") << qint16(2) << "Fran\u00e7ais"
-                                << "Mercredi"
-                                << "Dimanche"
-                                << "Ao\u00fbt"
-                                << "Novembre";
+                                << QStringList{"Lundi",    "Mardi",  "Mercredi", "Jeudi",
+                                               "Vendredi", "Samedi", "Dimanche"}
+                                << QStringList{"Janvier", "F\u00e9vrier", "Mars",
+                                               "Avril",   "Mai",          "Juin",
+                                               "Juillet", "Ao\u00fbt",    "Septembre",
+                                               "Octobre", "Novembre",     "D\u00e9cembre"};
         QTest::addRow("Spanish") << qint16(3) << "Espa\u00f1ol"
-                                 << "Mi\u00e9rcoles"
-                                 << "Domingo"
-                                 << "Agosto"
-                                 << "Noviembre";
+                                 << QStringList{"Lunes",  "Martes",  "Mi\u00e9rcoles",
+                                                "Jueves", "Viernes", "S\u00e1bado",
+                                                "Domingo"}
+                                 << QStringList{"Enero",      "Febrero", "Marzo",     "Abril",
+                                                "Mayo",       "Junio",   "Julio",     "Agosto",
+                                                "Septiembre", "Octubre", "Noviembre", "Diciembre"};
         QTest::addRow("Italian") << qint16(4) << "Italiano"
-                                 << "Mercoled\u00ec"
-                                 << "Domenica"
-                                 << "Agosto"
-                                 << "Novembre";
+                                 << QStringList{"Luned\u00ec",  "Marted\u00ec", "Mercoled\u00ec",
+                                                "Gioved\u00ec", "Venerd\u00ec", "Sabato",
+                                                "Domenica"}
+                                 << QStringList{"Gennaio",   "Febbraio", "Marzo",    "Aprile",
+                                                "Maggio",    "Giugno",   "Luglio",   "Agosto",
+                                                "Settembre", "Ottobre",  "Novembre", "Dicembre"};
         QTest::addRow("German") << qint16(5) << "Deutsche"
-                                << "Mittwoch"
-                                << "Sonntag"
-                                << "August"
-                                << "November";
-        QTest::addRow("Japanese") << qint16(6) << "Japanese (Latinised)"
-                                  << "Suiy\u00f4bi"
-                                  << "Nichiy\u00f4bi"
-                                  << "Hachigatsu"
-                                  << "J\u00fbichigatsu";
+                                << QStringList{"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                                               "Freitag", "Samstag",  "Sonntag"}
+                                << QStringList{"Januar",    "Februar", "M\u00e4rz", "April",
+                                               "Mai",       "Juni",    "Juli",      "August",
+                                               "September", "Oktober", "November",  "Dezember"};
+        QTest::addRow("Japanese")
+            << qint16(6) << "Japanese (Latinised)"
+            << QStringList{"Getsuy\u00f4bi", "Kay\u00f4bi", "Suiy\u00f4bi",  "Mokuy\u00f4bi",
+                           "Kiny\u00f4bi",   "Doy\u00f4bi", "Nichiy\u00f4bi"}
+            << QStringList{"Ichigatsu", "Nigatsu",      "Sangatsu",         "Shigatsu",
+                           "Gogatsu",   "Rokugatsu",    "Shichigatsu",      "Hachigatsu",
+                           "Kugatsu",   "J\u00fbgatsu", "J\u00fbichigatsu", "J\u00fbnigatsu"};
     }
     void names()
     {
         QFETCH(qint16, language);
         QFETCH(QString, name);
+        QFETCH(QStringList, days);
+        QFETCH(QStringList, months);
         QCOMPARE(LanguageName(language), name);
-        QTEST(DayName(language, 3), "wednesday");
-        QTEST(DayName(language, 7), "sunday");
-        QTEST(MonthName(language, 8), "august");
-        QTEST(MonthName(language, 11), "november");
+        for (qint16 day = 1; day <= 7; ++day)
+            QCOMPARE(DayName(language, day), days.at(day - 1));
+        for (qint16 month = 1; month <= 12; ++month)
+            QCOMPARE(MonthName(language, month), months.at(month - 1));
         QCOMPARE(LanguageIndex(name), language);
     }
 

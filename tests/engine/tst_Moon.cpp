@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <array>
+
 namespace {
 // Every day of the year computed last that carries the code.
 QList<QDate> DatesWith(int year, quint8 code)
@@ -17,6 +19,36 @@ QList<QDate> DatesWith(int year, quint8 code)
 double JulianDate(const Moon::PhaseInstant &instant)
 {
     return 2415020.0 + instant.Days + instant.Fraction;
+}
+
+// The year's table as the phase search was first written: each new moon is looked up afresh
+// from a date 26 days after the full moon before it, at most 14 times.
+using PhaseTable = std::array<std::array<quint8, 31>, 12>;
+PhaseTable SearchedTable(int year)
+{
+    PhaseTable table{};
+    const auto set = [&table](qint32 dayNumber, quint8 code) {
+        const Moon::Date date = Moon::DayNumberToDate(dayNumber);
+        table[date.Month - 1][date.Day - 1] = code;
+    };
+    const auto near = [](qint32 dayNumber) {
+        const Moon::Date date = Moon::DayNumberToDate(dayNumber);
+        return Moon::PhasesNear(date.Day, date.Month, date.Year);
+    };
+    const qint32 first = Moon::DayNumber(1, 1, year);
+    const qint32 last = Moon::DayNumber(31, 12, year);
+    Moon::Phases phases = near(first - 29);
+    qint32 j = Moon::DayOfInstant(phases.New);
+    for (int times = 0; j <= last && times < 14; ++times) {
+        if (j >= first)
+            set(j, Moon::NewMoon);
+        j = Moon::DayOfInstant(phases.Full);
+        if (j >= first && j <= last)
+            set(j, Moon::FullMoon);
+        phases = near(j + 26);
+        j = Moon::DayOfInstant(phases.New);
+    }
+    return table;
 }
 } // namespace
 
@@ -95,20 +127,38 @@ private slots:
     {
         QFETCH(int, from);
         QFETCH(int, to);
+        // The last phase of the year before, so that none is lost at the turn of a year.
+        QDate lastOf[4];
         for (int year = from; year <= to; ++year) {
             Moon::ComputeMoonPhases(qint16(year));
             for (quint8 code : {Moon::NewMoon, Moon::FullMoon}) {
-                const QList<QDate> days = DatesWith(year, code);
+                QList<QDate> days = DatesWith(year, code);
                 QVERIFY2(
                     days.size() == 12 || days.size() == 13,
                     qPrintable(
                         QStringLiteral("%1: %2 of code %3").arg(year).arg(days.size()).arg(code)));
+                if (lastOf[code].isValid())
+                    days.prepend(lastOf[code]);
+                lastOf[code] = days.last();
                 for (int i = 1; i < days.size(); ++i) {
                     const qint64 gap = days[i - 1].daysTo(days[i]);
                     QVERIFY2(gap == 29 || gap == 30,
                              qPrintable(QStringLiteral("%1: gap %2").arg(year).arg(gap)));
                 }
             }
+        }
+    }
+
+    // Stepping the lunation number keeps the tables of 1900 to 2100 as the search gives them.
+    void tablesOf1900To2100AsSearched()
+    {
+        for (int year = 1900; year <= 2100; ++year) {
+            const PhaseTable expected = SearchedTable(year);
+            Moon::ComputeMoonPhases(qint16(year));
+            for (qint16 month = 1; month <= 12; ++month)
+                for (qint16 day = 1; day <= 31; ++day)
+                    QVERIFY2(Moon::MoonPhaseOn(month, day) == expected[month - 1][day - 1],
+                             qPrintable(QStringLiteral("%1-%2-%3").arg(year).arg(month).arg(day)));
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTest>
 
 namespace {
@@ -119,11 +120,13 @@ private slots:
     void associateTakesTheExtensionAfterTheLastDot();
     void associateErasesTheOldPictureFirst();
     void choosingTheOwnStoredCopyKeepsIt();
+    void failedCopyReachesTheCaller();
     void clearLeavesTheFiles();
     void eraseReportsAFileThatWillNotGo();
     void missingFileWarnsOnlyOnTheScreen();
     void unreadablePictureGivesTheFormatMessage_data();
     void unreadablePictureGivesTheFormatMessage();
+    void pictureTooLargeToDecodeGivesTheMemoryMessage();
     void failureMessages_data();
     void failureMessages();
     void metafileDraws();
@@ -266,6 +269,22 @@ void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
     QCOMPARE(entry.FitMode, True);
 }
 
+// The old picture is gone, no half copy is left, and the caller learns why.
+void tst_PictureObject::failedCopyReachesTheCaller()
+{
+    CalendarFixture calendar;
+    QVERIFY(AssociatePicture(
+        calendar.Chosen(QStringLiteral("old.gif")), QStringLiteral("old.gif"), 6));
+    QString copyError;
+    const QString vanished = calendar.chosen.filePath(QStringLiteral("vanished.jpg"));
+    QVERIFY(!AssociatePicture(vanished, QStringLiteral("vanished.jpg"), 6, &copyError));
+    QVERIFY(!copyError.isEmpty());
+    QCOMPARE(CurrentCalendar().Picture.Months[5].Month, qint16(-1));
+    QCOMPARE(QDir(CalendarFolderPath(QStringLiteral("Holidays"))).entryList(QDir::Files),
+        QStringList {});
+    QVERIFY(calendar.messages.shown.isEmpty());
+}
+
 void tst_PictureObject::clearLeavesTheFiles()
 {
     CalendarFixture calendar;
@@ -338,6 +357,31 @@ void tst_PictureObject::unreadablePictureGivesTheFormatMessage()
     QVERIFY(PaintedBounds(calendar.Draw(3, printer)).isNull());
     QCOMPARE(calendar.messages.Texts(), QStringList { FormatText });
     QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
+}
+
+// A BMP (which Qt decodes only at full size) of 12000 x 12000 8-bit pixels whose run-length data
+// ends at once: tiny on disk, 137 MB once decoded, beyond the allocation limit of 128 MB.
+void tst_PictureObject::pictureTooLargeToDecodeGivesTheMemoryMessage()
+{
+    CalendarFixture calendar;
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(128);
+    QByteArray bmp;
+    QDataStream out(&bmp, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 offset = 14 + 40 + 2 * 4;
+    out.writeRawData("BM", 2);
+    out << quint32(offset + 2) << quint16(0) << quint16(0) << offset;
+    out << quint32(40) << qint32(12000) << qint32(12000) << quint16(1) << quint16(8)
+        << quint32(1) << quint32(2) << qint32(3780) << qint32(3780) << quint32(2) << quint32(0);
+    out << quint32(0x0000FF) << quint32(0xFFFFFF) << quint8(0) << quint8(1);
+    calendar.Store(3, calendar.Chosen(QStringLiteral("scan.bmp"), bmp), QStringLiteral("bmp"));
+
+    QVERIFY(PaintedBounds(calendar.Draw(3)).isNull());
+    QImageReader::setAllocationLimit(limit);
+    QCOMPARE(calendar.messages.Texts(),
+        QStringList { QStringLiteral("Unable to display picture for month 3 as there is "
+                                     "insufficient memory/resources available...") });
 }
 
 void tst_PictureObject::failureMessages_data()
