@@ -142,6 +142,9 @@ void tst_frmActivity::prepareResetsCurrentCalendar()
     calendar.Picture.Left = 20;
     calendar.Texts.LoadMessage = {True, QStringLiteral("hello")};
     calendar.Texts.ExportMessage = {True, QStringLiteral("bye")};
+    // The password of a calendar opened before must not lock the next one.
+    calendar.Texts.PassCRC = 1234;
+    calendar.Texts.Password = {True, QStringLiteral("scrambled")};
     CurrentPage() = PageSetup{148, 210, 11, 2, True};
     Shown shown;
     SetUserIdentity(QString());
@@ -157,6 +160,8 @@ void tst_frmActivity::prepareResetsCurrentCalendar()
     QCOMPARE(calendar.Picture.Left, -1.0f);
     QCOMPARE(calendar.Texts.LoadMessage, TextOpt{});
     QCOMPARE(calendar.Texts.ExportMessage, TextOpt{});
+    QCOMPARE(calendar.Texts.PassCRC, qint16(0));
+    QCOMPARE(calendar.Texts.Password, TextOpt{});
     QCOMPARE(CurrentPage(), PageSetup{});
 }
 
