@@ -62,6 +62,8 @@ class tst_frmActivity : public QObject
     Q_OBJECT
 
 private slots:
+    void controlsCarryTheirTexts_data();
+    void controlsCarryTheirTexts();
     void noCalendarsShowsOnlyCreateAndMessage();
     void listIsAlphabeticalWithFirstSelected();
     void prepareResetsCurrentCalendar();
@@ -75,6 +77,45 @@ private slots:
     void closeBoxAsksOnlyTheUser();
     void debugInformation();
 };
+
+void tst_frmActivity::controlsCarryTheirTexts_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("welcome") << "lblWelcome"
+                             << "Welcome to Ombrel!";
+    QTest::addRow("activity 1") << "lblActivity1"
+                                << "Would you like to...";
+    QTest::addRow("create") << "btnCreate"
+                            << "Create a new calendar";
+    QTest::addRow("activity 2") << "lblActivity2"
+                                << "or...";
+    QTest::addRow("open") << "btnOpen"
+                          << "Open an existing calendar";
+    QTest::addRow("manage") << "btnManage"
+                            << "Manage calendar";
+    QTest::addRow("updates") << "btnSetup"
+                             << "Check for updates";
+    QTest::addRow("exit") << "btnCancel"
+                          << "Exit Ombrel";
+}
+
+void tst_frmActivity::controlsCarryTheirTexts()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    WriteFolder(home.Resources(), Definition(QStringLiteral("One"), QStringLiteral("O1")));
+    Shown shown;
+    const QWidget *widget = shown.window.findChild<QWidget *>(control);
+    QVERIFY2(widget, qPrintable(control));
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        QCOMPARE(label->text(), text);
+    else
+        QCOMPARE(qobject_cast<const QPushButton *>(widget)->text(), text);
+    QVERIFY(widget->isVisible());
+}
 
 void tst_frmActivity::noCalendarsShowsOnlyCreateAndMessage()
 {

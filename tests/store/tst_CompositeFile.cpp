@@ -94,6 +94,7 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     QCOMPARE(writing.percents.last(), 100);
     QCOMPARE(messages.Texts(), QStringList({QStringLiteral("Composite file created, as:\r\n   \"")
                                             + target + QStringLiteral("\"\r\n")}));
+    QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
 
     const QByteArray packed = ReadBytes(target);
     CompositeHeader header;
@@ -130,7 +131,7 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_01.jpg"))), PictureBytes(1));
     QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_05.jpeg"))), PictureBytes(5));
     QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_12.abcdef"))), PictureBytes(12));
-    QCOMPARE(ReadBytes(unpacked.filePath(CompositeCopyName)), packed);
+    QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("composite.file"))), packed);
     QVERIFY2(!QFile::exists(target), "the opened .cal file must be gone");
     QCOMPARE(CurrentCalendar().Header.DisplayName, QStringLiteral("Holiday pictures"));
 }

@@ -392,6 +392,8 @@ private slots:
                                               "but please note that you should have no need to "
                                               "rename the calendar directories, as you refer to "
                                               "calendars by their assigned names.")));
+        QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
+        QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel"));
         QCOMPARE(CurrentCalendar().Header.FolderName, QStringLiteral("NEWNAME"));
         CalendarDefinition reread;
         QCOMPARE(DecodeDefinition(ReadFile(path), reread), DecodeResult::Ok);
