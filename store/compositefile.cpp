@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cmath>
@@ -334,10 +335,12 @@ bool ExpandComposite(const QString &path, Progress &progress)
     progress.UpdateStatus(QStringLiteral("Preserving composite file"), Steps, Steps);
     // The calendar is complete; from here a failure only leaves the opened file where it was.
     // Moving the file keeps the copy and removes the original in one step; across file
-    // systems it is copied, and the original removed only once the copy is complete.
+    // systems it is copied, and the original removed only once the copy is complete. A link
+    // is copied too, so that the folder holds the file itself.
     const QString preserved = folder.filePath(CompositeCopyName);
     file.close();
-    if (!QDir().rename(path, preserved) && file.open(QIODevice::ReadOnly)
+    const bool moved = !QFileInfo(path).isSymLink() && QDir().rename(path, preserved);
+    if (!moved && file.open(QIODevice::ReadOnly)
         && SaveRange(file, 0, file.size(), preserved, error)) {
         file.close();
         QFile::remove(path);

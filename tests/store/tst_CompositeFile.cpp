@@ -59,6 +59,7 @@ private slots:
     void roundTripKeepsDefinitionAndPictures();
     void calendarWithoutPicturesIsHeaderPlusDefinition();
     void unpackFromAnotherFileSystemCopiesThenDeletes();
+    void unpackThroughALinkKeepsARealCopy();
     void writeFailureLeavesTargetUntouched_data();
     void writeFailureLeavesTargetUntouched();
     void hostileFilesAreRefused_data();
@@ -173,6 +174,28 @@ void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
     QCOMPARE(ReadBytes(unpacked.filePath(CompositeCopyName)), bytes);
     QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_06.jpg"))), PictureBytes(6));
     QVERIFY(!QFile::exists(path));
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void tst_CompositeFile::unpackThroughALinkKeepsARealCopy()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    QVERIFY(QDir(home.Path()).mkdir(QStringLiteral("shared")));
+    const QString real = QDir(home.Path()).filePath(QStringLiteral("shared/real.cal"));
+    const QByteArray bytes
+        = CompositeBytes(Definition(QStringLiteral("Linked"), QStringLiteral("L"), {2}));
+    QVERIFY(WriteBytes(real, bytes));
+    const QString link = QDir(home.Documents()).filePath(QStringLiteral("link.cal"));
+    QVERIFY(QFile::link(QStringLiteral("../shared/real.cal"), link));
+    ScanCatalogue();
+    RecordingProgress progress;
+    QVERIFY(ExpandComposite(link, progress));
+    const QFileInfo kept(QDir(CalendarFolderPath(CurrentCalendar().Header.FolderName))
+                             .filePath(QStringLiteral("composite.file")));
+    QVERIFY2(!kept.isSymLink(), "the calendar folder holds the composite file itself");
+    QCOMPARE(ReadBytes(kept.filePath()), bytes);
+    QVERIFY(!QFileInfo(link).isSymLink());
     QVERIFY(messages.shown.isEmpty());
 }
 
