@@ -223,8 +223,11 @@ void frmActivity::OpenSelected()
         BusyProgress progress;
         opened = OpenCatalogued(name, false, &progress);
     }
-    if (!opened)
+    if (!opened) {
+        // A failed load may have read part of a file: start afresh, as if just prepared.
+        ResetCurrentCalendar();
         return;
+    }
     // This window stays visible while the next one is chosen, so that a question asked on the
     // way (the year at stage 4) never finds the program without a window.
     if (ResumeAtStage())

@@ -70,6 +70,7 @@ private slots:
     void openResumesAtStageAndCloses();
     void openWithoutStageWindowStaysHome();
     void openRemovedCalendarShowsLoadErrorAndStays();
+    void failedOpenLeavesAFreshStart();
     void altClickShowsLocation();
     void manageHandsOverTheChosenName();
     void updateQuestionDefaultsToNo();
@@ -252,6 +253,28 @@ void tst_frmActivity::openRemovedCalendarShowsLoadErrorAndStays()
              qPrintable(messages.shown[0].text));
     QVERIFY(windows.opened.isEmpty());
     QVERIFY(shown.window.isVisible());
+}
+
+void tst_frmActivity::failedOpenLeavesAFreshStart()
+{
+    // A file that breaks off after its password must not pass that password on to the
+    // calendar created next.
+    Scene scene;
+    auto &[home, messages, windows] = scene;
+    CalendarDefinition broken = Definition(QStringLiteral("Broken"), QStringLiteral("B1"));
+    broken.Texts.PassCRC = 77;
+    broken.Texts.Password = {True, QStringLiteral("scrambled")};
+    const QString folder = WriteFolder(home.Resources(), broken);
+    const QString path = QDir(folder).filePath(DefinitionFileName);
+    QVERIFY(WriteBytes(path, ReadBytes(path).chopped(40)));
+    Shown shown;
+    QTest::mouseClick(Control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY(shown.window.isVisible());
+    QCOMPARE(CurrentCalendar().Texts.PassCRC, qint16(0));
+    QCOMPARE(CurrentCalendar().Texts.Password, TextOpt{});
+    QCOMPARE(CurrentCalendar().Header.DisplayName, QString());
+    QCOMPARE(CurrentCalendar().Header.FolderName, QString());
 }
 
 void tst_frmActivity::altClickShowsLocation()
