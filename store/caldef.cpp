@@ -104,7 +104,7 @@ bool LoadDefinition(const QString &definitionPath, const QString &folderName)
         ReportLoadError(file.errorString());
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(MaxDefinitionSize); // trailing bytes are never read
     if (file.error() != QFileDevice::NoError) {
         ReportLoadError(file.errorString());
         return false;

@@ -23,9 +23,6 @@ const QString CRLF = QStringLiteral("\r\n");
 constexpr int Steps = 15;
 // Pictures are copied in pieces of this many bytes, so memory stays bounded whatever their size.
 constexpr qint64 CopyPiece = qint64(256) << 10;
-// The longest definition the codec can write: the fixed members of the four records plus
-// 62 strings of at most 65535 bytes each with their 2-byte lengths.
-constexpr qint64 MaxDefinitionSize = 48 + 54 + 180 + 320 + 62 * (2 + 0xFFFF);
 constexpr qint64 MaxPosition = std::numeric_limits<qint32>::max();
 
 // "img_" + two-digit month + "." + extension, as the calendar folder names its pictures.

@@ -417,6 +417,26 @@ private slots:
         QCOMPARE(ReadFile(path).size(), EncodeDefinition(CurrentCalendar()).size());
     }
 
+    void hugeFileLoadsWithinBoundedMemory()
+    {
+        // Only the records are read: a definition followed by gigabytes of anything (sparse
+        // here) loads under an address space limit far below the file's size.
+        CalendarDefinition calendar = SmallCalendar();
+        calendar.Header.FolderName = QStringLiteral("HUGE");
+        const QString path = WriteFile(home->Resources() + "/HUGE", EncodeDefinition(calendar));
+        QVERIFY(QFile::resize(path, qint64(3) << 30));
+        rlimit old{};
+        getrlimit(RLIMIT_AS, &old);
+        rlimit limit = old;
+        limit.rlim_cur = rlim_t(1) << 31;
+        ScriptedMessages messages;
+        QVERIFY(setrlimit(RLIMIT_AS, &limit) == 0);
+        const bool loaded = LoadDefinition(path, QStringLiteral("HUGE"));
+        setrlimit(RLIMIT_AS, &old);
+        QVERIFY(loaded);
+        QCOMPARE(CurrentCalendar().Picture, calendar.Picture);
+    }
+
     void probeReadsOnlyTheHeader()
     {
         CalendarDefinition calendar = SmallCalendar();
