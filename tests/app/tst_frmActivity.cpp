@@ -69,8 +69,8 @@ private slots:
     void prepareResetsCurrentCalendar();
     void openResumesAtStageAndCloses();
     void openWithoutStageWindowStaysHome();
-    void openRemovedCalendarShowsLoadErrorAndStays();
-    void failedOpenLeavesAFreshStart();
+    void openFailureShowsLoadErrorAndStays_data();
+    void openFailureShowsLoadErrorAndStays();
     void altClickShowsLocation();
     void manageHandsOverTheChosenName();
     void updateQuestionDefaultsToNo();
@@ -239,37 +239,33 @@ void tst_frmActivity::openWithoutStageWindowStaysHome()
     QCOMPARE(CurrentCalendar().Header.DisplayName, QString());
 }
 
-void tst_frmActivity::openRemovedCalendarShowsLoadErrorAndStays()
+void tst_frmActivity::openFailureShowsLoadErrorAndStays_data()
 {
+    QTest::addColumn<bool>("removed");
+    QTest::addRow("folder removed after Prepare") << true;
+    // A file that breaks off after its password must not pass it on to the next calendar.
+    QTest::addRow("file cut short after its password") << false;
+}
+
+void tst_frmActivity::openFailureShowsLoadErrorAndStays()
+{
+    QFETCH(bool, removed);
     Scene scene;
     auto &[home, messages, windows] = scene;
-    const QString folder
-        = WriteFolder(home.Resources(), Definition(QStringLiteral("Gone"), QStringLiteral("G")));
+    CalendarDefinition calendar = Definition(QStringLiteral("Broken"), QStringLiteral("B1"));
+    calendar.Texts.PassCRC = 77;
+    calendar.Texts.Password = {True, QStringLiteral("scrambled")};
+    const QString folder = WriteFolder(home.Resources(), calendar);
+    const QString path = QDir(folder).filePath(DefinitionFileName);
+    QVERIFY(WriteBytes(path, ReadBytes(path).chopped(40)));
     Shown shown;
-    QVERIFY(QDir(folder).removeRecursively());
+    if (removed)
+        QVERIFY(QDir(folder).removeRecursively());
     QTest::mouseClick(Control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Unable to load data - ")),
              qPrintable(messages.shown[0].text));
     QVERIFY(windows.opened.isEmpty());
-    QVERIFY(shown.window.isVisible());
-}
-
-void tst_frmActivity::failedOpenLeavesAFreshStart()
-{
-    // A file that breaks off after its password must not pass that password on to the
-    // calendar created next.
-    Scene scene;
-    auto &[home, messages, windows] = scene;
-    CalendarDefinition broken = Definition(QStringLiteral("Broken"), QStringLiteral("B1"));
-    broken.Texts.PassCRC = 77;
-    broken.Texts.Password = {True, QStringLiteral("scrambled")};
-    const QString folder = WriteFolder(home.Resources(), broken);
-    const QString path = QDir(folder).filePath(DefinitionFileName);
-    QVERIFY(WriteBytes(path, ReadBytes(path).chopped(40)));
-    Shown shown;
-    QTest::mouseClick(Control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
-    QCOMPARE(messages.shown.size(), 1);
     QVERIFY(shown.window.isVisible());
     QCOMPARE(CurrentCalendar().Texts.PassCRC, qint16(0));
     QCOMPARE(CurrentCalendar().Texts.Password, TextOpt{});
