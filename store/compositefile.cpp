@@ -291,6 +291,8 @@ bool ExpandComposite(const QString &path, Progress &progress)
     const QByteArray definitionBytes = file.read(header.DefinitionLength);
     if (definitionBytes.size() != header.DefinitionLength)
         return ReportSplitError(path, file.errorString());
+    // Read in the form its ExtendedFormat names: a definition packed from an older short-form
+    // "caldef.dat" read as the long form would turn into nonsense.
     CalendarDefinition definition = CurrentCalendar();
     switch (DecodeDefinition(definitionBytes, definition)) {
     case DecodeResult::Ok:
