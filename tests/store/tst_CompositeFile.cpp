@@ -58,6 +58,7 @@ class tst_CompositeFile : public QObject
 private slots:
     void roundTripKeepsDefinitionAndPictures();
     void calendarWithoutPicturesIsHeaderPlusDefinition();
+    void olderShortDefinitionUnpacks();
     void unpackFromAnotherFileSystemCopiesThenDeletes();
     void unpackThroughALinkKeepsARealCopy();
     void writeFailureLeavesTargetUntouched_data();
@@ -153,6 +154,50 @@ void tst_CompositeFile::calendarWithoutPicturesIsHeaderPlusDefinition()
     const QByteArray blankEntry = QByteArray(12, ' ') + QByteArray(8, '\0');
     for (int month = 1; month <= 12; ++month)
         QCOMPARE(packed.mid(14 + (month - 1) * 20, 20), blankEntry);
+}
+
+void tst_CompositeFile::olderShortDefinitionUnpacks()
+{
+    // A composite packed from a "caldef.dat" still in the older short form (no texts, short
+    // picture object) unpacks with its pictures and is saved in the long form.
+    TemporaryHome home;
+    ScriptedMessages messages;
+    CalendarDefinition older = Definition(QStringLiteral("Older"), QStringLiteral("O1"), {2});
+    older.Header.ExtendedFormat = 0;
+    BinaryWriter header;
+    WriteHeader(header, older.Header);
+    const int textsSize = 54 + 5 * 2;
+    const int gridSize = 180 + 5 * 2;
+    BinaryWriter shortForm;
+    shortForm.Raw(header.Bytes());
+    shortForm.Raw(EncodeDefinition(older).mid(header.Bytes().size() + textsSize, gridSize));
+    for (float area : {-1.0f, 0.0f, 0.0f, 0.0f})
+        shortForm.Single(area);
+    for (const MonthPicture &month : older.Picture.Months) {
+        shortForm.Integer(month.Month);
+        shortForm.String(month.FileExtension);
+        shortForm.Integer(month.FitMode);
+    }
+    CompositeHeader catalogue;
+    catalogue.DefinitionOffset = CompositeHeaderSize + 1;
+    catalogue.DefinitionLength = qint32(shortForm.Bytes().size());
+    catalogue.Images[1]
+        = {QStringLiteral("img_02.jpg"), CompositeHeaderSize + catalogue.DefinitionLength + 1,
+           qint32(PictureBytes(2).size())};
+    const QString path = QDir(home.Documents()).filePath(QStringLiteral("older.cal"));
+    QVERIFY(
+        WriteBytes(path, EncodeCompositeHeader(catalogue) + shortForm.Bytes() + PictureBytes(2)));
+
+    RecordingProgress progress;
+    QVERIFY(ExpandComposite(path, progress));
+    QVERIFY(messages.shown.isEmpty());
+    const QDir folder(CalendarFolderPath(CurrentCalendar().Header.FolderName));
+    QCOMPARE(ReadBytes(folder.filePath(QStringLiteral("img_02.jpg"))), PictureBytes(2));
+    CalendarDefinition saved;
+    QCOMPARE(DecodeDefinition(ReadBytes(folder.filePath(DefinitionFileName)), saved),
+             DecodeResult::Ok);
+    QCOMPARE(saved.Header.ExtendedFormat, True);
+    QCOMPARE(saved.Picture.Months, older.Picture.Months);
 }
 
 void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
