@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 // An independent writer of the expected bytes: QDataStream little-endian, single precision.
@@ -428,7 +429,11 @@ private slots:
         rlimit old{};
         getrlimit(RLIMIT_AS, &old);
         rlimit limit = old;
-        limit.rlim_cur = rlim_t(1) << 31;
+        // What the process uses now plus 1 GB: far less than the file.
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        QVERIFY(statm.open(QIODevice::ReadOnly));
+        const rlim_t pages = statm.readAll().split(' ').value(0).toULongLong();
+        limit.rlim_cur = pages * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
         ScriptedMessages messages;
         QVERIFY(setrlimit(RLIMIT_AS, &limit) == 0);
         const bool loaded = LoadDefinition(path, QStringLiteral("HUGE"));
