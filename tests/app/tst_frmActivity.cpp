@@ -319,6 +319,7 @@ void tst_frmActivity::updateQuestionDefaultsToNo()
     QCOMPARE(messages.Texts(), QStringList(QStringLiteral(
                                    "You have requested to connect to the Internet to check for "
                                    "updates to Ombrel, continue?")));
+    QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
     QCOMPARE(messages.shown[0].defaultReply, MessageReply::No);
     QVERIFY(windows.opened.isEmpty());
     QVERIFY(shown.window.isVisible());
@@ -366,6 +367,7 @@ void tst_frmActivity::debugInformation()
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].title,
              QStringLiteral("Additional (debug) information for Ombrel..."));
+    QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
     const QStringList lines = messages.shown[0].text.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines[0], QStringLiteral("Application .EXE is \ttst_frmActivity"));
