@@ -104,7 +104,7 @@ bool LoadDefinition(const QString &definitionPath, const QString &folderName)
         ReportLoadError(file.errorString());
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(MaxDefinitionSize); // trailing bytes are never read
     if (file.error() != QFileDevice::NoError) {
         ReportLoadError(file.errorString());
         return false;
@@ -155,7 +155,8 @@ bool ProbeDefinition(const QString &folderName)
     header.Identification = QStringLiteral("<invalid>");
     header.FormatVersion = 0;
     QFile file(QDir(CalendarFolderPath(folderName)).filePath(DefinitionFileName));
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file: opening a pipe would wait for a writer.
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     // A header is at most 48 bytes plus four strings of at most 65535 + 2 bytes each.
     const QByteArray bytes = file.read(48 + 4 * (2 + 0xFFFF));

@@ -106,6 +106,9 @@ bool ProbeComposite(const QString &path)
     CalendarHeader &header = CurrentCalendar().Header;
     header.Identification = QStringLiteral("<invalid>");
     header.FormatVersion = 0;
+    // Only regular files: opening a pipe (or a link to one) would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

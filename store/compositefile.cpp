@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cmath>
@@ -22,9 +23,6 @@ const QString CRLF = QStringLiteral("\r\n");
 constexpr int Steps = 15;
 // Pictures are copied in pieces of this many bytes, so memory stays bounded whatever their size.
 constexpr qint64 CopyPiece = qint64(256) << 10;
-// The longest definition the codec can write: the fixed members of the four records plus
-// 62 strings of at most 65535 bytes each with their 2-byte lengths.
-constexpr qint64 MaxDefinitionSize = 48 + 54 + 180 + 320 + 62 * (2 + 0xFFFF);
 constexpr qint64 MaxPosition = std::numeric_limits<qint32>::max();
 
 // "img_" + two-digit month + "." + extension, as the calendar folder names its pictures.
@@ -293,6 +291,8 @@ bool ExpandComposite(const QString &path, Progress &progress)
     const QByteArray definitionBytes = file.read(header.DefinitionLength);
     if (definitionBytes.size() != header.DefinitionLength)
         return ReportSplitError(path, file.errorString());
+    // Read in the form its ExtendedFormat names: a definition packed from an older short-form
+    // "caldef.dat" read as the long form would turn into nonsense.
     CalendarDefinition definition = CurrentCalendar();
     switch (DecodeDefinition(definitionBytes, definition)) {
     case DecodeResult::Ok:
@@ -334,10 +334,12 @@ bool ExpandComposite(const QString &path, Progress &progress)
     progress.UpdateStatus(QStringLiteral("Preserving composite file"), Steps, Steps);
     // The calendar is complete; from here a failure only leaves the opened file where it was.
     // Moving the file keeps the copy and removes the original in one step; across file
-    // systems it is copied, and the original removed only once the copy is complete.
+    // systems it is copied, and the original removed only once the copy is complete. A link
+    // is copied too, so that the folder holds the file itself.
     const QString preserved = folder.filePath(CompositeCopyName);
     file.close();
-    if (!QDir().rename(path, preserved) && file.open(QIODevice::ReadOnly)
+    const bool moved = !QFileInfo(path).isSymLink() && QDir().rename(path, preserved);
+    if (!moved && file.open(QIODevice::ReadOnly)
         && SaveRange(file, 0, file.size(), preserved, error)) {
         file.close();
         QFile::remove(path);

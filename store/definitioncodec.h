@@ -7,6 +7,10 @@
 // -1), DateGridObject, and PictureObject (long form when ExtendedFormat is non-zero, the older
 // short form when it is 0). Every file written here is in the long form.
 
+// The longest definition the codec can write: the fixed members of the four records plus
+// 62 strings of at most 65535 bytes each with their 2-byte lengths. Nothing after it is read.
+constexpr qint64 MaxDefinitionSize = 48 + 54 + 180 + 320 + 62 * (2 + 0xFFFF);
+
 void WriteHeader(BinaryWriter &out, const CalendarHeader &header);
 void ReadHeader(BinaryReader &in, CalendarHeader &header);
 

@@ -79,6 +79,13 @@ int Pack(const QStringList &arguments)
         return Usage("pack NAME FILE.cal");
     const QString name = arguments[0];
     const QString target = QFileInfo(arguments[1]).absoluteFilePath();
+    // The windows ask before replacing a file and default to No; so does the command line,
+    // which keeps it from writing over anything, a calendar's own files included.
+    if (QFileInfo::exists(target)) {
+        PrintError(QStringLiteral("ombrel: \"") + target
+                   + QStringLiteral("\" exists already; nothing was written."));
+        return 1;
+    }
     InitialiseResourceFolder();
     ScanCatalogue();
     if (!FindCatalogued(name)) {
@@ -120,6 +127,9 @@ OMBREL_COMMAND("list", "[--json]",
                "Lists the calendars in scan order: name, stage, kind (folder or composite), "
                "path.",
                List);
-OMBREL_COMMAND("pack", "NAME FILE.cal", "Writes the named calendar as a composite file.", Pack);
+OMBREL_COMMAND("pack", "NAME FILE.cal",
+               "Writes the named calendar as a new composite file (never over an existing "
+               "file).",
+               Pack);
 OMBREL_COMMAND("unpack", "FILE.cal",
                "Unpacks a composite file into a new calendar and prints its folder.", Unpack);

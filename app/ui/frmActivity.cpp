@@ -194,9 +194,9 @@ void frmActivity::ResetCurrentCalendar()
     header.DisplayName.clear();
     header.FolderName.clear();
     header.StageReached = 0;
-    for (TextOpt *message :
-         {&calendar.Texts.LoadMessage, &calendar.Texts.PrintMessage, &calendar.Texts.ExportMessage})
-        *message = TextOpt{};
+    // The messages and also the password: a calendar opened before must not lend its password
+    // to the next new calendar, nor to an older file that has no texts of its own.
+    calendar.Texts = CalendarTexts{};
     CurrentPage() = PageSetup{};
     // The full-size preview window, whose pictures a fresh start clears, does not exist yet.
 }
@@ -223,8 +223,11 @@ void frmActivity::OpenSelected()
         BusyProgress progress;
         opened = OpenCatalogued(name, false, &progress);
     }
-    if (!opened)
+    if (!opened) {
+        // A failed load may have read part of a file: start afresh, as if just prepared.
+        ResetCurrentCalendar();
         return;
+    }
     // This window stays visible while the next one is chosen, so that a question asked on the
     // way (the year at stage 4) never finds the program without a window.
     if (ResumeAtStage())

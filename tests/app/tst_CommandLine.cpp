@@ -149,6 +149,12 @@ void tst_CommandLine::failuresWriteNothing_data()
                           "composite calendar file will cause it to be 'split' into the normal "
                           "calendar files, which you may then access as usual.\n\n")
         << 1;
+    // The save dialog's overwrite question defaults to No: nothing is written over, not even
+    // (as here) a calendar's own definition.
+    QTest::addRow("existing target")
+        << QStringList{QStringLiteral("pack"), QStringLiteral("Alpha"),
+                       QStringLiteral("Documents/Calendars/A1/caldef.dat")}
+        << QStringLiteral("ombrel: \"") << QString() << 1;
     QTest::addRow("hostile composite")
         << QStringList{QStringLiteral("unpack"), QStringLiteral("Documents/evil.cal")}
         << QStringLiteral("Unable to split composite data - ") << QString() << 1;

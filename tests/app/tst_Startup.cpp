@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -89,6 +90,10 @@ private slots:
         QFETCH(int, total);
         QFETCH(int, percent);
         frmBusy busy;
+        QStringList labels;
+        for (const QLabel *label : busy.findChildren<QLabel *>())
+            labels.append(label->text());
+        QVERIFY(labels.contains(QStringLiteral("Ombrel is busy, please be patient...")));
         QCOMPARE(busy.ActivityText(), QString());
         QCOMPARE(busy.ProgressValue(), 0);
         busy.UpdateStatus(QStringLiteral("Copying picture"), divisor, total);

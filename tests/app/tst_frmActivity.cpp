@@ -62,12 +62,15 @@ class tst_frmActivity : public QObject
     Q_OBJECT
 
 private slots:
+    void controlsCarryTheirTexts_data();
+    void controlsCarryTheirTexts();
     void noCalendarsShowsOnlyCreateAndMessage();
     void listIsAlphabeticalWithFirstSelected();
     void prepareResetsCurrentCalendar();
     void openResumesAtStageAndCloses();
     void openWithoutStageWindowStaysHome();
-    void openRemovedCalendarShowsLoadErrorAndStays();
+    void openFailureShowsLoadErrorAndStays_data();
+    void openFailureShowsLoadErrorAndStays();
     void altClickShowsLocation();
     void manageHandsOverTheChosenName();
     void updateQuestionDefaultsToNo();
@@ -75,6 +78,45 @@ private slots:
     void closeBoxAsksOnlyTheUser();
     void debugInformation();
 };
+
+void tst_frmActivity::controlsCarryTheirTexts_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("welcome") << "lblWelcome"
+                             << "Welcome to Ombrel!";
+    QTest::addRow("activity 1") << "lblActivity1"
+                                << "Would you like to...";
+    QTest::addRow("create") << "btnCreate"
+                            << "Create a new calendar";
+    QTest::addRow("activity 2") << "lblActivity2"
+                                << "or...";
+    QTest::addRow("open") << "btnOpen"
+                          << "Open an existing calendar";
+    QTest::addRow("manage") << "btnManage"
+                            << "Manage calendar";
+    QTest::addRow("updates") << "btnSetup"
+                             << "Check for updates";
+    QTest::addRow("exit") << "btnCancel"
+                          << "Exit Ombrel";
+}
+
+void tst_frmActivity::controlsCarryTheirTexts()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    WriteFolder(home.Resources(), Definition(QStringLiteral("One"), QStringLiteral("O1")));
+    Shown shown;
+    const QWidget *widget = shown.window.findChild<QWidget *>(control);
+    QVERIFY2(widget, qPrintable(control));
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        QCOMPARE(label->text(), text);
+    else
+        QCOMPARE(qobject_cast<const QPushButton *>(widget)->text(), text);
+    QVERIFY(widget->isVisible());
+}
 
 void tst_frmActivity::noCalendarsShowsOnlyCreateAndMessage()
 {
@@ -142,6 +184,9 @@ void tst_frmActivity::prepareResetsCurrentCalendar()
     calendar.Picture.Left = 20;
     calendar.Texts.LoadMessage = {True, QStringLiteral("hello")};
     calendar.Texts.ExportMessage = {True, QStringLiteral("bye")};
+    // The password of a calendar opened before must not lock the next one.
+    calendar.Texts.PassCRC = 1234;
+    calendar.Texts.Password = {True, QStringLiteral("scrambled")};
     CurrentPage() = PageSetup{148, 210, 11, 2, True};
     Shown shown;
     SetUserIdentity(QString());
@@ -157,6 +202,8 @@ void tst_frmActivity::prepareResetsCurrentCalendar()
     QCOMPARE(calendar.Picture.Left, -1.0f);
     QCOMPARE(calendar.Texts.LoadMessage, TextOpt{});
     QCOMPARE(calendar.Texts.ExportMessage, TextOpt{});
+    QCOMPARE(calendar.Texts.PassCRC, qint16(0));
+    QCOMPARE(calendar.Texts.Password, TextOpt{});
     QCOMPARE(CurrentPage(), PageSetup{});
 }
 
@@ -192,20 +239,38 @@ void tst_frmActivity::openWithoutStageWindowStaysHome()
     QCOMPARE(CurrentCalendar().Header.DisplayName, QString());
 }
 
-void tst_frmActivity::openRemovedCalendarShowsLoadErrorAndStays()
+void tst_frmActivity::openFailureShowsLoadErrorAndStays_data()
 {
+    QTest::addColumn<bool>("removed");
+    QTest::addRow("folder removed after Prepare") << true;
+    // A file that breaks off after its password must not pass it on to the next calendar.
+    QTest::addRow("file cut short after its password") << false;
+}
+
+void tst_frmActivity::openFailureShowsLoadErrorAndStays()
+{
+    QFETCH(bool, removed);
     Scene scene;
     auto &[home, messages, windows] = scene;
-    const QString folder
-        = WriteFolder(home.Resources(), Definition(QStringLiteral("Gone"), QStringLiteral("G")));
+    CalendarDefinition calendar = Definition(QStringLiteral("Broken"), QStringLiteral("B1"));
+    calendar.Texts.PassCRC = 77;
+    calendar.Texts.Password = {True, QStringLiteral("scrambled")};
+    const QString folder = WriteFolder(home.Resources(), calendar);
+    const QString path = QDir(folder).filePath(DefinitionFileName);
+    QVERIFY(WriteBytes(path, ReadBytes(path).chopped(40)));
     Shown shown;
-    QVERIFY(QDir(folder).removeRecursively());
+    if (removed)
+        QVERIFY(QDir(folder).removeRecursively());
     QTest::mouseClick(Control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Unable to load data - ")),
              qPrintable(messages.shown[0].text));
     QVERIFY(windows.opened.isEmpty());
     QVERIFY(shown.window.isVisible());
+    QCOMPARE(CurrentCalendar().Texts.PassCRC, qint16(0));
+    QCOMPARE(CurrentCalendar().Texts.Password, TextOpt{});
+    QCOMPARE(CurrentCalendar().Header.DisplayName, QString());
+    QCOMPARE(CurrentCalendar().Header.FolderName, QString());
 }
 
 void tst_frmActivity::altClickShowsLocation()
@@ -254,6 +319,7 @@ void tst_frmActivity::updateQuestionDefaultsToNo()
     QCOMPARE(messages.Texts(), QStringList(QStringLiteral(
                                    "You have requested to connect to the Internet to check for "
                                    "updates to Ombrel, continue?")));
+    QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
     QCOMPARE(messages.shown[0].defaultReply, MessageReply::No);
     QVERIFY(windows.opened.isEmpty());
     QVERIFY(shown.window.isVisible());
@@ -301,6 +367,7 @@ void tst_frmActivity::debugInformation()
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].title,
              QStringLiteral("Additional (debug) information for Ombrel..."));
+    QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
     const QStringList lines = messages.shown[0].text.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines[0], QStringLiteral("Application .EXE is \ttst_frmActivity"));

@@ -9,6 +9,13 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace Fixture;
 
 namespace {
@@ -30,6 +37,7 @@ class tst_Catalogue : public QObject
 private slots:
     void scanListsFoldersAndCompositeFiles();
     void probeNeverJudgesByAnEarlierHeader();
+    void scanSkipsNamedPipes();
     void openTakesFirstTrimmedCaseSensitiveMatch();
     void openCompositeForManagementIsRefused();
     void openCompositeUnpacksIt();
@@ -102,6 +110,46 @@ void tst_Catalogue::probeNeverJudgesByAnEarlierHeader()
     QVERIFY(ProbeComposite(documents.filePath(QStringLiteral("good.cal"))));
     QVERIFY(!ProbeComposite(documents.filePath(QStringLiteral("catalogue.cal"))));
     QVERIFY(!ProbeComposite(documents.filePath(QStringLiteral("missing.cal"))));
+}
+
+void tst_Catalogue::scanSkipsNamedPipes()
+{
+    // Opening a named pipe for reading waits for a writer: a pipe lying in the resource or
+    // documents folder must not stop the program from listing its calendars.
+    TemporaryHome home;
+    QVERIFY(QDir(home.Resources()).mkdir(QStringLiteral("P1")));
+    const QStringList pipes = {QDir(home.Resources()).filePath(QStringLiteral("pipe")),
+                               QDir(home.Resources()).filePath(QStringLiteral("P1/caldef.dat")),
+                               QDir(home.Documents()).filePath(QStringLiteral("pipe.cal"))};
+    for (const QString &pipe : pipes)
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QVERIFY(QFile::link(pipes[0], QDir(home.Documents()).filePath(QStringLiteral("link.cal"))));
+    WriteFolder(home.Resources(), Definition(QStringLiteral("Real"), QStringLiteral("R1")));
+
+    // Should the scan wait on a pipe, this plays the writer that never writes, so the test
+    // fails instead of hanging.
+    std::atomic<bool> done = false;
+    std::atomic<bool> released = false;
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (std::chrono::steady_clock::now() < deadline)
+                continue;
+            for (const QString &pipe : pipes) {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    released = true;
+                    ::close(fd);
+                }
+            }
+        }
+    });
+    ScanCatalogue();
+    done = true;
+    watchdog.join();
+    QVERIFY2(!released, "the scan waited on a named pipe");
+    QCOMPARE(Names(Catalogue()), QStringList(QStringLiteral("Real|R1|0")));
 }
 
 void tst_Catalogue::openTakesFirstTrimmedCaseSensitiveMatch()

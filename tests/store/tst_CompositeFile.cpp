@@ -58,7 +58,9 @@ class tst_CompositeFile : public QObject
 private slots:
     void roundTripKeepsDefinitionAndPictures();
     void calendarWithoutPicturesIsHeaderPlusDefinition();
+    void olderShortDefinitionUnpacks();
     void unpackFromAnotherFileSystemCopiesThenDeletes();
+    void unpackThroughALinkKeepsARealCopy();
     void writeFailureLeavesTargetUntouched_data();
     void writeFailureLeavesTargetUntouched();
     void hostileFilesAreRefused_data();
@@ -94,6 +96,7 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     QCOMPARE(writing.percents.last(), 100);
     QCOMPARE(messages.Texts(), QStringList({QStringLiteral("Composite file created, as:\r\n   \"")
                                             + target + QStringLiteral("\"\r\n")}));
+    QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
 
     const QByteArray packed = ReadBytes(target);
     CompositeHeader header;
@@ -130,7 +133,7 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_01.jpg"))), PictureBytes(1));
     QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_05.jpeg"))), PictureBytes(5));
     QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_12.abcdef"))), PictureBytes(12));
-    QCOMPARE(ReadBytes(unpacked.filePath(CompositeCopyName)), packed);
+    QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("composite.file"))), packed);
     QVERIFY2(!QFile::exists(target), "the opened .cal file must be gone");
     QCOMPARE(CurrentCalendar().Header.DisplayName, QStringLiteral("Holiday pictures"));
 }
@@ -153,6 +156,50 @@ void tst_CompositeFile::calendarWithoutPicturesIsHeaderPlusDefinition()
         QCOMPARE(packed.mid(14 + (month - 1) * 20, 20), blankEntry);
 }
 
+void tst_CompositeFile::olderShortDefinitionUnpacks()
+{
+    // A composite packed from a "caldef.dat" still in the older short form (no texts, short
+    // picture object) unpacks with its pictures and is saved in the long form.
+    TemporaryHome home;
+    ScriptedMessages messages;
+    CalendarDefinition older = Definition(QStringLiteral("Older"), QStringLiteral("O1"), {2});
+    older.Header.ExtendedFormat = 0;
+    BinaryWriter header;
+    WriteHeader(header, older.Header);
+    const int textsSize = 54 + 5 * 2;
+    const int gridSize = 180 + 5 * 2;
+    BinaryWriter shortForm;
+    shortForm.Raw(header.Bytes());
+    shortForm.Raw(EncodeDefinition(older).mid(header.Bytes().size() + textsSize, gridSize));
+    for (float area : {-1.0f, 0.0f, 0.0f, 0.0f})
+        shortForm.Single(area);
+    for (const MonthPicture &month : older.Picture.Months) {
+        shortForm.Integer(month.Month);
+        shortForm.String(month.FileExtension);
+        shortForm.Integer(month.FitMode);
+    }
+    CompositeHeader catalogue;
+    catalogue.DefinitionOffset = CompositeHeaderSize + 1;
+    catalogue.DefinitionLength = qint32(shortForm.Bytes().size());
+    catalogue.Images[1]
+        = {QStringLiteral("img_02.jpg"), CompositeHeaderSize + catalogue.DefinitionLength + 1,
+           qint32(PictureBytes(2).size())};
+    const QString path = QDir(home.Documents()).filePath(QStringLiteral("older.cal"));
+    QVERIFY(
+        WriteBytes(path, EncodeCompositeHeader(catalogue) + shortForm.Bytes() + PictureBytes(2)));
+
+    RecordingProgress progress;
+    QVERIFY(ExpandComposite(path, progress));
+    QVERIFY(messages.shown.isEmpty());
+    const QDir folder(CalendarFolderPath(CurrentCalendar().Header.FolderName));
+    QCOMPARE(ReadBytes(folder.filePath(QStringLiteral("img_02.jpg"))), PictureBytes(2));
+    CalendarDefinition saved;
+    QCOMPARE(DecodeDefinition(ReadBytes(folder.filePath(DefinitionFileName)), saved),
+             DecodeResult::Ok);
+    QCOMPARE(saved.Header.ExtendedFormat, True);
+    QCOMPARE(saved.Picture.Months, older.Picture.Months);
+}
+
 void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
 {
     // /dev/shm is a memory file system: the opened file cannot simply be moved from there.
@@ -172,6 +219,28 @@ void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
     QCOMPARE(ReadBytes(unpacked.filePath(CompositeCopyName)), bytes);
     QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_06.jpg"))), PictureBytes(6));
     QVERIFY(!QFile::exists(path));
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void tst_CompositeFile::unpackThroughALinkKeepsARealCopy()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    QVERIFY(QDir(home.Path()).mkdir(QStringLiteral("shared")));
+    const QString real = QDir(home.Path()).filePath(QStringLiteral("shared/real.cal"));
+    const QByteArray bytes
+        = CompositeBytes(Definition(QStringLiteral("Linked"), QStringLiteral("L"), {2}));
+    QVERIFY(WriteBytes(real, bytes));
+    const QString link = QDir(home.Documents()).filePath(QStringLiteral("link.cal"));
+    QVERIFY(QFile::link(QStringLiteral("../shared/real.cal"), link));
+    ScanCatalogue();
+    RecordingProgress progress;
+    QVERIFY(ExpandComposite(link, progress));
+    const QFileInfo kept(QDir(CalendarFolderPath(CurrentCalendar().Header.FolderName))
+                             .filePath(QStringLiteral("composite.file")));
+    QVERIFY2(!kept.isSymLink(), "the calendar folder holds the composite file itself");
+    QCOMPARE(ReadBytes(kept.filePath()), bytes);
+    QVERIFY(!QFileInfo(link).isSymLink());
     QVERIFY(messages.shown.isEmpty());
 }
 

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 // An independent writer of the expected bytes: QDataStream little-endian, single precision.
@@ -392,6 +393,8 @@ private slots:
                                               "but please note that you should have no need to "
                                               "rename the calendar directories, as you refer to "
                                               "calendars by their assigned names.")));
+        QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
+        QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel"));
         QCOMPARE(CurrentCalendar().Header.FolderName, QStringLiteral("NEWNAME"));
         CalendarDefinition reread;
         QCOMPARE(DecodeDefinition(ReadFile(path), reread), DecodeResult::Ok);
@@ -413,6 +416,30 @@ private slots:
         // A save replaces the file whole: no stale bytes remain.
         QVERIFY(SaveDefinition(QString()));
         QCOMPARE(ReadFile(path).size(), EncodeDefinition(CurrentCalendar()).size());
+    }
+
+    void hugeFileLoadsWithinBoundedMemory()
+    {
+        // Only the records are read: a definition followed by gigabytes of anything (sparse
+        // here) loads under an address space limit far below the file's size.
+        CalendarDefinition calendar = SmallCalendar();
+        calendar.Header.FolderName = QStringLiteral("HUGE");
+        const QString path = WriteFile(home->Resources() + "/HUGE", EncodeDefinition(calendar));
+        QVERIFY(QFile::resize(path, qint64(3) << 30));
+        rlimit old{};
+        getrlimit(RLIMIT_AS, &old);
+        rlimit limit = old;
+        // What the process uses now plus 1 GB: far less than the file.
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        QVERIFY(statm.open(QIODevice::ReadOnly));
+        const rlim_t pages = statm.readAll().split(' ').value(0).toULongLong();
+        limit.rlim_cur = pages * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+        ScriptedMessages messages;
+        QVERIFY(setrlimit(RLIMIT_AS, &limit) == 0);
+        const bool loaded = LoadDefinition(path, QStringLiteral("HUGE"));
+        setrlimit(RLIMIT_AS, &old);
+        QVERIFY(loaded);
+        QCOMPARE(CurrentCalendar().Picture, calendar.Picture);
     }
 
     void probeReadsOnlyTheHeader()

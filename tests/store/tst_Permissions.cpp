@@ -72,8 +72,10 @@ private slots:
         ScriptedMessages messages;
         QCOMPARE(CheckPermission(Operation(operation), notify), permitted);
         QCOMPARE(messages.Texts(), notice.isEmpty() ? QStringList() : QStringList(notice));
-        if (!notice.isEmpty())
+        if (!notice.isEmpty()) {
             QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel permission notice"));
+            QCOMPARE(messages.shown[0].buttons, MessageButtons::Ok);
+        }
     }
 
     void expandMessage_data()
