@@ -178,6 +178,7 @@ void frmActivity::Prepare()
     selExCal->setVisible(any);
 
     ResetCurrentCalendar();
+    ClosePreview();
 }
 
 void frmActivity::ResetCurrentCalendar()
@@ -198,7 +199,6 @@ void frmActivity::ResetCurrentCalendar()
          {&calendar.Texts.LoadMessage, &calendar.Texts.PrintMessage, &calendar.Texts.ExportMessage})
         *message = TextOpt{};
     CurrentPage() = PageSetup{};
-    // The full-size preview window, whose pictures a fresh start clears, does not exist yet.
 }
 
 void frmActivity::CreateCalendar()
