@@ -5,13 +5,12 @@
 #include "app/messages.h"
 #include "app/navigation.h"
 #include "app/support.h"
-#include "app/ui/abandon.h"
 #include "app/ui/windowlayout.h"
+#include "app/ui/wizardstep.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
 #include "store/useridentity.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,8 +60,7 @@ bool NameTaken(const QString &name)
 } // namespace
 
 frmNameCal::frmNameCal(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : WizardStep(parent)
     , frmName(Named(new QGroupBox(QStringLiteral("Name your calendar"), this), "frmName"))
     , lblName(Named(new QLabel(QStringLiteral("What would you like to call your calendar?"),
                                frmName),
@@ -133,7 +131,7 @@ void frmNameCal::btnContinue_Click()
     StoreNewCalendarValues(header);
     // A failed save has been reported; the calendar goes on to step two all the same.
     SaveDefinition(header.FolderName);
-    CloseWindow();
+    CloseStep();
     if (!OpenWindow(WindowRole::PaperSize))
         OpenWindow(WindowRole::Activity);
 }
@@ -147,31 +145,6 @@ void frmNameCal::btnCancel_Click()
               : AskAbandonCalendar();
     if (!leave)
         return;
-    CloseWindow();
-    OpenWindow(WindowRole::Activity);
-}
-
-void frmNameCal::reject()
-{
-    btnCancel_Click();
-}
-
-void frmNameCal::CloseWindow()
-{
-    closingByProgram = true;
-    close();
-}
-
-void frmNameCal::closeEvent(QCloseEvent *event)
-{
-    if (closingByProgram) {
-        event->accept();
-        return;
-    }
-    if (!AskAbandonCalendar()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    CloseStep();
     OpenWindow(WindowRole::Activity);
 }

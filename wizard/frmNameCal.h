@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/ui/wizardstep.h"
 
 class QGroupBox;
 class QLabel;
@@ -11,7 +11,7 @@ class QToolButton;
 // Step one of the wizard: the calendar's display name. Continue refuses a name that another
 // calendar already has, creates the calendar (its folder and a first definition at stage 1) and
 // opens step two. Its controls carry their names as object names (txtName, btnContinue, ...).
-class frmNameCal : public QDialog
+class frmNameCal : public WizardStep
 {
     Q_OBJECT
 
@@ -23,17 +23,9 @@ public:
     void Load();
 
     void btnContinue_Click();
-    void btnCancel_Click();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    // Escape answers Cancel.
-    void reject() override;
+    void btnCancel_Click() override;
 
 private:
-    // Closes the window without the abandon question.
-    void CloseWindow();
-
     QGroupBox *frmName;
     QLabel *lblName;
     QLineEdit *txtName;
@@ -41,5 +33,4 @@ private:
     QPushButton *btnContinue;
     QPushButton *btnCancel;
     QToolButton *btnHelp;
-    bool closingByProgram = false;
 };
