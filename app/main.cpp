@@ -4,6 +4,7 @@
 #include "app/ui/initialise.h"
 #include "engine/languages.h"
 #include "print/ui/frmPaperSize.h"
+#include "wizard/frmNameCal.h"
 
 #include <QApplication>
 
@@ -16,6 +17,11 @@ void WireWindows()
         home->setAttribute(Qt::WA_DeleteOnClose);
         home->Prepare();
         home->show();
+    });
+    InstallWindowOpener(WindowRole::Naming, [] {
+        auto *window = new frmNameCal;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->Load();
     });
     InstallWindowOpener(WindowRole::PaperSize, [] {
         auto *window = new frmPaperSize;

@@ -8,6 +8,12 @@ std::map<WindowRole, std::function<void()>> &Openers()
     static std::map<WindowRole, std::function<void()>> openers;
     return openers;
 }
+
+std::function<void()> &PreviewCloser()
+{
+    static std::function<void()> closer;
+    return closer;
+}
 } // namespace
 
 void InstallWindowOpener(WindowRole role, std::function<void()> opener)
@@ -22,4 +28,15 @@ bool OpenWindow(WindowRole role)
         return false;
     found->second();
     return true;
+}
+
+void InstallPreviewCloser(std::function<void()> closer)
+{
+    PreviewCloser() = std::move(closer);
+}
+
+void ClosePreview()
+{
+    if (PreviewCloser())
+        PreviewCloser()();
 }

@@ -18,3 +18,10 @@ enum class WindowRole {
 void InstallWindowOpener(WindowRole role, std::function<void()> opener);
 // Opens the window of the role; false when no window is wired to it.
 bool OpenWindow(WindowRole role);
+
+// The full-size preview window belongs to the wizard, which the home window does not link. The
+// preview installs how to clear its pictures and close it when it loads, and every fresh start
+// at home asks for that through ClosePreview.
+void InstallPreviewCloser(std::function<void()> closer);
+// Clears the preview's pictures and closes it; nothing when it was never loaded.
+void ClosePreview();

@@ -178,6 +178,7 @@ void frmActivity::Prepare()
     selExCal->setVisible(any);
 
     ResetCurrentCalendar();
+    ClosePreview();
 }
 
 void frmActivity::ResetCurrentCalendar()
@@ -198,7 +199,6 @@ void frmActivity::ResetCurrentCalendar()
     // to the next new calendar, nor to an older file that has no texts of its own.
     calendar.Texts = CalendarTexts{};
     CurrentPage() = PageSetup{};
-    // The full-size preview window, whose pictures a fresh start clears, does not exist yet.
 }
 
 void frmActivity::CreateCalendar()

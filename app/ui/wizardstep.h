@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+// The question the wizard's steps ask before the user leaves a calendar half made. True for
+// Yes; the calendar stays on disk either way.
+bool AskAbandonCalendar();
+
+// A step of the calendar wizard (steps one to four): fixed dialog border, no minimise or
+// maximise box. Its close box asks the abandon question and goes home on Yes; Escape answers
+// the step's own Cancel. The step hands over to another window through CloseStep, which asks
+// nothing.
+class WizardStep : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit WizardStep(QWidget *parent = nullptr);
+
+    virtual void btnCancel_Click() = 0;
+
+protected:
+    void CloseStep();
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    bool closingByProgram = false;
+};
