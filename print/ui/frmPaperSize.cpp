@@ -11,7 +11,6 @@
 #include "print/printer.h"
 #include "store/caldef.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,39 +26,37 @@ const QString CrLf = QStringLiteral("\r\n");
 QString SizeCaption(const QString &name, QSizeF page)
 {
     return name + QStringLiteral(" (") + QString::number(page.width()) + QStringLiteral("mm × ")
-        + QString::number(page.height()) + QStringLiteral("mm)");
+           + QString::number(page.height()) + QStringLiteral("mm)");
 }
 } // namespace
 
 QString OtherPaperMessage(qint16 printerPaperCode)
 {
     return QStringLiteral("Your printer is configured to use ") + PaperName(printerPaperCode)
-        + QStringLiteral(" paper.") + CrLf + CrLf + AppInfo::Title + QStringLiteral(" is ")
-        + QStringLiteral("designed to work with, and works best with, ")
-        + QStringLiteral("A4 (297 × 210 mm) paper; or at a push A5 (210 ")
-        + QStringLiteral("× 148.5 mm).") + CrLf + CrLf
-        + QStringLiteral("You may continue, however ") + AppInfo::Title + QStringLiteral(" may ")
-        + QStringLiteral("not produce the results we'd hope for when ")
-        + QStringLiteral("printing to the wrong paper size.") + CrLf;
+           + QStringLiteral(" paper.") + CrLf + CrLf + AppInfo::Title + QStringLiteral(" is ")
+           + QStringLiteral("designed to work with, and works best with, ")
+           + QStringLiteral("A4 (297 × 210 mm) paper; or at a push A5 (210 ")
+           + QStringLiteral("× 148.5 mm).") + CrLf + CrLf
+           + QStringLiteral("You may continue, however ") + AppInfo::Title + QStringLiteral(" may ")
+           + QStringLiteral("not produce the results we'd hope for when ")
+           + QStringLiteral("printing to the wrong paper size.") + CrLf;
 }
 
 frmPaperSize::frmPaperSize(QWidget *parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : WizardStep(parent)
     , frmSize(new QGroupBox(QStringLiteral("Size"), this))
-    , optSize { new QRadioButton(QStringLiteral("A4 (210mm x 297mm)"), frmSize),
-        new QRadioButton(QStringLiteral("A5 (145.5mm x 210mm)"), frmSize) }
+    , optSize{new QRadioButton(QStringLiteral("A4 (210mm x 297mm)"), frmSize),
+              new QRadioButton(QStringLiteral("A5 (145.5mm x 210mm)"), frmSize)}
     , frmOrient(new QGroupBox(QStringLiteral("Orientation"), this))
-    , optOrie { new QRadioButton(QStringLiteral("Portrait ('upright')"), frmOrient),
-        new QRadioButton(QStringLiteral("Landscape ('wide')"), frmOrient) }
+    , optOrie{new QRadioButton(QStringLiteral("Portrait ('upright')"), frmOrient),
+              new QRadioButton(QStringLiteral("Landscape ('wide')"), frmOrient)}
     , frmExa(new QGroupBox(QStringLiteral("Example"), this))
     , picExa(new QLabel(frmExa))
     , lblExa(new QLabel(QStringLiteral("The example is based upon how the options that you "
                                        "choose will fit on a page as printed by your default "
                                        "printer. Once you click on Continue, you can't return "
                                        "here..."),
-          this))
+                        this))
     , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
     , btnContinue(new QPushButton(QStringLiteral("Continue"), this))
     , btnHelp(new QToolButton(this))
@@ -145,15 +142,16 @@ void frmPaperSize::DrawPaperExample()
 void frmPaperSize::btnContinue_Click()
 {
     if (exampleColour == ExampleTooBig) {
-        ShowMessage({ AppInfo::Title,
-            QStringLiteral("Sorry, the options you have chosen are too large ")
-                + QStringLiteral("for the paper currently in your printer.") + CrLf + CrLf
-                + QStringLiteral("Please select a compatible ") + QStringLiteral("option."),
-            MessageIcon::Warning });
+        ShowMessage({AppInfo::Title,
+                     QStringLiteral("Sorry, the options you have chosen are too large ")
+                         + QStringLiteral("for the paper currently in your printer.") + CrLf + CrLf
+                         + QStringLiteral("Please select a compatible ")
+                         + QStringLiteral("option."),
+                     MessageIcon::Warning});
         return;
     }
     StorePageSetup();
-    CloseWindow();
+    CloseStep();
     // A fresh default layout for the chosen page replaces any earlier design.
     SetDefaultGridArea();
     SetGridDefaults();
@@ -166,33 +164,6 @@ void frmPaperSize::btnContinue_Click()
 
 void frmPaperSize::btnCancel_Click()
 {
-    CloseWindow();
+    CloseStep();
     OpenWindow(WindowRole::Naming);
-}
-
-void frmPaperSize::reject()
-{
-    btnCancel_Click();
-}
-
-void frmPaperSize::CloseWindow()
-{
-    closingByProgram = true;
-    close();
-}
-
-void frmPaperSize::closeEvent(QCloseEvent *event)
-{
-    if (closingByProgram) {
-        event->accept();
-        return;
-    }
-    if (!AskYesNo(QStringLiteral("Are you sure you wish to abandon making your ")
-            + QStringLiteral("calendar?") + CrLf + QStringLiteral("(you can re-open it ")
-            + QStringLiteral("to pick up where you left off)"))) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    OpenWindow(WindowRole::Activity);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "app/ui/wizardstep.h"
+
 #include <QImage>
+
 #include <array>
 
 class QGroupBox;
@@ -13,7 +15,8 @@ class QToolButton;
 // Step two of the wizard: the page size and orientation of the calendar, with an example of
 // how the page lies on the default printer's paper. Continue stores the page, gives the page
 // its default layout and opens the designer.
-class frmPaperSize : public QDialog {
+class frmPaperSize : public WizardStep
+{
     Q_OBJECT
 
 public:
@@ -30,17 +33,10 @@ public:
     void optSize_Click(int index);
     void optOrie_Click(int index);
     void btnContinue_Click();
-    void btnCancel_Click();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    // Escape answers Cancel.
-    void reject() override;
+    void btnCancel_Click() override;
 
 private:
     void DrawPaperExample();
-    // Closes the window without the abandon question.
-    void CloseWindow();
 
     QGroupBox *frmSize;
     std::array<QRadioButton *, 2> optSize;
@@ -55,7 +51,6 @@ private:
 
     QImage example;
     qint32 exampleColour = 0;
-    bool closingByProgram = false;
 };
 
 // The opening box's text for a printer holding paper other than A4 or A5.
