@@ -4,6 +4,7 @@
 #include "app/ui/initialise.h"
 #include "engine/languages.h"
 #include "print/ui/frmPaperSize.h"
+#include "print/ui/frmPrint.h"
 
 #include <QApplication>
 
@@ -21,6 +22,11 @@ void WireWindows()
         auto *window = new frmPaperSize;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->Load();
+    });
+    InstallWindowOpener(WindowRole::PrintStep, [] {
+        auto *window = new frmPrint;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->Open();
     });
 }
 
