@@ -6,13 +6,13 @@
 #include "print/ui/frmPrint.h"
 #include "tests/print/failingprinter.h"
 #include "tests/print/printfixture.h"
+#include "tests/support/openedfiles.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -46,19 +46,6 @@ public:
     QList<BusyState> busy;
 };
 
-// Records what the program asks the desktop to open (the log of a failed job).
-class OpenedFiles : public QObject {
-    Q_OBJECT
-
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList paths;
-
-public slots:
-    void Open(const QUrl &url) { paths.append(url.toLocalFile()); }
-};
-
 // Step five's surroundings: a fresh home with a calendar of this installation at stage 4 in
 // the given year, a PDF-file printer on A4 paper, boxes and hand-overs recorded.
 struct StepFive {
@@ -67,7 +54,7 @@ struct StepFive {
     {
         PrintLog::SetFolder(home.Path());
         InstallPrinter(&printer);
-        folder = MakeCalendar(QStringLiteral("Lakes"), 9, 1, year);
+        QVERIFY(!MakeCalendar(QStringLiteral("Lakes"), 9, 1, year).isEmpty());
         CurrentCalendar().Grid.Language = language;
         CurrentCalendar().Header.StageReached = 4;
     }
@@ -84,7 +71,6 @@ struct StepFive {
     RecordedWindows windows;
     OpenedFiles opened;
     FailingPrinter printer;
-    QString folder;
 };
 
 QListWidget *Months(frmPrint &window)
