@@ -84,6 +84,7 @@ frmPrint::frmPrint(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step five - Print your calendar pages"));
     setFixedSize(Twips(6015), Twips(5295));
+    setFont(ArialFont(8));
     lblPrintPic->setObjectName(QStringLiteral("lblPrintPic"));
     lblPrintPic->setGeometry(rect());
     lblPrintPic->setPixmap(BackgroundPicture(size()));
@@ -102,17 +103,17 @@ frmPrint::frmPrint(QWidget *parent)
     picExa->setObjectName(QStringLiteral("picExa"));
     picExa->setGeometry(Twips(12), Twips(270), Twips(2300), Twips(2300));
 
-    frmPrintWhich->setGeometry(Twips(120), Twips(1500), Twips(1560), Twips(3660));
+    frmPrintWhich->setGeometry(Twips(120), Twips(1260), Twips(1500), Twips(3900));
     lstMonth->setObjectName(QStringLiteral("lstMonth"));
-    lstMonth->setGeometry(Twips(90), Twips(270), Twips(1380), Twips(3300));
+    lstMonth->setGeometry(Twips(90), Twips(270), Twips(1320), Twips(3300));
 
-    frmQual->setGeometry(Twips(1800), Twips(1500), Twips(1800), Twips(3660));
+    frmQual->setGeometry(Twips(1680), Twips(1260), Twips(1920), Twips(3900));
     for (int i = 0; i < int(optQual.size()); ++i) {
         optQual[i] = new QRadioButton(QString::fromLatin1(QualityOptions[i].caption), frmQual);
         optQual[i]->setObjectName(QStringLiteral("optQual%1").arg(i));
-        optQual[i]->setGeometry(Twips(90), Twips(270 + 285 * i), Twips(1680), Twips(285));
+        optQual[i]->setGeometry(Twips(90), Twips(270 + 285 * i), Twips(1800), Twips(285));
     }
-    lblQual->setGeometry(Twips(90), Twips(1770), Twips(1650), Twips(1800));
+    lblQual->setGeometry(Twips(90), Twips(1770), Twips(1770), Twips(1800));
     lblQual->setWordWrap(true);
     lblQual->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
