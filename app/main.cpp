@@ -4,30 +4,30 @@
 #include "app/ui/initialise.h"
 #include "engine/languages.h"
 #include "print/ui/frmPaperSize.h"
+#include "print/ui/frmPrint.h"
 #include "wizard/frmNameCal.h"
 
 #include <QApplication>
 
 namespace {
+// A new window of its kind for the role, deleted when it closes, started by its own opener.
+template<typename Window>
+void Wire(WindowRole role, void (Window::*open)())
+{
+    InstallWindowOpener(role, [open] {
+        auto *window = new Window;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        (window->*open)();
+    });
+}
+
 // Which window serves each role of the program's flow.
 void WireWindows()
 {
-    InstallWindowOpener(WindowRole::Activity, [] {
-        auto *home = new frmActivity;
-        home->setAttribute(Qt::WA_DeleteOnClose);
-        home->Prepare();
-        home->show();
-    });
-    InstallWindowOpener(WindowRole::Naming, [] {
-        auto *window = new frmNameCal;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->Load();
-    });
-    InstallWindowOpener(WindowRole::PaperSize, [] {
-        auto *window = new frmPaperSize;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->Load();
-    });
+    Wire(WindowRole::Activity, &frmActivity::PrepareAndShow);
+    Wire(WindowRole::Naming, &frmNameCal::Load);
+    Wire(WindowRole::PaperSize, &frmPaperSize::Load);
+    Wire(WindowRole::PrintStep, &frmPrint::Open);
 }
 
 void LoadLanguages()

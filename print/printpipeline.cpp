@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/messages.h"
+#include "app/progress.h"
 #include "app/support.h"
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
@@ -247,21 +248,25 @@ void DrawPrintableArea(DrawingTarget &target)
     target.SetDrawStyle(0);
 }
 
-bool PrintMonths(const QList<int> &months, qint16 quality, qint16 useGDI)
+bool PrintMonths(const QList<int> &months, qint16 quality, qint16 useGDI, Progress *progress)
 {
+    NullProgress silent;
+    Progress &status = progress ? *progress : silent;
+    status.UpdateStatus(QStringLiteral("Setting up printer"), 0, 1);
     if (!Print_PrintSetup(quality))
         return false;
     QList<int> ordered = months;
     std::sort(ordered.begin(), ordered.end());
     ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
-    bool first = true;
+    int page = 1;
     for (const int month : ordered) {
-        if (!first && !Print_PrintPageThrow(qint16(month)))
+        if (page > 1 && !Print_PrintPageThrow(qint16(month)))
             return false;
-        first = false;
         LayOutMonth(QDate(CurrentCalendar().Grid.Year, month, 1));
+        status.UpdateStatus(QStringLiteral("Printing your calendar..."), page, int(ordered.size()));
         if (!Print_PrintPage(qint16(month), useGDI))
             return false;
+        ++page;
     }
     return Print_PrintFinish();
 }

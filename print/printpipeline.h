@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class DrawingTarget;
+class Progress;
 
 // The print job on the current printer (CurrentPrinter()), one page per chosen month, logged
 // step by step to "Printer Log File.txt". Call order: Print_PrintSetup; for each chosen month
@@ -28,5 +29,7 @@ void DrawPrintableArea(DrawingTarget &target);
 
 // A whole job as the print step runs it: set-up, then each month in calendar order laid out in
 // the calendar's Year and printed (a page throw before every month but the first), then the
-// finish. False once the job was abandoned.
-bool PrintMonths(const QList<int> &months, qint16 quality, qint16 useGDI);
+// finish. False once the job was abandoned. progress, when given, hears "Setting up printer"
+// and, before each page, "Printing your calendar..." with the page number of the months chosen.
+bool PrintMonths(
+    const QList<int> &months, qint16 quality, qint16 useGDI, Progress *progress = nullptr);

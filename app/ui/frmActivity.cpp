@@ -149,6 +149,12 @@ frmActivity::frmActivity(QWidget *parent)
     CentreOnScreen(this);
 }
 
+void frmActivity::PrepareAndShow()
+{
+    Prepare();
+    show();
+}
+
 void frmActivity::Prepare()
 {
     lblVersionInfo->setText(QStringLiteral("This is %1 v%2.%3 (%4)")

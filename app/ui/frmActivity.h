@@ -19,6 +19,8 @@ public:
     // Fills the window from a fresh catalogue scan and resets the current calendar for a new
     // one.
     void Prepare();
+    // Every way home: Prepare, then show.
+    void PrepareAndShow();
 
     // The debug information box's text (label, tab, value per line).
     static QString DebugInformation();

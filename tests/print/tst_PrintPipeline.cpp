@@ -3,26 +3,13 @@
 #include "print/printpipeline.h"
 #include "tests/print/failingprinter.h"
 #include "tests/print/printfixture.h"
+#include "tests/support/openedfiles.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
-#include <QDesktopServices>
 #include <QtTest>
 
 namespace {
-// Records what the program asks the desktop to open instead of opening it.
-class OpenedFiles : public QObject {
-    Q_OBJECT
-
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList paths;
-
-public slots:
-    void Open(const QUrl &url) { paths.append(url.toLocalFile()); }
-};
-
 QStringList LogLines()
 {
     QFile file(PrintLogPath());
