@@ -79,7 +79,6 @@ frmPicFind::frmPicFind(QWidget *parent)
     , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
     , btnContinue(new QPushButton(QStringLiteral("Associate"), this))
     , btnHelp(new QToolButton(this))
-    , drives(PictureDrives())
     , preview(Twips(4480), Twips(4320), QImage::Format_RGB32)
 {
     setWindowTitle(QStringLiteral("Associate Picture..."));
@@ -108,9 +107,8 @@ frmPicFind::frmPicFind(QWidget *parent)
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
 
     // Both lists start at the process's current folder, the drive list at its drive.
-    selDrive->addItems(drives);
     selDir->SetPath(QDir::currentPath());
-    SelectDriveOf(selDir->Path());
+    FillDriveList();
     FillFileList(selDir->Path());
     ClearPreview();
     ShowPreview();
@@ -155,6 +153,12 @@ bool frmPicFind::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmPicFind::showEvent(QShowEvent *event)
+{
+    FillDriveList();
+    QDialog::showEvent(event);
 }
 
 void frmPicFind::reject()
@@ -310,6 +314,19 @@ QString frmPicFind::SelectedFileName() const
 {
     const QListWidgetItem *item = selFile->currentRow() < 0 ? nullptr : selFile->currentItem();
     return item ? item->text() : QString();
+}
+
+void frmPicFind::FillDriveList()
+{
+    const QStringList now = PictureDrives();
+    if (now == drives)
+        return;
+    drives = now;
+    busy = true;
+    selDrive->clear();
+    selDrive->addItems(drives);
+    busy = false;
+    SelectDriveOf(selDir->Path());
 }
 
 void frmPicFind::SelectDriveOf(const QString &folder)

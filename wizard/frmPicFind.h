@@ -51,6 +51,8 @@ protected:
     // Enter anywhere in the window acts as "Associate", Escape as "Cancel".
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
+    // A drive mounted since the chooser was last shown appears in the drive list.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FillFileList(const QString &folder);
@@ -60,6 +62,7 @@ private:
     void ShowPreview();
     QString SelectedFileName() const;
     void SelectDriveOf(const QString &folder);
+    void FillDriveList();
 
     QComboBox *selDrive;
     FolderList *selDir;
