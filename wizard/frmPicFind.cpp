@@ -107,7 +107,8 @@ frmPicFind::frmPicFind(QWidget *parent)
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
 
     // Both lists start at the process's current folder, the drive list at its drive.
-    selDir->SetPath(QDir::currentPath());
+    if (!selDir->SetPath(QDir::currentPath()))
+        selDir->SetPath(QDir::homePath());
     FillDriveList();
     FillFileList(selDir->Path());
     ClearPreview();

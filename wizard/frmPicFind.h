@@ -83,7 +83,7 @@ private:
     std::array<qint16, 12> remembered{};
     qint16 currentDepth = 0;
     qint16 lastPressed = 0;
-    bool busy = false; // set while code changes the drive list
+    bool busy = false; // set while code changes the drive or file list
 };
 
 // The opening of the preview's information line for a picture kind.
