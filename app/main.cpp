@@ -4,6 +4,7 @@
 #include "app/ui/initialise.h"
 #include "engine/languages.h"
 #include "print/ui/frmPaperSize.h"
+#include "update/ui/updatecheck.h"
 
 #include <QApplication>
 
@@ -22,6 +23,7 @@ void WireWindows()
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->Load();
     });
+    InstallUpdateCheck(CheckForUpdate);
 }
 
 void LoadLanguages()

@@ -8,6 +8,12 @@ std::map<WindowRole, std::function<void()>> &Openers()
     static std::map<WindowRole, std::function<void()>> openers;
     return openers;
 }
+
+std::function<void(int, int)> &UpdateCheck()
+{
+    static std::function<void(int, int)> check;
+    return check;
+}
 } // namespace
 
 void InstallWindowOpener(WindowRole role, std::function<void()> opener)
@@ -21,5 +27,18 @@ bool OpenWindow(WindowRole role)
     if (found == Openers().end() || !found->second)
         return false;
     found->second();
+    return true;
+}
+
+void InstallUpdateCheck(std::function<void(int button, int shift)> check)
+{
+    UpdateCheck() = std::move(check);
+}
+
+bool StartUpdateCheck(int button, int shift)
+{
+    if (!UpdateCheck())
+        return false;
+    UpdateCheck()(button, shift);
     return true;
 }

@@ -18,3 +18,9 @@ enum class WindowRole {
 void InstallWindowOpener(WindowRole role, std::function<void()> opener);
 // Opens the window of the role; false when no window is wired to it.
 bool OpenWindow(WindowRole role);
+
+// The update check that the home window starts: button and shift of the request (0 and 0 for a
+// plain click; 2 and 4 for the right button with Alt). It runs to its end before returning.
+// The program wires it at start-up; false when none is wired.
+void InstallUpdateCheck(std::function<void(int button, int shift)> check);
+bool StartUpdateCheck(int button, int shift);
