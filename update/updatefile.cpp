@@ -51,9 +51,7 @@ QString FileNameOf(const QString &path)
     if (slash < 1)
         return {};
     const QString name = path.mid(slash + 1);
-    if (name.contains(QLatin1Char('\\')) || name.contains(QStringLiteral("..")))
-        return {};
-    return name;
+    return IsPlainFileName(name) ? name : QString();
 }
 
 QString BeforeObjectError(const QString &keyword)
@@ -82,6 +80,12 @@ QString StoreValue(const QString &keyword, const QString &value, UpdateObject &o
     return {};
 }
 } // namespace
+
+bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QStringLiteral(".."));
+}
 
 UpdateParse ParseUpdateText(QStringView text, const UpdateEntries &start)
 {

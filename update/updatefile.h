@@ -46,6 +46,9 @@ struct UpdateParse {
 // Inside the notice object each line replaces the notice text.
 UpdateParse ParseUpdateText(QStringView text, const UpdateEntries &start);
 
+// A name that stays inside the folder it is put in: no "/", "\" or "..".
+bool IsPlainFileName(const QString &name);
+
 // The entries of this run (filled by ParseNotificationFile).
 UpdateEntries &CurrentUpdateEntries();
 
