@@ -291,11 +291,10 @@ bool FetchUpdateFile(int what, int button, int shift, Progress &status)
             continue;
         }
         received += reply->read(PieceSize);
-        status.SetOneOff(length > 0
-                             ? QStringLiteral("Receiving %1 - %2% done")
-                                   .arg(Quoted(fileName))
-                                   .arg(received.size() * 100 / length)
-                             : QStringLiteral("Receiving %1.").arg(Quoted(fileName)));
+        status.SetOneOff(length > 0 ? QStringLiteral("Receiving %1 - %2% done")
+                                          .arg(Quoted(fileName))
+                                          .arg(received.size() * 100 / length)
+                                    : QStringLiteral("Receiving %1.").arg(Quoted(fileName)));
         QCoreApplication::processEvents();
     }
     // A body cut short is a failed transfer, not a complete file.

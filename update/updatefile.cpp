@@ -9,9 +9,9 @@
 #include <QStringList>
 
 namespace {
-const QStringList Keywords = {QStringLiteral("version"), QStringLiteral("lastmodified"),
-                              QStringLiteral("updatepath"), QStringLiteral("updateaction"),
-                              QStringLiteral("sha256")};
+const QStringList Keywords
+    = {QStringLiteral("version"), QStringLiteral("lastmodified"), QStringLiteral("updatepath"),
+       QStringLiteral("updateaction"), QStringLiteral("sha256")};
 
 enum class Open { None, Program, Notice, Other };
 

@@ -6,13 +6,13 @@
 
 // One object of the notification file "update.txt".
 struct UpdateObject {
-    QString UpdatePath;     // installer's path on the server, lower case
-    QString UpdateFile;     // its last part: the local name the installer is saved under
+    QString UpdatePath; // installer's path on the server, lower case
+    QString UpdateFile; // its last part: the local name the installer is saved under
     qint16 VersionMajor = 0;
     qint16 VersionMinor = 0;
-    QDate LastModified;     // null when the file's text is not a date
-    QString ActionText;     // "updateaction"; in the notice object, the notice line
-    QString Sha256;         // installer's SHA-256, 64 lower-case hex digits; empty when absent
+    QDate LastModified; // null when the file's text is not a date
+    QString ActionText; // "updateaction"; in the notice object, the notice line
+    QString Sha256;     // installer's SHA-256, 64 lower-case hex digits; empty when absent
 
     bool operator==(const UpdateObject &) const = default;
 };

@@ -32,7 +32,10 @@ public:
         QObject::connect(&server, &QTcpServer::newConnection, &server, [this] { Accept(); });
     }
 
-    QString BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+    QString BaseUrl() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+    }
     void Route(const QByteArray &path, const Reply &reply) { routes[path] = reply; }
 
     QList<QByteArray> requests; // request line and headers of each request

@@ -55,35 +55,34 @@ void tst_UpdateFile::parse_data()
     sample.Program.Sha256 = Digest;
     sample.Notice.ActionText = QStringLiteral("Printing on A5 paper has been improved.");
     QTest::addRow("sample file, CR LF and blanks")
-        << QStringLiteral("object \"ombrel\"\r\n{\r\n  version 0.15 \r\nlastmodified 2008/03/01\r\n"
+        << QStringLiteral("object \"ombrel\"\r\n{\r\n  version 0.15 \r\n"
+                          "lastmodified 2008/03/01\r\n"
                           "updatepath /software/ombrel/setup015.exe\r\nsha256 %1\r\n}\r\n"
                           "object \"notice\"\r\n{\r\nPrinting on A5 paper has been improved.\r\n"
                           "}\r\n")
                .arg(Digest.toUpper())
         << UpdateEntries{} << sample << QString();
 
-    const UpdateEntries upper{Program(1, 5, QStringLiteral("/soft/setup.exe"),
-                                      QStringLiteral("setup.exe")),
-                              {}};
+    const UpdateEntries upper{
+        Program(1, 5, QStringLiteral("/soft/setup.exe"), QStringLiteral("setup.exe")), {}};
     QTest::addRow("upper case path is lower-cased; other objects unused")
         << QStringLiteral("OBJECT \"Ombrel\"\n{\nVersion 1.05\nUpdatePath /SOFT/Setup.EXE\n}\n"
                           "object \"other\"\n{\nversion 9.99\nupdatepath x\n}\n")
         << UpdateEntries{} << upper << QString();
     QTest::addRow("version without minor")
-        << QStringLiteral("object \"ombrel\"\n{\nversion 2\n}")
-        << UpdateEntries{} << UpdateEntries{Program(2, 0, {}, {}), {}} << QString();
+        << QStringLiteral("object \"ombrel\"\n{\nversion 2\n}") << UpdateEntries{}
+        << UpdateEntries{Program(2, 0, {}, {}), {}} << QString();
     QTest::addRow("date that is not a date")
         << QStringLiteral("object \"ombrel\"\n{\nlastmodified soon\nversion 0.20\n}")
         << UpdateEntries{} << UpdateEntries{Program(0, 20, {}, {}), {}} << QString();
 
     const UpdateEntries earlier = WithNotice({}, QStringLiteral("Earlier notice"));
     QTest::addRow("no notice object keeps the earlier notice")
-        << QStringLiteral("object \"ombrel\"\n{\nversion 0.16\n}")
-        << earlier << WithNotice({Program(0, 16, {}, {}), {}}, QStringLiteral("Earlier notice"))
-        << QString();
+        << QStringLiteral("object \"ombrel\"\n{\nversion 0.16\n}") << earlier
+        << WithNotice({Program(0, 16, {}, {}), {}}, QStringLiteral("Earlier notice")) << QString();
     QTest::addRow("notice is the last line, case kept")
-        << QStringLiteral("object \"notice\"\n{\nfirst line\nVersion Two Is Here\n}")
-        << earlier << WithNotice({}, QStringLiteral("Version Two Is Here")) << QString();
+        << QStringLiteral("object \"notice\"\n{\nfirst line\nVersion Two Is Here\n}") << earlier
+        << WithNotice({}, QStringLiteral("Version Two Is Here")) << QString();
     QTest::addRow("empty notice object means no notice")
         << QStringLiteral("object \"notice\"\n{\n}") << earlier << UpdateEntries{} << QString();
 
@@ -99,7 +98,8 @@ void tst_UpdateFile::parse_data()
         << UpdateEntries{} << QStringLiteral("Parse error - expected '{'.");
     QTest::addRow("file ends inside an object")
         << QStringLiteral("object \"ombrel\"\n{\nversion 0.15\n") << UpdateEntries{}
-        << UpdateEntries{Program(0, 15, {}, {}), {}} << QStringLiteral("Parse error - expected '}'.");
+        << UpdateEntries{Program(0, 15, {}, {}), {}}
+        << QStringLiteral("Parse error - expected '}'.");
 
     const QString noName = QStringLiteral("Parse error - couldn't extract filename from path.");
     for (const char *path : {"setup.exe", "/setup.exe", "/software/ombrel/", "/software/x/..",

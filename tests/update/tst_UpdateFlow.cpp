@@ -41,14 +41,16 @@ const QString RunQuestion = QStringLiteral("In order to finish the installation,
 
 QString Digest(const QByteArray &bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.toHex());
 }
 
 QByteArray Notification(const QString &version, const QString &digest, const QString &notice)
 {
-    QString text = QStringLiteral("object \"ombrel\"\r\n{\r\nversion %1\r\nlastmodified 2008/03/01"
-                                  "\r\nupdatepath /software/ombrel/SETUP015.sh\r\nsha256 %2\r\n}\r\n")
-                       .arg(version, digest);
+    QString text
+        = QStringLiteral("object \"ombrel\"\r\n{\r\nversion %1\r\nlastmodified 2008/03/01"
+                         "\r\nupdatepath /software/ombrel/SETUP015.sh\r\nsha256 %2\r\n}\r\n")
+              .arg(version, digest);
     if (!notice.isNull())
         text += QStringLiteral("object \"notice\"\r\n{\r\n%1\r\n}\r\n").arg(notice);
     return text.toUtf8();
@@ -77,7 +79,9 @@ enum class Offer { NotShown, Decline, CloseBox, Upgrade };
 class User
 {
 public:
-    User(Offer offer, bool cancel) : offer(offer), cancel(cancel)
+    User(Offer offer, bool cancel)
+        : offer(offer)
+        , cancel(cancel)
     {
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, &timer, [this] { Act(); });
@@ -159,8 +163,8 @@ void tst_UpdateFlow::check_data()
         << false;
     QTest::addRow("notification missing")
         << missing << installer << Offer::NotShown << false
-        << QStringList{QStringLiteral("An error occurred while requesting the update:")
-                           + CRLF + CRLF
+        << QStringList{QStringLiteral("An error occurred while requesting the update:") + CRLF
+                           + CRLF
                            + QStringLiteral("The requested file was not found. Either the site "
                                             "update did not go as planned (i.e. messed up "
                                             "permissions) or the control file is referring to a "
@@ -175,8 +179,7 @@ void tst_UpdateFlow::check_data()
                        NoUpdate}
         << false;
     QTest::addRow("notification broken")
-        << Reply{200, "version 0.15\r\n", Body::Whole, {}} << installer << Offer::NotShown
-        << false
+        << Reply{200, "version 0.15\r\n", Body::Whole, {}} << installer << Offer::NotShown << false
         << QStringList{QStringLiteral("Parse error - encountered 'version' before a valid "
                                       "object descriptor."),
                        QStringLiteral("Sorry, you cannot update at this time because the "
@@ -185,8 +188,7 @@ void tst_UpdateFlow::check_data()
         << false;
     QTest::addRow("cancel during the notification")
         << Reply{200, Bytes(5000), Body::Stall, {}} << installer << Offer::NotShown << true
-        << QStringList{QStringLiteral("Internet transfer aborted upon your request..."),
-                       NoUpdate}
+        << QStringList{QStringLiteral("Internet transfer aborted upon your request..."), NoUpdate}
         << false;
     QTest::addRow("don't upgrade") << notification(QStringLiteral("0.15"), digest) << installer
                                    << Offer::Decline << false << QStringList() << false;
@@ -254,11 +256,13 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
 {
     UpdateScene scene;
     const QDate released(2008, 3, 1);
-    for (const QString &notice : {QStringLiteral("Printing on A5 paper has been improved."),
-                                  QString()}) {
-        scene.server.Route(NotificationRoute, {200, Notification(QStringLiteral("0.15"),
-                                                                 Digest(Installer), notice),
-                                               Body::Whole, {}});
+    for (const QString &notice :
+         {QStringLiteral("Printing on A5 paper has been improved."), QString()}) {
+        scene.server.Route(NotificationRoute,
+                           {200,
+                            Notification(QStringLiteral("0.15"), Digest(Installer), notice),
+                            Body::Whole,
+                            {}});
         User user(Offer::Decline, false);
         CheckForUpdate(0, 0);
         QVERIFY(user.offerShown);
@@ -335,9 +339,9 @@ void tst_UpdateFlow::activityWindowStartsTheCheck()
 void tst_UpdateFlow::upgradeRunsVerifiedInstallerAndExits()
 {
     UpdateScene scene;
-    scene.server.Route(NotificationRoute,
-                       {200, Notification(QStringLiteral("0.15"), Digest(Installer), QString()),
-                        Body::Whole, {}});
+    scene.server.Route(
+        NotificationRoute,
+        {200, Notification(QStringLiteral("0.15"), Digest(Installer), {}), Body::Whole, {}});
     scene.server.Route(InstallerRoute, {200, Installer, Body::Whole, {}});
     scene.messages.replies.enqueue(MessageReply::Yes);
     User user(Offer::Upgrade, false);

@@ -14,7 +14,9 @@
 class ScopedVariable
 {
 public:
-    ScopedVariable(const char *name, const QString &value) : name(name), saved(qgetenv(name))
+    ScopedVariable(const char *name, const QString &value)
+        : name(name)
+        , saved(qgetenv(name))
     {
         qputenv(name, value.toLocal8Bit());
     }

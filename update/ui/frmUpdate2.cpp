@@ -81,9 +81,8 @@ void frmUpdate2::Form_Prepare(int UpdVMaj, int UpdVMin, const QDate &UpdDate,
     lblDate0->setText(AppInfo::VersionDate);
     lblVers1->setText(VersionText({UpdVMaj, UpdVMin}));
     lblDate1->setText(QLocale::system().toString(UpdDate, QLocale::ShortFormat));
-    lblNotice->setText(UpdNote.isEmpty()
-                           ? QStringLiteral("No additional information is available.")
-                           : UpdNote);
+    const QString noNotice = QStringLiteral("No additional information is available.");
+    lblNotice->setText(UpdNote.isEmpty() ? noNotice : UpdNote);
 
     // The notice grows downwards; the buttons and the window follow it.
     const int labelWidth = Twips(NoticeWidth - 240);

@@ -22,7 +22,8 @@ const QString CRLF = QStringLiteral("\r\n");
 class KeepRunning
 {
 public:
-    KeepRunning() : saved(QApplication::quitOnLastWindowClosed())
+    KeepRunning()
+        : saved(QApplication::quitOnLastWindowClosed())
     {
         QApplication::setQuitOnLastWindowClosed(false);
     }
@@ -74,12 +75,13 @@ void Upgrade(frmUpdate &status, int button, int shift)
             ExitProgram();
             return;
         }
-        ShowWarning(QStringLiteral("The update/installation program could not be started:")
-                    + CRLF + QLatin1Char('\t') + installer);
+        ShowWarning(QStringLiteral("The update/installation program could not be started:") + CRLF
+                    + QLatin1Char('\t') + installer);
         return;
     }
-    ShowInformation(QStringLiteral("You have chosen not to perform the update at this time.")
-                    + CRLF + CRLF
+    const QString declined = QStringLiteral("You have chosen not to perform the update at this "
+                                            "time.");
+    ShowInformation(declined + CRLF + CRLF
                     + QStringLiteral("The update file has been downloaded and placed in your "
                                      "temporary directory.")
                     + CRLF
