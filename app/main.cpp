@@ -5,6 +5,7 @@
 #include "engine/languages.h"
 #include "print/ui/frmPaperSize.h"
 #include "print/ui/frmPrint.h"
+#include "update/ui/updatecheck.h"
 #include "wizard/frmNameCal.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ void WireWindows()
     Wire(WindowRole::Naming, &frmNameCal::Load);
     Wire(WindowRole::PaperSize, &frmPaperSize::Load);
     Wire(WindowRole::PrintStep, &frmPrint::Open);
+    InstallUpdateCheck(CheckForUpdate);
 }
 
 void LoadLanguages()

@@ -14,6 +14,12 @@ std::function<void()> &PreviewCloser()
     static std::function<void()> closer;
     return closer;
 }
+
+std::function<void(int, int)> &UpdateCheck()
+{
+    static std::function<void(int, int)> check;
+    return check;
+}
 } // namespace
 
 void InstallWindowOpener(WindowRole role, std::function<void()> opener)
@@ -39,4 +45,17 @@ void ClosePreview()
 {
     if (PreviewCloser())
         PreviewCloser()();
+}
+
+void InstallUpdateCheck(std::function<void(int button, int shift)> check)
+{
+    UpdateCheck() = std::move(check);
+}
+
+bool StartUpdateCheck(int button, int shift)
+{
+    if (!UpdateCheck())
+        return false;
+    UpdateCheck()(button, shift);
+    return true;
 }

@@ -25,3 +25,9 @@ bool OpenWindow(WindowRole role);
 void InstallPreviewCloser(std::function<void()> closer);
 // Clears the preview's pictures and closes it; nothing when it was never loaded.
 void ClosePreview();
+
+// The update check that the home window starts: button and shift of the request (0 and 0 for a
+// plain click; 2 and 4 for the right button with Alt). It runs to its end before returning.
+// The program wires it at start-up; false when none is wired.
+void InstallUpdateCheck(std::function<void(int button, int shift)> check);
+bool StartUpdateCheck(int button, int shift);

@@ -257,7 +257,16 @@ void frmActivity::AskForUpdateCheck()
     if (!AskYesNo(QStringLiteral("You have requested to connect to the Internet to check for "
                                  "updates to Ombrel, continue?")))
         return;
-    // The update check itself is not wired into the program yet, so a Yes leads nowhere.
+    CheckForUpdates(0, 0);
+}
+
+void frmActivity::CheckForUpdates(int button, int shift)
+{
+    // No other task may start while the check runs; it returns when it is over.
+    hide();
+    StartUpdateCheck(button, shift);
+    if (Initialise::Exiting != -1)
+        show();
 }
 
 void frmActivity::ConfirmExit()
@@ -292,8 +301,8 @@ bool frmActivity::eventFilter(QObject *watched, QEvent *event)
         shift = ShiftState(mouse->modifiers());
     } else if (watched == btnSetup && event->type() == QEvent::MouseButtonRelease
                && mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::AltModifier)) {
-        // Alt + right button starts the update check at once with button 2 and shift 4; the
-        // update check is not wired into the program yet.
+        // Alt + right button starts the update check at once, asking the test host.
+        CheckForUpdates(2, 4);
     } else if (watched == lblNoExisting && event->type() == QEvent::MouseButtonRelease
                && (mouse->modifiers() & Qt::ControlModifier)) {
         ManageCalendar(QString());

@@ -34,6 +34,7 @@ private:
     void OpenSelected();
     void ManageCalendar(const QString &name);
     void AskForUpdateCheck();
+    void CheckForUpdates(int button, int shift);
     void ConfirmExit();
     void ResetCurrentCalendar();
 

@@ -1,0 +1,261 @@
+#include "tests/update/updatefixture.h"
+#include "update/internet.h"
+#include "update/updatefile.h"
+
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+using Body = TestHttpServer::Body;
+using Reply = TestHttpServer::Reply;
+
+const QByteArray NotificationRoute = "/software/ombrel/update.txt";
+const QString CRLF = QStringLiteral("\r\n");
+
+QString StatusBox(const QString &text)
+{
+    return QStringLiteral("An error occurred while requesting the update:") + CRLF + CRLF + text
+           + CRLF + CRLF
+           + QStringLiteral("As a consequence of this, the update must be aborted. You should "
+                            "take steps to resolve this problem (if possible), and try again.");
+}
+
+// Sets the Cancel flag, as the status window's button does, once a text starting so is shown.
+class CancellingProgress : public RecordingProgress
+{
+public:
+    void SetOneOff(const QString &text) override
+    {
+        RecordingProgress::SetOneOff(text);
+        if (!cancelOn.isEmpty() && text.startsWith(cancelOn))
+            UpdateCancelled = true;
+    }
+    QString cancelOn;
+};
+} // namespace
+
+class tst_HttpRetrieval : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { UpdateCancelled = false; }
+    void fetch_data();
+    void fetch();
+    void cancel_data();
+    void cancel();
+    void connectionRefused();
+    void installerRequest();
+    void nothingToFetch();
+    void saveRefusesWhatItCannotCreate();
+    void address_data();
+    void address();
+};
+
+void tst_HttpRetrieval::fetch_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("receiving"); // the "Receiving" status lines
+
+    const QByteArray body = Bytes(2500);
+    QTest::addRow("200 with length")
+        << Reply{200, body, Body::Whole, {}} << true << QStringList()
+        << QStringList{QStringLiteral("Receiving \"update.txt\" - 40% done"),
+                       QStringLiteral("Receiving \"update.txt\" - 81% done"),
+                       QStringLiteral("Receiving \"update.txt\" - 100% done")};
+    QTest::addRow("200 without length")
+        << Reply{200, body.left(100), Body::NoLength, {}} << true << QStringList()
+        << QStringList{QStringLiteral("Receiving \"update.txt\".")};
+    QTest::addRow("404") << Reply{404, "gone", Body::Whole, {}} << false
+                         << QStringList{StatusBox(QStringLiteral(
+                                "The requested file was not found. Either the site update did "
+                                "not go as planned (i.e. messed up permissions) or the control "
+                                "file is referring to a file that does not exist. Please report "
+                                "this to me as a potential fault; and you may be able to update "
+                                "by going to my website and downloading the file manually."))}
+                         << QStringList();
+    QTest::addRow("500") << Reply{500, "oops", Body::Whole, {}} << false
+                         << QStringList{StatusBox(QStringLiteral(
+                                "Server is acting up or is overloaded. You should try again "
+                                "later (perhaps tomorrow?)."))}
+                         << QStringList();
+    QTest::addRow("302 is reported, not followed")
+        << Reply{302, {}, Body::Whole, "Location: /elsewhere.txt\r\n"} << false
+        << QStringList{StatusBox(QStringLiteral("Attempted redirection, this is not something "
+                                                "that is supported by the upgrader."))}
+        << QStringList();
+    QTest::addRow("uncommon status")
+        << Reply{418, "teapot", Body::Whole, {}} << false
+        << QStringList{StatusBox(
+               QStringLiteral("Error code 418 was returned for the update request. This "
+                              "generally means something went wrong and the update cannot "
+                              "happen right now.")
+               + CRLF
+               + QStringLiteral("To find out what this less common error code means, you "
+                                "should Google for 'HTTP error 418' and read what causes this "
+                                "problem."))}
+        << QStringList();
+    QTest::addRow("body cut short")
+        << Reply{200, body, Body::Truncated, {}} << false
+        << QStringList{QStringLiteral("Unable to communicate with server - connection was "
+                                      "terminated.")}
+        << QStringList{QStringLiteral("Receiving \"update.txt\" - 20% done"),
+                       QStringLiteral("Receiving \"update.txt\" - 40% done"),
+                       QStringLiteral("Receiving \"update.txt\" - 50% done")};
+}
+
+void tst_HttpRetrieval::fetch()
+{
+    QFETCH(Reply, reply);
+    QFETCH(bool, saved);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, receiving);
+    UpdateScene scene;
+    scene.server.Route(NotificationRoute, reply);
+    scene.server.Route("/elsewhere.txt", Reply{200, "followed", Body::Whole, {}});
+    RecordingProgress status;
+
+    QCOMPARE(FetchUpdateFile(0, 0, 0, status), saved);
+    QCOMPARE(scene.messages.Texts(), boxes);
+    QCOMPARE(scene.server.requests.size(), 1);
+    QCOMPARE(QFile::exists(scene.TempPath(QStringLiteral("update.txt"))), saved);
+    if (saved)
+        QCOMPARE(scene.Saved(QStringLiteral("update.txt")), reply.body);
+    QCOMPARE(status.texts.filter(QStringLiteral("Receiving")), receiving);
+    const QStringList opening{QStringLiteral("Checking Internet connection"),
+                              QStringLiteral("Creating new session"),
+                              QStringLiteral("Requesting data \"update.txt\"")};
+    QCOMPARE(status.texts.mid(0, 3), opening);
+    QCOMPARE(status.texts.last() == QStringLiteral("Data received, saving it now"), saved);
+}
+
+void tst_HttpRetrieval::cancel_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<bool>("byTimer"); // else as soon as the first piece is shown
+    QTest::addRow("between pieces") << Reply{200, Bytes(5000), Body::Whole, {}} << false;
+    QTest::addRow("while the server stalls") << Reply{200, Bytes(5000), Body::Stall, {}} << true;
+}
+
+void tst_HttpRetrieval::cancel()
+{
+    QFETCH(Reply, reply);
+    QFETCH(bool, byTimer);
+    UpdateScene scene;
+    scene.server.Route(NotificationRoute, reply);
+    CancellingProgress status;
+    if (byTimer)
+        QTimer::singleShot(300, [] { UpdateCancelled = true; });
+    else
+        status.cancelOn = QStringLiteral("Receiving");
+
+    QVERIFY(!FetchUpdateFile(0, 0, 0, status));
+    QCOMPARE(scene.messages.Texts(),
+             QStringList(QStringLiteral("Internet transfer aborted upon your request...")));
+    // Stopped before a further piece was stored, and nothing saved.
+    QCOMPARE(status.texts.filter(QStringLiteral("Receiving")),
+             QStringList(QStringLiteral("Receiving \"update.txt\" - 20% done")));
+    QVERIFY(!QFile::exists(scene.TempPath(QStringLiteral("update.txt"))));
+}
+
+void tst_HttpRetrieval::connectionRefused()
+{
+    UpdateScene scene;
+    QString closedPort;
+    {
+        TestHttpServer gone;
+        closedPort = gone.BaseUrl();
+    }
+    ScopedVariable address(UpdateServerVariable, closedPort);
+    RecordingProgress status;
+    QVERIFY(!FetchUpdateFile(0, 0, 0, status));
+    QCOMPARE(status.texts.last(), QStringLiteral("Unable to contact server (code 12029)"));
+    QCOMPARE(scene.messages.Texts(),
+             QStringList(QStringLiteral("Unable to communicate with server - unable to connect "
+                                        "to the server.")));
+}
+
+void tst_HttpRetrieval::installerRequest()
+{
+    UpdateScene scene;
+    UpdateObject &program = CurrentUpdateEntries().Program;
+    program.UpdatePath = QStringLiteral("/software/c:/setup.exe");
+    program.UpdateFile = QStringLiteral("setup.exe");
+    scene.server.Route("/software/c:/setup.exe", Reply{200, "installer", Body::Whole, {}});
+    RecordingProgress status;
+
+    QVERIFY(FetchUpdateFile(1, 0, 0, status));
+    // The ":" is pointed out, and the request still made.
+    QCOMPARE(scene.messages.Texts(),
+             QStringList(QStringLiteral("The notification file may be broken, or was not "
+                                        "downloaded correctly.")));
+    QCOMPARE(scene.Saved(QStringLiteral("setup.exe")), QByteArray("installer"));
+    QCOMPARE(scene.server.requests.size(), 1);
+    const QByteArray head = scene.server.requests.first();
+    QVERIFY2(head.startsWith("GET /software/c:/setup.exe HTTP/1.1\r\n"), head.constData());
+    QVERIFY2(head.toLower().contains("\r\nuser-agent: ombrel/0.14"), head.constData());
+    QVERIFY(status.texts.contains(QStringLiteral("Requesting data \"setup.exe\"")));
+    program = {};
+}
+
+void tst_HttpRetrieval::nothingToFetch()
+{
+    UpdateScene scene;
+    RecordingProgress status;
+    QVERIFY(!FetchUpdateFile(3, 0, 0, status));
+    QCOMPARE(scene.messages.Texts(),
+             QStringList(QStringLiteral("Attempt to retrieve 'nothing' (notification file is "
+                                        "broken or was not downloaded correctly).")));
+    QVERIFY(scene.server.requests.isEmpty());
+}
+
+void tst_HttpRetrieval::saveRefusesWhatItCannotCreate()
+{
+    UpdateScene scene;
+    QVERIFY(QDir(scene.temp.path()).mkdir(QStringLiteral("taken")));
+    QVERIFY(!SaveToTempFolder(QStringLiteral("taken"), "data"));
+    QVERIFY(!SaveToTempFolder(QStringLiteral("../outside.txt"), "data"));
+    QCOMPARE(scene.messages.Texts(),
+             QStringList(2, QStringLiteral("Cannot save - unable to create file.")));
+    QVERIFY(!QFile::exists(QDir(scene.temp.path()).filePath(QStringLiteral("../outside.txt"))));
+    QVERIFY(SaveToTempFolder(QStringLiteral("fine.txt"), "data"));
+    QCOMPARE(scene.Saved(QStringLiteral("fine.txt")), QByteArray("data"));
+}
+
+void tst_HttpRetrieval::address_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("url");
+    QTest::addRow("maker's server over https")
+        << QString() << QStringLiteral("/software/ombrel/update.txt") << 0 << 0
+        << QStringLiteral("https://ombrel.example.org/software/ombrel/update.txt");
+    QTest::addRow("right button with Alt asks the test host")
+        << QString() << QStringLiteral("/software/ombrel/update.txt") << 2 << 4
+        << QStringLiteral("https://test.ombrel.example.org/software/ombrel/update.txt");
+    QTest::addRow("a host in the path stays a path")
+        << QString() << QStringLiteral("//evil.example.com/x?y") << 0 << 0
+        << QStringLiteral("https://ombrel.example.org//evil.example.com/x%3Fy");
+    QTest::addRow("variable replaces both hosts")
+        << QStringLiteral("http://127.0.0.1:8080") << QStringLiteral("setup.exe") << 2 << 4
+        << QStringLiteral("http://127.0.0.1:8080/setup.exe");
+}
+
+void tst_HttpRetrieval::address()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, path);
+    QFETCH(int, button);
+    QFETCH(int, shift);
+    QFETCH(QString, url);
+    ScopedVariable variable(UpdateServerVariable, server);
+    QCOMPARE(UpdateUrl(path, button, shift).toString(), url);
+    QCOMPARE(UserAgent(), QStringLiteral("Ombrel/0.14"));
+}
+
+QTEST_GUILESS_MAIN(tst_HttpRetrieval)
+#include "tst_HttpRetrieval.moc"

@@ -1,0 +1,359 @@
+#include "app/navigation.h"
+#include "app/ui/frmActivity.h"
+#include "app/ui/initialise.h"
+#include "tests/support/testenvironment.h"
+#include "tests/update/updatefixture.h"
+#include "update/ui/frmUpdate.h"
+#include "update/ui/frmUpdate2.h"
+#include "update/ui/updatecheck.h"
+#include "update/updatefile.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+using Body = TestHttpServer::Body;
+using Reply = TestHttpServer::Reply;
+
+const QByteArray NotificationRoute = "/software/ombrel/update.txt";
+const QByteArray InstallerRoute = "/software/ombrel/setup015.sh";
+const QString InstallerName = QStringLiteral("setup015.sh");
+const QString CRLF = QStringLiteral("\r\n");
+// An installer that leaves a mark beside itself when it runs.
+const QByteArray Installer = "#!/bin/sh\necho ran > \"$0.ran\"\n";
+
+const QString NoUpdate = QStringLiteral("Sorry, you cannot update at this time because it was "
+                                        "not possible to connect to my website to look for an "
+                                        "update.");
+const QString NoUpgrade = QStringLiteral("Sorry, you cannot upgrade at this time because it was "
+                                         "not possible to connect to my website to download the "
+                                         "latest version of Ombrel.");
+const QString RunQuestion = QStringLiteral("In order to finish the installation, you now need "
+                                           "to run the update/installation program on your "
+                                           "computer.")
+                            + CRLF + CRLF + QStringLiteral("Would you like to do this now?");
+
+QString Digest(const QByteArray &bytes)
+{
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.toHex());
+}
+
+QByteArray Notification(const QString &version, const QString &digest, const QString &notice)
+{
+    QString text
+        = QStringLiteral("object \"ombrel\"\r\n{\r\nversion %1\r\nlastmodified 2008/03/01"
+                         "\r\nupdatepath /software/ombrel/SETUP015.sh\r\nsha256 %2\r\n}\r\n")
+              .arg(version, digest);
+    if (!notice.isNull())
+        text += QStringLiteral("object \"notice\"\r\n{\r\n%1\r\n}\r\n").arg(notice);
+    return text.toUtf8();
+}
+
+template<typename T> T *Control(const QWidget &window, const char *name)
+{
+    T *control = window.findChild<T *>(QLatin1String(name));
+    if (!control)
+        qFatal("no control %s", name);
+    return control;
+}
+
+template<typename T> T *VisibleWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<T *>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+enum class Offer { NotShown, Decline, CloseBox, Upgrade };
+
+// Plays the user while the update check runs: answers the update window and, when asked,
+// presses the status window's Cancel as soon as data arrives.
+class User
+{
+public:
+    User(Offer offer, bool cancel)
+        : offer(offer)
+        , cancel(cancel)
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { Act(); });
+        timer.start();
+    }
+
+    bool offerShown = false;
+    QMap<QString, QString> texts; // the update window's labels and frames by name
+
+private:
+    void Act()
+    {
+        if (auto *status = VisibleWindow<frmUpdate>();
+            status && cancel && status->StatusText().startsWith(QStringLiteral("Receiving"))) {
+            cancel = false;
+            Control<QPushButton>(*status, "btnAbort")->click();
+        }
+        auto *window = VisibleWindow<frmUpdate2>();
+        if (!window)
+            return;
+        offerShown = true;
+        for (const char *name : {"lblVers0", "lblDate0", "lblVers1", "lblDate1", "lblNotice"})
+            texts[QLatin1String(name)] = Control<QLabel>(*window, name)->text();
+        texts[QStringLiteral("frmSWInfo0")] = Control<QGroupBox>(*window, "frmSWInfo0")->title();
+        texts[QStringLiteral("title")] = window->windowTitle();
+        if (offer == Offer::Upgrade)
+            Control<QPushButton>(*window, "btnUpgrade")->click();
+        else if (offer == Offer::Decline)
+            Control<QPushButton>(*window, "btnAbort")->click();
+        else
+            window->close();
+    }
+
+    Offer offer;
+    bool cancel;
+    QTimer timer;
+};
+} // namespace
+
+class tst_UpdateFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        CurrentUpdateEntries() = {};
+        UpdateCancelled = false;
+    }
+    void check_data();
+    void check();
+    void offerWindowShowsBothVersions();
+    void statusWindowAnimatesAndCancels();
+    void activityWindowStartsTheCheck();
+    // Last: starting the installer ends the program.
+    void upgradeRunsVerifiedInstallerAndExits();
+};
+
+void tst_UpdateFlow::check_data()
+{
+    QTest::addColumn<Reply>("notification");
+    QTest::addColumn<Reply>("installer");
+    QTest::addColumn<Offer>("offer");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("boxes"); // %1 stands for the installer's path
+    QTest::addColumn<bool>("installerKept");
+
+    const Reply installer{200, Installer, Body::Whole, {}};
+    const Reply missing{404, "gone", Body::Whole, {}};
+    const QString digest = Digest(Installer);
+    const auto notification = [](const QString &version, const QString &digest) {
+        return Reply{200, Notification(version, digest, QString()), Body::Whole, {}};
+    };
+
+    QTest::addRow("already up to date")
+        << notification(QStringLiteral("0.14"), digest) << installer << Offer::NotShown << false
+        << QStringList(QStringLiteral("Sorry, the latest version available is 0.14, and you are "
+                                      "already using that..."))
+        << false;
+    QTest::addRow("notification missing")
+        << missing << installer << Offer::NotShown << false
+        << QStringList{QStringLiteral("An error occurred while requesting the update:") + CRLF
+                           + CRLF
+                           + QStringLiteral("The requested file was not found. Either the site "
+                                            "update did not go as planned (i.e. messed up "
+                                            "permissions) or the control file is referring to a "
+                                            "file that does not exist. Please report this to me "
+                                            "as a potential fault; and you may be able to update "
+                                            "by going to my website and downloading the file "
+                                            "manually.")
+                           + CRLF + CRLF
+                           + QStringLiteral("As a consequence of this, the update must be "
+                                            "aborted. You should take steps to resolve this "
+                                            "problem (if possible), and try again."),
+                       NoUpdate}
+        << false;
+    QTest::addRow("notification broken")
+        << Reply{200, "version 0.15\r\n", Body::Whole, {}} << installer << Offer::NotShown << false
+        << QStringList{QStringLiteral("Parse error - encountered 'version' before a valid "
+                                      "object descriptor."),
+                       QStringLiteral("Sorry, you cannot update at this time because the "
+                                      "notification file could not be correctly parsed, it "
+                                      "may be broken.")}
+        << false;
+    QTest::addRow("cancel during the notification")
+        << Reply{200, Bytes(5000), Body::Stall, {}} << installer << Offer::NotShown << true
+        << QStringList{QStringLiteral("Internet transfer aborted upon your request..."), NoUpdate}
+        << false;
+    QTest::addRow("don't upgrade") << notification(QStringLiteral("0.15"), digest) << installer
+                                   << Offer::Decline << false << QStringList() << false;
+    QTest::addRow("close box") << notification(QStringLiteral("0.15"), digest) << installer
+                               << Offer::CloseBox << false << QStringList() << false;
+    QTest::addRow("installer missing")
+        << notification(QStringLiteral("0.15"), digest) << missing << Offer::Upgrade << false
+        << QStringList{QString(), NoUpgrade} << false;
+    QTest::addRow("installer does not match its digest")
+        << notification(QStringLiteral("0.15"), Digest("another file")) << installer
+        << Offer::Upgrade << false
+        << QStringList(QStringLiteral("The downloaded update does not match its published "
+                                      "checksum, so it has been deleted and will not be run.")
+                       + CRLF + CRLF + QStringLiteral("Please try again later."))
+        << false;
+    QTest::addRow("installer kept for later")
+        << notification(QStringLiteral("0.15"), digest) << installer << Offer::Upgrade << false
+        << QStringList{RunQuestion,
+                       QStringLiteral("You have chosen not to perform the update at this time.")
+                           + CRLF + CRLF
+                           + QStringLiteral("The update file has been downloaded and placed in "
+                                            "your temporary directory.")
+                           + CRLF
+                           + QStringLiteral("When you are ready to update, simply run the "
+                                            "executable file:")
+                           + CRLF + QStringLiteral("\t%1")}
+        << true;
+}
+
+void tst_UpdateFlow::check()
+{
+    QFETCH(Reply, notification);
+    QFETCH(Reply, installer);
+    QFETCH(Offer, offer);
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, installerKept);
+    UpdateScene scene;
+    scene.server.Route(NotificationRoute, notification);
+    scene.server.Route(InstallerRoute, installer);
+    scene.messages.replies.enqueue(MessageReply::No); // to the question whether to run it
+    User user(offer, cancel);
+
+    CheckForUpdate(0, 0);
+
+    const QString installerPath = scene.TempPath(InstallerName);
+    QStringList expected;
+    for (const QString &box : boxes)
+        expected.append(box.contains(QLatin1String("%1")) ? box.arg(installerPath) : box);
+    QStringList shown = scene.messages.Texts();
+    if (!expected.isEmpty() && expected.first().isNull()) // the retrieval's own box comes first
+        expected.first() = shown.value(0);
+    QCOMPARE(shown, expected);
+    QCOMPARE(user.offerShown, offer != Offer::NotShown);
+    QCOMPARE(QFile::exists(installerPath), installerKept);
+    QCOMPARE(QFile::exists(scene.TempPath(QStringLiteral("update.txt"))),
+             notification.status == 200 && !cancel);
+    QCOMPARE(VisibleWindow<frmUpdate>(), nullptr);
+    QCOMPARE(VisibleWindow<frmUpdate2>(), nullptr);
+    const int requests = scene.server.requests.size();
+    QCOMPARE(requests, offer == Offer::Upgrade ? 2 : 1);
+}
+
+void tst_UpdateFlow::offerWindowShowsBothVersions()
+{
+    UpdateScene scene;
+    const QDate released(2008, 3, 1);
+    for (const QString &notice :
+         {QStringLiteral("Printing on A5 paper has been improved."), QString()}) {
+        scene.server.Route(NotificationRoute,
+                           {200,
+                            Notification(QStringLiteral("0.15"), Digest(Installer), notice),
+                            Body::Whole,
+                            {}});
+        User user(Offer::Decline, false);
+        CheckForUpdate(0, 0);
+        QVERIFY(user.offerShown);
+        QCOMPARE(user.texts[QStringLiteral("title")], QStringLiteral("An update is available!"));
+        QCOMPARE(user.texts[QStringLiteral("frmSWInfo0")], QStringLiteral("Your Ombrel..."));
+        QCOMPARE(user.texts[QStringLiteral("lblVers0")], QStringLiteral("0.14"));
+        QCOMPARE(user.texts[QStringLiteral("lblDate0")], QStringLiteral("2008/01/31"));
+        QCOMPARE(user.texts[QStringLiteral("lblVers1")], QStringLiteral("0.15"));
+        QCOMPARE(user.texts[QStringLiteral("lblDate1")],
+                 QLocale::system().toString(released, QLocale::ShortFormat));
+        // A later file without a notice keeps the notice of the earlier one.
+        QCOMPARE(user.texts[QStringLiteral("lblNotice")],
+                 QStringLiteral("Printing on A5 paper has been improved."));
+    }
+    CurrentUpdateEntries() = {};
+    User user(Offer::Decline, false);
+    CheckForUpdate(0, 0);
+    QCOMPARE(user.texts[QStringLiteral("lblNotice")],
+             QStringLiteral("No additional information is available."));
+    QVERIFY(scene.messages.shown.isEmpty());
+}
+
+void tst_UpdateFlow::statusWindowAnimatesAndCancels()
+{
+    frmUpdate window;
+    window.ShowWithoutFocus();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Automatic update"));
+    QCOMPARE(Control<QLabel>(window, "lblStatus")->text(), QString());
+    auto *wait = Control<QLabel>(window, "lblWait");
+    for (const char *text : {"Please wait", "Please wait.", "Please wait..", "Please wait..."})
+        QTRY_COMPARE_WITH_TIMEOUT(wait->text(), QLatin1String(text), 3000);
+    QVERIFY(!Control<QPushButton>(window, "btnAbort")->hasFocus());
+
+    Control<QPushButton>(window, "btnAbort")->click();
+    QVERIFY(UpdateCancelled);
+    UpdateCancelled = false;
+    // Its close box cancels too; the check itself takes the window down.
+    window.close();
+    QVERIFY(UpdateCancelled);
+    QVERIFY(window.isVisible());
+}
+
+void tst_UpdateFlow::activityWindowStartsTheCheck()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    frmActivity window;
+    window.Prepare();
+    window.show();
+    QList<QPair<int, int>> checks;
+    bool hiddenDuringCheck = true;
+    InstallUpdateCheck([&](int button, int shift) {
+        checks.append({button, shift});
+        hiddenDuringCheck = hiddenDuringCheck && !window.isVisible();
+    });
+    auto *setup = Control<QPushButton>(window, "btnSetup");
+
+    messages.replies.enqueue(MessageReply::No);
+    QTest::mouseClick(setup, Qt::LeftButton);
+    QVERIFY(checks.isEmpty());
+    messages.replies.enqueue(MessageReply::Yes);
+    QTest::mouseClick(setup, Qt::LeftButton);
+    QCOMPARE(checks, (QList<QPair<int, int>>{{0, 0}}));
+    QCOMPARE(messages.shown.size(), 2);
+    // Right button with Alt: at once, without the question, for the test host.
+    QTest::mouseRelease(setup, Qt::RightButton, Qt::AltModifier);
+    QCOMPARE(checks, (QList<QPair<int, int>>{{0, 0}, {2, 4}}));
+    QCOMPARE(messages.shown.size(), 2);
+    QVERIFY(hiddenDuringCheck);
+    QVERIFY(window.isVisible());
+    InstallUpdateCheck({});
+}
+
+void tst_UpdateFlow::upgradeRunsVerifiedInstallerAndExits()
+{
+    UpdateScene scene;
+    scene.server.Route(
+        NotificationRoute,
+        {200, Notification(QStringLiteral("0.15"), Digest(Installer), {}), Body::Whole, {}});
+    scene.server.Route(InstallerRoute, {200, Installer, Body::Whole, {}});
+    scene.messages.replies.enqueue(MessageReply::Yes);
+    User user(Offer::Upgrade, false);
+
+    CheckForUpdate(0, 0);
+
+    QCOMPARE(scene.messages.Texts(), QStringList(RunQuestion));
+    QCOMPARE(scene.messages.shown[0].icon, MessageIcon::Question);
+    QCOMPARE(Initialise::Exiting, qint16(-1));
+    const QString mark = scene.TempPath(InstallerName + QStringLiteral(".ran"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 5000);
+}
+
+QTEST_MAIN(tst_UpdateFlow)
+#include "tst_UpdateFlow.moc"

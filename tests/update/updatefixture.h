@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tests/support/recordingprogress.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/update/testhttpserver.h"
+#include "update/internet.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// Sets an environment variable for its lifetime.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const QString &value)
+        : name(name)
+        , saved(qgetenv(name))
+    {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedVariable()
+    {
+        if (saved.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, saved);
+    }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    const char *name;
+    QByteArray saved;
+};
+
+// A transfer's world: a fresh temporary folder, a server on 127.0.0.1 that every update request
+// goes to, and recorded message boxes.
+struct UpdateScene {
+    QTemporaryDir temp;
+    ScopedVariable tmpdir{"TMPDIR", temp.path()};
+    TestHttpServer server;
+    ScopedVariable address{UpdateServerVariable, server.BaseUrl()};
+    ScriptedMessages messages;
+
+    QString TempPath(const QString &name) const { return QDir(temp.path()).filePath(name); }
+    QByteArray Saved(const QString &name) const
+    {
+        QFile file(TempPath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// A body of the given size whose bytes are not all alike.
+inline QByteArray Bytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char('a' + i % 26);
+    return bytes;
+}

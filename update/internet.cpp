@@ -1,0 +1,305 @@
+#include "update/internet.h"
+
+#include "app/appinfo.h"
+#include "app/messages.h"
+#include "app/progress.h"
+#include "app/support.h"
+#include "update/updatefile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+const QString MakerHost = QStringLiteral("ombrel.example.org");
+const QString TestHost = QStringLiteral("test.ombrel.example.org");
+const QString CRLF = QStringLiteral("\r\n");
+constexpr qint64 PieceSize = 1024;
+// A server that sends nothing for this long has timed out (milliseconds).
+constexpr int TransferTimeout = 30000;
+// How often a wait for the server looks at the Cancel flag (milliseconds).
+constexpr int CancelPoll = 50;
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+using ReplyHandle = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+// The Windows Internet library's code for a failure, so that each common one keeps its text.
+int ConnectionErrorCode(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // the transfer timeout aborts the request
+        return 12002;
+    case QNetworkReply::HostNotFoundError:
+        return 12007;
+    case QNetworkReply::ConnectionRefusedError:
+        return 12029;
+    case QNetworkReply::RemoteHostClosedError:
+        return 12030;
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::UnknownServerError:
+        return 12152;
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return 12156;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return 12163;
+    case QNetworkReply::UnknownNetworkError:
+        return 12164;
+    case QNetworkReply::SslHandshakeFailedError:
+        return 12055; // the certificate was not accepted
+    default:
+        return int(error);
+    }
+}
+
+// Runs pending events until the reply has news or the Cancel flag may have changed.
+void WaitForNews(QNetworkReply &reply)
+{
+    QEventLoop loop;
+    QObject::connect(&reply, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
+    QObject::connect(&reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&reply, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
+    QTimer::singleShot(CancelPoll, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool ConnectionFailed(QNetworkReply::NetworkError error, Progress &status)
+{
+    const int code = ConnectionErrorCode(error);
+    status.SetOneOff(QStringLiteral("Unable to contact server (code %1)").arg(code));
+    ShowWarning(QStringLiteral("Unable to communicate with server - ")
+                + ConnectionErrorReason(code));
+    return false;
+}
+
+bool Aborted(QNetworkReply &reply)
+{
+    reply.abort();
+    ShowWarning(QStringLiteral("Internet transfer aborted upon your request..."));
+    return false;
+}
+
+QString Quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+} // namespace
+
+QUrl UpdateUrl(const QString &path, int button, int shift)
+{
+    QUrl url;
+    const QString base = qEnvironmentVariable(UpdateServerVariable);
+    if (!base.isEmpty()) {
+        url = QUrl(base);
+    } else {
+        url.setScheme(QStringLiteral("https"));
+        url.setHost(button == 2 && shift == 4 ? TestHost : MakerHost);
+    }
+    // Set as a path, so that nothing in it can name another host or a query.
+    url.setPath(path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path);
+    return url;
+}
+
+QString UserAgent()
+{
+    return QStringLiteral("%1/%2.%3")
+        .arg(AppInfo::Title)
+        .arg(AppInfo::VersionMajor)
+        .arg(AppInfo::VersionMinor, 2, 10, QLatin1Char('0'));
+}
+
+QString ConnectionErrorReason(int code)
+{
+    switch (code) {
+    case 12002:
+        return QStringLiteral("the request has timed out, it took too long.");
+    case 12003:
+        return QStringLiteral("extended error excuse (which is not currently supported, sorry!)");
+    case 12007:
+        return QStringLiteral("unable to resolve hostname, you are currently on-line aren't you?");
+    case 12022:
+        return QStringLiteral("error reading from registry.");
+    case 12029:
+        return QStringLiteral("unable to connect to the server.");
+    case 12030:
+        return QStringLiteral("connection was terminated.");
+    case 12031:
+        return QStringLiteral("connection was reset.");
+    case 12044:
+        return QStringLiteral("authentication is required.");
+    case 12152:
+        return QStringLiteral("invalid response from server.");
+    case 12156:
+        return QStringLiteral("redirection failed.");
+    case 12163:
+        return QStringLiteral("Internet was disconnected.");
+    case 12164:
+        return QStringLiteral("the server is unreachable.");
+    default:
+        return QStringLiteral("Wininet error code %1").arg(code);
+    }
+}
+
+QString HttpStatusMessage(int status)
+{
+    QString text;
+    switch (status) {
+    case 301:
+    case 302:
+        text = QStringLiteral("Attempted redirection, this is not something that is supported "
+                              "by the upgrader.");
+        break;
+    case 305:
+        text = QStringLiteral("Server has requested that we use a proxy, this is not something "
+                              "that is supported by the upgrader.");
+        break;
+    case 400:
+        text = QStringLiteral("Server did not understand our request - this should not happen, "
+                              "please report this as a potential fault.");
+        break;
+    case 401:
+        text = QStringLiteral("Server has denied access to the requested file. Try downloading "
+                              "the update using your web browser. If you receive the same "
+                              "message - it is possible that my site update did not occur "
+                              "correctly. Please report this to me as a potential fault.");
+        break;
+    case 403:
+        text = QStringLiteral("Server is saying request is forbidden - this should not happen, "
+                              "please report it to me as a potential fault.");
+        break;
+    case 404:
+        text = QStringLiteral("The requested file was not found. Either the site update did not "
+                              "go as planned (i.e. messed up permissions) or the control file is "
+                              "referring to a file that does not exist. Please report this to me "
+                              "as a potential fault; and you may be able to update by going to "
+                              "my website and downloading the file manually.");
+        break;
+    case 500:
+    case 503:
+        text = QStringLiteral("Server is acting up or is overloaded. You should try again later "
+                              "(perhaps tomorrow?).");
+        break;
+    default:
+        text = QStringLiteral("Error code %1 was returned for the update request. This generally "
+                              "means something went wrong and the update cannot happen right "
+                              "now.")
+                   .arg(status)
+               + CRLF
+               + QStringLiteral("To find out what this less common error code means, you should "
+                                "Google for 'HTTP error %1' and read what causes this problem.")
+                     .arg(status);
+    }
+    return QStringLiteral("An error occurred while requesting the update:") + CRLF + CRLF + text
+           + CRLF + CRLF
+           + QStringLiteral("As a consequence of this, the update must be aborted. You should "
+                            "take steps to resolve this problem (if possible), and try again.");
+}
+
+void ReportHttpStatus(int status)
+{
+    ShowWarning(HttpStatusMessage(status));
+}
+
+bool SaveToTempFolder(const QString &fileName, const QByteArray &data)
+{
+    const QString folder = TempFolder();
+    if (folder.isEmpty()) {
+        ShowWarning(QStringLiteral("Cannot save - cannot determine TEMP directory."));
+        return false;
+    }
+    QSaveFile file(QDir(folder).filePath(fileName));
+    if (!IsPlainFileName(fileName) || !file.open(QIODevice::WriteOnly)) {
+        ShowWarning(QStringLiteral("Cannot save - unable to create file."));
+        return false;
+    }
+    // A file that could not be written whole is not kept: the caller must not take it for
+    // the download.
+    if (file.write(data) != data.size() || !file.flush() || !file.commit()) {
+        ShowWarning(QStringLiteral("Error while saving file - may be incomplete."));
+        return false;
+    }
+    return true;
+}
+
+bool FetchUpdateFile(int what, int button, int shift, Progress &status)
+{
+    const UpdateObject none;
+    const UpdateObject &object = what == 1   ? CurrentUpdateEntries().Program
+                                 : what == 2 ? CurrentUpdateEntries().Notice
+                                             : none;
+    const QString path = what == 0 ? NotificationPath : object.UpdatePath;
+    const QString fileName = what == 0 ? NotificationFile : object.UpdateFile;
+    if (path.isEmpty() || fileName.isEmpty()) {
+        ShowWarning(QStringLiteral("Attempt to retrieve 'nothing' (notification file is broken "
+                                   "or was not downloaded correctly)."));
+        return false;
+    }
+    if (path.contains(QLatin1Char(':')))
+        ShowWarning(QStringLiteral("The notification file may be broken, or was not downloaded "
+                                   "correctly."));
+
+    QByteArray received;
+    status.SetOneOff(QStringLiteral("Checking Internet connection"));
+    status.SetOneOff(QStringLiteral("Creating new session"));
+    QNetworkAccessManager session;
+    session.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(UpdateUrl(path, button, shift));
+    request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    // A redirection is reported, never followed: it could lead anywhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(TransferTimeout);
+
+    status.SetOneOff(QStringLiteral("Requesting data ") + Quoted(fileName));
+    const ReplyHandle reply(session.get(request));
+    const auto statusCode = [&reply] {
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    };
+    while (!reply->isFinished() && !statusCode().isValid()) {
+        if (UpdateCancelled)
+            return Aborted(*reply);
+        WaitForNews(*reply);
+    }
+    if (!statusCode().isValid())
+        return ConnectionFailed(reply->error(), status);
+    if (statusCode().toInt() != 200) {
+        ReportHttpStatus(statusCode().toInt());
+        return false;
+    }
+
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    for (;;) {
+        if (UpdateCancelled)
+            return Aborted(*reply);
+        if (reply->bytesAvailable() == 0) {
+            if (reply->isFinished())
+                break;
+            WaitForNews(*reply);
+            continue;
+        }
+        received += reply->read(PieceSize);
+        status.SetOneOff(length > 0 ? QStringLiteral("Receiving %1 - %2% done")
+                                          .arg(Quoted(fileName))
+                                          .arg(received.size() * 100 / length)
+                                    : QStringLiteral("Receiving %1.").arg(Quoted(fileName)));
+        QCoreApplication::processEvents();
+    }
+    // A body cut short is a failed transfer, not a complete file.
+    if (reply->error() != QNetworkReply::NoError)
+        return ConnectionFailed(reply->error(), status);
+    status.SetOneOff(QStringLiteral("Data received, saving it now"));
+    return SaveToTempFolder(fileName, received);
+}

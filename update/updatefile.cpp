@@ -1,0 +1,175 @@
+#include "update/updatefile.h"
+
+#include "app/messages.h"
+#include "app/support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QStringList>
+
+namespace {
+const QStringList Keywords
+    = {QStringLiteral("version"), QStringLiteral("lastmodified"), QStringLiteral("updatepath"),
+       QStringLiteral("updateaction"), QStringLiteral("sha256")};
+
+enum class Open { None, Program, Notice, Other };
+
+// Leading decimal digits as a number; 0 when there are none.
+qint16 LeadingNumber(QStringView text)
+{
+    qsizetype digits = 0;
+    while (digits < text.size() && digits < 4 && text[digits].isDigit())
+        ++digits;
+    return qint16(text.left(digits).toInt());
+}
+
+// "0.15" gives 0 and 15, "1.05" gives 1 and 5. The major is the number before the point, so a
+// minor of 50 or more never changes it.
+void ReadVersion(const QString &value, UpdateObject &object)
+{
+    const qsizetype point = value.indexOf(QLatin1Char('.'));
+    object.VersionMajor = LeadingNumber(value);
+    object.VersionMinor = point < 0 ? 0 : LeadingNumber(QStringView(value).mid(point + 1));
+}
+
+QDate ReadDate(const QString &value)
+{
+    for (const QString &format : {QStringLiteral("yyyy/MM/dd"), QStringLiteral("yyyy-MM-dd")}) {
+        const QDate date = QDate::fromString(value, format);
+        if (date.isValid())
+            return date;
+    }
+    return QLocale::system().toDate(value, QLocale::ShortFormat);
+}
+
+// The part after the last "/" standing after the first and before the last character; empty
+// when there is none or when it is not a plain file name.
+QString FileNameOf(const QString &path)
+{
+    const qsizetype slash = path.size() < 3 ? -1 : path.lastIndexOf(QLatin1Char('/'), -2);
+    if (slash < 1)
+        return {};
+    const QString name = path.mid(slash + 1);
+    return IsPlainFileName(name) ? name : QString();
+}
+
+QString BeforeObjectError(const QString &keyword)
+{
+    return QStringLiteral("Parse error - encountered '%1' before a valid object descriptor.")
+        .arg(keyword);
+}
+
+// Stores one keyword's value; an error text when the value cannot be used.
+QString StoreValue(const QString &keyword, const QString &value, UpdateObject &object)
+{
+    if (keyword == QLatin1String("version")) {
+        ReadVersion(value, object);
+    } else if (keyword == QLatin1String("lastmodified")) {
+        object.LastModified = ReadDate(value);
+    } else if (keyword == QLatin1String("updatepath")) {
+        object.UpdatePath = value;
+        object.UpdateFile = FileNameOf(value);
+        if (object.UpdateFile.isEmpty())
+            return QStringLiteral("Parse error - couldn't extract filename from path.");
+    } else if (keyword == QLatin1String("updateaction")) {
+        object.ActionText = value;
+    } else {
+        object.Sha256 = value;
+    }
+    return {};
+}
+} // namespace
+
+bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QStringLiteral(".."));
+}
+
+UpdateParse ParseUpdateText(QStringView text, const UpdateEntries &start)
+{
+    UpdateParse result{start, {}};
+    UpdateEntries &entries = result.entries;
+    const QStringList lines = text.toString().split(QLatin1Char('\n'));
+    Open open = Open::None;
+    bool noticeSeen = false;
+    auto fail = [&result](const QString &error) {
+        result.error = error;
+        return result;
+    };
+
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        const QString lower = line.toLower();
+        if (lower.startsWith(QLatin1String("object"))) {
+            const qsizetype quote = lower.indexOf(QLatin1Char('"'), 7);
+            const QString name
+                = quote < 0 ? QString() : lower.mid(quote + 1, lower.size() - quote - 2);
+            const QString next = i + 1 < lines.size() ? lines[++i].trimmed() : QString();
+            if (!next.startsWith(QLatin1Char('{')))
+                return fail(QStringLiteral("Parse error - expected '{'."));
+            open = name == QLatin1String("ombrel")   ? Open::Program
+                   : name == QLatin1String("notice") ? Open::Notice
+                                                     : Open::Other;
+            noticeSeen = false;
+            continue;
+        }
+        if (lower.startsWith(QLatin1Char('}'))) {
+            if (open == Open::None)
+                return fail(QStringLiteral("Parse error - unexpected '}'."));
+            // An empty notice object means no notice.
+            if (open == Open::Notice && !noticeSeen)
+                entries.Notice.ActionText.clear();
+            open = Open::None;
+            continue;
+        }
+        if (open == Open::Notice) {
+            entries.Notice.ActionText = line;
+            noticeSeen = true;
+            continue;
+        }
+        for (const QString &keyword : Keywords) {
+            if (!lower.startsWith(keyword))
+                continue;
+            if (open == Open::None)
+                return fail(BeforeObjectError(keyword));
+            if (open == Open::Program) {
+                const QString error
+                    = StoreValue(keyword, lower.mid(keyword.size()).trimmed(), entries.Program);
+                if (!error.isEmpty())
+                    return fail(error);
+            }
+            break;
+        }
+    }
+    if (open != Open::None)
+        return fail(QStringLiteral("Parse error - expected '}'."));
+    return result;
+}
+
+UpdateEntries &CurrentUpdateEntries()
+{
+    static UpdateEntries entries;
+    return entries;
+}
+
+bool ParseNotificationFile()
+{
+    const QString folder = TempFolder();
+    if (folder.isEmpty()) {
+        ShowWarning(QStringLiteral("Cannot save - cannot determine TEMP directory."));
+        return false;
+    }
+    QFile file(QDir(folder).filePath(QStringLiteral("update.txt")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ShowWarning(QStringLiteral("Cannot read the notification file: ") + file.errorString());
+        return false;
+    }
+    const UpdateParse parse
+        = ParseUpdateText(QString::fromUtf8(file.readAll()), CurrentUpdateEntries());
+    CurrentUpdateEntries() = parse.entries;
+    if (!parse.ok())
+        ShowWarning(parse.error);
+    return parse.ok();
+}

@@ -1,0 +1,13 @@
+#include "update/version.h"
+
+#include "app/appinfo.h"
+
+Version OwnVersion()
+{
+    return {AppInfo::VersionMajor, AppInfo::VersionMinor};
+}
+
+QString VersionText(const Version &version)
+{
+    return QStringLiteral("%1.%2").arg(version.major).arg(version.minor, 2, 10, QLatin1Char('0'));
+}
