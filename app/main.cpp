@@ -4,6 +4,8 @@
 #include "app/ui/initialise.h"
 #include "engine/languages.h"
 #include "print/ui/frmPaperSize.h"
+#include "store/catalogue.h"
+#include "store/ui/frmManage.h"
 
 #include <QApplication>
 
@@ -21,6 +23,11 @@ void WireWindows()
         auto *window = new frmPaperSize;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->Load();
+    });
+    InstallWindowOpener(WindowRole::Management, [] {
+        auto *window = new frmManage;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->Open(ChosenCalendarName);
     });
 }
 
