@@ -92,7 +92,8 @@ bool DeleteCalendarFolder(const QString &folderName, QString &error)
         }
     }
     std::error_code failure;
-    if (!std::filesystem::remove(std::filesystem::path(QFile::encodeName(path).toStdString()), failure)) {
+    if (!std::filesystem::remove(std::filesystem::path(QFile::encodeName(path).toStdString()),
+                                 failure)) {
         error = failure ? QString::fromStdString(failure.message())
                         : QStringLiteral("The calendar folder does not exist.");
         return false;

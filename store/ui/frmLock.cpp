@@ -32,15 +32,14 @@ frmLock::frmLock(const QString &typedPassword, QWidget *parent)
     setObjectName(QStringLiteral("frmLock"));
     setFixedSize(Twips(7440), Twips(6780));
 
-    auto *permissions
-        = MakeFrame(QStringLiteral("Permissions (what the user CAN do with this calendar)"), 120,
-                    2520, this);
-    const std::array<QString, 4> options = {
-        QStringLiteral("This calendar may be EDITED."),
-        QStringLiteral("This calendar may be PRINTED."),
-        QStringLiteral("This calendar may be EXPORTED (as a composite file) or COPIED."),
-        QStringLiteral("If this calendar is loaded from a composite file, the parts are NOT "
-                       "auto-deleted.")};
+    auto *permissions = MakeFrame(
+        QStringLiteral("Permissions (what the user CAN do with this calendar)"), 120, 2520, this);
+    const std::array<QString, 4> options
+        = {QStringLiteral("This calendar may be EDITED."),
+           QStringLiteral("This calendar may be PRINTED."),
+           QStringLiteral("This calendar may be EXPORTED (as a composite file) or COPIED."),
+           QStringLiteral("If this calendar is loaded from a composite file, the parts are NOT "
+                          "auto-deleted.")};
     for (size_t i = 0; i < options.size(); ++i) {
         chkOpt[i] = new QCheckBox(options[i], permissions);
         chkOpt[i]->setObjectName(QStringLiteral("chkOpt%1").arg(i));
@@ -60,9 +59,9 @@ frmLock::frmLock(const QString &typedPassword, QWidget *parent)
     auto *texts = MakeFrame(
         QStringLiteral("Texts which may appear prior to performing an operation (OPTIONAL)"), 2760,
         1380, this);
-    const std::array<QString, 3> when = {QStringLiteral("When LOADING"),
-                                         QStringLiteral("When PRINTING"),
-                                         QStringLiteral("When EXPORTING")};
+    const std::array<QString, 3> when
+        = {QStringLiteral("When LOADING"), QStringLiteral("When PRINTING"),
+           QStringLiteral("When EXPORTING")};
     for (size_t i = 0; i < when.size(); ++i) {
         const int top = 300 + 340 * int(i);
         auto *label = new QLabel(when[i], texts);
@@ -132,8 +131,7 @@ void frmLock::btnAccept_Click()
         && !AskYesNo(QStringLiteral("You have specified that this calendar not be editable nor "
                                     "printable - so what exactly is the end user supposed to do "
                                     "with this calendar?")
-                     + CRLF + CRLF
-                     + QStringLiteral("Do you wish to continue with these options?")))
+                     + CRLF + CRLF + QStringLiteral("Do you wish to continue with these options?")))
         return;
     const OldPasswordCheck check = OldPasswordNeeded(settings.Password);
     if (check != OldPasswordCheck::None) {

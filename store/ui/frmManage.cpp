@@ -52,8 +52,8 @@ void ReferenceLost()
 
 QString FailureText(const QString &doing, const QString &error, const QString &done)
 {
-    return QStringLiteral("Unexpected error while ") + doing
-           + QStringLiteral(" the calendar file:") + CRLF + QLatin1Char('\t') + error + CRLF + CRLF
+    return QStringLiteral("Unexpected error while ") + doing + QStringLiteral(" the calendar file:")
+           + CRLF + QLatin1Char('\t') + error + CRLF + CRLF
            + QStringLiteral("The calendar may not have been successfully ") + done
            + QLatin1Char('.');
 }
@@ -103,8 +103,8 @@ frmManage::frmManage(QWidget *parent)
         frmDoLock);
     lblLock->setGeometry(Twips(2520), Twips(240), Twips(4560), Twips(1140));
 
-    frmCalOpt = MakeFrame(QStringLiteral("frmCalOpt"), QStringLiteral("Calendar file operations"),
-                          this);
+    frmCalOpt
+        = MakeFrame(QStringLiteral("frmCalOpt"), QStringLiteral("Calendar file operations"), this);
     frmCalOpt->setGeometry(Twips(120), Twips(2400), Twips(7200), Twips(1620));
     btnRename = MakeButton(QStringLiteral("btnRename"), RenameCaption, frmCalOpt);
     btnCopy = MakeButton(QStringLiteral("btnCopy"), CopyCaption, frmCalOpt);
@@ -215,10 +215,11 @@ void frmManage::btnLock_Click()
 
 QString frmManage::AskNewName(const QString &title, const QString &verb, const QString &button)
 {
-    const QString name = frmCopy::Ask(title, verb + QLatin1Char(' ') + Quoted(DisplayName())
-                                                 + QStringLiteral(" as:"),
-                                      DisplayName(), button, this)
-                             .trimmed();
+    const QString name
+        = frmCopy::Ask(title,
+                       verb + QLatin1Char(' ') + Quoted(DisplayName()) + QStringLiteral(" as:"),
+                       DisplayName(), button, this)
+              .trimmed();
     // An empty name would leave a calendar that nobody can pick from the list.
     if (name == frmCopy::CancelMarker || name == DisplayName() || name.isEmpty())
         return {};
@@ -257,8 +258,8 @@ void frmManage::btnCopy_Click()
                                        "to be an export operation."));
         return;
     }
-    const QString name
-        = AskNewName(QStringLiteral("Copy calendar"), QStringLiteral("Copy"), QStringLiteral("Copy"));
+    const QString name = AskNewName(QStringLiteral("Copy calendar"), QStringLiteral("Copy"),
+                                    QStringLiteral("Copy"));
     if (name.isEmpty())
         return;
     QString error;
@@ -305,9 +306,9 @@ void frmManage::btnCreateComp_Click()
         ShowInformation(QStringLiteral("This calendar cannot be exported."));
         return;
     }
-    QString path = CurrentDialogs().SaveFileName(QStringLiteral("Save composite file as"),
-                                                 DocumentsFolder(),
-                                                 QStringLiteral("Calendar files (*.cal)"));
+    QString path
+        = CurrentDialogs().SaveFileName(QStringLiteral("Save composite file as"), DocumentsFolder(),
+                                        QStringLiteral("Calendar files (*.cal)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -37,7 +37,7 @@ CalendarDefinition Stored(const QString &folder)
 QStringList Files(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                                QDir::Name);
+                                  QDir::Name);
 }
 } // namespace
 
@@ -184,7 +184,8 @@ void tst_CalendarManagement::oldPasswordNeeded_data()
         << QStringLiteral("old") << QStringLiteral("new") << OldPasswordCheck::ToChange;
     QTest::addRow("other letter case")
         << QStringLiteral("old") << QStringLiteral("OLD") << OldPasswordCheck::ToChange;
-    QTest::addRow("box emptied") << QStringLiteral("old") << QString() << OldPasswordCheck::ToRemove;
+    QTest::addRow("box emptied") << QStringLiteral("old") << QString()
+                                 << OldPasswordCheck::ToRemove;
 }
 
 void tst_CalendarManagement::oldPasswordNeeded()
@@ -218,7 +219,8 @@ void tst_CalendarManagement::nameCataloguedIgnoresCaseAndSpaces()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    WriteFolder(home.Resources(), Definition(QStringLiteral(" Summer Views "), QStringLiteral("S")));
+    WriteFolder(home.Resources(),
+                Definition(QStringLiteral(" Summer Views "), QStringLiteral("S")));
     WriteBytes(QDir(home.Documents()).filePath(QStringLiteral("p.cal")),
                CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P"))));
     ScanCatalogue();
@@ -315,8 +317,8 @@ void tst_CalendarManagement::deleteCalendarFolder_data()
     QTest::addRow("plain files") << QStringLiteral("D1") << false << true << QString();
     QTest::addRow("a sub-folder stays")
         << QStringLiteral("D1") << true << false << QStringLiteral("Directory not empty");
-    QTest::addRow("no folder name") << QString() << false << false
-                                    << QStringLiteral("The calendar has no folder of its own.");
+    QTest::addRow("no folder name")
+        << QString() << false << false << QStringLiteral("The calendar has no folder of its own.");
     QTest::addRow("parent folder") << QStringLiteral("..") << false << false
                                    << QStringLiteral("The calendar has no folder of its own.");
 }

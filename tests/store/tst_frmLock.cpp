@@ -1,10 +1,10 @@
 #include "store/caldef.h"
 #include "store/catalogue.h"
 #include "store/password.h"
-#include "store/useridentity.h"
 #include "store/ui/frmGetPass.h"
 #include "store/ui/frmLock.h"
 #include "store/ui/frmManage.h"
+#include "store/useridentity.h"
 #include "tests/store/modalscript.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
@@ -59,9 +59,9 @@ struct LockScene {
     CalendarDefinition Stored() const
     {
         CalendarDefinition stored;
-        DecodeDefinition(ReadBytes(QDir(CalendarFolderPath(QStringLiteral("V1")))
-                                       .filePath(DefinitionFileName)),
-                         stored);
+        DecodeDefinition(
+            ReadBytes(QDir(CalendarFolderPath(QStringLiteral("V1"))).filePath(DefinitionFileName)),
+            stored);
         return stored;
     }
     TemporaryHome home;
@@ -212,8 +212,8 @@ void tst_frmLock::enteringAsksForThePassword_data()
     QTest::addColumn<bool>("opens");
     QTest::addRow("no password") << QString() << QString() << true;
     QTest::addRow("right password") << QStringLiteral("secret") << QStringLiteral("secret") << true;
-    QTest::addRow("wrong password") << QStringLiteral("secret") << QStringLiteral("Secret")
-                                    << false;
+    QTest::addRow("wrong password")
+        << QStringLiteral("secret") << QStringLiteral("Secret") << false;
     QTest::addRow("cancelled") << QStringLiteral("secret") << QString() << false;
 }
 

@@ -2,8 +2,8 @@
 #include "app/ui/frmActivity.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
-#include "store/useridentity.h"
 #include "store/ui/frmManage.h"
+#include "store/useridentity.h"
 #include "tests/store/modalscript.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
@@ -45,7 +45,11 @@ QString Which(const QString &name)
 class AnsweredDialogs : public CancellingDialogs
 {
 public:
-    explicit AnsweredDialogs(const QString &answer) : answer(answer) { InstallDialogs(this); }
+    explicit AnsweredDialogs(const QString &answer)
+        : answer(answer)
+    {
+        InstallDialogs(this);
+    }
     ~AnsweredDialogs() override { InstallDialogs(nullptr); }
     QString SaveFileName(const QString &title, const QString &, const QString &filter) override
     {
@@ -73,8 +77,7 @@ struct Scene {
         views.Texts.ExportMessage = {True, ExportNote};
         WriteFolder(home.Resources(), views);
         for (qsizetype i = 0; i < others.size(); ++i)
-            WriteFolder(home.Resources(),
-                        Definition(others[i], QStringLiteral("W%1").arg(i)));
+            WriteFolder(home.Resources(), Definition(others[i], QStringLiteral("W%1").arg(i)));
         ScanCatalogue();
     }
     ~Scene()
@@ -304,7 +307,8 @@ void tst_frmManage::refusalsAndNotices()
     QCOMPARE(script.titles.size(), asksName ? 1 : 0);
     const bool composite = button == QLatin1String("btnCreateComp");
     QCOMPARE(dialogs.asked.size(), composite && creator == Mine ? 1 : 0);
-    QCOMPARE(Fixture::Tree(scene.home.Resources()).size(), Fixture::Tree(scene.Folder()).size() + 1);
+    QCOMPARE(Fixture::Tree(scene.home.Resources()).size(),
+             Fixture::Tree(scene.Folder()).size() + 1);
     QCOMPARE(CurrentCalendar().Header.DisplayName, QStringLiteral("Views"));
 }
 
@@ -378,8 +382,8 @@ void tst_frmManage::copyBecomesCurrent()
     window.btnCopy_Click();
     window.btnCopy_Click();
 
-    QCOMPARE(script.titles, (QStringList{QStringLiteral("Copy calendar"),
-                                         QStringLiteral("Copy calendar")}));
+    QCOMPARE(script.titles,
+             (QStringList{QStringLiteral("Copy calendar"), QStringLiteral("Copy calendar")}));
     const QString notice = QStringLiteral(
         "Normally this export operation would not be permitted, however you can perform this "
         "action as you are the creator of this calendar.");
