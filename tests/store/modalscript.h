@@ -10,6 +10,15 @@
 
 #include <functional>
 
+// The control of that name in a window; a missing one ends the test run.
+template<typename T> T *Control(const QWidget &window, const char *name)
+{
+    T *control = window.findChild<T *>(QLatin1String(name));
+    if (!control)
+        qFatal("no control %s", name);
+    return control;
+}
+
 // Answers modal dialogs as a user would: each modal window that appears gets the next action
 // of the script, and its title is recorded. A modal window the script has no action for is
 // rejected and recorded with "unexpected: " before its title, so a test never hangs on it.

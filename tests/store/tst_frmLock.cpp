@@ -34,14 +34,6 @@ const QString EnterExplanation
     = QStringLiteral("This calendar file has specific options set which are protected by a "
                      "password. Please enter this password...");
 
-template<typename T> T *Control(const QWidget &window, const QString &name)
-{
-    T *control = window.findChild<T *>(name);
-    if (!control)
-        qFatal("no control %s", qPrintable(name));
-    return control;
-}
-
 // A calendar of this installation on disk and current, with the password when given.
 struct LockScene {
     explicit LockScene(const QString &password = QString())
@@ -72,7 +64,7 @@ QList<bool> Ticks(const frmLock &dialog)
 {
     QList<bool> ticks;
     for (int i = 0; i < 4; ++i)
-        ticks.append(Control<QCheckBox>(dialog, QStringLiteral("chkOpt%1").arg(i))->isChecked());
+        ticks.append(dialog.findChild<QCheckBox *>(QStringLiteral("chkOpt%1").arg(i))->isChecked());
     return ticks;
 }
 } // namespace
@@ -94,17 +86,16 @@ void tst_frmLock::openingShowsTheCalendarsSettings()
     LockScene scene;
     frmLock dialog(QStringLiteral("typed"));
     QCOMPARE(Ticks(dialog), (QList<bool>{false, true, false, false}));
-    QCOMPARE(Control<QLineEdit>(dialog, QStringLiteral("txtWhen0"))->text(),
-             QStringLiteral("Hi there"));
-    QCOMPARE(Control<QLineEdit>(dialog, QStringLiteral("txtWhen1"))->text(), QString());
-    auto *password = Control<QLineEdit>(dialog, QStringLiteral("txtPass"));
+    QCOMPARE(Control<QLineEdit>(dialog, "txtWhen0")->text(), QStringLiteral("Hi there"));
+    QCOMPARE(Control<QLineEdit>(dialog, "txtWhen1")->text(), QString());
+    auto *password = Control<QLineEdit>(dialog, "txtPass");
     QCOMPARE(password->text(), QStringLiteral("typed"));
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QTest::keyClicks(password, QStringLiteral("123456789"));
     QCOMPARE(password->text(), QStringLiteral("typed123"));
-    QCOMPARE(Control<QCheckBox>(dialog, QStringLiteral("chkOpt2"))->text(),
+    QCOMPARE(Control<QCheckBox>(dialog, "chkOpt2")->text(),
              QStringLiteral("This calendar may be EXPORTED (as a composite file) or COPIED."));
-    QCOMPARE(Control<QLabel>(dialog, QStringLiteral("picNote"))->text(),
+    QCOMPARE(Control<QLabel>(dialog, "picNote")->text(),
              QStringLiteral("<b>NOTE</b> that Ombrel maintains a 'creator' identity in the "
                             "calendar files, and the creator is<br><b><i>always</i></b> granted "
                             "full permissions. This explains how it's possible to fully lock "
@@ -167,15 +158,15 @@ void tst_frmLock::accept()
 
     frmLock dialog{QString()};
     for (int i = 0; i < 4; ++i)
-        Control<QCheckBox>(dialog, QStringLiteral("chkOpt%1").arg(i))->setChecked(ticks[i]);
-    Control<QLineEdit>(dialog, QStringLiteral("txtWhen2"))->setText(QStringLiteral(" Bye "));
-    Control<QLineEdit>(dialog, QStringLiteral("txtPass"))->setText(typed);
+        dialog.findChild<QCheckBox *>(QStringLiteral("chkOpt%1").arg(i))->setChecked(ticks[i]);
+    Control<QLineEdit>(dialog, "txtWhen2")->setText(QStringLiteral(" Bye "));
+    Control<QLineEdit>(dialog, "txtPass")->setText(typed);
     dialog.show();
     QString explanation;
     ModalScript script;
     if (!prompted.isEmpty())
         script.Then([&](QWidget &prompt) {
-            explanation = Control<QLabel>(prompt, QStringLiteral("lblPass"))->text();
+            explanation = Control<QLabel>(prompt, "lblPass")->text();
             ModalScript::Type("txtPass", prompted, "btnAccept")(prompt);
         });
     dialog.btnAccept_Click();
@@ -232,7 +223,7 @@ void tst_frmLock::enteringAsksForThePassword()
     QString explanation;
     if (!password.isEmpty())
         script.Then([&](QWidget &prompt) {
-            explanation = Control<QLabel>(prompt, QStringLiteral("lblPass"))->text();
+            explanation = Control<QLabel>(prompt, "lblPass")->text();
             if (typed.isEmpty())
                 ModalScript::Click("btnCancel")(prompt);
             else
@@ -242,7 +233,7 @@ void tst_frmLock::enteringAsksForThePassword()
     bool manageHidden = false;
     if (opens)
         script.Then([&](QWidget &lock) {
-            shownPassword = Control<QLineEdit>(lock, QStringLiteral("txtPass"))->text();
+            shownPassword = Control<QLineEdit>(lock, "txtPass")->text();
             manageHidden = !manage.isVisible();
             ModalScript::Click("btnCancel")(lock);
         });

@@ -26,14 +26,9 @@ const QString DeleteQuestion
     = QStringLiteral("You wish to delete the calendar:\r\n\tViews\r\n\r\nThis operation CANNOT be "
                      "undone; are you really sure that you want to delete this calendar?");
 const QString ExportNote = QStringLiteral("Shared with friends");
-
-template<typename T> T *Control(const QWidget &window, const char *name)
-{
-    T *control = window.findChild<T *>(QLatin1String(name));
-    if (!control)
-        qFatal("no control %s", name);
-    return control;
-}
+const QString ExportNotice
+    = QStringLiteral("Normally this export operation would not be permitted, however you can "
+                     "perform this action as you are the creator of this calendar.");
 
 QString Which(const QString &name)
 {
@@ -262,9 +257,6 @@ void tst_frmManage::refusalsAndNotices_data()
     const QString modifyNotice = QStringLiteral(
         "Normally this modify operation would not be permitted, however you can perform this "
         "action as you are the creator of this calendar.");
-    const QString exportNotice = QStringLiteral(
-        "Normally this export operation would not be permitted, however you can perform this "
-        "action as you are the creator of this calendar.");
     QTest::addRow("rename by another user")
         << "btnRename" << QStringLiteral("BEEF")
         << QStringList{QStringLiteral("This calendar cannot be modified.")} << false;
@@ -276,12 +268,12 @@ void tst_frmManage::refusalsAndNotices_data()
                                                   "considered to be an export operation.")}
         << false;
     QTest::addRow("copy by the creator")
-        << "btnCopy" << Mine << QStringList{ExportNote, exportNotice} << true;
+        << "btnCopy" << Mine << QStringList{ExportNote, ExportNotice} << true;
     QTest::addRow("composite by another user")
         << "btnCreateComp" << QStringLiteral("BEEF")
         << QStringList{ExportNote, QStringLiteral("This calendar cannot be exported.")} << false;
     QTest::addRow("composite by the creator")
-        << "btnCreateComp" << Mine << QStringList{ExportNote, exportNotice} << false;
+        << "btnCreateComp" << Mine << QStringList{ExportNote, ExportNotice} << false;
 }
 
 void tst_frmManage::refusalsAndNotices()
@@ -384,14 +376,11 @@ void tst_frmManage::copyBecomesCurrent()
 
     QCOMPARE(script.titles,
              (QStringList{QStringLiteral("Copy calendar"), QStringLiteral("Copy calendar")}));
-    const QString notice = QStringLiteral(
-        "Normally this export operation would not be permitted, however you can perform this "
-        "action as you are the creator of this calendar.");
     QCOMPARE(scene.messages.Texts(),
-             (QStringList{ExportNote, notice,
+             (QStringList{ExportNote, ExportNotice,
                           QStringLiteral("Sorry, another calendar already exists with this "
                                          "name, unable to perform copy."),
-                          ExportNote, notice,
+                          ExportNote, ExportNotice,
                           QStringLiteral("Your calendar has been copied, as \"Views copy\".")}));
     const CalendarHeader &header = CurrentCalendar().Header;
     QCOMPARE(header.DisplayName, QStringLiteral("Views copy"));
