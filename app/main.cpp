@@ -5,6 +5,7 @@
 #include "engine/languages.h"
 #include "print/ui/frmPaperSize.h"
 #include "print/ui/frmPrint.h"
+#include "store/ui/frmManage.h"
 #include "update/ui/updatecheck.h"
 #include "wizard/frmNameCal.h"
 
@@ -29,6 +30,7 @@ void WireWindows()
     Wire(WindowRole::Naming, &frmNameCal::Load);
     Wire(WindowRole::PaperSize, &frmPaperSize::Load);
     Wire(WindowRole::PrintStep, &frmPrint::Open);
+    Wire(WindowRole::Management, &frmManage::OpenChosenCalendar);
     InstallUpdateCheck(CheckForUpdate);
 }
 

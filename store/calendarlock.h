@@ -1,0 +1,34 @@
+#pragma once
+
+#include "store/records.h"
+
+#include <QString>
+
+#include <array>
+
+// What the lock dialog edits: the permissions, the optional messages and the password.
+struct LockSettings {
+    // In the dialog's order: may be edited, printed, exported; parts kept.
+    std::array<bool, 4> Options{};
+    // Shown when loading, printing, exporting; empty: no message.
+    std::array<QString, 3> Messages;
+    // Empty: no password, which permits everything.
+    QString Password;
+};
+
+// Which old password Accept must ask for before it may store the settings.
+enum class OldPasswordCheck { None, ToChange, ToRemove };
+
+// The current calendar's settings for the dialog: ticked flags and the messages trimmed. The
+// stored password cannot be given back, so Password stays empty.
+LockSettings CurrentLockSettings();
+
+// True when the settings allow neither editing nor printing under a password.
+bool PermitsNothing(const LockSettings &settings);
+
+// The old password is needed whenever a set password would be changed or removed.
+OldPasswordCheck OldPasswordNeeded(const QString &newPassword);
+
+// Stores the settings in the current calendar (without a password every flag becomes -1),
+// makes this installation its creator and saves it in place; false when the save failed.
+bool LockCurrentCalendar(const LockSettings &settings);

@@ -1,0 +1,35 @@
+#include "store/ui/dialogparts.h"
+
+#include "app/support.h"
+#include "store/password.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+QLineEdit *MakePasswordBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(MaxPasswordLength);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 120;")); // "x"
+    return box;
+}
+
+QPushButton *MakeButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QToolButton *MakeHelpButton(int topic, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("btnHelp"));
+    button->setIcon(parent->style()->standardIcon(QStyle::SP_DialogHelpButton));
+    QObject::connect(button, &QToolButton::clicked, button, [topic] { ShowHelp(topic); });
+    return button;
+}
