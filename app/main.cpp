@@ -6,6 +6,7 @@
 #include "print/ui/frmPaperSize.h"
 #include "print/ui/frmPrint.h"
 #include "wizard/frmNameCal.h"
+#include "wizard/frmSetup.h"
 
 #include <QApplication>
 
@@ -27,6 +28,7 @@ void WireWindows()
     Wire(WindowRole::Activity, &frmActivity::PrepareAndShow);
     Wire(WindowRole::Naming, &frmNameCal::Load);
     Wire(WindowRole::PaperSize, &frmPaperSize::Load);
+    Wire(WindowRole::Designer, &frmSetup::Prepare);
     Wire(WindowRole::PrintStep, &frmPrint::Open);
 }
 
