@@ -103,6 +103,8 @@ private slots:
     void styleButtonsOpenTheDialogs();
     void continueGoesToStepFour_data();
     void continueGoesToStepFour();
+    void closeBoxAsksBeforeAbandoning_data();
+    void closeBoxAsksBeforeAbandoning();
 
 private:
     frmSetup &Designer();
@@ -530,6 +532,35 @@ void tst_frmSetup::continueGoesToStepFour()
     QCOMPARE(Saved().Header.StageReached, qint16(3));
     QCOMPARE(windows->opened, QList<WindowRole>{opened});
     QVERIFY(messages->shown.isEmpty());
+}
+
+void tst_frmSetup::closeBoxAsksBeforeAbandoning_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<MessageReply>("reply");
+    QTest::addRow("close box, yes") << false << MessageReply::Yes;
+    QTest::addRow("close box, no") << false << MessageReply::No;
+    QTest::addRow("escape, yes") << true << MessageReply::Yes;
+}
+
+void tst_frmSetup::closeBoxAsksBeforeAbandoning()
+{
+    QFETCH(bool, escape);
+    QFETCH(MessageReply, reply);
+    frmSetup &window = Designer();
+    messages->replies.enqueue(reply);
+    if (escape)
+        QTest::keyClick(&window, Qt::Key_Escape);
+    else
+        window.close();
+    QCOMPARE(messages->Texts(),
+             QStringList{QStringLiteral("Are you sure you wish to abandon making your calendar?"
+                                        "\r\n(you can re-open it to pick up where you left off)")});
+    const bool abandoned = reply == MessageReply::Yes;
+    QCOMPARE(window.isVisible(), !abandoned);
+    QCOMPARE(windows->opened, abandoned ? QList<WindowRole>{WindowRole::Activity}
+                                        : QList<WindowRole>{});
+    QCOMPARE(Saved().Header.StageReached, qint16(2));
 }
 
 QTEST_MAIN(tst_frmSetup)
