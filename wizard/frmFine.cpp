@@ -7,7 +7,6 @@
 #include "store/caldef.h"
 
 #include <QKeyEvent>
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,6 +14,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -36,8 +36,8 @@ bool AcceptedCharacter(const QString &text)
 QString GeneralNumber(float value)
 {
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value,
-                                      std::chars_format::general);
+    const auto result
+        = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general);
     return QString::fromLatin1(digits, result.ptr - digits);
 }
 
@@ -47,8 +47,7 @@ frmFine::frmFine(std::function<void(int, float)> apply, QWidget *parent)
     , apply(std::move(apply))
     , lblCoord{new QLabel(QStringLiteral("Left"), this), new QLabel(QStringLiteral("Width"), this),
                new QLabel(QStringLiteral("Top"), this), new QLabel(QStringLiteral("Height"), this)}
-    , txtCoord{new QLineEdit(this), new QLineEdit(this), new QLineEdit(this),
-               new QLineEdit(this)}
+    , txtCoord{new QLineEdit(this), new QLineEdit(this), new QLineEdit(this), new QLineEdit(this)}
     , lblNotice(new QLabel(QStringLiteral("All positions are given in MILLIMETRES."), this))
     , lblRightAt(new QLabel(this))
     , lblBottomAt(new QLabel(this))
@@ -109,7 +108,8 @@ void frmFine::SetUpFor(const QString &What, float ObjLeft, float ObjTop, float O
 
 void frmFine::RefreshEdges()
 {
-    lblRightAt->setText(QStringLiteral("Right at\r\n") + GeneralNumber(BoxNumber(0) + BoxNumber(1)));
+    lblRightAt->setText(QStringLiteral("Right at\r\n")
+                        + GeneralNumber(BoxNumber(0) + BoxNumber(1)));
     lblBottomAt->setText(QStringLiteral("Bottom at\r\n")
                          + GeneralNumber(BoxNumber(2) + BoxNumber(3)));
 }

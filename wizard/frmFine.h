@@ -20,12 +20,11 @@ class frmFine : public QDialog
 
 public:
     // apply(which, value): which is the box number, 0 Left, 1 Width, 2 Top, 3 Height.
-    explicit frmFine(std::function<void(int which, float value)> apply,
-                     QWidget *parent = nullptr);
+    explicit frmFine(std::function<void(int which, float value)> apply, QWidget *parent = nullptr);
 
     // What is the object's name as the caption shows it ("picture" or "date grid").
-    void SetUpFor(const QString &What, float ObjLeft, float ObjTop, float ObjWidth,
-                  float ObjHeight, int ObjID);
+    void SetUpFor(const QString &What, float ObjLeft, float ObjTop, float ObjWidth, float ObjHeight,
+                  int ObjID);
 
     void txtCoord_KeyUp(int index, int keyCode, Qt::KeyboardModifiers shift);
 

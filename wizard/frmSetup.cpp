@@ -40,8 +40,8 @@ constexpr float PictureMinimum = 50; // mm, both ways
 TextStyle &GridText(int index)
 {
     DateGridObject &grid = CurrentCalendar().Grid;
-    std::array<TextStyle *, 5> texts{
-        &grid.YearTitle, &grid.DayNames, &grid.DayNumbers, &grid.Holidays, &grid.MoonPhases};
+    std::array<TextStyle *, 5> texts{&grid.YearTitle, &grid.DayNames, &grid.DayNumbers,
+                                     &grid.Holidays, &grid.MoonPhases};
     return *texts[index];
 }
 
@@ -412,8 +412,8 @@ void frmSetup::btnFineTune_Click()
     busy = true;
     const ObjectArea area = AreaOf(objID);
     frmFine dialog([this](int which, float value) { UpdateFromValue(which, value); }, this);
-    dialog.SetUpFor(objID == 1 ? QStringLiteral("picture") : QStringLiteral("date grid"),
-                    area.Left, area.Top, area.Width, area.Height, objID);
+    dialog.SetUpFor(objID == 1 ? QStringLiteral("picture") : QStringLiteral("date grid"), area.Left,
+                    area.Top, area.Width, area.Height, objID);
     setCursor(Qt::WaitCursor);
     dialog.exec();
     unsetCursor();

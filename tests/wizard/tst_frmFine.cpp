@@ -101,25 +101,21 @@ void tst_frmFine::typingAppliesAndCorrects_data()
         return boxes;
     };
     QTest::addRow("left past the page")
-        << with(0, QString()) << 0 << QStringLiteral("250")
-        << Applied{{0, 2}, {0, 25}, {0, 32}} << QStringList{OffPage}
-        << with(0, QStringLiteral("32"));
+        << with(0, QString()) << 0 << QStringLiteral("250") << Applied{{0, 2}, {0, 25}, {0, 32}}
+        << QStringList{OffPage} << with(0, QStringLiteral("32"));
     QTest::addRow("left pushes the width off")
-        << a4 << 0 << QStringLiteral("0") << Applied{{1, 50}, {0, 160}}
-        << QStringList{ExtendsOff}
+        << a4 << 0 << QStringLiteral("0") << Applied{{1, 50}, {0, 160}} << QStringList{ExtendsOff}
         << QStringList{QStringLiteral("160"), QStringLiteral("50"), QStringLiteral("16"),
                        QStringLiteral("127.5")};
     QTest::addRow("width past the edge")
         << with(1, QString()) << 1 << QStringLiteral("200") << Applied{{1, 2}, {1, 20}, {1, 194}}
         << QStringList{ExtendsOff} << with(1, QStringLiteral("194"));
     QTest::addRow("top past the page")
-        << with(2, QString()) << 2 << QStringLiteral("300")
-        << Applied{{2, 3}, {2, 30}, {2, 169.5f}} << QStringList{OffPage}
-        << with(2, QStringLiteral("169.5"));
+        << with(2, QString()) << 2 << QStringLiteral("300") << Applied{{2, 3}, {2, 30}, {2, 169.5f}}
+        << QStringList{OffPage} << with(2, QStringLiteral("169.5"));
     QTest::addRow("height past the edge")
-        << with(3, QString()) << 3 << QStringLiteral("290")
-        << Applied{{3, 2}, {3, 29}, {3, 281}} << QStringList{ExtendsOff}
-        << with(3, QStringLiteral("281"));
+        << with(3, QString()) << 3 << QStringLiteral("290") << Applied{{3, 2}, {3, 29}, {3, 281}}
+        << QStringList{ExtendsOff} << with(3, QStringLiteral("281"));
     QTest::addRow("width emptied applies 0")
         << with(1, QStringLiteral("5")) << 1 << QStringLiteral("B") << Applied{{1, 0}}
         << QStringList{} << with(1, QString());
@@ -132,8 +128,8 @@ void tst_frmFine::typingAppliesAndCorrects_data()
         << with(0, QStringLiteral("1")) << 0 << QStringLiteral("K2K33") << Applied{{0, 32}}
         << QStringList{OffPage} << with(0, QStringLiteral("32"));
     QTest::addRow("letters are discarded")
-        << with(0, QStringLiteral("1")) << 0 << QStringLiteral("x-") << Applied{}
-        << QStringList{} << with(0, QStringLiteral("1"));
+        << with(0, QStringLiteral("1")) << 0 << QStringLiteral("x-") << Applied{} << QStringList{}
+        << with(0, QStringLiteral("1"));
     QTest::addRow("two full stops are not a number")
         << with(0, QStringLiteral("1")) << 0 << QStringLiteral(".2.3B") << Applied{{0, 1.2f}}
         << QStringList{} << with(0, QStringLiteral("1.2."));
@@ -165,8 +161,8 @@ void tst_frmFine::typingAppliesAndCorrects()
     QCOMPARE(messages.Texts(), warnings);
     for (const MessageRequest &shown : messages.shown)
         QCOMPARE(shown.icon, MessageIcon::Warning);
-    const QStringList texts{Box(dialog, 0)->text(), Box(dialog, 1)->text(),
-                            Box(dialog, 2)->text(), Box(dialog, 3)->text()};
+    const QStringList texts{Box(dialog, 0)->text(), Box(dialog, 1)->text(), Box(dialog, 2)->text(),
+                            Box(dialog, 3)->text()};
     QCOMPARE(texts, after);
 }
 

@@ -30,13 +30,13 @@ const QRgb Magenta = qRgb(255, 0, 255);
 CalendarDefinition Saved()
 {
     CalendarDefinition saved;
-    const QByteArray bytes = Fixture::ReadBytes(CalendarFolderPath(Folder) + QStringLiteral("/caldef.dat"));
+    const QByteArray bytes
+        = Fixture::ReadBytes(CalendarFolderPath(Folder) + QStringLiteral("/caldef.dat"));
     DecodeDefinition(bytes, saved);
     return saved;
 }
 
-template<typename Widget>
-Widget *Child(QWidget &window, const QString &name)
+template<typename Widget> Widget *Child(QWidget &window, const QString &name)
 {
     return window.findChild<Widget *>(name);
 }
@@ -317,38 +317,36 @@ void tst_frmSetup::arrowKeysMoveAndSizeWithinLimits_data()
     const QList<float> picture{16, 16, 178, 127.5f};
     QTest::addRow("left 2 mm") << 1 << picture << int(Qt::Key_Left) << 0
                                << QList<float>{14, 16, 178, 127.5f};
-    QTest::addRow("ctrl down 20 mm") << 1 << picture << int(Qt::Key_Down) << ctrl
-                                     << QList<float>{16, 36, 178, 127.5f};
-    QTest::addRow("left stops at the edge") << 1 << QList<float>{1, 16, 178, 127.5f}
-                                            << int(Qt::Key_Left) << 0
-                                            << QList<float>{0, 16, 178, 127.5f};
-    QTest::addRow("up stops at the edge") << 1 << QList<float>{16, 15, 178, 100}
-                                          << int(Qt::Key_Up) << ctrl
-                                          << QList<float>{16, 0, 178, 100};
-    QTest::addRow("shift ctrl left shrinks 20 mm") << 1 << QList<float>{16, 16, 90, 100}
-                                                   << int(Qt::Key_Left) << shift + ctrl
-                                                   << QList<float>{16, 16, 70, 100};
-    QTest::addRow("shrinking stops at 50 mm") << 1 << QList<float>{16, 16, 60, 100}
-                                              << int(Qt::Key_Left) << shift + ctrl
-                                              << QList<float>{16, 16, 50, 100};
-    QTest::addRow("shift up stops at 50 mm") << 1 << QList<float>{16, 16, 60, 51}
-                                             << int(Qt::Key_Up) << shift
-                                             << QList<float>{16, 16, 60, 50};
-    QTest::addRow("shift right stops at the edge") << 1 << QList<float>{16, 16, 193, 100}
-                                                   << int(Qt::Key_Right) << shift
-                                                   << QList<float>{16, 16, 194, 100};
-    QTest::addRow("shift down stops at the edge") << 1 << QList<float>{16, 200, 60, 90}
-                                                  << int(Qt::Key_Down) << shift + ctrl
-                                                  << QList<float>{16, 200, 60, 97};
-    QTest::addRow("grid right at the edge stays") << 2 << QList<float>{32, 148.5f, 178, 132.5f}
-                                                  << int(Qt::Key_Right) << 0
-                                                  << QList<float>{32, 148.5f, 178, 132.5f};
-    QTest::addRow("grid ctrl down to the edge") << 2 << QList<float>{16, 150, 178, 132.5f}
-                                                << int(Qt::Key_Down) << ctrl
-                                                << QList<float>{16, 164.5f, 178, 132.5f};
-    QTest::addRow("other keys only redraw") << 2 << QList<float>{16, 150, 178, 132.5f}
-                                            << int(Qt::Key_A) << 0
-                                            << QList<float>{16, 150, 178, 132.5f};
+    QTest::addRow("ctrl down 20 mm")
+        << 1 << picture << int(Qt::Key_Down) << ctrl << QList<float>{16, 36, 178, 127.5f};
+    QTest::addRow("left stops at the edge")
+        << 1 << QList<float>{1, 16, 178, 127.5f} << int(Qt::Key_Left) << 0
+        << QList<float>{0, 16, 178, 127.5f};
+    QTest::addRow("up stops at the edge") << 1 << QList<float>{16, 15, 178, 100} << int(Qt::Key_Up)
+                                          << ctrl << QList<float>{16, 0, 178, 100};
+    QTest::addRow("shift ctrl left shrinks 20 mm")
+        << 1 << QList<float>{16, 16, 90, 100} << int(Qt::Key_Left) << shift + ctrl
+        << QList<float>{16, 16, 70, 100};
+    QTest::addRow("shrinking stops at 50 mm")
+        << 1 << QList<float>{16, 16, 60, 100} << int(Qt::Key_Left) << shift + ctrl
+        << QList<float>{16, 16, 50, 100};
+    QTest::addRow("shift up stops at 50 mm") << 1 << QList<float>{16, 16, 60, 51} << int(Qt::Key_Up)
+                                             << shift << QList<float>{16, 16, 60, 50};
+    QTest::addRow("shift right stops at the edge")
+        << 1 << QList<float>{16, 16, 193, 100} << int(Qt::Key_Right) << shift
+        << QList<float>{16, 16, 194, 100};
+    QTest::addRow("shift down stops at the edge")
+        << 1 << QList<float>{16, 200, 60, 90} << int(Qt::Key_Down) << shift + ctrl
+        << QList<float>{16, 200, 60, 97};
+    QTest::addRow("grid right at the edge stays")
+        << 2 << QList<float>{32, 148.5f, 178, 132.5f} << int(Qt::Key_Right) << 0
+        << QList<float>{32, 148.5f, 178, 132.5f};
+    QTest::addRow("grid ctrl down to the edge")
+        << 2 << QList<float>{16, 150, 178, 132.5f} << int(Qt::Key_Down) << ctrl
+        << QList<float>{16, 164.5f, 178, 132.5f};
+    QTest::addRow("other keys only redraw")
+        << 2 << QList<float>{16, 150, 178, 132.5f} << int(Qt::Key_A) << 0
+        << QList<float>{16, 150, 178, 132.5f};
 }
 
 void tst_frmSetup::arrowKeysMoveAndSizeWithinLimits()
@@ -431,8 +429,8 @@ void tst_frmSetup::previewScrollsToTheSelection()
     QCOMPARE(Preview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->value(), 0);
     // The grid lower down: 2 mm above its top, within the bar's range.
     Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
-    QCOMPARE(vertical->value(), std::min(qRound(CurrentCalendar().Grid.Top - 2),
-                                         vertical->maximum()));
+    QCOMPARE(vertical->value(),
+             std::min(qRound(CurrentCalendar().Grid.Top - 2), vertical->maximum()));
     QVERIFY(vertical->value() > 0);
 }
 
@@ -492,9 +490,15 @@ void tst_frmSetup::styleButtonsOpenTheDialogs()
 {
     QList<int> opened;
     int closed = 0;
-    DesignerHooks().OpenTextStyle = [&](frmSetup &, int text) { opened.append(text); };
-    DesignerHooks().OpenGridStyle = [&](frmSetup &) { opened.append(0); };
-    DesignerHooks().CloseStyleDialogs = [&] { ++closed; };
+    DesignerHooks().OpenTextStyle = [&](frmSetup &, int text) {
+        opened.append(text);
+    };
+    DesignerHooks().OpenGridStyle = [&](frmSetup &) {
+        opened.append(0);
+    };
+    DesignerHooks().CloseStyleDialogs = [&] {
+        ++closed;
+    };
     frmSetup &window = Designer();
     auto *tabs = Child<QTabWidget>(window, QStringLiteral("OptsTab"));
     tabs->setCurrentIndex(2);
@@ -521,7 +525,9 @@ void tst_frmSetup::continueGoesToStepFour()
     if (!stepFourWired)
         InstallWindowOpener(WindowRole::Association, {});
     int closed = 0;
-    DesignerHooks().CloseStyleDialogs = [&] { ++closed; };
+    DesignerHooks().CloseStyleDialogs = [&] {
+        ++closed;
+    };
     frmSetup &window = Designer();
     window.btnPreview_Click();
     Child<QPushButton>(window, QStringLiteral("btnContinue"))->click();
@@ -558,8 +564,8 @@ void tst_frmSetup::closeBoxAsksBeforeAbandoning()
                                         "\r\n(you can re-open it to pick up where you left off)")});
     const bool abandoned = reply == MessageReply::Yes;
     QCOMPARE(window.isVisible(), !abandoned);
-    QCOMPARE(windows->opened, abandoned ? QList<WindowRole>{WindowRole::Activity}
-                                        : QList<WindowRole>{});
+    QCOMPARE(windows->opened,
+             abandoned ? QList<WindowRole>{WindowRole::Activity} : QList<WindowRole>{});
     QCOMPARE(Saved().Header.StageReached, qint16(2));
 }
 
