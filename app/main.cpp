@@ -8,6 +8,7 @@
 #include "store/ui/frmManage.h"
 #include "update/ui/updatecheck.h"
 #include "wizard/frmNameCal.h"
+#include "wizard/frmSetup.h"
 
 #include <QApplication>
 
@@ -29,6 +30,7 @@ void WireWindows()
     Wire(WindowRole::Activity, &frmActivity::PrepareAndShow);
     Wire(WindowRole::Naming, &frmNameCal::Load);
     Wire(WindowRole::PaperSize, &frmPaperSize::Load);
+    Wire(WindowRole::Designer, &frmSetup::Prepare);
     Wire(WindowRole::PrintStep, &frmPrint::Open);
     Wire(WindowRole::Management, &frmManage::OpenChosenCalendar);
     InstallUpdateCheck(CheckForUpdate);

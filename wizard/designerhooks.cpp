@@ -1,0 +1,7 @@
+#include "wizard/designerhooks.h"
+
+DesignerDialogs &DesignerHooks()
+{
+    static DesignerDialogs hooks;
+    return hooks;
+}
