@@ -5,6 +5,7 @@
 #include "engine/languages.h"
 #include "print/ui/frmPaperSize.h"
 #include "print/ui/frmPrint.h"
+#include "wizard/frmAssoc.h"
 #include "wizard/frmNameCal.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ void WireWindows()
     Wire(WindowRole::Activity, &frmActivity::PrepareAndShow);
     Wire(WindowRole::Naming, &frmNameCal::Load);
     Wire(WindowRole::PaperSize, &frmPaperSize::Load);
+    Wire(WindowRole::Association, &frmAssoc::Open);
     Wire(WindowRole::PrintStep, &frmPrint::Open);
 }
 
