@@ -1,4 +1,5 @@
 #include "app/navigation.h"
+#include "app/ui/frmBusy.h"
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
@@ -216,6 +217,8 @@ void tst_frmAssoc::prepareFitsPagesAndYear()
     QCOMPARE(scroll->singleStep(), 103);
     QCOMPARE(scroll->pageStep(), 481);
     QCOMPARE(Stored().Header.StageReached, qint16(3));
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<frmBusy *>(top) || !top->isVisible());
 }
 
 void tst_frmAssoc::thumbnailsShowPicturesAndSelection()
@@ -300,6 +303,10 @@ void tst_frmAssoc::chosenFileIsAssociatedAndSaved()
     frmAssoc window;
     window.Prepare();
     QVERIFY(Find<QRadioButton>(window, "selScale0")->isChecked());
+    window.show();
+    Find<QPushButton>(window, "btnAssoc")->click();
+    QVERIFY(PictureChooser().isVisible());
+    QVERIFY(!PictureChooser().isModal());
 
     emit PictureChooser().FileChosen(red, QStringLiteral("Red.BMP"));
 
@@ -429,8 +436,13 @@ void tst_frmAssoc::leavingStoresStage_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<WindowRole>("opened");
     QTest::addColumn<int>("stage");
-    QTest::addRow("continue") << QStringLiteral("btnContinue") << WindowRole::PrintStep << 4;
-    QTest::addRow("back to design") << QStringLiteral("btnReturn") << WindowRole::Designer << 2;
+    QTest::addColumn<bool>("designerWired");
+    QTest::addRow("continue") << QStringLiteral("btnContinue") << WindowRole::PrintStep << 4
+                              << true;
+    QTest::addRow("back to design") << QStringLiteral("btnReturn") << WindowRole::Designer << 2
+                                    << true;
+    QTest::addRow("back, no designer yet") << QStringLiteral("btnReturn") << WindowRole::Activity
+                                           << 2 << false;
 }
 
 void tst_frmAssoc::leavingStoresStage()
@@ -438,6 +450,9 @@ void tst_frmAssoc::leavingStoresStage()
     QFETCH(QString, button);
     QFETCH(WindowRole, opened);
     QFETCH(int, stage);
+    QFETCH(bool, designerWired);
+    if (!designerWired)
+        InstallWindowOpener(WindowRole::Designer, {});
     MakeCalendar(2008);
     frmAssoc window;
     window.Prepare();
@@ -452,7 +467,7 @@ void tst_frmAssoc::leavingStoresStage()
     QVERIFY(messages->shown.isEmpty());
     QCOMPARE(windows->opened, QList<WindowRole>{opened});
     QCOMPARE(Stored().Header.StageReached, qint16(stage));
-    QCOMPARE(Preview().isVisible(), opened == WindowRole::Designer);
+    QCOMPARE(Preview().isVisible(), opened != WindowRole::PrintStep);
 }
 
 void tst_frmAssoc::closeBoxAsksToAbandon_data()
@@ -474,9 +489,10 @@ void tst_frmAssoc::closeBoxAsksToAbandon()
     window.close();
 
     const bool left = reply == MessageReply::Yes;
-    QCOMPARE(messages->Texts(),
-             QStringList{QStringLiteral("Are you sure you wish to abandon making your "
-                                        "calendar?\r\n(you can re-open it to pick up where you left off)")});
+    const QString question = QStringLiteral("Are you sure you wish to abandon making your "
+                                            "calendar?\r\n(you can re-open it to pick up "
+                                            "where you left off)");
+    QCOMPARE(messages->Texts(), QStringList{question});
     QCOMPARE(window.isVisible(), !left);
     const QList<WindowRole> expected = left ? QList{WindowRole::Activity} : QList<WindowRole>{};
     QCOMPARE(windows->opened, expected);
