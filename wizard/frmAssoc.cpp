@@ -91,7 +91,7 @@ frmPicFind &PictureChooser()
     static QPointer<frmPicFind> chooser;
     if (!chooser) {
         chooser = new frmPicFind;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, chooser, &QObject::deleteLater);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete chooser; });
     }
     return *chooser;
 }

@@ -65,6 +65,13 @@ QString RedPicture(const QString &folder, const QString &name, QSize size = {420
     return image.save(path) ? path : QString();
 }
 
+// Associates a red picture (made in folder) with the month.
+bool GiveRedPicture(const QString &folder, int month, QSize size = {420, 297})
+{
+    return AssociatePicture(RedPicture(folder, QStringLiteral("red.bmp"), size),
+                            QStringLiteral("red.bmp"), month);
+}
+
 // The definition as stored in the calendar folder.
 CalendarDefinition Stored()
 {
@@ -97,6 +104,14 @@ QRgb ThumbnailCorner(const frmAssoc &window, int month)
 QRgb FramePixel(const frmAssoc &window, int month)
 {
     return window.StripImage().pixel((month - 1) * SlotPixels + ThumbLeft, 46);
+}
+
+// Rows for a question answered No and Yes.
+void AddAnswers()
+{
+    QTest::addColumn<MessageReply>("reply");
+    QTest::addRow("no") << MessageReply::No;
+    QTest::addRow("yes") << MessageReply::Yes;
 }
 
 void DoubleClickStrip(frmAssoc &window, int x)
@@ -224,8 +239,7 @@ void tst_frmAssoc::prepareFitsPagesAndYear()
 void tst_frmAssoc::thumbnailsShowPicturesAndSelection()
 {
     MakeCalendar(2008);
-    const QString red = RedPicture(pictures->path(), QStringLiteral("red.bmp"));
-    QVERIFY(AssociatePicture(red, QStringLiteral("red.bmp"), 3));
+    QVERIFY(GiveRedPicture(pictures->path(), 3));
     frmAssoc window;
     window.Prepare();
 
@@ -254,8 +268,7 @@ void tst_frmAssoc::doubleClickSelectsMonth()
     QFETCH(int, month);
     QFETCH(QString, title);
     MakeCalendar(2008);
-    const QString red = RedPicture(pictures->path(), QStringLiteral("red.bmp"));
-    QVERIFY(AssociatePicture(red, QStringLiteral("red.bmp"), month));
+    QVERIFY(GiveRedPicture(pictures->path(), month));
     frmAssoc window;
     window.Prepare();
     window.show();
@@ -343,8 +356,7 @@ void tst_frmAssoc::failedOrDeclinedAssociationChangesNothing()
     QFETCH(QString, title);
     QFETCH(QString, message);
     MakeCalendar(2008);
-    CurrentCalendar().Header.StageReached = 4;
-    QVERIFY(SaveDefinition(QString()));
+    QVERIFY(SaveWithStage(4));
     frmAssoc window;
     window.Prepare();
 
@@ -359,19 +371,15 @@ void tst_frmAssoc::failedOrDeclinedAssociationChangesNothing()
 
 void tst_frmAssoc::eraseAsksFirst_data()
 {
-    QTest::addColumn<MessageReply>("reply");
-    QTest::addRow("no") << MessageReply::No;
-    QTest::addRow("yes") << MessageReply::Yes;
+    AddAnswers();
 }
 
 void tst_frmAssoc::eraseAsksFirst()
 {
     QFETCH(MessageReply, reply);
     MakeCalendar(2008);
-    const QString red = RedPicture(pictures->path(), QStringLiteral("red.bmp"));
-    QVERIFY(AssociatePicture(red, QStringLiteral("red.bmp"), 1));
-    CurrentCalendar().Header.StageReached = 4;
-    QVERIFY(SaveDefinition(QString()));
+    QVERIFY(GiveRedPicture(pictures->path(), 1));
+    QVERIFY(SaveWithStage(4));
     frmAssoc window;
     window.Prepare();
     messages->replies.enqueue(reply);
@@ -395,8 +403,7 @@ void tst_frmAssoc::scaleModeRedrawsAndSaves()
 {
     MakeCalendar(2008);
     // A wide picture: best fit leaves the top of the area white, stretching fills it.
-    const QString wide = RedPicture(pictures->path(), QStringLiteral("wide.bmp"), {400, 40});
-    QVERIFY(AssociatePicture(wide, QStringLiteral("wide.bmp"), 1));
+    QVERIFY(GiveRedPicture(pictures->path(), 1, {400, 40}));
     QVERIFY(SaveDefinition(QString()));
     frmAssoc window;
     window.Prepare();
@@ -414,10 +421,8 @@ void tst_frmAssoc::scaleModeRedrawsAndSaves()
 void tst_frmAssoc::displayPreviewDrawsSelectedMonthAgain()
 {
     MakeCalendar(2008);
-    const QString red = RedPicture(pictures->path(), QStringLiteral("red.bmp"));
-    QVERIFY(AssociatePicture(red, QStringLiteral("red.bmp"), 1));
-    CurrentCalendar().Header.StageReached = 4;
-    QVERIFY(SaveDefinition(QString()));
+    QVERIFY(GiveRedPicture(pictures->path(), 1));
+    QVERIFY(SaveWithStage(4));
     frmAssoc window;
     window.Prepare();
     // The preview holds December, the last month drawn.
@@ -472,9 +477,7 @@ void tst_frmAssoc::leavingStoresStage()
 
 void tst_frmAssoc::closeBoxAsksToAbandon_data()
 {
-    QTest::addColumn<MessageReply>("reply");
-    QTest::addRow("no") << MessageReply::No;
-    QTest::addRow("yes") << MessageReply::Yes;
+    AddAnswers();
 }
 
 void tst_frmAssoc::closeBoxAsksToAbandon()
