@@ -7,6 +7,7 @@
 #include "print/ui/frmPrint.h"
 #include "store/ui/frmManage.h"
 #include "update/ui/updatecheck.h"
+#include "wizard/frmAssoc.h"
 #include "wizard/frmNameCal.h"
 #include "wizard/frmSetup.h"
 
@@ -31,6 +32,7 @@ void WireWindows()
     Wire(WindowRole::Naming, &frmNameCal::Load);
     Wire(WindowRole::PaperSize, &frmPaperSize::Load);
     Wire(WindowRole::Designer, &frmSetup::Prepare);
+    Wire(WindowRole::Association, &frmAssoc::Open);
     Wire(WindowRole::PrintStep, &frmPrint::Open);
     Wire(WindowRole::Management, &frmManage::OpenChosenCalendar);
     InstallUpdateCheck(CheckForUpdate);
