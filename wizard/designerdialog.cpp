@@ -23,8 +23,8 @@ void DesignerDialog::Redraw() const
 
 QPushButton *DesignerDialog::AddContinueButton()
 {
-    auto *button = Named(new QPushButton(QStringLiteral("Continue"), this),
-                         QStringLiteral("btnContinue"));
+    auto *button
+        = Named(new QPushButton(QStringLiteral("Continue"), this), QStringLiteral("btnContinue"));
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);

@@ -30,8 +30,7 @@ private:
 };
 
 // Gives a control its object name, by which tests and the designer find it.
-template <typename Control>
-Control *Named(Control *control, const QString &name)
+template<typename Control> Control *Named(Control *control, const QString &name)
 {
     control->setObjectName(name);
     return control;

@@ -21,8 +21,8 @@ constexpr float SmallestSize = 6;
 constexpr float LargestSize = 36;
 
 const QString Captions[] = {
-    QStringLiteral("Set up title style"),       QStringLiteral("Set up day name style"),
-    QStringLiteral("Set up day number style"),  QStringLiteral("Set up holiday number style"),
+    QStringLiteral("Set up title style"),      QStringLiteral("Set up day name style"),
+    QStringLiteral("Set up day number style"), QStringLiteral("Set up holiday number style"),
     QStringLiteral("Set up moon phase style"),
 };
 
@@ -34,15 +34,25 @@ bool MoonCanTake(int index)
 
 FontChoice ChoiceOf(const FontSpec &spec)
 {
-    return FontChoice{spec.Name,       spec.Size,           spec.Bold != False,
-                      spec.Italic != False, spec.Strikethru != False, spec.Underline != False};
+    return FontChoice{spec.Name,
+                      spec.Size,
+                      spec.Bold != False,
+                      spec.Italic != False,
+                      spec.Strikethru != False,
+                      spec.Underline != False};
 }
 
 FontSpec SpecOf(const FontChoice &choice)
 {
-    auto flag = [](bool on) { return on ? True : False; };
-    return FontSpec{choice.name,       choice.size,           flag(choice.bold),
-                    flag(choice.italic), flag(choice.strikethru), flag(choice.underline)};
+    auto flag = [](bool on) {
+        return on ? True : False;
+    };
+    return FontSpec{choice.name,
+                    choice.size,
+                    flag(choice.bold),
+                    flag(choice.italic),
+                    flag(choice.strikethru),
+                    flag(choice.underline)};
 }
 
 QFont QFontOf(const FontChoice &choice)
@@ -176,8 +186,8 @@ void frmSetStyle::RefreshSample()
     lblFontSize->setText(QString::number(double(dialogFont.size), 'g', 7) + QStringLiteral("pt"));
     lblFontSize->setFont(shown);
     const bool transparent = backColour == Transparent;
-    const QColor back = transparent ? palette().color(QPalette::Window)
-                                    : DrawingTarget::ToColor(backColour);
+    const QColor back
+        = transparent ? palette().color(QPalette::Window) : DrawingTarget::ToColor(backColour);
     for (QLabel *label : {lblFontName, lblFontSize})
         PaintLabel(label, text, palette().color(QPalette::Window));
     PaintLabel(lblColour, text, back);

@@ -28,14 +28,17 @@ struct StyleDialog {
     }
 
     TextStyle &Style(int text) { return GridTextStyle(CurrentCalendar().Grid, text); }
-    template <typename Control> Control *Find(const QString &name)
+    template<typename Control> Control *Find(const QString &name)
     {
         Control *control = window.findChild<Control *>(name);
         Q_ASSERT(control);
         return control;
     }
     QLabel *Label(const char *name) { return Find<QLabel>(QLatin1String(name)); }
-    QRadioButton *Position(int index) { return Find<QRadioButton>(QStringLiteral("optPos%1").arg(index)); }
+    QRadioButton *Position(int index)
+    {
+        return Find<QRadioButton>(QStringLiteral("optPos%1").arg(index));
+    }
     QPushButton *Button(const char *name) { return Find<QPushButton>(QLatin1String(name)); }
     QCheckBox *Transparent() { return Find<QCheckBox>(QStringLiteral("btnTransparent")); }
     // The background the colour sample is painted on, 0x00BBGGRR.
@@ -48,7 +51,9 @@ struct StyleDialog {
     TemporaryHome home;
     ScriptedDialogs dialogs;
     QList<DateGridObject> redraws;
-    frmSetStyle window{[this] { redraws.append(CurrentCalendar().Grid); }};
+    frmSetStyle window{[this] {
+        redraws.append(CurrentCalendar().Grid);
+    }};
 };
 } // namespace
 
@@ -90,7 +95,8 @@ void tst_frmSetStyle::controlsCarryTheirTexts()
     QVERIFY(d.Button("btnContinue")->isDefault());
     QVERIFY(d.Button("btnContinue")->font().bold());
     QVERIFY(d.window.windowFlags() & Qt::Tool);
-    QVERIFY(!(d.window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(
+        !(d.window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(!d.window.isModal());
 }
 
@@ -105,18 +111,23 @@ void tst_frmSetStyle::setUpForShowsTheText_data()
 
     const QList<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8};
     const FontSpec fractional{QStringLiteral("Liberation Serif"), 10.5, True, True, False, True};
-    QTest::addRow("title") << int(TitleText) << Arial12 << "Set up title style" << "Arial"
+    QTest::addRow("title") << int(TitleText) << Arial12 << "Set up title style"
+                           << "Arial"
                            << "12pt" << all;
     QTest::addRow("day names, fractional size")
-        << int(DayNameText) << fractional << "Set up day name style" << "Liberation Serif"
+        << int(DayNameText) << fractional << "Set up day name style"
+        << "Liberation Serif"
         << "10.5pt" << all;
     QTest::addRow("day numbers") << int(DayNumberText) << Arial12 << "Set up day number style"
-                                 << "Arial" << "12pt" << all;
+                                 << "Arial"
+                                 << "12pt" << all;
     QTest::addRow("holidays") << int(HolidayText) << Arial12 << "Set up holiday number style"
-                              << "Arial" << "12pt" << all;
+                              << "Arial"
+                              << "12pt" << all;
     QTest::addRow("moon phases: corners only")
         << int(MoonText) << Arial12 << "Set up moon phase style"
-        << "You can only set the position" << "of the moon..." << QList<int>{0, 2, 6, 8};
+        << "You can only set the position"
+        << "of the moon..." << QList<int>{0, 2, 6, 8};
 }
 
 void tst_frmSetStyle::setUpForShowsTheText()
