@@ -223,21 +223,23 @@ void frmSetGrid::btnObjCol_Click(int line)
 
 void frmSetGrid::selObjWidth_Click(int line)
 {
-    if (loading)
-        return;
-    const QScopedValueRollback<bool> guard(loading, true);
-    Style(line).Width = lines[line].selObjWidth->currentIndex() + 1;
-    ShowLineWidths();
-    Redraw();
+    const int width = lines[line].selObjWidth->currentIndex() + 1;
+    StoreListChoice([line, width] { Style(line).Width = width; });
 }
 
 void frmSetGrid::selObjPattern_Click(int line)
 {
+    const int position = lines[line].selObjPattern->currentIndex();
+    const qint16 pattern = Patterns[qBound(0, position, int(std::size(Patterns)) - 1)].pattern;
+    StoreListChoice([line, pattern] { Style(line).Pattern = pattern; });
+}
+
+void frmSetGrid::StoreListChoice(const std::function<void()> &store)
+{
     if (loading)
         return;
     const QScopedValueRollback<bool> guard(loading, true);
-    const int position = lines[line].selObjPattern->currentIndex();
-    Style(line).Pattern = Patterns[qBound(0, position, int(std::size(Patterns)) - 1)].pattern;
+    store();
     ShowLineWidths();
     Redraw();
 }

@@ -57,6 +57,8 @@ private:
     void FillGridLists();
     void ShowLineColours();
     void ShowLineWidths();
+    // A width or pattern choice: stored, shown again and redrawn, with list events ignored.
+    void StoreListChoice(const std::function<void()> &store);
 
     bool loading = false;
     std::array<LineControls, LineCount> lines;
