@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/dialogs.h"
+
+#include <QList>
+#include <QQueue>
+
+#include <optional>
+
+// Records what each font, colour and file dialog was opened with and answers from a queue;
+// with the queue empty it answers as Cancel. Installed for its lifetime.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    ScriptedDialogs() { InstallDialogs(this); }
+    ~ScriptedDialogs() override { InstallDialogs(nullptr); }
+
+    std::optional<FontChoice> ChooseFont(const FontChoice &initial) override
+    {
+        fontsAsked.append(initial);
+        return fonts.isEmpty() ? std::nullopt : fonts.dequeue();
+    }
+    std::optional<qint32> ChooseColour(qint32 initial) override
+    {
+        coloursAsked.append(initial);
+        return colours.isEmpty() ? std::nullopt : colours.dequeue();
+    }
+    QString OpenFileName(const QString &title, const QString &folder,
+                         const QString &filter) override
+    {
+        filesAsked.append({title, folder, filter});
+        return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+    }
+    QString SaveFileName(const QString &title, const QString &suggestedPath,
+                         const QString &filter) override
+    {
+        filesAsked.append({title, suggestedPath, filter});
+        return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+    }
+
+    // Answers; std::nullopt or an empty name is Cancel.
+    QQueue<std::optional<FontChoice>> fonts;
+    QQueue<std::optional<qint32>> colours;
+    QQueue<QString> fileNames;
+    // What the dialogs started from: the initial font, the initial colour, and for file
+    // dialogs title, folder or suggested path, and filter.
+    QList<FontChoice> fontsAsked;
+    QList<qint32> coloursAsked;
+    QList<QStringList> filesAsked;
+};

@@ -1,0 +1,50 @@
+#include "wizard/designerdialog.h"
+
+#include "app/support.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+DesignerDialog::DesignerDialog(std::function<void()> redraw, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , redraw(std::move(redraw))
+{
+    setModal(false);
+}
+
+void DesignerDialog::Redraw() const
+{
+    if (redraw)
+        redraw();
+}
+
+QPushButton *DesignerDialog::AddContinueButton()
+{
+    auto *button
+        = Named(new QPushButton(QStringLiteral("Continue"), this), QStringLiteral("btnContinue"));
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    button->setDefault(true);
+    return button;
+}
+
+QToolButton *DesignerDialog::AddHelpButton(int topic)
+{
+    auto *button = Named(new QToolButton(this), QStringLiteral("btnHelp"));
+    button->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    connect(button, &QToolButton::clicked, this, [topic] { ShowHelp(topic); });
+    return button;
+}
+
+void PaintLabel(QLabel *label, const QColor &text, const QColor &background)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Window, background);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+}
