@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/windowlayout.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -29,12 +31,6 @@ private:
     std::function<void()> redraw;
 };
 
-// Gives a control its object name, by which tests and the designer find it.
-template<typename Control> Control *Named(Control *control, const QString &name)
-{
-    control->setObjectName(name);
-    return control;
-}
 
 // Shows the label's text in one colour on a filled background.
 void PaintLabel(QLabel *label, const QColor &text, const QColor &background);

@@ -4,8 +4,8 @@
 
 class frmSetup;
 
-// The designer's two modeless style dialogs live in their own files and install these at
-// start-up, so the designer builds and runs without them. An empty slot means the dialog is
+// The designer's two modeless style dialogs, reached through these slots (the real dialogs by
+// default; tests may put others in). An empty slot means the dialog is
 // not available: its button then does nothing.
 struct DesignerDialogs {
     // Loads the text style dialog, sets it up for text 1 to 5 (year title, day names, day
@@ -16,6 +16,9 @@ struct DesignerDialogs {
     // Closes both dialogs where they are open.
     std::function<void()> CloseStyleDialogs;
 };
+
+// The real text style and grid style dialogs, owned by the designer that opens them.
+DesignerDialogs StyleDialogs();
 
 // The slots of the run.
 DesignerDialogs &DesignerHooks();

@@ -49,12 +49,6 @@ int Pixels(double twips)
     return int(std::lround(twips / TwipsPerPixel));
 }
 
-template <typename Control>
-Control *Named(Control *control, const char *name)
-{
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
 
 QColor ButtonFace()
 {

@@ -22,12 +22,6 @@
 namespace {
 constexpr int MaximumNameLength = 128;
 
-template <typename Control>
-Control *Named(Control *control, const char *name)
-{
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
 
 // What step one stores every time it continues, also on a return from step two.
 void StoreNewCalendarValues(CalendarHeader &header)

@@ -15,5 +15,14 @@ constexpr int Twips(int twips)
 // An "Arial" font of the given point size (fontconfig maps it to Liberation Sans).
 QFont ArialFont(double points, bool bold = false);
 
+// Gives a control its object name (its name in the window's design), by which tests and other
+// windows find it.
+template<typename Control>
+Control *Named(Control *control, const QString &name)
+{
+    control->setObjectName(name);
+    return control;
+}
+
 // Centres a top-level window on the screen it is on.
 void CentreOnScreen(QWidget *window);

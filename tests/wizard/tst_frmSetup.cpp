@@ -10,6 +10,8 @@
 #include "wizard/designerhooks.h"
 #include "wizard/frmFine.h"
 #include "wizard/frmPreview.h"
+#include "wizard/frmSetGrid.h"
+#include "wizard/frmSetStyle.h"
 #include "wizard/frmSetup.h"
 
 #include <QCheckBox>
@@ -101,6 +103,7 @@ private slots:
     void updateFromValueStoresTheCoordinate();
     void fineTuneAppliesTypedValues();
     void styleButtonsOpenTheDialogs();
+    void styleButtonsShowTheRealDialogs();
     void continueGoesToStepFour_data();
     void continueGoesToStepFour();
     void closeBoxAsksBeforeAbandoning_data();
@@ -142,7 +145,7 @@ void tst_frmSetup::cleanup()
 {
     if (designer)
         delete designer;
-    DesignerHooks() = DesignerDialogs{};
+    DesignerHooks() = StyleDialogs();
     UnloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     windows.reset();
@@ -508,6 +511,25 @@ void tst_frmSetup::styleButtonsOpenTheDialogs()
     QCOMPARE(closed, 0);
     tabs->setCurrentIndex(1);
     QCOMPARE(closed, 1);
+}
+
+void tst_frmSetup::styleButtonsShowTheRealDialogs()
+{
+    frmSetup &window = Designer();
+    auto *tabs = Child<QTabWidget>(window, QStringLiteral("OptsTab"));
+    tabs->setCurrentIndex(2);
+    Child<QPushButton>(window, QStringLiteral("btnSetStyle0"))->click();
+    auto *textStyle = window.findChild<frmSetStyle *>();
+    QVERIFY(textStyle);
+    QVERIFY(textStyle->isVisible());
+    Child<QPushButton>(window, QStringLiteral("btnSetStyle5"))->click();
+    auto *gridStyle = window.findChild<frmSetGrid *>();
+    QVERIFY(gridStyle);
+    QVERIFY(gridStyle->isVisible());
+    // Leaving the style tab closes both.
+    tabs->setCurrentIndex(1);
+    QVERIFY(!textStyle->isVisible());
+    QVERIFY(!gridStyle->isVisible());
 }
 
 void tst_frmSetup::continueGoesToStepFour_data()
