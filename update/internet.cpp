@@ -297,9 +297,12 @@ bool FetchUpdateFile(int what, int button, int shift, Progress &status)
                                     : QStringLiteral("Receiving %1.").arg(Quoted(fileName)));
         QCoreApplication::processEvents();
     }
-    // A body cut short is a failed transfer, not a complete file.
+    // A body cut short is a failed transfer, not a complete file. Qt may also resend a request
+    // whose connection closed early, so the length announced is checked as well.
     if (reply->error() != QNetworkReply::NoError)
         return ConnectionFailed(reply->error(), status);
+    if (length > 0 && received.size() != length)
+        return ConnectionFailed(QNetworkReply::RemoteHostClosedError, status);
     status.SetOneOff(QStringLiteral("Data received, saving it now"));
     return SaveToTempFolder(fileName, received);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 // A tiny HTTP/1.1 server on 127.0.0.1 for the update tests. Each path answers as routed;
 // unknown paths get 404. It records the head of every request it receives.
@@ -69,8 +70,10 @@ private:
         const qsizetype sent = reply.mode == Body::Stall ? 1024 : reply.body.size();
         socket->write(answer + reply.body.left(sent));
         socket->flush();
+        // Closing a moment later lets the client read the answer before it sees the close;
+        // a close that overtakes the data makes Qt send the request again.
         if (reply.mode != Body::Stall)
-            socket->disconnectFromHost();
+            QTimer::singleShot(50, socket, [socket] { socket->disconnectFromHost(); });
     }
 
     QTcpServer server;

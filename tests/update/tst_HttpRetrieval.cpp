@@ -119,7 +119,10 @@ void tst_HttpRetrieval::fetch()
 
     QCOMPARE(FetchUpdateFile(0, 0, 0, status), saved);
     QCOMPARE(scene.messages.Texts(), boxes);
-    QCOMPARE(scene.server.requests.size(), 1);
+    // Never more than the one file asked for: a redirection is not followed. (Qt itself may
+    // send a request again when a connection closes early, so the count is not asserted.)
+    for (const QByteArray &request : scene.server.requests)
+        QVERIFY2(request.contains(NotificationRoute), request.constData());
     QCOMPARE(QFile::exists(scene.TempPath(QStringLiteral("update.txt"))), saved);
     if (saved)
         QCOMPARE(scene.Saved(QStringLiteral("update.txt")), reply.body);
