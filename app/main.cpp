@@ -15,8 +15,7 @@
 
 namespace {
 // A new window of its kind for the role, deleted when it closes, started by its own opener.
-template<typename Window>
-void Wire(WindowRole role, void (Window::*open)())
+template<typename Window> void Wire(WindowRole role, void (Window::*open)())
 {
     InstallWindowOpener(role, [open] {
         auto *window = new Window;

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
@@ -37,7 +38,7 @@ double Median(std::vector<double> values)
 
 long PeakRssMb()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024; // kilobytes on Linux
 }
@@ -48,7 +49,7 @@ bool Run(const QString &program, const QStringList &arguments)
     process.start(program, arguments);
     if (!process.waitForFinished(-1) || process.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
-            process.readAllStandardError().constData());
+                     process.readAllStandardError().constData());
         return false;
     }
     return true;
@@ -61,10 +62,10 @@ bool MakePhotos(const QString &folder, QStringList &photos)
     if (!QFile::exists(base)) {
         std::printf("making the photos (ImageMagick plasma, about a minute)...\n");
         if (!Run(QStringLiteral("convert"),
-                { QStringLiteral("-seed"), QStringLiteral("1"), QStringLiteral("-size"),
-                    QStringLiteral("%1x%2").arg(PhotoWidth).arg(PhotoHeight),
-                    QStringLiteral("plasma:fractal"), QStringLiteral("-quality"),
-                    QStringLiteral("92"), base }))
+                 {QStringLiteral("-seed"), QStringLiteral("1"), QStringLiteral("-size"),
+                  QStringLiteral("%1x%2").arg(PhotoWidth).arg(PhotoHeight),
+                  QStringLiteral("plasma:fractal"), QStringLiteral("-quality"),
+                  QStringLiteral("92"), base}))
             return false;
     }
     for (int month = 1; month <= Months; ++month) {
@@ -73,10 +74,10 @@ bool MakePhotos(const QString &folder, QStringList &photos)
         if (QFile::exists(photo))
             continue;
         if (!Run(QStringLiteral("convert"),
-                { base, QStringLiteral("-roll"),
-                    QStringLiteral("+%1+%2").arg(month * 457).arg(month * 311),
-                    QStringLiteral("-modulate"), QStringLiteral("100,100,%1").arg(40 + month * 10),
-                    QStringLiteral("-quality"), QStringLiteral("92"), photo }))
+                 {base, QStringLiteral("-roll"),
+                  QStringLiteral("+%1+%2").arg(month * 457).arg(month * 311),
+                  QStringLiteral("-modulate"), QStringLiteral("100,100,%1").arg(40 + month * 10),
+                  QStringLiteral("-quality"), QStringLiteral("92"), photo}))
             return false;
     }
     return true;
@@ -134,7 +135,7 @@ double PageWithoutPictureMs()
 // The libjpeg scale (1/1 to 1/8) the loader decodes at for the drawn size.
 int ScaleDenominator(QSize drawn)
 {
-    for (int denominator : { 8, 4, 2 })
+    for (int denominator : {8, 4, 2})
         if (PhotoWidth / denominator >= drawn.width()
             && PhotoHeight / denominator >= drawn.height())
             return denominator;
@@ -156,7 +157,7 @@ int main(int argc, char **argv)
 
     std::printf("A4 page at 96 dpi, picture area frame and grid, no picture: median %.3f ms "
                 "(%d runs)\n",
-        PageWithoutPictureMs(), PageRuns);
+                PageWithoutPictureMs(), PageRuns);
 
     QStringList photos;
     if (!MakePhotos(photoFolder, photos))
@@ -165,15 +166,15 @@ int main(int argc, char **argv)
         QFile::remove(MonthPicturePath(month, QStringLiteral("jpg")));
         QFile::copy(photos[month - 1], MonthPicturePath(month, QStringLiteral("jpg")));
         CurrentCalendar().Picture.Months[month - 1]
-            = { qint16(month), QStringLiteral("jpg"), True, {} };
+            = {qint16(month), QStringLiteral("jpg"), True, {}};
     }
 
     ImageTarget page(210, 297);
     const PictureObject &area = CurrentCalendar().Picture;
     const QRectF placed = PicturePlacement(QRectF(area.Left, area.Top, area.Width, area.Height),
-        QSizeF(PhotoWidth, PhotoHeight) * 0.254, true);
-    const QSize drawn(
-        qCeil(page.ToPixelsX(placed.width())), qCeil(page.ToPixelsY(placed.height())));
+                                           QSizeF(PhotoWidth, PhotoHeight) * 0.254, true);
+    const QSize drawn(qCeil(page.ToPixelsX(placed.width())),
+                      qCeil(page.ToPixelsY(placed.height())));
     const int denominator = ScaleDenominator(drawn);
     const QString scale = QStringLiteral("1/%1").arg(denominator);
 
@@ -189,17 +190,17 @@ int main(int argc, char **argv)
         timer.start();
         for (const QString &photo : photos)
             Run(QStringLiteral("djpeg"),
-                { QStringLiteral("-scale"), scale, QStringLiteral("-outfile"),
-                    QStringLiteral("/dev/null"), photo });
+                {QStringLiteral("-scale"), scale, QStringLiteral("-outfile"),
+                 QStringLiteral("/dev/null"), photo});
         djpegTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
     const double pagesMs = Median(pageTimes);
     const double djpegMs = Median(djpegTimes);
     std::printf("picture drawn at %dx%d px, djpeg -scale %s\n", drawn.width(), drawn.height(),
-        qPrintable(scale));
+                qPrintable(scale));
     std::printf("12 month pages with 6000x4000 JPEGs: median %.1f ms; djpeg alone: median "
                 "%.1f ms; ratio %.2f (%d rounds)\n",
-        pagesMs, djpegMs, pagesMs / djpegMs, PictureRounds);
+                pagesMs, djpegMs, pagesMs / djpegMs, PictureRounds);
     std::printf("peak memory (RSS): %ld MB\n", PeakRssMb());
     if (argc > 1) // to look at
         page.Image().save(QDir(photoFolder).filePath(QStringLiteral("last-page.png")));

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -39,19 +40,19 @@ QStringList MakePhotos(const QString &folder)
     if (!QFileInfo::exists(base)) {
         std::printf("Generating the plasma photo (once)...\n");
         Run(QStringLiteral("convert"),
-            { QStringLiteral("-seed"), QStringLiteral("7"), QStringLiteral("-size"),
-                QStringLiteral("6000x4000"), QStringLiteral("plasma:fractal"),
-                QStringLiteral("-quality"), QStringLiteral("92"), base });
+            {QStringLiteral("-seed"), QStringLiteral("7"), QStringLiteral("-size"),
+             QStringLiteral("6000x4000"), QStringLiteral("plasma:fractal"),
+             QStringLiteral("-quality"), QStringLiteral("92"), base});
     }
     QStringList photos;
     for (int month = 1; month <= 12; ++month) {
         const QString photo = QDir(folder).filePath(QStringLiteral("month%1.jpg").arg(month));
         if (!QFileInfo::exists(photo)) {
             Run(QStringLiteral("convert"),
-                { base, QStringLiteral("-roll"),
-                    QStringLiteral("+%1+%2").arg(month * 457).arg(month * 311),
-                    QStringLiteral("-modulate"), QStringLiteral("100,100,%1").arg(month * 16),
-                    QStringLiteral("-quality"), QStringLiteral("92"), photo });
+                {base, QStringLiteral("-roll"),
+                 QStringLiteral("+%1+%2").arg(month * 457).arg(month * 311),
+                 QStringLiteral("-modulate"), QStringLiteral("100,100,%1").arg(month * 16),
+                 QStringLiteral("-quality"), QStringLiteral("92"), photo});
         }
         photos.append(photo);
     }
@@ -60,7 +61,7 @@ QStringList MakePhotos(const QString &folder)
 
 double PeakMegabytes()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
 }
@@ -71,8 +72,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QString photoFolder = argc > 1
-        ? QString::fromLocal8Bit(argv[1])
-        : QDir::temp().filePath(QStringLiteral("ombrel-bench-plasma"));
+                                    ? QString::fromLocal8Bit(argv[1])
+                                    : QDir::temp().filePath(QStringLiteral("ombrel-bench-plasma"));
     const QStringList photos = MakePhotos(photoFolder);
     qint64 jpegBytes = 0;
     for (const QString &photo : photos)
@@ -90,7 +91,7 @@ int main(int argc, char *argv[])
     InitLanguages();
     CurrentCalendar().Header.DisplayName = QStringLiteral("Bench");
     CurrentCalendar().Header.CreatorId = UserIdentity().left(4);
-    CurrentPage() = PageSetup {};
+    CurrentPage() = PageSetup{};
     SetDefaultGridArea();
     SetGridDefaults();
     SetDefaultPictureArea();
@@ -105,30 +106,30 @@ int main(int argc, char *argv[])
     timer.start();
     for (const QString &photo : photos)
         Run(QStringLiteral("djpeg"),
-            { QStringLiteral("-outfile"), QStringLiteral("/dev/null"), photo });
+            {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), photo});
     const qint64 djpegMs = timer.elapsed();
 
     const QString pdf = home.path() + QStringLiteral("/bench.pdf");
     PdfFilePrinter printer(
-        pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), { 300 });
+        pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), {300});
     InstallPrinter(&printer);
     timer.restart();
-    const bool printed = PrintMonths({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, QualityDefault, 0);
+    const bool printed = PrintMonths({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QualityDefault, 0);
     const qint64 printMs = timer.elapsed();
     InstallPrinter(nullptr);
     const qint64 pdfBytes = QFileInfo(pdf).size();
     const double peak = PeakMegabytes();
 
     std::printf("twelve 6000x4000 JPEGs: %.1f MB in all\n", jpegBytes / 1e6);
-    std::printf(
-        "djpeg, full-size decode of all twelve: %lld ms\n", static_cast<long long>(djpegMs));
+    std::printf("djpeg, full-size decode of all twelve: %lld ms\n",
+                static_cast<long long>(djpegMs));
     std::printf(
         "print twelve A4 pages at 300 dpi into PDF: %lld ms (%s), %.2f x djpeg (target <= 2)\n",
         static_cast<long long>(printMs), printed ? "done" : "FAILED",
         double(printMs) / double(djpegMs));
-    std::printf(
-        "peak memory: %.0f MB (%.0f MB before printing; target < 400)\n", peak, memoryBefore);
+    std::printf("peak memory: %.0f MB (%.0f MB before printing; target < 400)\n", peak,
+                memoryBefore);
     std::printf("PDF: %.1f MB, %.2f of the JPEGs' total (target <= 0.5)\n", pdfBytes / 1e6,
-        double(pdfBytes) / double(jpegBytes));
+                double(pdfBytes) / double(jpegBytes));
     return printed ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
@@ -20,7 +21,9 @@ bool LooksLikeMetafile(const QByteArray &start)
 {
     if (start.size() < HeaderBytes)
         return false;
-    const auto byte = [&](int i) { return static_cast<unsigned char>(start[i]); };
+    const auto byte = [&](int i) {
+        return static_cast<unsigned char>(start[i]);
+    };
     const bool keyed = byte(0) == 0xD7 && byte(1) == 0xCD && byte(2) == 0xC6 && byte(3) == 0x9A;
     const bool bare
         = (byte(0) == 1 || byte(0) == 2) && byte(1) == 0 && byte(2) == 9 && byte(3) == 0;
@@ -28,11 +31,12 @@ bool LooksLikeMetafile(const QByteArray &start)
 }
 
 // The metafile player of libwmf with its SVG device, released with the guard.
-class WmfPlayer {
+class WmfPlayer
+{
 public:
     WmfPlayer()
     {
-        wmfAPI_Options options {};
+        wmfAPI_Options options{};
         options.function = wmf_svg_function;
         const unsigned long flags
             = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
@@ -52,13 +56,13 @@ public:
         if (status != wmf_E_None)
             return status;
         auto *data = reinterpret_cast<unsigned char *>(bytes.data());
-        wmfD_Rect bounds {};
+        wmfD_Rect bounds{};
         unsigned int width = 0;
         unsigned int height = 0;
         if ((status = wmf_mem_open(api, data, bytes.size())) != wmf_E_None
             || (status = wmf_scan(api, 0, &bounds)) != wmf_E_None
             || (status = wmf_display_size(api, &width, &height, HiMetricPerInch, HiMetricPerInch))
-                != wmf_E_None)
+                   != wmf_E_None)
             return status;
         if (width == 0 || height == 0)
             return wmf_E_BadFormat;
@@ -132,7 +136,7 @@ bool TooLargeToDecode(const QImageReader &reader, QImage::Format format, QSize f
 
 bool PictureLoader::Fail(int code, const QString &description)
 {
-    error = { code, description };
+    error = {code, description};
     return false;
 }
 
@@ -180,14 +184,14 @@ bool PictureLoader::OpenMetafile(const QByteArray &bytes)
     if (status != wmf_E_None)
         return Fail(WmfCode(status), WmfDescription(status));
     kind = PictureKind::Metafile;
-    pixels = (extent * (BitmapDpi / HiMetricPerInch)).toSize().expandedTo({ 1, 1 });
+    pixels = (extent * (BitmapDpi / HiMetricPerInch)).toSize().expandedTo({1, 1});
     return true;
 }
 
 QImage PictureLoader::Decode(QSize size)
 {
     error = {};
-    size = size.expandedTo({ 1, 1 });
+    size = size.expandedTo({1, 1});
     switch (kind) {
     case PictureKind::Bitmap:
         return DecodeBitmap(size.boundedTo(pixels));
@@ -197,7 +201,7 @@ QImage PictureLoader::Decode(QSize size)
         break;
     }
     if (error.code == 0)
-        error = { PictureError::InvalidPicture, QStringLiteral("Invalid picture") };
+        error = {PictureError::InvalidPicture, QStringLiteral("Invalid picture")};
     return {};
 }
 
@@ -216,7 +220,7 @@ QImage PictureLoader::DecodeBitmap(QSize size)
     if (reader.error() == QImageReader::DeviceError)
         Fail(PictureError::DeviceIo, reader.errorString());
     else if (QImage(size, QImage::Format_ARGB32).isNull()
-        || TooLargeToDecode(reader, format, pixels))
+             || TooLargeToDecode(reader, format, pixels))
         Fail(PictureError::OutOfMemory, QStringLiteral("Out of memory"));
     else
         Fail(PictureError::InvalidPicture, reader.errorString());

@@ -26,7 +26,8 @@ struct PictureError {
 // upright by their EXIF orientation), Windows metafiles through libwmf. Open reads only what
 // describes the picture; Decode then draws it at the size the target needs, so a large photo
 // is never held at full size for a small drawing.
-class PictureLoader {
+class PictureLoader
+{
 public:
     bool Open(const QString &path);
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
 #include <cmath>
 
 namespace {
@@ -31,8 +32,9 @@ MonthPicture &Entry(int month)
 
 bool IsRecognisedExtension(const QString &extension)
 {
-    static const QStringList known = { QStringLiteral("jpg"), QStringLiteral("jpeg"),
-        QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("wmf") };
+    static const QStringList known
+        = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
+           QStringLiteral("gif"), QStringLiteral("wmf")};
     return known.contains(extension);
 }
 
@@ -100,7 +102,7 @@ void DrawPictureFrame(DrawingTarget &target, Flag selected)
     target.SetFillColor(Cyan);
     target.SetFillStyle(DrawingTarget::FillDownwardDiagonal);
     target.Box(object.Left, object.Top, object.Left + object.Width, object.Top + object.Height,
-        isSelected ? Magenta : Cyan);
+               isSelected ? Magenta : Cyan);
     target.SetFillStyle(DrawingTarget::FillNone);
     target.SetFillColor(White);
 }
@@ -116,9 +118,10 @@ bool AssociatePicture(const QString &source, const QString &title, int month, QS
     }
     QString extension = title.mid(title.lastIndexOf(QLatin1Char('.')) + 1).toLower();
     if (!IsRecognisedExtension(extension)) {
-        const MessageRequest question { AppInfo::Title,
+        const MessageRequest question{
+            AppInfo::Title,
             QStringLiteral("This file does not appear to be of a recognised type, continue?"),
-            MessageIcon::Warning, MessageButtons::YesNo, MessageReply::Yes };
+            MessageIcon::Warning, MessageButtons::YesNo, MessageReply::Yes};
         if (ShowMessage(question) != MessageReply::Yes)
             return false;
     }
@@ -155,11 +158,11 @@ void ErasePicture(int month)
     QFile::remove(path);
     if (QFileInfo::exists(path))
         ShowWarning(QStringLiteral("Attempt to erase old picture file \"") + path
-            + QStringLiteral("\" failed; is this file being held open by another "
-                             "program?")
-            + CRLF + CRLF
-            + QStringLiteral("Please delete this file manually, then click on 'OK' to "
-                             "proceed."));
+                    + QStringLiteral("\" failed; is this file being held open by another "
+                                     "program?")
+                    + CRLF + CRLF
+                    + QStringLiteral("Please delete this file manually, then click on 'OK' to "
+                                     "proceed."));
 }
 
 QRectF PicturePlacement(const QRectF &area, const QSizeF &pictureMm, bool bestFit)
@@ -167,11 +170,11 @@ QRectF PicturePlacement(const QRectF &area, const QSizeF &pictureMm, bool bestFi
     const double sx = area.width() / pictureMm.width();
     const double sy = area.height() / pictureMm.height();
     if (!bestFit)
-        return { area.topLeft(), QSizeF(pictureMm.width() * sx, pictureMm.height() * sy) };
+        return {area.topLeft(), QSizeF(pictureMm.width() * sx, pictureMm.height() * sy)};
     const double s = sx > sy ? sy : sx;
     const QSizeF size = pictureMm * s;
-    return { area.left() + (area.width() - size.width()) / 2,
-        area.top() + (area.height() - size.height()) / 2, size.width(), size.height() };
+    return {area.left() + (area.width() - size.width()) / 2,
+            area.top() + (area.height() - size.height()) / 2, size.width(), size.height()};
 }
 
 QString PictureFailureMessage(int month, const PictureError &error)
@@ -182,13 +185,13 @@ QString PictureFailureMessage(int month, const PictureError &error)
         return prefix + QStringLiteral(" as there is insufficient memory/resources available...");
     case PictureError::InUse:
         return prefix
-            + QStringLiteral(" as the picture file appears to be 'in use' in another "
-                             "application...");
+               + QStringLiteral(" as the picture file appears to be 'in use' in another "
+                                "application...");
     case PictureError::InvalidPicture:
         return prefix
-            + QStringLiteral(" as the format of the picture that you have chosen is not a "
-                             "supported format; please choose a JPEG, BMP, GIF, or WMF "
-                             "image...");
+               + QStringLiteral(" as the format of the picture that you have chosen is not a "
+                                "supported format; please choose a JPEG, BMP, GIF, or WMF "
+                                "image...");
     default:
         return error.description + QStringLiteral(" (type=%1)").arg(error.code);
     }
@@ -203,11 +206,11 @@ void DrawMonthPicture(int month, DrawingTarget &target)
     if (!QFileInfo::exists(path)) {
         if (!target.IsPrinter())
             ShowWarning(QStringLiteral("Unable to locate the linked picture object file '") + path
-                + QStringLiteral("', please check that this file is present and not "
-                                 "open in another program.")
-                + CRLF + CRLF
-                + QStringLiteral("If there is a problem with this file, choose to Erase "
-                                 "it within the 'Associate' stage."));
+                        + QStringLiteral("', please check that this file is present and not "
+                                         "open in another program.")
+                        + CRLF + CRLF
+                        + QStringLiteral("If there is a problem with this file, choose to Erase "
+                                         "it within the 'Associate' stage."));
         return;
     }
     PictureLoader loader;
@@ -223,7 +226,7 @@ void DrawMonthPicture(int month, DrawingTarget &target)
         return;
     // Decoded only as large as it is drawn, and dropped once painted.
     const QSize pixels(DevicePixels(placed.width(), target.DpiX(), loader.PixelSize().width()),
-        DevicePixels(placed.height(), target.DpiY(), loader.PixelSize().height()));
+                       DevicePixels(placed.height(), target.DpiY(), loader.PixelSize().height()));
     const QImage image = loader.Decode(pixels);
     if (image.isNull()) {
         ShowWarning(PictureFailureMessage(month, loader.Error()));

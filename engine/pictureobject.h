@@ -23,8 +23,8 @@ void DrawPictureFrame(DrawingTarget &target, Flag selected);
 // Copies the chosen file (source: full path, title: its file name as shown) in as the month's
 // picture. False when the user refused it, or when the copy failed: then copyError (if given)
 // holds the system's description for the caller to report.
-bool AssociatePicture(
-    const QString &source, const QString &title, int month, QString *copyError = nullptr);
+bool AssociatePicture(const QString &source, const QString &title, int month,
+                      QString *copyError = nullptr);
 
 // Deletes the month's stored copy and clears its entry; a file that will not go is reported.
 void ErasePicture(int month);

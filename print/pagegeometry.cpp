@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +20,7 @@ double MmToScreenPixels(double millimetres)
 }
 
 // The grid and the picture object both keep their area as Left, Top, Width, Height (mm).
-template <typename PageObject>
+template<typename PageObject>
 void PlaceArea(PageObject &object, float left, float top, float width, float height)
 {
     object.Left = left;
@@ -58,20 +59,20 @@ void UpdatePrintRotation()
 PaperExample LayOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated, QSizeF pageMm)
 {
     QSizeF paper(std::round(MmToScreenPixels(printerPaperMm.width())),
-        std::round(MmToScreenPixels(printerPaperMm.height())));
+                 std::round(MmToScreenPixels(printerPaperMm.height())));
     if (rotated)
         paper.transpose();
     const QSizeF page(MmToScreenPixels(pageMm.width()), MmToScreenPixels(pageMm.height()));
-    const double f = std::max({ paper.width() / inner.width(), paper.height() / inner.height(),
-        page.width() / inner.width(), page.height() / inner.height() });
+    const double f = std::max({paper.width() / inner.width(), paper.height() / inner.height(),
+                               page.width() / inner.width(), page.height() / inner.height()});
     const QSize paperReduced(qRound(paper.width() / f), qRound(paper.height() / f));
     const QSizeF pageReduced = page / f;
 
     const bool overhangs = int(pageReduced.width()) > paperReduced.width()
-        || int(pageReduced.height()) > paperReduced.height();
+                           || int(pageReduced.height()) > paperReduced.height();
     const QSizeF centred = overhangs ? pageReduced : QSizeF(paperReduced);
-    const QPoint origin(
-        int((inner.width() - centred.width()) / 2), int((inner.height() - centred.height()) / 2));
+    const QPoint origin(int((inner.width() - centred.width()) / 2),
+                        int((inner.height() - centred.height()) / 2));
 
     PaperExample example;
     example.paper = QRect(origin, paperReduced);
@@ -80,7 +81,7 @@ PaperExample LayOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated
     example.pageBox = QRect(origin, QSize(qRound(page.width() / f), qRound(page.height() / f)));
     // One pixel of overhang is tolerated.
     example.fits = example.pageBox.width() - 1 <= paperReduced.width()
-        && example.pageBox.height() - 1 <= paperReduced.height();
+                   && example.pageBox.height() - 1 <= paperReduced.height();
     return example;
 }
 
@@ -91,8 +92,8 @@ qint32 DrawPaperExample(QImage &picture)
     page.PageWidth = float(pageMm.width());
     page.PageHeight = float(pageMm.height());
     const Printer &printer = CurrentPrinter();
-    const PaperExample example = LayOutPaperExample(
-        picture.size(), printer.PaperSizeMm(), page.PrintRotated != False, pageMm);
+    const PaperExample example = LayOutPaperExample(picture.size(), printer.PaperSizeMm(),
+                                                    page.PrintRotated != False, pageMm);
     const qint32 outline = example.fits ? ExampleFits : ExampleTooBig;
 
     // Fonts are sized for a 96 dpi screen.
@@ -115,9 +116,9 @@ qint32 DrawPaperExample(QImage &picture)
         painter.setPen(FromBgr(ExampleTooBig));
         const int lineHeight = painter.fontMetrics().height();
         painter.drawText(QRect(0, 55, picture.width(), lineHeight), Qt::AlignHCenter,
-            QStringLiteral("Too big for"));
+                         QStringLiteral("Too big for"));
         painter.drawText(QRect(0, 75, picture.width(), lineHeight), Qt::AlignHCenter,
-            QStringLiteral("paper size"));
+                         QStringLiteral("paper size"));
     }
     return outline;
 }

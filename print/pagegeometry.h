@@ -8,7 +8,7 @@
 // size in millimetres, paper code 9 A4 / 11 A5, orientation 1 portrait / 2 landscape, and
 // whether printing turns the printer to landscape).
 
-constexpr qint32 ExampleFits = 0xFF0000; // blue, 0x00BBGGRR
+constexpr qint32 ExampleFits = 0xFF0000;   // blue, 0x00BBGGRR
 constexpr qint32 ExampleTooBig = 0x0000FF; // red
 
 // The calendar page in millimetres for a paper code and orientation: any code but 9 is A5,

@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+
 #include <memory>
 
 class QPagedPaintDevice;
@@ -23,7 +24,8 @@ enum PrintQualityCode : qint16 {
 // The default printer as the page setup and the print pipeline see it. One document at a
 // time: the first drawing on Device() begins it, EndDoc sends it, KillDoc discards it; either
 // turns the printer back to portrait.
-class Printer {
+class Printer
+{
 public:
     virtual ~Printer();
 
@@ -64,10 +66,11 @@ public:
 // Prints into a PDF file on a paper of the given layout. It offers the resolutions given
 // (dots per inch, the first is the default). Also the program's printer when the machine has
 // no printer at all.
-class PdfFilePrinter : public Printer {
+class PdfFilePrinter : public Printer
+{
 public:
     PdfFilePrinter(const QString &path, const QPageLayout &paper,
-        const QList<int> &resolutions = { 300, 150, 600 });
+                   const QList<int> &resolutions = {300, 150, 600});
     ~PdfFilePrinter() override;
 
     qint16 PaperSizeCode() const override;
@@ -104,7 +107,8 @@ private:
 
 // The CUPS default printer: pages are drawn into a PDF spool file at the printer's paper,
 // margins and resolution, and EndDoc hands it to CUPS; KillDoc deletes it unsent.
-class CupsPrinter : public PdfFilePrinter {
+class CupsPrinter : public PdfFilePrinter
+{
 public:
     CupsPrinter(const QString &name, const QString &spoolFile);
 

@@ -52,7 +52,7 @@ bool PrintLog::Open(const QString &path, QString *error)
         return true;
     if (error)
         *error = QStringLiteral("Unable to create the print log \"")
-            + QDir::toNativeSeparators(path) + QStringLiteral("\" - ") + file.errorString();
+                 + QDir::toNativeSeparators(path) + QStringLiteral("\" - ") + file.errorString();
     return false;
 }
 

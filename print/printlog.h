@@ -5,7 +5,8 @@
 
 // "Printer Log File.txt": the step-by-step record of the last print job, CR LF lines. It lives
 // in the program's folder when that can be written, else in the per-user data folder.
-class PrintLog {
+class PrintLog
+{
 public:
     static QString FileName() { return QStringLiteral("Printer Log File.txt"); }
     // Where the log goes for a program folder: there when the log can be written there, else

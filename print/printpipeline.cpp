@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QPagedPaintDevice>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -55,7 +56,7 @@ QString GeneralDate(const QDateTime &when)
 {
     const QLocale locale;
     return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + when.time().toString(QStringLiteral("HH:mm:ss"));
+           + when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 // The shared end of a failed job: logged, document discarded, user told, log shown.
@@ -70,9 +71,10 @@ bool Abandon(const QString &operationMessage, const QString &description)
     job.target.reset();
     if (job.printer)
         job.printer->KillDoc();
-    ShowMessage({ AppInfo::Title,
-        operationMessage + description + CrLf + CrLf + QStringLiteral("Printout abandoned."),
-        MessageIcon::Warning });
+    ShowMessage(
+        {AppInfo::Title,
+         operationMessage + description + CrLf + CrLf + QStringLiteral("Printout abandoned."),
+         MessageIcon::Warning});
     if (logged)
         OpenWithShell(job.logPath);
     return false;
@@ -81,7 +83,7 @@ bool Abandon(const QString &operationMessage, const QString &description)
 QString MonthFailure(qint16 month)
 {
     return QStringLiteral("Error while printing month ") + QString::number(month)
-        + QStringLiteral(" - ");
+           + QStringLiteral(" - ");
 }
 
 // The page being drawn, begun by the first drawing of the job.
@@ -139,18 +141,19 @@ bool Print_PrintSetup(qint16 quality)
 
     // Up to the orientation a step that fails is passed over; the job goes on.
     if (quality != QualityDefault) {
-        job.log.Write(
-            QStringLiteral("Setting quality to '") + QualityName(quality) + QStringLiteral("' "),
-            true);
+        job.log.Write(QStringLiteral("Setting quality to '") + QualityName(quality)
+                          + QStringLiteral("' "),
+                      true);
         if (job.printer->SetPrintQuality(quality, &error)) {
             job.log.Write(QStringLiteral("(done)"));
         } else {
             const QString current = QString::number(job.printer->PrintQuality());
-            job.log.Write(
-                QStringLiteral("(FAILED - reverting to ") + current + QStringLiteral("dpi)"));
+            job.log.Write(QStringLiteral("(FAILED - reverting to ") + current
+                          + QStringLiteral("dpi)"));
             ShowWarning(QStringLiteral("Unable to set medium quality, will continue using ")
-                    + QStringLiteral("default (which is ") + current + QStringLiteral("dpi)."),
-                QStringLiteral("Printout problem"));
+                            + QStringLiteral("default (which is ") + current
+                            + QStringLiteral("dpi)."),
+                        QStringLiteral("Printout problem"));
         }
     } else {
         job.log.Write(QStringLiteral("Using printer's default quality option."));
@@ -158,21 +161,21 @@ bool Print_PrintSetup(qint16 quality)
 
     job.log.Write(QString());
     job.log.Write(QStringLiteral("Printing to ") + job.printer->DeviceName()
-        + QStringLiteral(" (via ") + job.printer->Port() + QStringLiteral(")"));
+                  + QStringLiteral(" (via ") + job.printer->Port() + QStringLiteral(")"));
     job.log.Write(QStringLiteral("Normal device resolution is ")
-        + QString::number(job.printer->Resolution()) + QStringLiteral("dpi"));
+                  + QString::number(job.printer->Resolution()) + QStringLiteral("dpi"));
     job.log.Write(QStringLiteral("Our selected resolution is ")
-        + QString::number(job.printer->PrintQuality()) + QStringLiteral("dpi "));
+                  + QString::number(job.printer->PrintQuality()) + QStringLiteral("dpi "));
     job.log.Write(QStringLiteral("(if '0', the driver is not returning ")
-        + QStringLiteral("selected resolution)"));
+                  + QStringLiteral("selected resolution)"));
     job.log.Write(QString());
     job.log.Write(QStringLiteral("Pixel correction scaling factor is ")
-        + QString::number(job.printer->Resolution() / ScreenDpi, 'g', 15));
+                  + QString::number(job.printer->Resolution() / ScreenDpi, 'g', 15));
 
     const bool rotated = CurrentPage().PrintRotated != False;
     job.log.Write(rotated ? QStringLiteral("Setting rotation to landscape ")
                           : QStringLiteral("Setting rotation to portrait "),
-        true);
+                  true);
     if (!job.printer->SetOrientation(rotated ? 2 : 1, &error))
         return Abandon(setupFailure, error);
     job.log.Write(QStringLiteral("(done)"));
@@ -185,15 +188,16 @@ bool Print_PrintPage(qint16 month, qint16 useGDI)
 {
     PrintJob &job = Job();
     job.log.Write(QStringLiteral("Entering Print_PrintPage function for ")
-        + QStringLiteral("month ") + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
+                  + QStringLiteral("month ")
+                  + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
     job.log.Write(useGDI != 0
-            ? QStringLiteral("Text output will be performed using GDI calls.")
-            : QStringLiteral("Text output will NOT be performed using GDI calls."));
+                      ? QStringLiteral("Text output will be performed using GDI calls.")
+                      : QStringLiteral("Text output will NOT be performed using GDI calls."));
     QString error = DrawStep(QStringLiteral("Outputting the Picture Object "),
-        [month](DrawingTarget &target) { DrawMonthPicture(month, target); });
+                             [month](DrawingTarget &target) { DrawMonthPicture(month, target); });
     if (error.isEmpty()) {
         error = DrawStep(QStringLiteral("Outputting the Date Grid "),
-            [useGDI](DrawingTarget &target) { DrawGrid(target, False, useGDI); });
+                         [useGDI](DrawingTarget &target) { DrawGrid(target, False, useGDI); });
     }
     if (!error.isEmpty())
         return Abandon(MonthFailure(month), error);
@@ -229,7 +233,7 @@ bool Print_PrintFinish()
     const QString file = job.printer->OutputFile();
     if (!file.isEmpty())
         ShowInformation(QStringLiteral("Your calendar has been printed into the file \"")
-            + QDir::toNativeSeparators(file) + QStringLiteral("\"."));
+                        + QDir::toNativeSeparators(file) + QStringLiteral("\"."));
     return true;
 }
 

@@ -31,5 +31,5 @@ void DrawPrintableArea(DrawingTarget &target);
 // the calendar's Year and printed (a page throw before every month but the first), then the
 // finish. False once the job was abandoned. progress, when given, hears "Setting up printer"
 // and, before each page, "Printing your calendar..." with the page number of the months chosen.
-bool PrintMonths(
-    const QList<int> &months, qint16 quality, qint16 useGDI, Progress *progress = nullptr);
+bool PrintMonths(const QList<int> &months, qint16 quality, qint16 useGDI,
+                 Progress *progress = nullptr);

@@ -31,6 +31,5 @@ private:
     std::function<void()> redraw;
 };
 
-
 // Shows the label's text in one colour on a filled background.
 void PaintLabel(QLabel *label, const QColor &text, const QColor &background);

@@ -33,10 +33,10 @@
 namespace {
 constexpr double TwipsPerPixel = 15;
 constexpr double TwipsPerMm = 1440 / 25.4;
-constexpr int StripHeight = 1390;     // S, twips
+constexpr int StripHeight = 1390; // S, twips
 constexpr int SlotWidth = StripHeight + 150;
-constexpr int ExampleSide = 5000;     // picExample, twips
-constexpr int ViewportWidth = 7215;   // picSelectWrapper, twips
+constexpr int ExampleSide = 5000;   // picExample, twips
+constexpr int ViewportWidth = 7215; // picSelectWrapper, twips
 constexpr int FirstYear = 2000;
 constexpr int LastYear = 2050;
 
@@ -48,7 +48,6 @@ int Pixels(double twips)
 {
     return int(std::lround(twips / TwipsPerPixel));
 }
-
 
 QColor ButtonFace()
 {
@@ -96,9 +95,8 @@ frmAssoc::frmAssoc(QWidget *parent)
     , lblWhen(Named(new QLabel(this), "lblWhen"))
     , btnAssoc(Named(new QPushButton(QStringLiteral("Associate a picture"), this), "btnAssoc"))
     , btnErase(Named(new QPushButton(QStringLiteral("Erase picture"), this), "btnErase"))
-    , selScale {Named(new QRadioButton(QStringLiteral("Stretch to fill area"), this), "selScale0"),
-                Named(new QRadioButton(QStringLiteral("Scale to best fit area"), this),
-                      "selScale1")}
+    , selScale{Named(new QRadioButton(QStringLiteral("Stretch to fill area"), this), "selScale0"),
+               Named(new QRadioButton(QStringLiteral("Scale to best fit area"), this), "selScale1")}
     , lblYear(Named(new QLabel(QStringLiteral("When?"), this), "lblYear"))
     , selYear(Named(new QComboBox(this), "selYear"))
     , lblInstr(Named(new QLabel(QStringLiteral("Choose a month from the choice below, then "
@@ -153,16 +151,14 @@ frmAssoc::frmAssoc(QWidget *parent)
                                   Twips(StripHeight));
     picSelection->setGeometry(0, 0, Twips(SlotWidth * 12), Twips(StripHeight));
     picSelection->installEventFilter(this);
-    Scrollbar->setGeometry(Twips(120), Twips(5280 + StripHeight), Twips(ViewportWidth),
-                           Twips(255));
+    Scrollbar->setGeometry(Twips(120), Twips(5280 + StripHeight), Twips(ViewportWidth), Twips(255));
 
     connect(btnAssoc, &QPushButton::clicked, this, &frmAssoc::btnAssoc_Click);
     connect(btnErase, &QPushButton::clicked, this, &frmAssoc::btnErase_Click);
     connect(btnReturn, &QPushButton::clicked, this, &frmAssoc::btnReturn_Click);
     connect(btnPreview, &QPushButton::clicked, this, &frmAssoc::btnPreview_Click);
     connect(btnContinue, &QPushButton::clicked, this, &frmAssoc::btnContinue_Click);
-    connect(btnHelp, &QToolButton::clicked, this,
-            [] { ShowHelp(HelpTopic::PictureAssociation); });
+    connect(btnHelp, &QToolButton::clicked, this, [] { ShowHelp(HelpTopic::PictureAssociation); });
     for (int i = 0; i < int(selScale.size()); ++i)
         connect(selScale[i], &QRadioButton::clicked, this, [this, i] { selScale_Click(i); });
     connect(selYear, &QComboBox::currentIndexChanged, this, &frmAssoc::selYear_Click);

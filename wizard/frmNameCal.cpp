@@ -22,7 +22,6 @@
 namespace {
 constexpr int MaximumNameLength = 128;
 
-
 // What step one stores every time it continues, also on a return from step two.
 void StoreNewCalendarValues(CalendarHeader &header)
 {
@@ -56,9 +55,9 @@ bool NameTaken(const QString &name)
 frmNameCal::frmNameCal(QWidget *parent)
     : WizardStep(parent)
     , frmName(Named(new QGroupBox(QStringLiteral("Name your calendar"), this), "frmName"))
-    , lblName(Named(new QLabel(QStringLiteral("What would you like to call your calendar?"),
-                               frmName),
-                    "lblName"))
+    , lblName(
+          Named(new QLabel(QStringLiteral("What would you like to call your calendar?"), frmName),
+                "lblName"))
     , txtName(Named(new QLineEdit(frmName), "txtName"))
     , lblComment(Named(
           new QLabel(QStringLiteral("Note: This is asking for a name, not a filename, so you may "
@@ -99,10 +98,10 @@ void frmNameCal::Load()
 {
     show();
     const QString name = CurrentCalendar().Header.DisplayName;
-    txtName->setText(name.isEmpty() ? QStringLiteral("New calendar - ")
-                                          + QLocale::system().toString(Now().date(),
-                                                                       QLocale::ShortFormat)
-                                    : name);
+    txtName->setText(name.isEmpty()
+                         ? QStringLiteral("New calendar - ")
+                               + QLocale::system().toString(Now().date(), QLocale::ShortFormat)
+                         : name);
     txtName->setFocus();
     txtName->selectAll();
 }

@@ -17,8 +17,7 @@ QFont ArialFont(double points, bool bold = false);
 
 // Gives a control its object name (its name in the window's design), by which tests and other
 // windows find it.
-template<typename Control>
-Control *Named(Control *control, const QString &name)
+template<typename Control> Control *Named(Control *control, const QString &name)
 {
     control->setObjectName(name);
     return control;

@@ -14,8 +14,7 @@ bool AskAbandonCalendar()
 WizardStep::WizardStep(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-{
-}
+{}
 
 void WizardStep::CloseStep()
 {

@@ -35,13 +35,13 @@ struct QualityOption {
     const char *caption;
     qint16 code;
 };
-constexpr std::array<QualityOption, 5> QualityOptions { {
-    { "Draft quality", QualityDraft },
-    { "Low quality", QualityLow },
-    { "Medium quality", QualityMedium },
-    { "High/best quality", QualityHigh },
-    { "Use printer default", QualityDefault },
-} };
+constexpr std::array<QualityOption, 5> QualityOptions{{
+    {"Draft quality", QualityDraft},
+    {"Low quality", QualityLow},
+    {"Medium quality", QualityMedium},
+    {"High/best quality", QualityHigh},
+    {"Use printer default", QualityDefault},
+}};
 
 // The window's background: a soft wash from white to pale blue.
 QPixmap BackgroundPicture(QSize size)
@@ -57,25 +57,25 @@ QPixmap BackgroundPicture(QSize size)
 } // namespace
 
 frmPrint::frmPrint(QWidget *parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , lblPrintPic(new QLabel(this))
-    , lblInfo { new QLabel(this),
-        new QLabel(QStringLiteral("HINT: When printing A5 pages into A4 paper, you can turn the "
-                                  "paper around (NOT the other way up) to print on the other "
-                                  "half. Then simply cut it into two A5-sized halves."),
-            this) }
+    , lblInfo{new QLabel(this),
+              new QLabel(
+                  QStringLiteral("HINT: When printing A5 pages into A4 paper, you can turn the "
+                                 "paper around (NOT the other way up) to print on the other "
+                                 "half. Then simply cut it into two A5-sized halves."),
+                  this)}
     , frmExa(new QGroupBox(QStringLiteral("Example"), this))
     , picExa(new QLabel(frmExa))
     , frmPrintWhich(new QGroupBox(QStringLiteral("Print which months?"), this))
     , lstMonth(new QListWidget(frmPrintWhich))
     , frmQual(new QGroupBox(QStringLiteral("Print quality"), this))
-    , optQual {}
+    , optQual{}
     , lblQual(new QLabel(QStringLiteral("The interpretation of the quality options depends upon "
                                         "your printer driver. You may need to experiment in "
                                         "order to find what works best for you."),
-          frmQual))
+                         frmQual))
     , chkUseGDI(new QCheckBox(QStringLiteral("Print using GDI"), this))
     , btnReturn(new QPushButton(QStringLiteral("Back to designing"), this))
     , btnContinue(new QPushButton(QStringLiteral("Print calendar"), this))
@@ -161,7 +161,8 @@ void frmPrint::Prepare()
     btnReturn->setVisible(mayModify);
 
     DrawPaperExample();
-    lblInfo[0]->setText(QStringLiteral("Your calendar will be printed onto ")
+    lblInfo[0]->setText(
+        QStringLiteral("Your calendar will be printed onto ")
         + QStringLiteral("the paper in your printer as shown in the example on the ")
         + QStringLiteral("right. Choose which months in ") + QString::number(grid.Year)
         + QStringLiteral(" you would like to print, and the print quality, and let ")
@@ -204,19 +205,19 @@ std::optional<int> frmPrint::ConfirmYear(int year)
     if (year >= today.year())
         return year;
     if (AskYesNo(QStringLiteral("You are printing a calendar for months in the ")
-            + QStringLiteral("past - in the year ") + QString::number(year)
-            + QStringLiteral(" - are you sure you wish to continue?")))
+                 + QStringLiteral("past - in the year ") + QString::number(year)
+                 + QStringLiteral(" - are you sure you wish to continue?")))
         return year;
     // From October on the calendar most wanted is next year's.
     const int suggested = today.year() + (today.month() >= 10 ? 1 : 0);
     if (AskYesNo(QStringLiteral("Would you like to print a calendar for ")
-                + QStringLiteral("months in the year ") + QString::number(suggested)
-                + QStringLiteral("?"),
-            MessageReply::Yes))
+                     + QStringLiteral("months in the year ") + QString::number(suggested)
+                     + QStringLiteral("?"),
+                 MessageReply::Yes))
         return suggested;
     ShowInformation(QStringLiteral("You can change the year in which to print ")
-        + QStringLiteral("from the picture association stage, just go ")
-        + QStringLiteral("back from the print dialogue."));
+                    + QStringLiteral("from the picture association stage, just go ")
+                    + QStringLiteral("back from the print dialogue."));
     return std::nullopt;
 }
 
@@ -243,8 +244,8 @@ void frmPrint::btnContinue_Click()
 void frmPrint::btnReturn_Click()
 {
     if (!CheckPermission(Operation::Modify, true)) {
-        ShowMessage({ AppInfo::Title, QStringLiteral("This calendar cannot be modified."),
-            MessageIcon::None });
+        ShowMessage({AppInfo::Title, QStringLiteral("This calendar cannot be modified."),
+                     MessageIcon::None});
         return;
     }
     closingByProgram = true;

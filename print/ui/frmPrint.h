@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QImage>
+
 #include <array>
 #include <optional>
 
@@ -16,7 +17,8 @@ class QToolButton;
 // Step five, the last of the wizard: which months to print and at what quality, the page on
 // the printer's paper, and the print job with the busy window. The window stays open after a
 // job so the user may print again; its close box goes home.
-class frmPrint : public QDialog {
+class frmPrint : public QDialog
+{
     Q_OBJECT
 
 public:

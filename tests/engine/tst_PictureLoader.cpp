@@ -16,12 +16,13 @@ bool Near(QRgb pixel, Qt::GlobalColor colour)
 {
     const QColor expected(colour);
     return qAbs(qRed(pixel) - expected.red()) < 40 && qAbs(qGreen(pixel) - expected.green()) < 40
-        && qAbs(qBlue(pixel) - expected.blue()) < 40;
+           && qAbs(qBlue(pixel) - expected.blue()) < 40;
 }
 
 } // namespace
 
-class tst_PictureLoader : public QObject {
+class tst_PictureLoader : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -37,7 +38,7 @@ private slots:
 void tst_PictureLoader::bitmapFormats_data()
 {
     QTest::addColumn<QString>("format");
-    for (const char *format : { "jpg", "bmp", "png", "tiff", "webp", "gif" })
+    for (const char *format : {"jpg", "bmp", "png", "tiff", "webp", "gif"})
         QTest::addRow("%s", format) << QString::fromLatin1(format);
 }
 
@@ -90,7 +91,7 @@ void tst_PictureLoader::metafileDraws()
 {
     PictureLoader loader;
     QVERIFY2(loader.Open(Fixture(QStringLiteral("drawing.wmf"))),
-        qPrintable(loader.Error().description));
+             qPrintable(loader.Error().description));
     QCOMPARE(loader.Kind(), PictureKind::Metafile);
     QCOMPARE(loader.ExtentHiMetric(), QSizeF(5080, 2540));
     const QImage image = loader.Decode(QSize(200, 100));

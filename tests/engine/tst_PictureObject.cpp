@@ -24,7 +24,7 @@ QString Fixture(const QString &name)
 bool Near(QRgb pixel, const QColor &expected)
 {
     return qAbs(qRed(pixel) - expected.red()) < 40 && qAbs(qGreen(pixel) - expected.green()) < 40
-        && qAbs(qBlue(pixel) - expected.blue()) < 40;
+           && qAbs(qBlue(pixel) - expected.blue()) < 40;
 }
 
 // The smallest rectangle holding every pixel that is not white, in device pixels.
@@ -44,11 +44,11 @@ QRect PaintedBounds(const QImage &image)
 QString MissingFileText(const QString &path)
 {
     return QStringLiteral("Unable to locate the linked picture object file '") + path
-        + QStringLiteral("', please check that this file is present and not open in another "
-                         "program.")
-        + CRLF + CRLF
-        + QStringLiteral("If there is a problem with this file, choose to Erase it within the "
-                         "'Associate' stage.");
+           + QStringLiteral("', please check that this file is present and not open in another "
+                            "program.")
+           + CRLF + CRLF
+           + QStringLiteral("If there is a problem with this file, choose to Erase it within the "
+                            "'Associate' stage.");
 }
 
 const QString FormatText = QStringLiteral(
@@ -57,7 +57,8 @@ const QString FormatText = QStringLiteral(
 
 // A calendar folder of its own in a fresh home, with the picture area at (10, 10) mm,
 // 180 x 100 mm, on a page 200 x 120 mm.
-class CalendarFixture {
+class CalendarFixture
+{
 public:
     CalendarFixture()
     {
@@ -82,7 +83,7 @@ public:
     void Store(int month, const QString &source, const QString &extension, Flag fitMode = True)
     {
         QFile::copy(source, MonthPicturePath(month, extension));
-        CurrentCalendar().Picture.Months[month - 1] = { qint16(month), extension, fitMode, {} };
+        CurrentCalendar().Picture.Months[month - 1] = {qint16(month), extension, fitMode, {}};
     }
     QImage Draw(int month, bool printer = false)
     {
@@ -109,7 +110,8 @@ public:
 
 } // namespace
 
-class tst_PictureObject : public QObject {
+class tst_PictureObject : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -139,9 +141,9 @@ void tst_PictureObject::monthPicturePath()
 {
     CalendarFixture calendar;
     QCOMPARE(MonthPicturePath(3, QStringLiteral("jpg")),
-        calendar.home.Resources() + QStringLiteral("/Holidays/img_03.jpg"));
+             calendar.home.Resources() + QStringLiteral("/Holidays/img_03.jpg"));
     QCOMPARE(QFileInfo(MonthPicturePath(12, QStringLiteral("wmf"))).fileName(),
-        QStringLiteral("img_12.wmf"));
+             QStringLiteral("img_12.wmf"));
 }
 
 void tst_PictureObject::placement_data()
@@ -169,13 +171,13 @@ void tst_PictureObject::placement()
     const QRect painted = PaintedBounds(page);
     const QRectF want(expected.topLeft() * PxPerMm, expected.size() * PxPerMm);
     QVERIFY2(qAbs(painted.left() - want.left()) <= 1 && qAbs(painted.top() - want.top()) <= 1
-            && qAbs(painted.right() + 1 - want.right()) <= 1
-            && qAbs(painted.bottom() + 1 - want.bottom()) <= 1,
-        qPrintable(QStringLiteral("painted %1,%2 %3x%4")
-                       .arg(painted.x())
-                       .arg(painted.y())
-                       .arg(painted.width())
-                       .arg(painted.height())));
+                 && qAbs(painted.right() + 1 - want.right()) <= 1
+                 && qAbs(painted.bottom() + 1 - want.bottom()) <= 1,
+             qPrintable(QStringLiteral("painted %1,%2 %3x%4")
+                            .arg(painted.x())
+                            .arg(painted.y())
+                            .arg(painted.width())
+                            .arg(painted.height())));
     QVERIFY(Near(page.pixel(painted.center()), Qt::red));
 }
 
@@ -192,16 +194,16 @@ void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot_data()
         "extension, i.e. \".jpeg\").");
     const QString unknown
         = QStringLiteral("This file does not appear to be of a recognised type, continue?");
-    QTest::addRow("no dot") << "holiday" << QList<MessageReply> {} << false << QString()
-                            << QStringList { noExtension };
+    QTest::addRow("no dot") << "holiday" << QList<MessageReply>{} << false << QString()
+                            << QStringList{noExtension};
     QTest::addRow("several dots, PNG, Yes")
-        << "my.trip.2008.PNG" << QList<MessageReply> { MessageReply::Yes } << true << "png"
-        << QStringList { unknown };
+        << "my.trip.2008.PNG" << QList<MessageReply>{MessageReply::Yes} << true << "png"
+        << QStringList{unknown};
     QTest::addRow("several dots, PNG, No")
-        << "my.trip.2008.PNG" << QList<MessageReply> { MessageReply::No } << false << QString()
-        << QStringList { unknown };
+        << "my.trip.2008.PNG" << QList<MessageReply>{MessageReply::No} << false << QString()
+        << QStringList{unknown};
     QTest::addRow("upper-case JPG")
-        << "Beach.JPG" << QList<MessageReply> {} << true << "jpg" << QStringList {};
+        << "Beach.JPG" << QList<MessageReply>{} << true << "jpg" << QStringList{};
 }
 
 void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot()
@@ -227,9 +229,9 @@ void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot()
     QCOMPARE(entry.FileExtension, extension);
     QCOMPARE(entry.FitMode, True);
     const QStringList stored = QDir(CalendarFolderPath(QStringLiteral("Holidays")))
-                                   .entryList({ QStringLiteral("img_*") }, QDir::Files);
+                                   .entryList({QStringLiteral("img_*")}, QDir::Files);
     QCOMPARE(stored,
-        associated ? QStringList { QStringLiteral("img_03.") + extension } : QStringList {});
+             associated ? QStringList{QStringLiteral("img_03.") + extension} : QStringList{});
     QVERIFY(QFile::exists(source));
 }
 
@@ -273,15 +275,15 @@ void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
 void tst_PictureObject::failedCopyReachesTheCaller()
 {
     CalendarFixture calendar;
-    QVERIFY(AssociatePicture(
-        calendar.Chosen(QStringLiteral("old.gif")), QStringLiteral("old.gif"), 6));
+    QVERIFY(
+        AssociatePicture(calendar.Chosen(QStringLiteral("old.gif")), QStringLiteral("old.gif"), 6));
     QString copyError;
     const QString vanished = calendar.chosen.filePath(QStringLiteral("vanished.jpg"));
     QVERIFY(!AssociatePicture(vanished, QStringLiteral("vanished.jpg"), 6, &copyError));
     QVERIFY(!copyError.isEmpty());
     QCOMPARE(CurrentCalendar().Picture.Months[5].Month, qint16(-1));
     QCOMPARE(QDir(CalendarFolderPath(QStringLiteral("Holidays"))).entryList(QDir::Files),
-        QStringList {});
+             QStringList{});
     QVERIFY(calendar.messages.shown.isEmpty());
 }
 
@@ -290,7 +292,7 @@ void tst_PictureObject::clearLeavesTheFiles()
     CalendarFixture calendar;
     const QString chosen = calendar.Chosen(QStringLiteral("a.bmp"));
     QVERIFY(AssociatePicture(chosen, QStringLiteral("a.bmp"), 1));
-    CurrentCalendar().Picture.Months[11] = { 12, QStringLiteral("gif"), False, {} };
+    CurrentCalendar().Picture.Months[11] = {12, QStringLiteral("gif"), False, {}};
     ClearMonthPictures();
     for (const MonthPicture &entry : CurrentCalendar().Picture.Months) {
         QCOMPARE(entry.Month, qint16(-1));
@@ -312,15 +314,15 @@ void tst_PictureObject::eraseReportsAFileThatWillNotGo()
 
     const QString stuck = MonthPicturePath(4, QStringLiteral("jpg"));
     QVERIFY(QDir().mkpath(stuck + QStringLiteral("/inside")));
-    CurrentCalendar().Picture.Months[3] = { 4, QStringLiteral("jpg"), False, {} };
+    CurrentCalendar().Picture.Months[3] = {4, QStringLiteral("jpg"), False, {}};
     ErasePicture(4);
     QCOMPARE(calendar.messages.Texts(),
-        QStringList { QStringLiteral("Attempt to erase old picture file \"") + stuck
-            + QStringLiteral("\" failed; is this file being held open by another "
-                             "program?")
-            + CRLF + CRLF
-            + QStringLiteral("Please delete this file manually, then click on 'OK' "
-                             "to proceed.") });
+             QStringList{QStringLiteral("Attempt to erase old picture file \"") + stuck
+                         + QStringLiteral("\" failed; is this file being held open by another "
+                                          "program?")
+                         + CRLF + CRLF
+                         + QStringLiteral("Please delete this file manually, then click on 'OK' "
+                                          "to proceed.")});
     QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
     QCOMPARE(CurrentCalendar().Picture.Months[3].Month, qint16(-1));
 }
@@ -335,7 +337,7 @@ void tst_PictureObject::missingFileWarnsOnlyOnTheScreen()
     QVERIFY(calendar.messages.shown.isEmpty());
     QVERIFY(PaintedBounds(calendar.Draw(3)).isNull());
     QCOMPARE(calendar.messages.Texts(),
-        QStringList { MissingFileText(MonthPicturePath(3, QStringLiteral("gif"))) });
+             QStringList{MissingFileText(MonthPicturePath(3, QStringLiteral("gif")))});
     QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
 }
 
@@ -355,7 +357,7 @@ void tst_PictureObject::unreadablePictureGivesTheFormatMessage()
     CalendarFixture calendar;
     calendar.Store(3, Fixture(fixture), QStringLiteral("jpg"));
     QVERIFY(PaintedBounds(calendar.Draw(3, printer)).isNull());
-    QCOMPARE(calendar.messages.Texts(), QStringList { FormatText });
+    QCOMPARE(calendar.messages.Texts(), QStringList{FormatText});
     QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
 }
 
@@ -372,16 +374,16 @@ void tst_PictureObject::pictureTooLargeToDecodeGivesTheMemoryMessage()
     const quint32 offset = 14 + 40 + 2 * 4;
     out.writeRawData("BM", 2);
     out << quint32(offset + 2) << quint16(0) << quint16(0) << offset;
-    out << quint32(40) << qint32(12000) << qint32(12000) << quint16(1) << quint16(8)
-        << quint32(1) << quint32(2) << qint32(3780) << qint32(3780) << quint32(2) << quint32(0);
+    out << quint32(40) << qint32(12000) << qint32(12000) << quint16(1) << quint16(8) << quint32(1)
+        << quint32(2) << qint32(3780) << qint32(3780) << quint32(2) << quint32(0);
     out << quint32(0x0000FF) << quint32(0xFFFFFF) << quint8(0) << quint8(1);
     calendar.Store(3, calendar.Chosen(QStringLiteral("scan.bmp"), bmp), QStringLiteral("bmp"));
 
     QVERIFY(PaintedBounds(calendar.Draw(3)).isNull());
     QImageReader::setAllocationLimit(limit);
     QCOMPARE(calendar.messages.Texts(),
-        QStringList { QStringLiteral("Unable to display picture for month 3 as there is "
-                                     "insufficient memory/resources available...") });
+             QStringList{QStringLiteral("Unable to display picture for month 3 as there is "
+                                        "insufficient memory/resources available...")});
 }
 
 void tst_PictureObject::failureMessages_data()
@@ -394,13 +396,13 @@ void tst_PictureObject::failureMessages_data()
                        << prefix + " as there is insufficient memory/resources available...";
     QTest::addRow("55") << 55 << "Permission denied"
                         << prefix
-            + " as the picture file appears to be 'in use' in another "
-              "application...";
+                               + " as the picture file appears to be 'in use' in another "
+                                 "application...";
     QTest::addRow("481") << 481 << "Invalid picture"
                          << prefix
-            + " as the format of the picture that you have chosen is not "
-              "a supported format; please choose a JPEG, BMP, GIF, or WMF "
-              "image...";
+                                + " as the format of the picture that you have chosen is not "
+                                  "a supported format; please choose a JPEG, BMP, GIF, or WMF "
+                                  "image...";
     QTest::addRow("other") << 57 << "Device I/O error"
                            << "Device I/O error (type=57)";
 }
@@ -410,7 +412,7 @@ void tst_PictureObject::failureMessages()
     QFETCH(int, code);
     QFETCH(QString, description);
     QFETCH(QString, text);
-    QCOMPARE(PictureFailureMessage(11, { code, description }), text);
+    QCOMPARE(PictureFailureMessage(11, {code, description}), text);
 }
 
 // The 2 x 1 inch metafile (blue left, red right) best fitted: 180 x 90 mm at (10, 15).
@@ -421,7 +423,8 @@ void tst_PictureObject::metafileDraws()
     const QImage page = calendar.Draw(3);
     QVERIFY(calendar.messages.shown.isEmpty());
     const QRect painted = PaintedBounds(page);
-    QVERIFY2(qAbs(painted.top() - 150) <= 1 && qAbs(painted.bottom() + 1 - 1050) <= 1,
+    QVERIFY2(
+        qAbs(painted.top() - 150) <= 1 && qAbs(painted.bottom() + 1 - 1050) <= 1,
         qPrintable(QStringLiteral("top %1 bottom %2").arg(painted.top()).arg(painted.bottom())));
     QVERIFY(Near(page.pixel(500, 600), Qt::blue));
     QVERIFY(Near(page.pixel(1500, 600), Qt::red));
@@ -435,7 +438,8 @@ void tst_PictureObject::rotatedPhotoIsDrawnUpright()
     calendar.Store(3, Fixture(QStringLiteral("exif_rotated.jpg")), QStringLiteral("jpg"));
     const QImage page = calendar.Draw(3);
     const QRect painted = PaintedBounds(page);
-    QVERIFY2(qAbs(painted.left() - 750) <= 1 && qAbs(painted.width() - 500) <= 2,
+    QVERIFY2(
+        qAbs(painted.left() - 750) <= 1 && qAbs(painted.width() - 500) <= 2,
         qPrintable(QStringLiteral("left %1 width %2").arg(painted.left()).arg(painted.width())));
     QVERIFY(Near(page.pixel(1000, 300), Qt::red));
     QVERIFY(Near(page.pixel(1000, 900), Qt::blue));

@@ -3,7 +3,8 @@
 #include "print/printer.h"
 
 // A PDF-file printer that fails on demand, each failure with its own description.
-class FailingPrinter : public PdfFilePrinter {
+class FailingPrinter : public PdfFilePrinter
+{
 public:
     using PdfFilePrinter::PdfFilePrinter;
 

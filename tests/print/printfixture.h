@@ -18,19 +18,19 @@
 inline QPageLayout PaperLayout(QPageSize::PageSizeId paper, double margin = 0)
 {
     return QPageLayout(QPageSize(paper), QPageLayout::Portrait,
-        QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+                       QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
 }
 
 // A saved calendar of this installation with the default layout of its page, as step two
 // leaves it. Returns its folder name.
-inline QString MakeCalendar(
-    const QString &name, qint16 paperCode = 9, qint16 orientation = 1, qint16 year = 2026)
+inline QString MakeCalendar(const QString &name, qint16 paperCode = 9, qint16 orientation = 1,
+                            qint16 year = 2026)
 {
     InitLanguages();
-    CurrentCalendar() = CalendarDefinition {};
+    CurrentCalendar() = CalendarDefinition{};
     CurrentCalendar().Header.DisplayName = name;
     CurrentCalendar().Header.CreatorId = UserIdentity().left(4);
-    CurrentPage() = PageSetup {};
+    CurrentPage() = PageSetup{};
     CurrentPage().PaperSizeCode = paperCode;
     CurrentPage().PageOrientation = orientation;
     const QSizeF page = PageSizeFor(paperCode, orientation);
@@ -49,7 +49,7 @@ inline QString MakeCalendar(
 }
 
 // Gives the month a picture of one colour (a JPEG of the given size), stretched to its area.
-inline bool GivePicture(int month, QColor colour, const QString &folder, QSize size = { 400, 300 })
+inline bool GivePicture(int month, QColor colour, const QString &folder, QSize size = {400, 300})
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -74,7 +74,7 @@ inline QString RunTool(const QString &program, const QStringList &arguments)
 inline int PdfPageCount(const QString &pdf)
 {
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                              .match(RunTool(QStringLiteral("pdfinfo"), { pdf }));
+                                              .match(RunTool(QStringLiteral("pdfinfo"), {pdf}));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -83,8 +83,8 @@ inline QImage RasterisePdf(const QString &pdf, int dpi, const QString &folder)
 {
     const QString stem = folder + QStringLiteral("/raster");
     RunTool(QStringLiteral("pdftoppm"),
-        { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"),
-            QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
-            QStringLiteral("-png"), pdf, stem });
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+             QStringLiteral("-png"), pdf, stem});
     return QImage(stem + QStringLiteral(".png"));
 }

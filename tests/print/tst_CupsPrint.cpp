@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 #include <QUuid>
 #include <QtTest>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -17,14 +18,14 @@ namespace {
 // not a cups-pdf queue.
 QString CupsPdfOutputFolder(const QString &queue)
 {
-    const QString device = RunTool(QStringLiteral("lpstat"), { QStringLiteral("-v"), queue });
+    const QString device = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-v"), queue});
     const QRegularExpressionMatch uri
         = QRegularExpression(QStringLiteral("cups-pdf:/(\\S*)")).match(device);
     if (!uri.hasMatch())
         return {};
     const QString config = uri.captured(1).isEmpty()
-        ? QStringLiteral("/etc/cups/cups-pdf.conf")
-        : QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(uri.captured(1));
+                               ? QStringLiteral("/etc/cups/cups-pdf.conf")
+                               : QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(uri.captured(1));
     QFile file(config);
     QString out = QStringLiteral("/var/spool/cups-pdf/${USER}");
     if (file.open(QIODevice::ReadOnly)) {
@@ -45,9 +46,9 @@ QString WaitForPdf(const QString &folder, const QString &token)
 {
     for (int tries = 0; tries < 600; ++tries) {
         const QStringList found = QDir(folder).entryList(
-            { QStringLiteral("*") + token + QStringLiteral("*.pdf") }, QDir::Files);
+            {QStringLiteral("*") + token + QStringLiteral("*.pdf")}, QDir::Files);
         if (!found.isEmpty()
-            && RunTool(QStringLiteral("lpstat"), { QStringLiteral("-o") }).trimmed().isEmpty())
+            && RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o")}).trimmed().isEmpty())
             return QDir(folder).filePath(found.first());
         QTest::qWait(100);
     }
@@ -55,7 +56,8 @@ QString WaitForPdf(const QString &folder, const QString &token)
 }
 } // namespace
 
-class tst_CupsPrint : public QObject {
+class tst_CupsPrint : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -85,13 +87,13 @@ void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
     ScriptedMessages messages;
     const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
     QVERIFY(!MakeCalendar(QStringLiteral("Cups") + token).isEmpty());
-    QVERIFY(PrintMonths({ 3, 7 }, QualityDefault, 0));
+    QVERIFY(PrintMonths({3, 7}, QualityDefault, 0));
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.Texts().join(" | ")));
 
     const QString pdf = WaitForPdf(folder, token);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF from the queue in " + folder));
     QCOMPARE(PdfPageCount(pdf), 2);
-    const QString text = RunTool(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     const QStringList pages = text.split(QLatin1Char('\f'));
     QVERIFY2(pages.value(0).contains(QStringLiteral("March 2026")), qPrintable(text));
     QVERIFY2(pages.value(1).contains(QStringLiteral("July 2026")), qPrintable(text));
@@ -101,17 +103,16 @@ void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
     QVERIFY(logFile.open(QIODevice::ReadOnly));
     const QStringList log = QString::fromUtf8(logFile.readAll()).split(QStringLiteral("\r\n"));
     QCOMPARE(log.filter(QStringLiteral("Printing to ") + info.printerName()
-                    + QStringLiteral(" (via cups-pdf:/"))
+                        + QStringLiteral(" (via cups-pdf:/"))
                  .size(),
-        1);
+             1);
     const QStringList order
         = log.filter(QRegularExpression(QStringLiteral("^(Entering Print_|PRINT JOB COMPLETED)")));
-    QCOMPARE(order,
-        (QStringList { QStringLiteral("Entering Print_PrintPage function for month 03"),
-            QStringLiteral("Entering Print_PrintPageThrow function"),
-            QStringLiteral("Entering Print_PrintPage function for month 07"),
-            QStringLiteral("Entering Print_PrintFinish function"),
-            QStringLiteral("PRINT JOB COMPLETED") }));
+    QCOMPARE(order, (QStringList{QStringLiteral("Entering Print_PrintPage function for month 03"),
+                                 QStringLiteral("Entering Print_PrintPageThrow function"),
+                                 QStringLiteral("Entering Print_PrintPage function for month 07"),
+                                 QStringLiteral("Entering Print_PrintFinish function"),
+                                 QStringLiteral("PRINT JOB COMPLETED")}));
 }
 
 QTEST_MAIN(tst_CupsPrint)

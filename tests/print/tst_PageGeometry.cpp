@@ -17,7 +17,8 @@ int CountColour(const QImage &image, const QRect &area, QColor colour)
 }
 } // namespace
 
-class tst_PageGeometry : public QObject {
+class tst_PageGeometry : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -64,10 +65,10 @@ void tst_PageGeometry::rotationAndFit()
     QFETCH(bool, fits);
     QFETCH(int, covers);
     TemporaryHome home;
-    PdfFilePrinter printer(
-        home.Path() + "/out.pdf", PaperLayout(QPageSize::PageSizeId(printerPaper)));
+    PdfFilePrinter printer(home.Path() + "/out.pdf",
+                           PaperLayout(QPageSize::PageSizeId(printerPaper)));
     InstallPrinter(&printer);
-    CurrentPage() = PageSetup {};
+    CurrentPage() = PageSetup{};
     CurrentPage().PaperSizeCode = qint16(pageCode);
     CurrentPage().PageOrientation = qint16(orientation);
     UpdatePrintRotation();
@@ -85,20 +86,22 @@ void tst_PageGeometry::rotationAndFit()
     QCOMPARE(example.fits, fits);
     QCOMPARE(example.pageBox.topLeft(), example.paper.topLeft());
     QVERIFY2(example.paper.width() <= 153 && example.paper.height() <= 153,
-        "the paper lies inside the example");
+             "the paper lies inside the example");
     QCOMPARE(example.paper.width() > example.paper.height(), rotated);
     const QSize box = example.pageBox.size();
     const QSize paper = example.paper.size();
-    auto near = [](int a, int b) { return qAbs(a - b) <= 1; };
+    auto near = [](int a, int b) {
+        return qAbs(a - b) <= 1;
+    };
     if (covers == 0)
         QVERIFY2(near(box.width(), paper.width()) && near(box.height(), paper.height()),
-            "the page covers the whole paper");
+                 "the page covers the whole paper");
     if (covers == 1)
         QVERIFY2(near(box.width(), paper.width()) && near(box.height() * 2, paper.height()),
-            "the page covers the top half");
+                 "the page covers the top half");
     if (covers == 2)
         QVERIFY2(near(box.width() * 2, paper.width()) && near(box.height(), paper.height()),
-            "the page covers the left half");
+                 "the page covers the left half");
     InstallPrinter(nullptr);
 }
 
@@ -107,7 +110,7 @@ void tst_PageGeometry::exampleDrawing()
     TemporaryHome home;
     PdfFilePrinter a5(home.Path() + "/out.pdf", PaperLayout(QPageSize::A5));
     InstallPrinter(&a5);
-    CurrentPage() = PageSetup {};
+    CurrentPage() = PageSetup{};
     UpdatePrintRotation();
     QImage picture(153, 153, QImage::Format_RGB32);
     QCOMPARE(DrawPaperExample(picture), ExampleTooBig);
@@ -115,8 +118,8 @@ void tst_PageGeometry::exampleDrawing()
         = LayOutPaperExample(picture.size(), a5.PaperSizeMm(), false, QSizeF(210, 297));
     // White paper, red outline on the page box, the red texts in the rows they belong to.
     QCOMPARE(picture.pixelColor(example.paper.center()), QColor(Qt::white));
-    QCOMPARE(
-        picture.pixelColor(example.pageBox.left(), example.pageBox.center().y()), QColor(Qt::red));
+    QCOMPARE(picture.pixelColor(example.pageBox.left(), example.pageBox.center().y()),
+             QColor(Qt::red));
     QVERIFY(CountColour(picture, QRect(0, 55, 153, 15), Qt::red) > 20);
     QVERIFY(CountColour(picture, QRect(0, 75, 153, 15), Qt::red) > 20);
 
@@ -199,19 +202,19 @@ void tst_PageGeometry::qualityResolutions_data()
 {
     QTest::addColumn<QList<int>>("offered");
     QTest::addColumn<QList<int>>("expected"); // draft, low, medium, high
-    QTest::addRow("cups-pdf") << QList<int> { 300, 150, 600, 1200, 2400 }
-                              << QList<int> { 150, 300, 600, 2400 };
-    QTest::addRow("one resolution") << QList<int> { 600 } << QList<int> { 600, 600, 600, 600 };
-    QTest::addRow("none offered") << QList<int> {} << QList<int> { 0, 0, 0, 0 };
+    QTest::addRow("cups-pdf") << QList<int>{300, 150, 600, 1200, 2400}
+                              << QList<int>{150, 300, 600, 2400};
+    QTest::addRow("one resolution") << QList<int>{600} << QList<int>{600, 600, 600, 600};
+    QTest::addRow("none offered") << QList<int>{} << QList<int>{0, 0, 0, 0};
 }
 
 void tst_PageGeometry::qualityResolutions()
 {
     QFETCH(QList<int>, offered);
     QFETCH(QList<int>, expected);
-    const QList<int> got = { ResolutionForQuality(QualityDraft, offered),
-        ResolutionForQuality(QualityLow, offered), ResolutionForQuality(QualityMedium, offered),
-        ResolutionForQuality(QualityHigh, offered) };
+    const QList<int> got = {
+        ResolutionForQuality(QualityDraft, offered), ResolutionForQuality(QualityLow, offered),
+        ResolutionForQuality(QualityMedium, offered), ResolutionForQuality(QualityHigh, offered)};
     QCOMPARE(got, expected);
     QCOMPARE(ResolutionForQuality(QualityDefault, offered), 0);
 }

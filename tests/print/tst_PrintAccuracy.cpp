@@ -43,7 +43,8 @@ double LineNear(const QImage &image, bool vertical, double expected, int spanFro
 }
 } // namespace
 
-class tst_PrintAccuracy : public QObject {
+class tst_PrintAccuracy : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -88,7 +89,7 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     PdfFilePrinter printer(pdf, PaperLayout(QPageSize::A4, margin));
     InstallPrinter(&printer);
     UpdatePrintRotation();
-    QVERIFY(PrintMonths({ 3 }, QualityDefault, 0));
+    QVERIFY(PrintMonths({3}, QualityDefault, 0));
     InstallPrinter(nullptr);
 
     const QImage page = RasterisePdf(pdf, int(RasterDpi), home.Path());
@@ -108,7 +109,7 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     const double topLine = ToPixels(margin + grid.Top, RasterDpi);
     const double bottomLine = ToPixels(margin + grid.Top + grid.Height, RasterDpi);
     QVERIFY2(qAbs(LineNear(page, true, leftLine, top, bottom) - leftLine) <= tolerance,
-        qPrintable(QString::number(LineNear(page, true, leftLine, top, bottom))));
+             qPrintable(QString::number(LineNear(page, true, leftLine, top, bottom))));
     QVERIFY(qAbs(LineNear(page, true, rightLine, top, bottom) - rightLine) <= tolerance);
     QVERIFY(qAbs(LineNear(page, false, topLine, left, right) - topLine) <= tolerance);
     QVERIFY(qAbs(LineNear(page, false, bottomLine, left, right) - bottomLine) <= tolerance);
@@ -116,16 +117,16 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     // The picture fills its area (stretched) and nothing beyond it.
     const PictureObject &picture = CurrentCalendar().Picture;
     const QRectF area(ToPixels(margin + picture.Left, RasterDpi),
-        ToPixels(margin + picture.Top, RasterDpi), ToPixels(picture.Width, RasterDpi),
-        ToPixels(picture.Height, RasterDpi));
+                      ToPixels(margin + picture.Top, RasterDpi), ToPixels(picture.Width, RasterDpi),
+                      ToPixels(picture.Height, RasterDpi));
     const double inset = ToPixels(0.3, RasterDpi);
     const QRectF inside = area.adjusted(inset, inset, -inset, -inset);
     const QRectF outside = area.adjusted(-inset, -inset, inset, inset);
-    for (const QPointF &corner : { inside.topLeft(), inside.topRight(), inside.bottomLeft(),
-             inside.bottomRight(), inside.center() })
+    for (const QPointF &corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(),
+                                  inside.bottomRight(), inside.center()})
         QVERIFY2(Red(page.pixel(corner.toPoint())), "the picture reaches its area's corners");
     for (const QPointF &corner :
-        { outside.topLeft(), outside.topRight(), outside.bottomLeft(), outside.bottomRight() })
+         {outside.topLeft(), outside.topRight(), outside.bottomLeft(), outside.bottomRight()})
         QVERIFY2(!Red(page.pixel(corner.toPoint())), "nothing of it lies outside");
     QVERIFY(messages.Texts().filter(QStringLiteral("Unable")).isEmpty());
 }
@@ -138,21 +139,21 @@ void tst_PrintAccuracy::photoEmbeddedAsJpegAtThePagesResolution()
     // Far more pixels than 300 dpi needs for the 178 x 127.5 mm area.
     QVERIFY(GivePicture(6, QColor(30, 140, 90), home.Path(), QSize(4500, 3000)));
     const QString pdf = home.Path() + QStringLiteral("/photo.pdf");
-    PdfFilePrinter printer(pdf, PaperLayout(QPageSize::A4), { 300 });
+    PdfFilePrinter printer(pdf, PaperLayout(QPageSize::A4), {300});
     InstallPrinter(&printer);
-    QVERIFY(PrintMonths({ 6 }, QualityDefault, 0));
+    QVERIFY(PrintMonths({6}, QualityDefault, 0));
     InstallPrinter(nullptr);
 
     // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
-    const QStringList rows = RunTool(QStringLiteral("pdfimages"), { QStringLiteral("-list"), pdf })
+    const QStringList rows = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                                  .mid(2);
     QCOMPARE(rows.size(), 1);
     const QStringList columns = rows.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QCOMPARE(columns.value(8), QStringLiteral("jpeg"));
     QVERIFY2(qAbs(columns.value(12).toInt() - 300) <= 1, qPrintable(rows.first()));
-    QVERIFY2(
-        qAbs(columns.value(3).toInt() - qRound(ToPixels(178, 300))) <= 2, qPrintable(rows.first()));
+    QVERIFY2(qAbs(columns.value(3).toInt() - qRound(ToPixels(178, 300))) <= 2,
+             qPrintable(rows.first()));
 }
 
 QTEST_MAIN(tst_PrintAccuracy)

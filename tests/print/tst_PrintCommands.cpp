@@ -15,9 +15,9 @@ Run Ombrel(const QStringList &arguments)
     QProcess process;
     process.start(QStringLiteral(OMBREL_BINARY), arguments);
     process.waitForFinished(60000);
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromLocal8Bit(process.readAllStandardOutput()),
-        QString::fromLocal8Bit(process.readAllStandardError()) };
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
 // Centres of the long dark lines of the image (rows when horizontal, else columns) within
@@ -47,7 +47,8 @@ QList<double> Lines(const QImage &image, bool horizontal, const QRect &within)
 }
 } // namespace
 
-class tst_PrintCommands : public QObject {
+class tst_PrintCommands : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -64,11 +65,13 @@ void tst_PrintCommands::renderAgreesWithPrint()
     QVERIFY(!MakeCalendar(QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
     const QString png = home.Path() + QStringLiteral("/march.png");
     const QString pdf = home.Path() + QStringLiteral("/march.pdf");
-    const Run render = Ombrel({ QStringLiteral("render"), QStringLiteral("Harbour"),
-        QStringLiteral("--month"), QStringLiteral("3"), QStringLiteral("--png"), png });
+    const Run render
+        = Ombrel({QStringLiteral("render"), QStringLiteral("Harbour"), QStringLiteral("--month"),
+                  QStringLiteral("3"), QStringLiteral("--png"), png});
     QVERIFY2(render.exitCode == 0, qPrintable(render.err));
-    const Run print = Ombrel({ QStringLiteral("print"), QStringLiteral("Harbour"),
-        QStringLiteral("--months"), QStringLiteral("3"), QStringLiteral("--pdf"), pdf });
+    const Run print
+        = Ombrel({QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
+                  QStringLiteral("3"), QStringLiteral("--pdf"), pdf});
     QVERIFY2(print.exitCode == 0, qPrintable(print.err));
     QVERIFY2(print.out.contains(pdf), qPrintable(print.out));
 
@@ -76,22 +79,22 @@ void tst_PrintCommands::renderAgreesWithPrint()
     QCOMPARE(rendered.size(), QSize(794, 1123)); // A4 at 96 dpi from pixel (0, 0)
     const QImage printed = RasterisePdf(pdf, 96, home.Path());
     QCOMPARE(printed.size(), rendered.size());
-    const QString text = RunTool(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY2(text.contains(QStringLiteral("March 2030")), qPrintable(text));
 
     // The grid's area, a little inside its border so that both borders count as lines.
     const QRect grid(56, 556, 680, 511);
-    for (const bool horizontal : { true, false }) {
+    for (const bool horizontal : {true, false}) {
         const QList<double> inRender = Lines(rendered, horizontal, grid.adjusted(-8, -8, 8, 8));
         const QList<double> inPrint = Lines(printed, horizontal, grid.adjusted(-8, -8, 8, 8));
         QCOMPARE(inRender.size(), horizontal ? 9 : 8); // border, title, names, six weeks
         QCOMPARE(inPrint.size(), inRender.size());
         for (qsizetype i = 0; i < inRender.size(); ++i)
             QVERIFY2(qAbs(inRender.at(i) - inPrint.at(i)) <= 1,
-                qPrintable(QStringLiteral("line %1: %2 vs %3")
-                               .arg(i)
-                               .arg(inRender.at(i))
-                               .arg(inPrint.at(i))));
+                     qPrintable(QStringLiteral("line %1: %2 vs %3")
+                                    .arg(i)
+                                    .arg(inRender.at(i))
+                                    .arg(inPrint.at(i))));
     }
 }
 
@@ -100,11 +103,12 @@ void tst_PrintCommands::printHonoursThePermission()
     TemporaryHome home;
     QVERIFY(!MakeCalendar(QStringLiteral("Shared")).isEmpty());
     CurrentCalendar().Header.CreatorId = QStringLiteral("FFFF"); // someone else's calendar
-    CurrentCalendar().Texts.PrintMessage = { True, QStringLiteral("With thanks to\\nthe club") };
+    CurrentCalendar().Texts.PrintMessage = {True, QStringLiteral("With thanks to\\nthe club")};
     QVERIFY(SaveDefinition(QString()));
     const QString pdf = home.Path() + QStringLiteral("/shared.pdf");
-    const QStringList arguments = { QStringLiteral("print"), QStringLiteral("Shared"),
-        QStringLiteral("--months"), QStringLiteral("1,3-4"), QStringLiteral("--pdf"), pdf };
+    const QStringList arguments
+        = {QStringLiteral("print"), QStringLiteral("Shared"), QStringLiteral("--months"),
+           QStringLiteral("1,3-4"), QStringLiteral("--pdf"),  pdf};
     const Run refused = Ombrel(arguments);
     QCOMPARE(refused.exitCode, 1);
     QVERIFY(refused.err.contains(QStringLiteral("may not be printed")));
@@ -114,8 +118,8 @@ void tst_PrintCommands::printHonoursThePermission()
     QVERIFY(SaveDefinition(QString()));
     const Run allowed = Ombrel(arguments);
     QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.err));
-    QVERIFY2(
-        allowed.out.contains(QStringLiteral("With thanks to\nthe club")), qPrintable(allowed.out));
+    QVERIFY2(allowed.out.contains(QStringLiteral("With thanks to\nthe club")),
+             qPrintable(allowed.out));
     QCOMPARE(PdfPageCount(pdf), 3);
 }
 
@@ -126,11 +130,11 @@ void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
     // A PDF file inside a plain file cannot be written.
     const QString blocker = home.Path() + QStringLiteral("/file");
     QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
-    const Run run = Ombrel({ QStringLiteral("print"), QStringLiteral("Blocked"),
-        QStringLiteral("--pdf"), blocker + QStringLiteral("/out.pdf") });
+    const Run run = Ombrel({QStringLiteral("print"), QStringLiteral("Blocked"),
+                            QStringLiteral("--pdf"), blocker + QStringLiteral("/out.pdf")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Error while setting up print job - ")),
-        qPrintable(run.err));
+             qPrintable(run.err));
     const QRegularExpressionMatch log
         = QRegularExpression(QStringLiteral("Printer log: (.*Printer Log File\\.txt)"))
               .match(run.err);
@@ -143,12 +147,12 @@ void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
 void tst_PrintCommands::badArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addRow("render without month") << QStringList { "render", "X", "--png", "a.png" };
+    QTest::addRow("render without month") << QStringList{"render", "X", "--png", "a.png"};
     QTest::addRow("render month 13")
-        << QStringList { "render", "X", "--month", "13", "--png", "a.png" };
-    QTest::addRow("print backwards range") << QStringList { "print", "X", "--months", "5-3" };
-    QTest::addRow("print unknown quality") << QStringList { "print", "X", "--quality", "best" };
-    QTest::addRow("print without name") << QStringList { "print", "--gdi" };
+        << QStringList{"render", "X", "--month", "13", "--png", "a.png"};
+    QTest::addRow("print backwards range") << QStringList{"print", "X", "--months", "5-3"};
+    QTest::addRow("print unknown quality") << QStringList{"print", "X", "--quality", "best"};
+    QTest::addRow("print without name") << QStringList{"print", "--gdi"};
 }
 
 void tst_PrintCommands::badArguments()

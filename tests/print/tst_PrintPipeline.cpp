@@ -23,15 +23,17 @@ QStringList LogLines()
 
 QStringList PageLines(const QString &month)
 {
-    return { QStringLiteral("Entering Print_PrintPage function for month ") + month,
-        QStringLiteral("Text output will NOT be performed using GDI calls."),
-        QStringLiteral("Outputting the Picture Object (done)"),
-        QStringLiteral("Outputting the Date Grid (done)"),
-        QStringLiteral("Exiting Print_PrintPage function."), QString() };
+    return {QStringLiteral("Entering Print_PrintPage function for month ") + month,
+            QStringLiteral("Text output will NOT be performed using GDI calls."),
+            QStringLiteral("Outputting the Picture Object (done)"),
+            QStringLiteral("Outputting the Date Grid (done)"),
+            QStringLiteral("Exiting Print_PrintPage function."),
+            QString()};
 }
 } // namespace
 
-class tst_PrintPipeline : public QObject {
+class tst_PrintPipeline : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -60,8 +62,8 @@ void tst_PrintPipeline::initTestCase()
 void tst_PrintPipeline::monthsOfAJob_data()
 {
     QTest::addColumn<QList<int>>("months");
-    QTest::addRow("March and July") << QList<int> { 7, 3 };
-    QTest::addRow("one month") << QList<int> { 3 };
+    QTest::addRow("March and July") << QList<int>{7, 3};
+    QTest::addRow("one month") << QList<int>{3};
 }
 
 void tst_PrintPipeline::monthsOfAJob()
@@ -79,32 +81,38 @@ void tst_PrintPipeline::monthsOfAJob()
 
     QCOMPARE(PdfPageCount(pdf), months.size());
     const QStringList log = LogLines();
-    QVERIFY2(
-        log.value(0).startsWith(QStringLiteral("Printer Log File - ")), qPrintable(log.value(0)));
+    QVERIFY2(log.value(0).startsWith(QStringLiteral("Printer Log File - ")),
+             qPrintable(log.value(0)));
     QCOMPARE(log.value(1), QString(log.value(0).size(), QLatin1Char('=')));
-    QStringList expected = { QString(), QStringLiteral("Setting scale mode to millimetres (done)"),
-        QStringLiteral("Using printer's default quality option."), QString(),
-        QStringLiteral("Printing to PDF file (via ") + pdf + QStringLiteral(")"),
-        QStringLiteral("Normal device resolution is 300dpi"),
-        QStringLiteral("Our selected resolution is 300dpi "),
-        QStringLiteral("(if '0', the driver is not returning selected resolution)"), QString(),
-        QStringLiteral("Pixel correction scaling factor is 3.125"),
-        QStringLiteral("Setting rotation to portrait (done)"),
-        QStringLiteral("Exiting Print_PrintSetup function."), QString() };
+    QStringList expected
+        = {QString(),
+           QStringLiteral("Setting scale mode to millimetres (done)"),
+           QStringLiteral("Using printer's default quality option."),
+           QString(),
+           QStringLiteral("Printing to PDF file (via ") + pdf + QStringLiteral(")"),
+           QStringLiteral("Normal device resolution is 300dpi"),
+           QStringLiteral("Our selected resolution is 300dpi "),
+           QStringLiteral("(if '0', the driver is not returning selected resolution)"),
+           QString(),
+           QStringLiteral("Pixel correction scaling factor is 3.125"),
+           QStringLiteral("Setting rotation to portrait (done)"),
+           QStringLiteral("Exiting Print_PrintSetup function."),
+           QString()};
     expected += PageLines(QStringLiteral("03"));
     if (months.size() == 2) {
-        expected += QStringList { QStringLiteral("Entering Print_PrintPageThrow function"),
-            QStringLiteral("Exiting Print_PrintPageThrow function.") };
+        expected += QStringList{QStringLiteral("Entering Print_PrintPageThrow function"),
+                                QStringLiteral("Exiting Print_PrintPageThrow function.")};
         expected += PageLines(QStringLiteral("07"));
     }
-    expected += QStringList { QStringLiteral("Entering Print_PrintFinish function"),
-        QStringLiteral("Exiting Print_PrintFinish function."), QString(),
-        QStringLiteral("PRINT JOB COMPLETED"), QStringLiteral("===================") };
+    expected += QStringList{QStringLiteral("Entering Print_PrintFinish function"),
+                            QStringLiteral("Exiting Print_PrintFinish function."), QString(),
+                            QStringLiteral("PRINT JOB COMPLETED"),
+                            QStringLiteral("===================")};
     QCOMPARE(log.mid(2), expected);
     QVERIFY2(opened.paths.isEmpty(), "the log is not shown after a good job");
     QCOMPARE(messages.Texts(),
-        QStringList { QStringLiteral("Your calendar has been printed into the file \"") + pdf
-            + QStringLiteral("\".") });
+             QStringList{QStringLiteral("Your calendar has been printed into the file \"") + pdf
+                         + QStringLiteral("\".")});
 }
 
 void tst_PrintPipeline::qualities_data()
@@ -135,7 +143,7 @@ void tst_PrintPipeline::qualities()
     FailingPrinter printer(pdf, PaperLayout(QPageSize::A4));
     printer.refuseQuality = refuse;
     InstallPrinter(&printer);
-    QVERIFY2(PrintMonths({ 1 }, qint16(quality), 0), "the job goes on");
+    QVERIFY2(PrintMonths({1}, qint16(quality), 0), "the job goes on");
     InstallPrinter(nullptr);
 
     const QStringList log = LogLines();
@@ -149,8 +157,8 @@ void tst_PrintPipeline::qualities()
         QCOMPARE(messages.shown.first().title, QStringLiteral("Printout problem"));
         QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
         QCOMPARE(messages.shown.first().text,
-            QStringLiteral("Unable to set medium quality, will continue using default "
-                           "(which is 300dpi)."));
+                 QStringLiteral("Unable to set medium quality, will continue using default "
+                                "(which is 300dpi)."));
     } else {
         QCOMPARE(messages.shown.size(), 1); // the file's whereabouts
     }
@@ -201,14 +209,14 @@ void tst_PrintPipeline::failures()
     printer.failEnd = failure == "end";
     printer.failOrientation = failure == "orientation";
     InstallPrinter(&printer);
-    QVERIFY(!PrintMonths({ 3, 7 }, QualityDefault, 0));
+    QVERIFY(!PrintMonths({3, 7}, QualityDefault, 0));
     InstallPrinter(nullptr);
 
     const QStringList log = LogLines();
     // The error ends a step's line left open, or follows an empty line.
     QCOMPARE(log.mid(log.size() - 2),
-        (QStringList { QStringLiteral("--> FATAL ERROR - ") + message.section(" - ", 1),
-            QStringLiteral("--> ABANDONING...") }));
+             (QStringList{QStringLiteral("--> FATAL ERROR - ") + message.section(" - ", 1),
+                          QStringLiteral("--> ABANDONING...")}));
     QCOMPARE(log.at(log.size() - 3), interrupted);
     const QStringList pages = log.filter(QStringLiteral("Entering Print_PrintPage function for"));
     QCOMPARE(pages.isEmpty() ? QString() : pages.last().right(2), lastMonth);
@@ -217,7 +225,7 @@ void tst_PrintPipeline::failures()
     QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
     QCOMPARE(messages.shown.first().title, QStringLiteral("Ombrel"));
     QCOMPARE(messages.shown.first().text, message + "\r\n\r\nPrintout abandoned.");
-    QCOMPARE(opened.paths, QStringList { PrintLogPath() });
+    QCOMPARE(opened.paths, QStringList{PrintLogPath()});
 }
 
 void tst_PrintPipeline::secondJobRewritesTheLog()
@@ -227,13 +235,13 @@ void tst_PrintPipeline::secondJobRewritesTheLog()
     QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
     PdfFilePrinter printer(home.Path() + QStringLiteral("/job.pdf"), PaperLayout(QPageSize::A4));
     InstallPrinter(&printer);
-    QVERIFY(PrintMonths({ 1, 2 }, QualityDefault, 1));
-    QVERIFY(PrintMonths({ 5 }, QualityDefault, 1));
+    QVERIFY(PrintMonths({1, 2}, QualityDefault, 1));
+    QVERIFY(PrintMonths({5}, QualityDefault, 1));
     InstallPrinter(nullptr);
     const QStringList log = LogLines();
     QCOMPARE(log.filter(QStringLiteral("Printer Log File - ")).size(), 1);
     QCOMPARE(log.filter(QStringLiteral("Entering Print_PrintPage function")),
-        QStringList { QStringLiteral("Entering Print_PrintPage function for month 05") });
+             QStringList{QStringLiteral("Entering Print_PrintPage function for month 05")});
     QVERIFY(log.contains(QStringLiteral("Text output will be performed using GDI calls.")));
 }
 
@@ -247,9 +255,8 @@ void tst_PrintPipeline::logFallsBackWhenProgramFolderIsClosed()
     const QString blocked = home.Path() + QStringLiteral("/file");
     QFile(blocked).open(QIODevice::WriteOnly);
     const QString fallback = PrintLog::PathFor(blocked);
-    QCOMPARE(fallback,
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-            + QStringLiteral("/Printer Log File.txt"));
+    QCOMPARE(fallback, QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                           + QStringLiteral("/Printer Log File.txt"));
     QVERIFY(fallback.startsWith(home.Path()));
     PrintLog log;
     QString error;
@@ -260,15 +267,15 @@ void tst_PrintPipeline::noPrinterPdfIsNamedAfterTheCalendar()
 {
     TemporaryHome home;
     QVERIFY(!MakeCalendar(QStringLiteral("Lakes and Fells"), 9, 1, 2027).isEmpty());
-    QCOMPARE(
-        NoPrinterPdfPath(), home.Documents() + QStringLiteral("/Ombrel/Lakes and Fells 2027.pdf"));
+    QCOMPARE(NoPrinterPdfPath(),
+             home.Documents() + QStringLiteral("/Ombrel/Lakes and Fells 2027.pdf"));
 }
 
 void tst_PrintPipeline::printableAreaOutline()
 {
     TemporaryHome home;
-    PdfFilePrinter printer(
-        home.Path() + QStringLiteral("/job.pdf"), PaperLayout(QPageSize::A4, 10));
+    PdfFilePrinter printer(home.Path() + QStringLiteral("/job.pdf"),
+                           PaperLayout(QPageSize::A4, 10));
     InstallPrinter(&printer);
     CurrentPage().PrintRotated = False;
     ImageTarget page(210, 297);

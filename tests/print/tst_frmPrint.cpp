@@ -31,12 +31,13 @@ BusyState CurrentBusyState()
 {
     for (QWidget *window : QApplication::topLevelWidgets())
         if (auto *busy = qobject_cast<frmBusy *>(window); busy && busy->isVisible())
-            return { true, busy->ActivityText(), busy->ProgressValue() };
+            return {true, busy->ActivityText(), busy->ProgressValue()};
     return {};
 }
 
 // Records each box with the busy window's state at the time it was shown.
-class WatchingMessages : public ScriptedMessages {
+class WatchingMessages : public ScriptedMessages
+{
 public:
     MessageReply show(const MessageRequest &request) override
     {
@@ -64,7 +65,7 @@ struct StepFive {
         PrintLog::SetFolder(QString());
     }
     QString Pdf() const { return printer.OutputFile(); }
-    QString PdfText() const { return RunTool(QStringLiteral("pdftotext"), { Pdf(), "-" }); }
+    QString PdfText() const { return RunTool(QStringLiteral("pdftotext"), {Pdf(), "-"}); }
 
     TemporaryHome home;
     WatchingMessages messages;
@@ -97,11 +98,12 @@ QList<MessageReply> Replies(const QString &answers)
 QString PrintedBox(const QString &pdf)
 {
     return QStringLiteral("Your calendar has been printed into the file \"") + pdf
-        + QStringLiteral("\".");
+           + QStringLiteral("\".");
 }
 } // namespace
 
-class tst_frmPrint : public QObject {
+class tst_frmPrint : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -142,19 +144,20 @@ void tst_frmPrint::prepareFillsTheWindow()
     QCOMPARE(window.ExampleColour(), ExampleFits);
     QVERIFY(window.findChild<QRadioButton *>(QStringLiteral("optQual4"))->isChecked());
     QCOMPARE(window.findChild<QRadioButton *>(QStringLiteral("optQual3"))->text(),
-        QStringLiteral("High/best quality"));
+             QStringLiteral("High/best quality"));
     auto *gdi = window.findChild<QCheckBox *>(QStringLiteral("chkUseGDI"));
     QVERIFY(!gdi->isChecked());
     QVERIFY2(gdi->y() >= window.height(), "below the visible area");
     QVERIFY(window.findChild<QPushButton *>(QStringLiteral("btnReturn"))->isVisible());
-    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblInfo0"))->text(),
+    QCOMPARE(
+        window.findChild<QLabel *>(QStringLiteral("lblInfo0"))->text(),
         QStringLiteral("Your calendar will be printed onto the paper in your printer as shown in "
                        "the example on the right. Choose which months in 2026 you would like "
                        "to print, and the print quality, and let Ombrel make you a "
                        "calendar..."));
 
     // Every preparing ticks all twelve afresh, in the calendar's language, none current.
-    TickOnly(window, { 1 });
+    TickOnly(window, {1});
     window.Prepare();
     QListWidget *list = Months(window);
     QCOMPARE(list->count(), 12);
@@ -165,7 +168,7 @@ void tst_frmPrint::prepareFillsTheWindow()
     QCOMPARE(list->currentRow(), -1);
 
     // The printed title carries the same name.
-    TickOnly(window, { 1 });
+    TickOnly(window, {1});
     window.btnContinue_Click();
     QCOMPARE(PdfPageCount(step.Pdf()), 1);
     QVERIFY(step.PdfText().contains(MonthName(qint16(language), 1) + QStringLiteral(" 2026")));
@@ -194,13 +197,13 @@ void tst_frmPrint::pastYear_data()
     QTest::addRow("November, this year") << november << 2026 << "" << QStringList() << 2026;
     QTest::addRow("November, next year") << november << 2027 << "" << QStringList() << 2027;
     QTest::addRow("November, last year, Yes")
-        << november << 2025 << "Yes" << QStringList { past } << 2025;
+        << november << 2025 << "Yes" << QStringList{past} << 2025;
     QTest::addRow("November, last year, No then Yes")
-        << november << 2025 << "No Yes" << QStringList { past, offer(2027) } << 2027;
+        << november << 2025 << "No Yes" << QStringList{past, offer(2027)} << 2027;
     QTest::addRow("September, last year, No then Yes")
-        << september << 2025 << "No Yes" << QStringList { past, offer(2026) } << 2026;
+        << september << 2025 << "No Yes" << QStringList{past, offer(2026)} << 2026;
     QTest::addRow("October, last year, No then No")
-        << october << 2025 << "No No" << QStringList { past, offer(2027), refused } << 0;
+        << october << 2025 << "No No" << QStringList{past, offer(2027), refused} << 0;
 }
 
 void tst_frmPrint::pastYear()
@@ -211,10 +214,10 @@ void tst_frmPrint::pastYear()
     QFETCH(QStringList, questions);
     QFETCH(int, printed);
     FixedClock clock(now);
-    StepFive step { qint16(year) };
+    StepFive step{qint16(year)};
     frmPrint window;
     window.Open();
-    TickOnly(window, { 12 });
+    TickOnly(window, {12});
     step.messages.replies.append(Replies(answers));
     window.btnContinue_Click();
 
@@ -244,21 +247,21 @@ void tst_frmPrint::monthsAndProgress_data()
 {
     QTest::addColumn<QList<int>>("months");
     QTest::addColumn<int>("failingPage"); // 0 none
-    QTest::addColumn<int>("pages"); // in the PDF; -1 none written
+    QTest::addColumn<int>("pages");       // in the PDF; -1 none written
     QTest::addColumn<QString>("lastBox");
     QTest::addColumn<int>("percent"); // the busy window's bar at the last box; -1 not shown
 
     const QString jam = QStringLiteral("Paper jam\r\n\r\nPrintout abandoned.");
-    QTest::addRow("only December") << QList<int> { 12 } << 0 << 1 << "printed" << 100;
-    QTest::addRow("March and July") << QList<int> { 3, 7 } << 0 << 2 << "printed" << 100;
+    QTest::addRow("only December") << QList<int>{12} << 0 << 1 << "printed" << 100;
+    QTest::addRow("March and July") << QList<int>{3, 7} << 0 << 2 << "printed" << 100;
     QTest::addRow("first of two pages fails")
-        << QList<int> { 11, 12 } << 1 << -1
-        << QStringLiteral("Error while printing month 11 - ") + jam << 50;
+        << QList<int>{11, 12} << 1 << -1 << QStringLiteral("Error while printing month 11 - ") + jam
+        << 50;
     QTest::addRow("second of two pages fails")
-        << QList<int> { 11, 12 } << 2 << -1
-        << QStringLiteral("Error while printing month 12 - ") + jam << 100;
+        << QList<int>{11, 12} << 2 << -1 << QStringLiteral("Error while printing month 12 - ") + jam
+        << 100;
     QTest::addRow("nothing ticked")
-        << QList<int> {} << 0 << -1 << "No months are selected to be printed!" << -1;
+        << QList<int>{} << 0 << -1 << "No months are selected to be printed!" << -1;
 }
 
 void tst_frmPrint::monthsAndProgress()
@@ -310,7 +313,7 @@ void tst_frmPrint::qualityAndGdiReachTheJob()
     StepFive step(2026);
     frmPrint window;
     window.Open();
-    TickOnly(window, { 5 });
+    TickOnly(window, {5});
     window.findChild<QRadioButton *>(QStringLiteral("optQual%1").arg(option))->click();
     window.findChild<QCheckBox *>(QStringLiteral("chkUseGDI"))->setChecked(gdi);
     window.btnContinue_Click();
@@ -337,14 +340,14 @@ void tst_frmPrint::printMessageComesBeforeTheBusyWindow()
     CurrentCalendar().Texts.PrintMessage.Text = QStringLiteral("Printed with\\nthanks");
     frmPrint window;
     window.Open();
-    TickOnly(window, { 2 });
+    TickOnly(window, {2});
     for (int job = 1; job <= 2; ++job) {
         step.messages.shown.clear();
         step.messages.busy.clear();
         window.btnContinue_Click();
         QCOMPARE(step.messages.shown.size(), 2);
         QCOMPARE(step.messages.shown[0].title,
-            QStringLiteral("Ombrel (message embedded in calendar file)"));
+                 QStringLiteral("Ombrel (message embedded in calendar file)"));
         QCOMPARE(step.messages.shown[0].text, QStringLiteral("Printed with\r\nthanks"));
         QVERIFY2(!step.messages.busy[0].shown, "the message comes before the busy window");
         QCOMPARE(step.messages.shown[1].text, PrintedBox(step.Pdf()));
@@ -355,7 +358,7 @@ void tst_frmPrint::printMessageComesBeforeTheBusyWindow()
     CurrentCalendar().Texts.PrintMessage.Enabled = False;
     step.messages.shown.clear();
     window.btnContinue_Click();
-    QCOMPARE(step.messages.Texts(), QStringList { PrintedBox(step.Pdf()) });
+    QCOMPARE(step.messages.Texts(), QStringList{PrintedBox(step.Pdf())});
 }
 
 void tst_frmPrint::wayBackToTheDesign_data()
@@ -368,13 +371,13 @@ void tst_frmPrint::wayBackToTheDesign_data()
     const QString notice = QStringLiteral("Normally this modify operation would not be permitted, "
                                           "however you can perform this action as you are the "
                                           "creator of this calendar.");
-    const QList<WindowRole> association { WindowRole::Association };
+    const QList<WindowRole> association{WindowRole::Association};
     QTest::addRow("may be modified") << false << -1 << true << QStringList() << association;
     QTest::addRow("another's, not modifiable")
-        << false << 0 << false << QStringList { "This calendar cannot be modified." }
-        << QList<WindowRole> {};
+        << false << 0 << false << QStringList{"This calendar cannot be modified."}
+        << QList<WindowRole>{};
     QTest::addRow("the creator's print-only calendar")
-        << true << 0 << true << QStringList { notice } << association;
+        << true << 0 << true << QStringList{notice} << association;
 }
 
 void tst_frmPrint::wayBackToTheDesign()
@@ -419,9 +422,9 @@ void tst_frmPrint::closeBoxGoesHome()
     window.close();
     QVERIFY(!window.isVisible());
     QCOMPARE(step.messages.Texts(),
-        QStringList { QStringLiteral("You may return here by re-opening the calendar.") });
+             QStringList{QStringLiteral("You may return here by re-opening the calendar.")});
     QCOMPARE(step.messages.shown[0].icon, MessageIcon::Information);
-    QCOMPARE(step.windows.opened, QList<WindowRole> { WindowRole::Activity });
+    QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Activity});
 }
 
 QTEST_MAIN(tst_frmPrint)

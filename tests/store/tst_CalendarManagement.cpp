@@ -168,7 +168,8 @@ void tst_CalendarManagement::lockStoresSettings()
         QVERIFY(PasswordMatches(password, stored.Texts.Password.Text));
     // The passwords hold letters beyond "f", so no hexadecimal hash or salt can contain them.
     if (!password.isEmpty())
-        QVERIFY(!ReadBytes(QDir(folder).filePath(DefinitionFileName)).contains(password.toLatin1()));
+        QVERIFY(
+            !ReadBytes(QDir(folder).filePath(DefinitionFileName)).contains(password.toLatin1()));
     QVERIFY(messages.shown.isEmpty());
 }
 

@@ -87,8 +87,7 @@ QString CalendarFile(const QString &name)
     return CalendarFolderPath(QStringLiteral("kittens")) + QLatin1Char('/') + name;
 }
 
-template <typename Control>
-Control *Find(frmAssoc &window, const char *name)
+template<typename Control> Control *Find(frmAssoc &window, const char *name)
 {
     return window.findChild<Control *>(QLatin1String(name));
 }
@@ -190,14 +189,14 @@ void tst_frmAssoc::prepareFitsPagesAndYear_data()
     QTest::addColumn<QSize>("thumbnail");
     QTest::addColumn<QSize>("example");
     QTest::addColumn<int>("yearIndex");
-    QTest::addRow("A4 portrait, 2008") << 210.f << 297.f << 2008 << QSize(983, 1390)
-                                       << QSize(3535, 5000) << 8;
-    QTest::addRow("A5 landscape, 2050") << 210.f << 148.f << 2050 << QSize(1390, 980)
-                                        << QSize(5000, 3524) << 50;
-    QTest::addRow("1999 not offered") << 210.f << 297.f << 1999 << QSize(983, 1390)
-                                      << QSize(3535, 5000) << -1;
-    QTest::addRow("2051 not offered") << 210.f << 297.f << 2051 << QSize(983, 1390)
-                                      << QSize(3535, 5000) << -1;
+    QTest::addRow("A4 portrait, 2008")
+        << 210.f << 297.f << 2008 << QSize(983, 1390) << QSize(3535, 5000) << 8;
+    QTest::addRow("A5 landscape, 2050")
+        << 210.f << 148.f << 2050 << QSize(1390, 980) << QSize(5000, 3524) << 50;
+    QTest::addRow("1999 not offered")
+        << 210.f << 297.f << 1999 << QSize(983, 1390) << QSize(3535, 5000) << -1;
+    QTest::addRow("2051 not offered")
+        << 210.f << 297.f << 2051 << QSize(983, 1390) << QSize(3535, 5000) << -1;
 }
 
 void tst_frmAssoc::prepareFitsPagesAndYear()
@@ -444,10 +443,10 @@ void tst_frmAssoc::leavingStoresStage_data()
     QTest::addColumn<bool>("designerWired");
     QTest::addRow("continue") << QStringLiteral("btnContinue") << WindowRole::PrintStep << 4
                               << true;
-    QTest::addRow("back to design") << QStringLiteral("btnReturn") << WindowRole::Designer << 2
-                                    << true;
-    QTest::addRow("back, no designer yet") << QStringLiteral("btnReturn") << WindowRole::Activity
-                                           << 2 << false;
+    QTest::addRow("back to design")
+        << QStringLiteral("btnReturn") << WindowRole::Designer << 2 << true;
+    QTest::addRow("back, no designer yet")
+        << QStringLiteral("btnReturn") << WindowRole::Activity << 2 << false;
 }
 
 void tst_frmAssoc::leavingStoresStage()

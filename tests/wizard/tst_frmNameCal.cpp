@@ -42,7 +42,7 @@ struct StepOne {
     }
     ~StepOne() { SetUserIdentity(QString()); }
 
-    template <typename Control> Control *Find(const char *name)
+    template<typename Control> Control *Find(const char *name)
     {
         return window.findChild<Control *>(QLatin1String(name));
     }
@@ -226,7 +226,8 @@ void tst_frmNameCal::returnFromStepTwoKeepsTheCalendar()
     back.findChild<QPushButton *>(QStringLiteral("btnContinue"))->click();
 
     QCOMPARE(step.messages.Texts(), QStringList());
-    QCOMPARE(step.windows.opened, QList<WindowRole>({WindowRole::PaperSize, WindowRole::PaperSize}));
+    QCOMPARE(step.windows.opened,
+             QList<WindowRole>({WindowRole::PaperSize, WindowRole::PaperSize}));
     const CalendarHeader saved = step.Saved().Header;
     QCOMPARE(saved.DisplayName, QStringLiteral("alps"));
     QCOMPARE(saved.FolderName, QStringLiteral("B40F1D4C"));
@@ -275,8 +276,8 @@ void tst_frmNameCal::leavingAsksFirst()
     QCOMPARE(box.buttons, MessageButtons::YesNo);
     QCOMPARE(box.defaultReply, MessageReply::No);
     QCOMPARE(step.window.isVisible(), !yes);
-    QCOMPARE(step.windows.opened, yes ? QList<WindowRole>{WindowRole::Activity}
-                                      : QList<WindowRole>());
+    QCOMPARE(step.windows.opened,
+             yes ? QList<WindowRole>{WindowRole::Activity} : QList<WindowRole>());
     QCOMPARE(Fixture::Tree(step.home.Resources()), QStringList());
 }
 

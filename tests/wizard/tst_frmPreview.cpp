@@ -122,12 +122,12 @@ void tst_frmPreview::scrollBarsFollowTheWindow_data()
     QTest::addRow("window larger than the page")
         << QSize(2000, 2000) << QRect(0, 820, 568, 19) << QRect(568, 0, 19, 820) << QList<int>()
         << QList<int>();
-    QTest::addRow("smaller both ways") << QSize(400, 300) << QRect(0, 281, 381, 19)
-                                       << QRect(381, 0, 19, 281) << QList<int>{48, 26, 106}
-                                       << QList<int>{136, 20, 79};
-    QTest::addRow("wide enough, too low") << QSize(587, 300) << QRect(0, 281, 568, 19)
-                                          << QRect(568, 0, 19, 281) << QList<int>()
-                                          << QList<int>{136, 20, 79};
+    QTest::addRow("smaller both ways")
+        << QSize(400, 300) << QRect(0, 281, 381, 19) << QRect(381, 0, 19, 281)
+        << QList<int>{48, 26, 106} << QList<int>{136, 20, 79};
+    QTest::addRow("wide enough, too low")
+        << QSize(587, 300) << QRect(0, 281, 568, 19) << QRect(568, 0, 19, 281) << QList<int>()
+        << QList<int>{136, 20, 79};
 }
 
 void tst_frmPreview::scrollBarsFollowTheWindow()
@@ -160,10 +160,10 @@ void tst_frmPreview::windowSizeIsLimited_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("maximise");
     QTest::addColumn<QSize>("expected"); // outer size; 0 height: the screen's height
-    QTest::addRow("dragged too small") << QSize(100, 100) << false
-                                       << QSize(Twips(4000), Twips(3000));
-    QTest::addRow("dragged larger than the page") << QSize(2000, 2000) << false
-                                                  << QSize(Twips(8447 + 420), Twips(11906 + 740));
+    QTest::addRow("dragged too small")
+        << QSize(100, 100) << false << QSize(Twips(4000), Twips(3000));
+    QTest::addRow("dragged larger than the page")
+        << QSize(2000, 2000) << false << QSize(Twips(8447 + 420), Twips(11906 + 740));
     QTest::addRow("maximised") << QSize() << true << QSize(Twips(8447 + 420), 0);
 }
 
