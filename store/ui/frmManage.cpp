@@ -67,12 +67,6 @@ QLabel *MakeText(const QString &name, const QString &text, QWidget *parent)
     return label;
 }
 
-QGroupBox *MakeFrame(const QString &name, const QString &title, QWidget *parent)
-{
-    auto *frame = new QGroupBox(title, parent);
-    frame->setObjectName(name);
-    return frame;
-}
 } // namespace
 
 frmManage::frmManage(QWidget *parent)
@@ -90,7 +84,8 @@ frmManage::frmManage(QWidget *parent)
     lblWhich->setFont(bold);
     lblWhich->setGeometry(Twips(120), Twips(120), Twips(7200), Twips(600));
 
-    frmDoLock = MakeFrame(QStringLiteral("frmDoLock"), QStringLiteral("Lock calendar"), this);
+    frmDoLock
+        = Named(new QGroupBox(QStringLiteral("Lock calendar"), this), QStringLiteral("frmDoLock"));
     frmDoLock->setGeometry(Twips(120), Twips(840), Twips(7200), Twips(1440));
     btnLock = MakeButton(QStringLiteral("btnLock"), LockCaption, frmDoLock);
     btnLock->setGeometry(Twips(120), Twips(300), Twips(2280), Twips(420));
@@ -103,8 +98,8 @@ frmManage::frmManage(QWidget *parent)
         frmDoLock);
     lblLock->setGeometry(Twips(2520), Twips(240), Twips(4560), Twips(1140));
 
-    frmCalOpt
-        = MakeFrame(QStringLiteral("frmCalOpt"), QStringLiteral("Calendar file operations"), this);
+    frmCalOpt = Named(new QGroupBox(QStringLiteral("Calendar file operations"), this),
+                      QStringLiteral("frmCalOpt"));
     frmCalOpt->setGeometry(Twips(120), Twips(2400), Twips(7200), Twips(1620));
     btnRename = MakeButton(QStringLiteral("btnRename"), RenameCaption, frmCalOpt);
     btnCopy = MakeButton(QStringLiteral("btnCopy"), CopyCaption, frmCalOpt);
@@ -115,8 +110,8 @@ frmManage::frmManage(QWidget *parent)
         top += 420;
     }
 
-    frmComposite
-        = MakeFrame(QStringLiteral("frmComposite"), QStringLiteral("Composite files"), this);
+    frmComposite = Named(new QGroupBox(QStringLiteral("Composite files"), this),
+                         QStringLiteral("frmComposite"));
     frmComposite->setGeometry(Twips(120), Twips(4140), Twips(7200), Twips(2400));
     lblComp1 = MakeText(
         QStringLiteral("lblComp1"),

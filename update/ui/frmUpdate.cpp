@@ -33,21 +33,14 @@ QList<QPixmap> AnimationFrames(int size)
     }
     return frames;
 }
-
-QLabel *MakeLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 } // namespace
 
 frmUpdate::frmUpdate(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::MSWindowsFixedSizeDialogHint)
-    , satpic(MakeLabel(QStringLiteral("satpic"), QString(), this))
-    , lblWait(MakeLabel(QStringLiteral("lblWait"), QStringLiteral("Please wait..."), this))
-    , lblStatus(MakeLabel(QStringLiteral("lblStatus"), QString(), this))
+    , satpic(Named(new QLabel(QString(), this), QStringLiteral("satpic")))
+    , lblWait(Named(new QLabel(QStringLiteral("Please wait..."), this), QStringLiteral("lblWait")))
+    , lblStatus(Named(new QLabel(QString(), this), QStringLiteral("lblStatus")))
     , btnAbort(new QPushButton(QStringLiteral("Cancel"), this))
     , btnDummy(new QPushButton(this))
     , ImgList(AnimationFrames(Twips(480)))
