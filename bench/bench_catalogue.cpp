@@ -8,9 +8,9 @@
 //
 // Usage: bench_catalogue [work folder]   (default: a temporary folder, removed afterwards)
 
-#include "app/messages.h"
-#include "app/progress.h"
-#include "app/support.h"
+#include "platform/messages.h"
+#include "platform/progress.h"
+#include "platform/support.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
 #include "store/compositefile.h"

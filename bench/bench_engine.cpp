@@ -1,7 +1,7 @@
 // Page drawing speed and memory: one A4 page at screen resolution without a picture, and
 // twelve month pages each with its own 6000 x 4000 JPEG, against djpeg decoding the same
 // files at the same reduced scale. Usage: bench_engine [photo folder, kept between runs].
-#include "app/support.h"
+#include "platform/support.h"
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/languages.h"

@@ -6,8 +6,8 @@
 //
 // Usage: bench_picfind [photo-folder]   (the photo is made once with ImageMagick and kept there)
 
-#include "app/messages.h"
-#include "wizard/frmPicFind.h"
+#include "platform/messages.h"
+#include "wizard/picturechooser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
     }
 
     QDir::setCurrent(folder);
-    frmPicFind window;
+    PictureChooser window;
     window.show();
     auto *files = window.findChild<QListWidget *>(QStringLiteral("selFile"));
     const auto found = files->findItems(QStringLiteral("photo.jpg"), Qt::MatchExactly);

@@ -3,7 +3,7 @@
 // Usage: bench_print [folder for the generated JPEGs, kept between runs]
 // Targets: print time <= 2 x djpeg time; peak memory < 400 MB; PDF <= half the JPEGs' total.
 
-#include "app/support.h"
+#include "platform/support.h"
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
@@ -11,7 +11,7 @@
 #include "print/printer.h"
 #include "print/printpipeline.h"
 #include "store/caldef.h"
-#include "store/useridentity.h"
+#include "platform/useridentity.h"
 
 #include <QApplication>
 #include <QDir>

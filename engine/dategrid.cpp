@@ -1,7 +1,7 @@
 #include "engine/dategrid.h"
 
-#include "app/clock.h"
-#include "app/messages.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
 #include "engine/drawingtarget.h"
 #include "engine/gridtext.h"
 #include "engine/languages.h"

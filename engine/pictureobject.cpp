@@ -1,6 +1,6 @@
 #include "engine/pictureobject.h"
 
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "engine/drawingtarget.h"
 #include "store/caldef.h"
 

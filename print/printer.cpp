@@ -1,6 +1,6 @@
 #include "print/printer.h"
 
-#include "app/support.h"
+#include "platform/support.h"
 #include "store/caldef.h"
 
 #include <QCoreApplication>

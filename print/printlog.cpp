@@ -1,6 +1,6 @@
 #include "print/printlog.h"
 
-#include "app/support.h"
+#include "platform/support.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "print/printpipeline.h"
 
-#include "app/clock.h"
-#include "app/messages.h"
-#include "app/progress.h"
-#include "app/support.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/progress.h"
+#include "platform/support.h"
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/pictureobject.h"

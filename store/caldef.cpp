@@ -1,8 +1,8 @@
 #include "store/caldef.h"
 
-#include "app/clock.h"
-#include "app/messages.h"
-#include "app/support.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/support.h"
 #include "store/definitioncodec.h"
 #include "store/permissions.h"
 

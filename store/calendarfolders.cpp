@@ -1,6 +1,6 @@
 #include "store/calendarfolders.h"
 
-#include "app/clock.h"
+#include "platform/clock.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
 

@@ -2,7 +2,7 @@
 
 #include "store/caldef.h"
 #include "store/password.h"
-#include "store/useridentity.h"
+#include "platform/useridentity.h"
 
 namespace {
 std::array<Flag *, 4> OptionFlags(CalendarHeader &header)

@@ -1,8 +1,8 @@
 #include "store/compositefile.h"
 
-#include "app/clock.h"
-#include "app/messages.h"
-#include "app/progress.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/progress.h"
 #include "store/binaryio.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"

@@ -1,8 +1,8 @@
 #include "store/permissions.h"
 
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "store/caldef.h"
-#include "store/useridentity.h"
+#include "platform/useridentity.h"
 #include "store/windows1252.h"
 
 namespace {

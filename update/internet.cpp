@@ -1,9 +1,9 @@
 #include "update/internet.h"
 
-#include "app/appinfo.h"
-#include "app/messages.h"
-#include "app/progress.h"
-#include "app/support.h"
+#include "platform/appinfo.h"
+#include "platform/messages.h"
+#include "platform/progress.h"
+#include "platform/support.h"
 #include "update/updatefile.h"
 
 #include <QCoreApplication>

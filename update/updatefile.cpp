@@ -1,7 +1,7 @@
 #include "update/updatefile.h"
 
-#include "app/messages.h"
-#include "app/support.h"
+#include "platform/messages.h"
+#include "platform/support.h"
 
 #include <QDir>
 #include <QFile>

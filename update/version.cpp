@@ -1,6 +1,6 @@
 #include "update/version.h"
 
-#include "app/appinfo.h"
+#include "platform/appinfo.h"
 
 Version OwnVersion()
 {

@@ -1,6 +1,6 @@
 #include "wizard/designerdialog.h"
 
-#include "app/support.h"
+#include "platform/support.h"
 
 #include <QLabel>
 #include <QPushButton>

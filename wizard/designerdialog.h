@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/windowlayout.h"
+#include "widgets/windowlayout.h"
 
 #include <QDialog>
 

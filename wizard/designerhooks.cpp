@@ -1,31 +1,31 @@
 #include "wizard/designerhooks.h"
 
-#include "wizard/frmSetGrid.h"
-#include "wizard/frmSetStyle.h"
-#include "wizard/frmSetup.h"
+#include "wizard/gridstyledialog.h"
+#include "wizard/textstyledialog.h"
+#include "wizard/designerwindow.h"
 
 #include <QPointer>
 
 namespace {
 // The style dialogs belong to the designer that opened them and go with it; a designer opened
 // later loads them anew.
-QPointer<frmSetStyle> textStyle;
-QPointer<frmSetGrid> gridStyle;
+QPointer<TextStyleDialog> textStyle;
+QPointer<GridStyleDialog> gridStyle;
 
 } // namespace
 
 DesignerDialogs StyleDialogs()
 {
     DesignerDialogs dialogs;
-    dialogs.OpenTextStyle = [](frmSetup &designer, int text) {
+    dialogs.OpenTextStyle = [](DesignerWindow &designer, int text) {
         if (!textStyle || textStyle->parent() != &designer)
-            textStyle = new frmSetStyle([&designer] { designer.UpdateEditor(); }, &designer);
+            textStyle = new TextStyleDialog([&designer] { designer.UpdateEditor(); }, &designer);
         textStyle->SetUpFor(text);
         textStyle->show();
     };
-    dialogs.OpenGridStyle = [](frmSetup &designer) {
+    dialogs.OpenGridStyle = [](DesignerWindow &designer) {
         if (!gridStyle || gridStyle->parent() != &designer)
-            gridStyle = new frmSetGrid([&designer] { designer.UpdateEditor(); }, &designer);
+            gridStyle = new GridStyleDialog([&designer] { designer.UpdateEditor(); }, &designer);
         gridStyle->Prepare();
         gridStyle->show();
     };

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-class frmSetup;
+class DesignerWindow;
 
 // The designer's two modeless style dialogs, reached through these slots (the real dialogs by
 // default; tests may put others in). An empty slot means the dialog is
@@ -10,9 +10,9 @@ class frmSetup;
 struct DesignerDialogs {
     // Loads the text style dialog, sets it up for text 1 to 5 (year title, day names, day
     // numbers, holidays, moon phases) and shows it without waiting.
-    std::function<void(frmSetup &designer, int text)> OpenTextStyle;
+    std::function<void(DesignerWindow &designer, int text)> OpenTextStyle;
     // Loads the grid style and language dialog, prepares it and shows it without waiting.
-    std::function<void(frmSetup &designer)> OpenGridStyle;
+    std::function<void(DesignerWindow &designer)> OpenGridStyle;
     // Closes both dialogs where they are open.
     std::function<void()> CloseStyleDialogs;
 };

@@ -1,6 +1,6 @@
 #include "store/ui/dialogparts.h"
 
-#include "app/support.h"
+#include "platform/support.h"
 #include "store/password.h"
 
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "engine/pictureobject.h"
 #include "print/pagegeometry.h"
 #include "store/caldef.h"
-#include "store/useridentity.h"
+#include "platform/useridentity.h"
 
 #include <QColor>
 #include <QImage>

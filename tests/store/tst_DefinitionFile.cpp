@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "platform/clock.h"
 #include "store/caldef.h"
 #include "store/definitioncodec.h"
 #include "tests/support/scriptedmessages.h"

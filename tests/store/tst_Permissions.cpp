@@ -1,6 +1,6 @@
 #include "store/caldef.h"
 #include "store/permissions.h"
-#include "store/useridentity.h"
+#include "platform/useridentity.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/navigation.h"
+#include "shell/navigation.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/messages.h"
+#include "platform/messages.h"
 
 #include <QList>
 #include <QQueue>

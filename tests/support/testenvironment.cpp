@@ -1,7 +1,7 @@
 #include "tests/support/testenvironment.h"
 
-#include "app/clock.h"
-#include "app/support.h"
+#include "platform/clock.h"
+#include "platform/support.h"
 
 #include <QDir>
 

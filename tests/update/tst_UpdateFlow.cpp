@@ -1,10 +1,10 @@
-#include "app/navigation.h"
-#include "app/ui/frmActivity.h"
-#include "app/ui/initialise.h"
+#include "shell/navigation.h"
+#include "shell/homewindow.h"
+#include "shell/startup.h"
 #include "tests/support/testenvironment.h"
 #include "tests/update/updatefixture.h"
-#include "update/ui/frmUpdate.h"
-#include "update/ui/frmUpdate2.h"
+#include "update/ui/updatewindow.h"
+#include "update/ui/updateofferwindow.h"
 #include "update/ui/updatecheck.h"
 #include "update/updatefile.h"
 
@@ -94,12 +94,12 @@ public:
 private:
     void Act()
     {
-        if (auto *status = VisibleWindow<frmUpdate>();
+        if (auto *status = VisibleWindow<UpdateWindow>();
             status && cancel && status->StatusText().startsWith(QStringLiteral("Receiving"))) {
             cancel = false;
             Control<QPushButton>(*status, "btnAbort")->click();
         }
-        auto *window = VisibleWindow<frmUpdate2>();
+        auto *window = VisibleWindow<UpdateOfferWindow>();
         if (!window)
             return;
         offerShown = true;
@@ -246,8 +246,8 @@ void tst_UpdateFlow::check()
     QCOMPARE(QFile::exists(installerPath), installerKept);
     QCOMPARE(QFile::exists(scene.TempPath(QStringLiteral("update.txt"))),
              notification.status == 200 && !cancel);
-    QCOMPARE(VisibleWindow<frmUpdate>(), nullptr);
-    QCOMPARE(VisibleWindow<frmUpdate2>(), nullptr);
+    QCOMPARE(VisibleWindow<UpdateWindow>(), nullptr);
+    QCOMPARE(VisibleWindow<UpdateOfferWindow>(), nullptr);
     const int requests = scene.server.requests.size();
     QCOMPARE(requests, offer == Offer::Upgrade ? 2 : 1);
 }
@@ -287,7 +287,7 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
 
 void tst_UpdateFlow::statusWindowAnimatesAndCancels()
 {
-    frmUpdate window;
+    UpdateWindow window;
     window.ShowWithoutFocus();
     QCOMPARE(window.windowTitle(), QStringLiteral("Automatic update"));
     QCOMPARE(Control<QLabel>(window, "lblStatus")->text(), QString());
@@ -309,7 +309,7 @@ void tst_UpdateFlow::activityWindowStartsTheCheck()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    frmActivity window;
+    HomeWindow window;
     window.Prepare();
     window.show();
     QList<QPair<int, int>> checks;

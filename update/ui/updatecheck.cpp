@@ -1,13 +1,13 @@
 #include "update/ui/updatecheck.h"
 
-#include "app/appinfo.h"
-#include "app/messages.h"
-#include "app/support.h"
-#include "app/ui/initialise.h"
+#include "platform/appinfo.h"
+#include "platform/messages.h"
+#include "platform/support.h"
+#include "shell/startup.h"
 #include "update/installer.h"
 #include "update/internet.h"
-#include "update/ui/frmUpdate.h"
-#include "update/ui/frmUpdate2.h"
+#include "update/ui/updatewindow.h"
+#include "update/ui/updateofferwindow.h"
 #include "update/updatefile.h"
 #include "update/version.h"
 
@@ -37,7 +37,7 @@ private:
 
 bool OfferUpgrade(const UpdateEntries &entries)
 {
-    frmUpdate2 offer;
+    UpdateOfferWindow offer;
     offer.Form_Prepare(entries.Program.VersionMajor, entries.Program.VersionMinor,
                        entries.Program.LastModified, entries.Notice.ActionText);
     offer.exec();
@@ -45,7 +45,7 @@ bool OfferUpgrade(const UpdateEntries &entries)
 }
 
 // Downloads the installer, checks its digest and runs it or says where it is.
-void Upgrade(frmUpdate &status, int button, int shift)
+void Upgrade(UpdateWindow &status, int button, int shift)
 {
     status.ShowWithoutFocus();
     status.SetOneOff(QStringLiteral("Downloading new version of ") + AppInfo::Title);
@@ -95,7 +95,7 @@ void CheckForUpdate(int button, int shift)
 {
     KeepRunning keepRunning;
     UpdateCancelled = false;
-    frmUpdate status;
+    UpdateWindow status;
     status.ShowWithoutFocus();
 
     if (!FetchUpdateFile(0, button, shift, status)) {

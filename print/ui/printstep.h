@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+#include <array>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+// Step five, the last of the wizard: which months to print and at what quality, the page on
+// the printer's paper, and the print job with the busy window. The window stays open after a
+// job so the user may print again; its close box goes home.
+class PrintStep : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PrintStep(QWidget *parent = nullptr);
+
+    // Fills the window for the current calendar: every month ticked, the printer's default
+    // quality, the example drawn, and the way back to the design only when it may be modified.
+    void Prepare();
+    // Prepares, shows and puts the focus on the print button.
+    void Open();
+
+    // The outline colour of the last example: blue when the page fits the paper, red when not.
+    qint32 ExampleColour() const { return exampleColour; }
+
+    void btnContinue_Click();
+    void btnReturn_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // Escape leaves the window open: only its close box goes home.
+    void reject() override {}
+
+private:
+    void DrawPaperExample();
+    // The year to print in, after the past-year questions; none when the user declined.
+    std::optional<int> ConfirmYear(int year);
+    QList<int> TickedMonths() const;
+    qint16 QualityCode() const;
+
+    QLabel *lblPrintPic;
+    std::array<QLabel *, 2> lblInfo;
+    QGroupBox *frmExa;
+    QLabel *picExa;
+    QGroupBox *frmPrintWhich;
+    QListWidget *lstMonth;
+    QGroupBox *frmQual;
+    std::array<QRadioButton *, 5> optQual;
+    QLabel *lblQual;
+    QCheckBox *chkUseGDI;
+    QPushButton *btnReturn;
+    QPushButton *btnContinue;
+    QToolButton *btnHelp;
+
+    QImage example;
+    qint32 exampleColour = 0;
+    bool closingByProgram = false;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The home window: create a new calendar, open or manage an existing one, check for updates,
+// or leave the program. Every way home loads it, calls Prepare and shows it. Its controls
+// carry their names as object names (btnOpen, selExCal, ...).
+class HomeWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HomeWindow(QWidget *parent = nullptr);
+
+    // Fills the window from a fresh catalogue scan and resets the current calendar for a new
+    // one.
+    void Prepare();
+    // Every way home: Prepare, then show.
+    void PrepareAndShow();
+
+    // The debug information box's text (label, tab, value per line).
+    static QString DebugInformation();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void CreateCalendar();
+    void OpenSelected();
+    void ManageCalendar(const QString &name);
+    void AskForUpdateCheck();
+    void CheckForUpdates(int button, int shift);
+    void ConfirmExit();
+    void ResetCurrentCalendar();
+
+    QLabel *lblWelcome;
+    QLabel *lblActivity1;
+    QPushButton *btnCreate;
+    QLabel *lblActivity2;
+    QPushButton *btnOpen;
+    QComboBox *selExCal;
+    QLabel *lblNoExisting;
+    QPushButton *btnManage;
+    QPushButton *btnSetup;
+    QLabel *lblVersionInfo;
+    QLabel *lblURLLink;
+    QPushButton *btnHelp;
+    QPushButton *btnCancel;
+    // Shift state of the last press on btnOpen: 1 shift, 2 control, 4 alt, added together.
+    int shift = 0;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// The management window: lock, rename, copy or delete the current calendar, or save it as a
+// composite file. ManagingCalendar is -1 while it is open, so that loads made here do not show
+// a calendar's opening message.
+class ManageWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ManageWindow(QWidget *parent = nullptr);
+
+    // Opens the named catalogued calendar for management and shows the window with the focus
+    // on "Done"; an empty name shows it with no calendar. False, with the window closed
+    // again, when the calendar cannot be opened.
+    bool Open(const QString &name);
+    // Opens the calendar the activity window chose (ChosenCalendarName).
+    void OpenChosenCalendar();
+
+    void btnLock_Click();
+    void btnRename_Click();
+    void btnCopy_Click();
+    void btnDelete_Click();
+    void btnCreateComp_Click();
+    // "Done": back to the activity window.
+    void btnCancel_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // Escape answers "Done".
+    void reject() override;
+
+private:
+    // Fills the window for the current calendar, with its permissions (no notices).
+    void PrepareForCalendar();
+    // The window with no calendar: every calendar operation disabled.
+    void PrepareWithoutCalendar();
+    // Asks CalendarNameDialog for a new name; empty when the user cancelled or kept the name.
+    QString AskNewName(const QString &title, const QString &verb, const QString &button);
+    void CloseWindow();
+
+    QLabel *lblWhich;
+    QGroupBox *frmDoLock;
+    QPushButton *btnLock;
+    QLabel *lblLock;
+    QGroupBox *frmCalOpt;
+    QPushButton *btnRename;
+    QPushButton *btnCopy;
+    QPushButton *btnDelete;
+    QGroupBox *frmComposite;
+    QLabel *lblComp1;
+    QPushButton *btnCreateComp;
+    QLabel *lblUserDir;
+    QPushButton *btnCancel;
+    bool closingByProgram = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+// The modal password prompt. What was typed is kept only while the prompt exists.
+class PasswordDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PasswordDialog(const QString &explanation, QWidget *parent = nullptr);
+
+    // What was typed; empty after Cancel.
+    QString EnteredPassword() const { return entered; }
+
+    // Asks for the current calendar's password with the explanation. A wrong or cancelled
+    // password gives the warning "Password incorrect." and false. On success the password
+    // typed goes to typed (when given), for the lock dialog to show.
+    static bool ConfirmPassword(const QString &explanation, QString *typed = nullptr,
+                                QWidget *parent = nullptr);
+
+protected:
+    void accept() override;
+    void reject() override;
+
+private:
+    QLabel *lblPass;
+    QLineEdit *txtPass;
+    QString entered;
+};

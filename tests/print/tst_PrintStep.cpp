@@ -1,0 +1,431 @@
+#include "platform/clock.h"
+#include "shell/navigation.h"
+#include "widgets/busywindow.h"
+#include "print/printlog.h"
+#include "print/printpipeline.h"
+#include "print/ui/printstep.h"
+#include "tests/print/failingprinter.h"
+#include "tests/print/printfixture.h"
+#include "tests/support/openedfiles.h"
+#include "tests/support/recordedwindows.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testenvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+// The busy window as it stood when a message box came up: its text and bar, or none shown.
+struct BusyState {
+    bool shown = false;
+    QString text;
+    int percent = 0;
+};
+
+BusyState CurrentBusyState()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *busy = qobject_cast<BusyWindow *>(window); busy && busy->isVisible())
+            return {true, busy->ActivityText(), busy->ProgressValue()};
+    return {};
+}
+
+// Records each box with the busy window's state at the time it was shown.
+class WatchingMessages : public ScriptedMessages
+{
+public:
+    MessageReply show(const MessageRequest &request) override
+    {
+        busy.append(CurrentBusyState());
+        return ScriptedMessages::show(request);
+    }
+    QList<BusyState> busy;
+};
+
+// Step five's surroundings: a fresh home with a calendar of this installation at stage 4 in
+// the given year, a PDF-file printer on A4 paper, boxes and hand-overs recorded.
+struct StepFive {
+    explicit StepFive(qint16 year, qint16 language = 1)
+        : printer(home.Path() + QStringLiteral("/out.pdf"), PaperLayout(QPageSize::A4))
+    {
+        PrintLog::SetFolder(home.Path());
+        InstallPrinter(&printer);
+        QVERIFY(!MakeCalendar(QStringLiteral("Lakes"), 9, 1, year).isEmpty());
+        CurrentCalendar().Grid.Language = language;
+        CurrentCalendar().Header.StageReached = 4;
+    }
+    ~StepFive()
+    {
+        InstallPrinter(nullptr);
+        PrintLog::SetFolder(QString());
+    }
+    QString Pdf() const { return printer.OutputFile(); }
+    QString PdfText() const { return RunTool(QStringLiteral("pdftotext"), {Pdf(), "-"}); }
+
+    TemporaryHome home;
+    WatchingMessages messages;
+    RecordedWindows windows;
+    OpenedFiles opened;
+    FailingPrinter printer;
+};
+
+QListWidget *Months(PrintStep &window)
+{
+    return window.findChild<QListWidget *>(QStringLiteral("lstMonth"));
+}
+
+// Ticks exactly the months given.
+void TickOnly(PrintStep &window, const QList<int> &months)
+{
+    QListWidget *list = Months(window);
+    for (int line = 0; line < list->count(); ++line)
+        list->item(line)->setCheckState(months.contains(line + 1) ? Qt::Checked : Qt::Unchecked);
+}
+
+QList<MessageReply> Replies(const QString &answers)
+{
+    QList<MessageReply> replies;
+    for (const QString &answer : answers.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        replies.append(answer == QStringLiteral("Yes") ? MessageReply::Yes : MessageReply::No);
+    return replies;
+}
+
+QString PrintedBox(const QString &pdf)
+{
+    return QStringLiteral("Your calendar has been printed into the file \"") + pdf
+           + QStringLiteral("\".");
+}
+} // namespace
+
+class tst_PrintStep : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void prepareFillsTheWindow_data();
+    void prepareFillsTheWindow();
+    void pastYear_data();
+    void pastYear();
+    void monthsAndProgress_data();
+    void monthsAndProgress();
+    void qualityAndGdiReachTheJob_data();
+    void qualityAndGdiReachTheJob();
+    void printMessageComesBeforeTheBusyWindow();
+    void wayBackToTheDesign_data();
+    void wayBackToTheDesign();
+    void closeBoxGoesHome();
+};
+
+void tst_PrintStep::prepareFillsTheWindow_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addRow("English") << 1;
+    QTest::addRow("Français") << 2;
+    QTest::addRow("Deutsche") << 5;
+}
+
+void tst_PrintStep::prepareFillsTheWindow()
+{
+    QFETCH(int, language);
+    StepFive step(2026, qint16(language));
+    PrintStep window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Step five - Print your calendar pages"));
+    auto *print = window.findChild<QPushButton *>(QStringLiteral("btnContinue"));
+    QCOMPARE(print->text(), QStringLiteral("Print calendar"));
+    window.Open();
+    QVERIFY(window.isVisible());
+    QCOMPARE(print->text(), QStringLiteral("Print\ncalendar"));
+    QCOMPARE(window.focusWidget(), print);
+    QCOMPARE(window.ExampleColour(), ExampleFits);
+    QVERIFY(window.findChild<QRadioButton *>(QStringLiteral("optQual4"))->isChecked());
+    QCOMPARE(window.findChild<QRadioButton *>(QStringLiteral("optQual3"))->text(),
+             QStringLiteral("High/best quality"));
+    auto *gdi = window.findChild<QCheckBox *>(QStringLiteral("chkUseGDI"));
+    QVERIFY(!gdi->isChecked());
+    QVERIFY2(gdi->y() >= window.height(), "below the visible area");
+    QVERIFY(window.findChild<QPushButton *>(QStringLiteral("btnReturn"))->isVisible());
+    QCOMPARE(
+        window.findChild<QLabel *>(QStringLiteral("lblInfo0"))->text(),
+        QStringLiteral("Your calendar will be printed onto the paper in your printer as shown in "
+                       "the example on the right. Choose which months in 2026 you would like "
+                       "to print, and the print quality, and let Ombrel make you a "
+                       "calendar..."));
+
+    // Every preparing ticks all twelve afresh, in the calendar's language, none current.
+    TickOnly(window, {1});
+    window.Prepare();
+    QListWidget *list = Months(window);
+    QCOMPARE(list->count(), 12);
+    for (int line = 0; line < 12; ++line) {
+        QCOMPARE(list->item(line)->text(), MonthName(qint16(language), qint16(line + 1)));
+        QCOMPARE(list->item(line)->checkState(), Qt::Checked);
+    }
+    QCOMPARE(list->currentRow(), -1);
+
+    // The printed title carries the same name.
+    TickOnly(window, {1});
+    window.btnContinue_Click();
+    QCOMPARE(PdfPageCount(step.Pdf()), 1);
+    QVERIFY(step.PdfText().contains(MonthName(qint16(language), 1) + QStringLiteral(" 2026")));
+}
+
+void tst_PrintStep::pastYear_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<int>("printed"); // the year printed; 0 no job
+
+    const QDateTime november(QDate(2026, 11, 20), QTime(10, 0));
+    const QDateTime september(QDate(2026, 9, 20), QTime(10, 0));
+    const QDateTime october(QDate(2026, 10, 1), QTime(0, 0));
+    const QString past = QStringLiteral("You are printing a calendar for months in the past - in "
+                                        "the year 2025 - are you sure you wish to continue?");
+    const QString refused = QStringLiteral("You can change the year in which to print from the "
+                                           "picture association stage, just go back from the "
+                                           "print dialogue.");
+    const auto offer = [](int year) {
+        return QStringLiteral("Would you like to print a calendar for months in the year %1?")
+            .arg(year);
+    };
+    QTest::addRow("November, this year") << november << 2026 << "" << QStringList() << 2026;
+    QTest::addRow("November, next year") << november << 2027 << "" << QStringList() << 2027;
+    QTest::addRow("November, last year, Yes")
+        << november << 2025 << "Yes" << QStringList{past} << 2025;
+    QTest::addRow("November, last year, No then Yes")
+        << november << 2025 << "No Yes" << QStringList{past, offer(2027)} << 2027;
+    QTest::addRow("September, last year, No then Yes")
+        << september << 2025 << "No Yes" << QStringList{past, offer(2026)} << 2026;
+    QTest::addRow("October, last year, No then No")
+        << october << 2025 << "No No" << QStringList{past, offer(2027), refused} << 0;
+}
+
+void tst_PrintStep::pastYear()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(int, year);
+    QFETCH(QString, answers);
+    QFETCH(QStringList, questions);
+    QFETCH(int, printed);
+    FixedClock clock(now);
+    StepFive step{qint16(year)};
+    PrintStep window;
+    window.Open();
+    TickOnly(window, {12});
+    step.messages.replies.append(Replies(answers));
+    window.btnContinue_Click();
+
+    QStringList expected = questions;
+    if (printed != 0)
+        expected.append(PrintedBox(step.Pdf()));
+    QCOMPARE(step.messages.Texts(), expected);
+    if (!questions.isEmpty()) {
+        QCOMPARE(step.messages.shown[0].icon, MessageIcon::Question);
+        QCOMPARE(step.messages.shown[0].defaultReply, MessageReply::No);
+    }
+    if (questions.size() > 1) {
+        QCOMPARE(step.messages.shown[1].icon, MessageIcon::Question);
+        QCOMPARE(step.messages.shown[1].buttons, MessageButtons::YesNo);
+    }
+    QCOMPARE(int(CurrentCalendar().Grid.Year), printed != 0 ? printed : year);
+    if (printed == 0) {
+        QVERIFY(!QFile::exists(step.Pdf()));
+        QVERIFY(!QFile::exists(PrintLogPath()));
+        return;
+    }
+    QCOMPARE(PdfPageCount(step.Pdf()), 1);
+    QVERIFY(step.PdfText().contains(QStringLiteral("December %1").arg(printed)));
+}
+
+void tst_PrintStep::monthsAndProgress_data()
+{
+    QTest::addColumn<QList<int>>("months");
+    QTest::addColumn<int>("failingPage"); // 0 none
+    QTest::addColumn<int>("pages");       // in the PDF; -1 none written
+    QTest::addColumn<QString>("lastBox");
+    QTest::addColumn<int>("percent"); // the busy window's bar at the last box; -1 not shown
+
+    const QString jam = QStringLiteral("Paper jam\r\n\r\nPrintout abandoned.");
+    QTest::addRow("only December") << QList<int>{12} << 0 << 1 << "printed" << 100;
+    QTest::addRow("March and July") << QList<int>{3, 7} << 0 << 2 << "printed" << 100;
+    QTest::addRow("first of two pages fails")
+        << QList<int>{11, 12} << 1 << -1 << QStringLiteral("Error while printing month 11 - ") + jam
+        << 50;
+    QTest::addRow("second of two pages fails")
+        << QList<int>{11, 12} << 2 << -1 << QStringLiteral("Error while printing month 12 - ") + jam
+        << 100;
+    QTest::addRow("nothing ticked")
+        << QList<int>{} << 0 << -1 << "No months are selected to be printed!" << -1;
+}
+
+void tst_PrintStep::monthsAndProgress()
+{
+    QFETCH(QList<int>, months);
+    QFETCH(int, failingPage);
+    QFETCH(int, pages);
+    QFETCH(QString, lastBox);
+    QFETCH(int, percent);
+    StepFive step(2026);
+    step.printer.failDrawingPage = failingPage;
+    PrintStep window;
+    window.Open();
+    TickOnly(window, months);
+    window.btnContinue_Click();
+
+    if (lastBox == QStringLiteral("printed"))
+        lastBox = PrintedBox(step.Pdf());
+    QCOMPARE(step.messages.Texts().value(step.messages.shown.size() - 1), lastBox);
+    const BusyState busy = step.messages.busy.last();
+    QCOMPARE(busy.shown, percent >= 0);
+    if (busy.shown) {
+        QCOMPARE(busy.text, QStringLiteral("Printing your calendar..."));
+        QCOMPARE(busy.percent, percent);
+    }
+    QCOMPARE(PdfPageCount(step.Pdf()), pages);
+    QCOMPARE(step.opened.paths.size(), failingPage != 0 ? 1 : 0);
+    QVERIFY2(!CurrentBusyState().shown, "the busy window goes with the job");
+    QVERIFY2(window.isVisible(), "the window stays for another print");
+}
+
+void tst_PrintStep::qualityAndGdiReachTheJob_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("gdi");
+    QTest::addColumn<QString>("qualityLine");
+    QTest::addRow("draft") << 0 << false << "Setting quality to 'draft' (done)";
+    QTest::addRow("low, GDI") << 1 << true << "Setting quality to 'low' (done)";
+    QTest::addRow("medium") << 2 << false << "Setting quality to 'medium' (done)";
+    QTest::addRow("high") << 3 << false << "Setting quality to 'high' (done)";
+    QTest::addRow("printer default") << 4 << false << "Using printer's default quality option.";
+}
+
+void tst_PrintStep::qualityAndGdiReachTheJob()
+{
+    QFETCH(int, option);
+    QFETCH(bool, gdi);
+    QFETCH(QString, qualityLine);
+    StepFive step(2026);
+    PrintStep window;
+    window.Open();
+    TickOnly(window, {5});
+    window.findChild<QRadioButton *>(QStringLiteral("optQual%1").arg(option))->click();
+    window.findChild<QCheckBox *>(QStringLiteral("chkUseGDI"))->setChecked(gdi);
+    window.btnContinue_Click();
+
+    QFile log(PrintLogPath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"));
+    QVERIFY2(lines.contains(qualityLine), qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains(gdi ? QStringLiteral("Text output will be performed using GDI calls.")
+                               : QStringLiteral("Text output will NOT be performed using GDI "
+                                                "calls.")));
+    QCOMPARE(PdfPageCount(step.Pdf()), 1);
+
+    // Preparing again goes back to the printer's default, without GDI.
+    window.Prepare();
+    QVERIFY(window.findChild<QRadioButton *>(QStringLiteral("optQual4"))->isChecked());
+    QVERIFY(!window.findChild<QCheckBox *>(QStringLiteral("chkUseGDI"))->isChecked());
+}
+
+void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
+{
+    StepFive step(2026);
+    CurrentCalendar().Texts.PrintMessage.Enabled = True;
+    CurrentCalendar().Texts.PrintMessage.Text = QStringLiteral("Printed with\\nthanks");
+    PrintStep window;
+    window.Open();
+    TickOnly(window, {2});
+    for (int job = 1; job <= 2; ++job) {
+        step.messages.shown.clear();
+        step.messages.busy.clear();
+        window.btnContinue_Click();
+        QCOMPARE(step.messages.shown.size(), 2);
+        QCOMPARE(step.messages.shown[0].title,
+                 QStringLiteral("Ombrel (message embedded in calendar file)"));
+        QCOMPARE(step.messages.shown[0].text, QStringLiteral("Printed with\r\nthanks"));
+        QVERIFY2(!step.messages.busy[0].shown, "the message comes before the busy window");
+        QCOMPARE(step.messages.shown[1].text, PrintedBox(step.Pdf()));
+        QVERIFY(step.messages.busy[1].shown);
+    }
+
+    // A message that is not enabled is never shown.
+    CurrentCalendar().Texts.PrintMessage.Enabled = False;
+    step.messages.shown.clear();
+    window.btnContinue_Click();
+    QCOMPARE(step.messages.Texts(), QStringList{PrintedBox(step.Pdf())});
+}
+
+void tst_PrintStep::wayBackToTheDesign_data()
+{
+    QTest::addColumn<bool>("ours");
+    QTest::addColumn<int>("mayModify");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QList<WindowRole>>("opened");
+    const QString notice = QStringLiteral("Normally this modify operation would not be permitted, "
+                                          "however you can perform this action as you are the "
+                                          "creator of this calendar.");
+    const QList<WindowRole> association{WindowRole::Association};
+    QTest::addRow("may be modified") << false << -1 << true << QStringList() << association;
+    QTest::addRow("another's, not modifiable")
+        << false << 0 << false << QStringList{"This calendar cannot be modified."}
+        << QList<WindowRole>{};
+    QTest::addRow("the creator's print-only calendar")
+        << true << 0 << true << QStringList{notice} << association;
+}
+
+void tst_PrintStep::wayBackToTheDesign()
+{
+    QFETCH(bool, ours);
+    QFETCH(int, mayModify);
+    QFETCH(bool, shown);
+    QFETCH(QStringList, boxes);
+    QFETCH(QList<WindowRole>, opened);
+    StepFive step(2026);
+    CalendarHeader &header = CurrentCalendar().Header;
+    if (!ours)
+        header.CreatorId = header.CreatorId == QStringLiteral("9999") ? "9998" : "9999";
+    header.MayModify = qint16(mayModify);
+    header.MayPrint = True;
+    PrintStep window;
+    window.Open();
+    auto *back = window.findChild<QPushButton *>(QStringLiteral("btnReturn"));
+    QCOMPARE(back->isVisible(), shown);
+    QCOMPARE(back->isEnabled(), shown);
+    QCOMPARE(back->text(), QStringLiteral("Back to designing"));
+
+    window.btnReturn_Click();
+    QCOMPARE(step.messages.Texts(), boxes);
+    if (!opened.isEmpty() && !boxes.isEmpty())
+        QCOMPARE(step.messages.shown[0].title, QStringLiteral("Ombrel permission notice"));
+    if (opened.isEmpty())
+        QCOMPARE(step.messages.shown[0].icon, MessageIcon::None);
+    QCOMPARE(step.windows.opened, opened);
+    QCOMPARE(window.isVisible(), opened.isEmpty());
+}
+
+void tst_PrintStep::closeBoxGoesHome()
+{
+    StepFive step(2026);
+    PrintStep window;
+    window.Open();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY2(window.isVisible(), "Escape is not the close box");
+    QVERIFY(step.messages.shown.isEmpty());
+
+    window.close();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(step.messages.Texts(),
+             QStringList{QStringLiteral("You may return here by re-opening the calendar.")});
+    QCOMPARE(step.messages.shown[0].icon, MessageIcon::Information);
+    QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Activity});
+}
+
+QTEST_MAIN(tst_PrintStep)
+#include "tst_PrintStep.moc"

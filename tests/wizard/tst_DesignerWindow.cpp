@@ -1,0 +1,595 @@
+#include "widgets/windowlayout.h"
+#include "engine/dategrid.h"
+#include "engine/languages.h"
+#include "store/caldef.h"
+#include "store/definitioncodec.h"
+#include "tests/support/calendarfixtures.h"
+#include "tests/support/recordedwindows.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testenvironment.h"
+#include "wizard/designerhooks.h"
+#include "wizard/finetunedialog.h"
+#include "wizard/previewwindow.h"
+#include "wizard/gridstyledialog.h"
+#include "wizard/textstyledialog.h"
+#include "wizard/designerwindow.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString Folder = QStringLiteral("B40F1D4C");
+const QRgb Magenta = qRgb(255, 0, 255);
+
+// The definition as the designer last saved it.
+CalendarDefinition Saved()
+{
+    CalendarDefinition saved;
+    const QByteArray bytes
+        = Fixture::ReadBytes(CalendarFolderPath(Folder) + QStringLiteral("/caldef.dat"));
+    DecodeDefinition(bytes, saved);
+    return saved;
+}
+
+template<typename Widget> Widget *Child(QWidget &window, const QString &name)
+{
+    return window.findChild<Widget *>(name);
+}
+
+// The leftmost editor column holding the selection colour; -1 when there is none.
+int LeftmostMagenta(const QImage &image)
+{
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) == Magenta)
+                return x;
+    return -1;
+}
+
+std::array<float, 4> AreaOf(int objID)
+{
+    const CalendarDefinition &calendar = CurrentCalendar();
+    if (objID == 1)
+        return {calendar.Picture.Left, calendar.Picture.Top, calendar.Picture.Width,
+                calendar.Picture.Height};
+    return {calendar.Grid.Left, calendar.Grid.Top, calendar.Grid.Width, calendar.Grid.Height};
+}
+
+void PlaceObject(int objID, const std::array<float, 4> &area)
+{
+    CalendarDefinition &calendar = CurrentCalendar();
+    if (objID == 1) {
+        calendar.Picture.Left = area[0];
+        calendar.Picture.Top = area[1];
+        calendar.Picture.Width = area[2];
+        calendar.Picture.Height = area[3];
+    } else {
+        calendar.Grid.Left = area[0];
+        calendar.Grid.Top = area[1];
+        calendar.Grid.Width = area[2];
+        calendar.Grid.Height = area[3];
+    }
+}
+} // namespace
+
+class tst_DesignerWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void prepareShowsTheDesignerOnTabZero();
+    void editorImageKeepsThePageProportions_data();
+    void editorImageKeepsThePageProportions();
+    void switchesFollowTheStoredTexts();
+    void tabsSelectObjects_data();
+    void tabsSelectObjects();
+    void arrowKeysMoveAndSizeWithinLimits_data();
+    void arrowKeysMoveAndSizeWithinLimits();
+    void gridShrinksNoFurtherThanItsMinimum();
+    void keysDoNothingWithNothingSelected();
+    void selectedObjectMovesInTheEditor();
+    void previewScrollsToTheSelection();
+    void updateFromValueStoresTheCoordinate_data();
+    void updateFromValueStoresTheCoordinate();
+    void fineTuneAppliesTypedValues();
+    void styleButtonsOpenTheDialogs();
+    void styleButtonsShowTheRealDialogs();
+    void continueGoesToStepFour_data();
+    void continueGoesToStepFour();
+    void closeBoxAsksBeforeAbandoning_data();
+    void closeBoxAsksBeforeAbandoning();
+
+private:
+    DesignerWindow &Designer();
+
+    std::unique_ptr<TemporaryHome> home;
+    std::unique_ptr<FixedClock> clock;
+    std::unique_ptr<ScriptedMessages> messages;
+    std::unique_ptr<RecordedWindows> windows;
+    QPointer<DesignerWindow> designer;
+};
+
+void tst_DesignerWindow::initTestCase()
+{
+    InitLanguages();
+}
+
+void tst_DesignerWindow::init()
+{
+    home = std::make_unique<TemporaryHome>();
+    clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
+    messages = std::make_unique<ScriptedMessages>();
+    windows = std::make_unique<RecordedWindows>();
+    CurrentCalendar() = Fixture::Definition(QStringLiteral("Designer test"), Folder);
+    CurrentCalendar().Header.StageReached = 2;
+    PageSetup &page = CurrentPage();
+    page = PageSetup{};
+    page.PageWidth = 210;
+    page.PageHeight = 297;
+    page.PageOrientation = 1;
+    SetGridDefaults();
+    QVERIFY(QDir().mkpath(CalendarFolderPath(Folder)));
+}
+
+void tst_DesignerWindow::cleanup()
+{
+    if (designer)
+        delete designer;
+    DesignerHooks() = StyleDialogs();
+    UnloadPreview();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    windows.reset();
+    messages.reset();
+    clock.reset();
+    home.reset();
+    CurrentCalendar() = CalendarDefinition{};
+    CurrentPage() = PageSetup{};
+}
+
+DesignerWindow &tst_DesignerWindow::Designer()
+{
+    designer = new DesignerWindow;
+    designer->Prepare();
+    return *designer;
+}
+
+void tst_DesignerWindow::prepareShowsTheDesignerOnTabZero()
+{
+    DesignerWindow &window = Designer();
+    QVERIFY(window.isVisible());
+    QVERIFY(PreviewLoaded());
+    QVERIFY(!Preview().isVisible());
+    QCOMPARE(window.windowTitle(),
+             QStringLiteral("Ombrel: Step three - Design a template for your calendar"));
+    QCOMPARE(window.ObjID(), 0);
+    QCOMPARE(Child<QTabWidget>(window, QStringLiteral("OptsTab"))->tabText(1),
+             QStringLiteral(" Picture  "));
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("lblInstruct"))->text(),
+             QStringLiteral(
+                 "This is the calendar designer. Here you position the \"picture object\" (where "
+                 "you will later insert pictures month-by-month) and the date grid.\r\n\r\n"
+                 "Please click on the \"Date grid\" or \"Picture\" tab to select the grid or "
+                 "picture, which you may then set up as you desire. This tab 'deselects'.\r\n\r\n"
+                 "The date grid shown in the example is for the current calendar month. In the "
+                 "next stage of editing you will be able to assign a year for the 12 calendar "
+                 "pages, and also add the desired pictures (in place of the light blue "
+                 "rectangle)."));
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("lblInstructP2"))->text(),
+             QStringLiteral("Remember - you do not place pictures into your calendar at this "
+                            "stage, you are simply saying where the picture will appear on the "
+                            "page..."));
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("lblInstructG"))->text(),
+             QStringLiteral("Click the editor on the left and then use the cursors to alter the "
+                            "left and top position of the calendar grid, or use the cursors while "
+                            "holding SHIFT in order to alter the width and height."));
+    // Unplaced objects get the page's default places; the designer shows this month.
+    QCOMPARE(CurrentCalendar().Picture.Left, 16.0f);
+    QCOMPARE(CurrentCalendar().Grid.Top, 148.5f);
+    QVERIFY(GridTitle().contains(QStringLiteral("2026")));
+    const CalendarDefinition saved = Saved();
+    QCOMPARE(saved.Header.StageReached, qint16(2));
+    QCOMPARE(saved.Picture.Width, 178.0f);
+}
+
+void tst_DesignerWindow::editorImageKeepsThePageProportions_data()
+{
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("height");
+    QTest::addColumn<QSize>("imageTwips");
+    QTest::addRow("A4 portrait") << 210.0f << 297.0f << QSize(4242, 6000);
+    QTest::addRow("A4 landscape") << 297.0f << 210.0f << QSize(6000, 4242);
+    QTest::addRow("A5 portrait") << 148.5f << 210.0f << QSize(4243, 6000);
+}
+
+void tst_DesignerWindow::editorImageKeepsThePageProportions()
+{
+    QFETCH(float, width);
+    QFETCH(float, height);
+    QFETCH(QSize, imageTwips);
+    CurrentPage().PageWidth = width;
+    CurrentPage().PageHeight = height;
+    DesignerWindow &window = Designer();
+    QCOMPARE(window.EditorImageTwips(), imageTwips);
+    // The page is centred: white just inside it, the editor's background just outside.
+    const QImage &image = window.EditorImage();
+    const QRgb background = image.pixel(0, 0);
+    const int c = qRound(imageTwips.width() / 15.0);
+    const int d = qRound(imageTwips.height() / 15.0);
+    const int x = qRound((image.width() - c) / 2.0);
+    const int y = qRound((image.height() - d) / 2.0);
+    if (c < image.width()) {
+        QCOMPARE(image.pixel(x - 1, y + d / 2), background);
+        QCOMPARE(image.pixel(x + c, y + d / 2), background);
+    }
+    if (d < image.height()) {
+        QCOMPARE(image.pixel(x + c / 2, y - 1), background);
+        QCOMPARE(image.pixel(x + c / 2, y + d), background);
+    }
+    QCOMPARE(image.pixel(x + 1, y + 1), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel(x + c - 2, y + d - 2), qRgb(255, 255, 255));
+}
+
+void tst_DesignerWindow::switchesFollowTheStoredTexts()
+{
+    DateGridObject &grid = CurrentCalendar().Grid;
+    grid.YearTitle.Shown = False;
+    grid.DayNames.Shown = True;
+    grid.DayNumbers.Shown = True;
+    grid.Holidays.Shown = True;
+    grid.MoonPhases.Shown = False;
+    DesignerWindow &window = Designer();
+    QCheckBox *chk[5];
+    QPushButton *btn[5];
+    for (int i = 0; i < 5; ++i) {
+        chk[i] = Child<QCheckBox>(window, QStringLiteral("chkOnGrid%1").arg(i));
+        btn[i] = Child<QPushButton>(window, QStringLiteral("btnSetStyle%1").arg(i));
+    }
+    const QList<bool> ticked{chk[0]->isChecked(), chk[1]->isChecked(), chk[2]->isChecked(),
+                             chk[3]->isChecked(), chk[4]->isChecked()};
+    QCOMPARE(ticked, (QList<bool>{false, true, true, true, false}));
+    // Holidays starts disabled even under ticked day numbers; switched-off texts keep their
+    // style buttons until clicked.
+    QVERIFY(!chk[3]->isEnabled());
+    QVERIFY(!btn[3]->isEnabled());
+    QVERIFY(btn[0]->isEnabled());
+
+    chk[0]->click();
+    QCOMPARE(CurrentCalendar().Grid.YearTitle.Shown, True);
+    chk[0]->click();
+    QCOMPARE(Saved().Grid.YearTitle.Shown, False);
+    QVERIFY(!btn[0]->isEnabled());
+
+    chk[2]->click();
+    QVERIFY(!chk[3]->isEnabled());
+    QCOMPARE(Saved().Grid.DayNumbers.Shown, False);
+    chk[2]->click();
+    QVERIFY(chk[3]->isEnabled());
+    QVERIFY(btn[3]->isEnabled());
+    QVERIFY(chk[3]->isChecked());
+    QCOMPARE(CurrentCalendar().Grid.Holidays.Shown, True);
+}
+
+void tst_DesignerWindow::tabsSelectObjects_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("fineTune");
+    QTest::addRow("designer") << 0 << QString()
+                              << QStringLiteral("Can't fine-tune - nothing selected");
+    QTest::addRow("picture") << 1 << QStringLiteral("Currently selected: Picture object")
+                             << QStringLiteral("Fine-tune the picture position");
+    QTest::addRow("grid") << 2 << QStringLiteral("Currently selected: Date grid object")
+                          << QStringLiteral("Fine-tune the date grid position");
+}
+
+void tst_DesignerWindow::tabsSelectObjects()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, selected);
+    QFETCH(QString, fineTune);
+    DesignerWindow &window = Designer();
+    auto *tabs = Child<QTabWidget>(window, QStringLiteral("OptsTab"));
+    tabs->setCurrentIndex(2 - tab); // a change whichever tab is wanted
+    tabs->setCurrentIndex(tab);
+    QCOMPARE(window.ObjID(), tab);
+    QCOMPARE(Child<QLabel>(window, QStringLiteral("lblSelected"))->text(), selected);
+    auto *button = Child<QPushButton>(window, QStringLiteral("btnFineTune"));
+    QCOMPARE(button->text(), fineTune);
+    QCOMPARE(button->isEnabled(), tab != 0);
+}
+
+void tst_DesignerWindow::arrowKeysMoveAndSizeWithinLimits_data()
+{
+    QTest::addColumn<int>("objID");
+    QTest::addColumn<QList<float>>("area"); // Left, Top, Width, Height
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QList<float>>("expected");
+    const int shift = Qt::ShiftModifier;
+    const int ctrl = Qt::ControlModifier;
+    const QList<float> picture{16, 16, 178, 127.5f};
+    QTest::addRow("left 2 mm") << 1 << picture << int(Qt::Key_Left) << 0
+                               << QList<float>{14, 16, 178, 127.5f};
+    QTest::addRow("ctrl down 20 mm")
+        << 1 << picture << int(Qt::Key_Down) << ctrl << QList<float>{16, 36, 178, 127.5f};
+    QTest::addRow("left stops at the edge")
+        << 1 << QList<float>{1, 16, 178, 127.5f} << int(Qt::Key_Left) << 0
+        << QList<float>{0, 16, 178, 127.5f};
+    QTest::addRow("up stops at the edge") << 1 << QList<float>{16, 15, 178, 100} << int(Qt::Key_Up)
+                                          << ctrl << QList<float>{16, 0, 178, 100};
+    QTest::addRow("shift ctrl left shrinks 20 mm")
+        << 1 << QList<float>{16, 16, 90, 100} << int(Qt::Key_Left) << shift + ctrl
+        << QList<float>{16, 16, 70, 100};
+    QTest::addRow("shrinking stops at 50 mm")
+        << 1 << QList<float>{16, 16, 60, 100} << int(Qt::Key_Left) << shift + ctrl
+        << QList<float>{16, 16, 50, 100};
+    QTest::addRow("shift up stops at 50 mm") << 1 << QList<float>{16, 16, 60, 51} << int(Qt::Key_Up)
+                                             << shift << QList<float>{16, 16, 60, 50};
+    QTest::addRow("shift right stops at the edge")
+        << 1 << QList<float>{16, 16, 193, 100} << int(Qt::Key_Right) << shift
+        << QList<float>{16, 16, 194, 100};
+    QTest::addRow("shift down stops at the edge")
+        << 1 << QList<float>{16, 200, 60, 90} << int(Qt::Key_Down) << shift + ctrl
+        << QList<float>{16, 200, 60, 97};
+    QTest::addRow("grid right at the edge stays")
+        << 2 << QList<float>{32, 148.5f, 178, 132.5f} << int(Qt::Key_Right) << 0
+        << QList<float>{32, 148.5f, 178, 132.5f};
+    QTest::addRow("grid ctrl down to the edge")
+        << 2 << QList<float>{16, 150, 178, 132.5f} << int(Qt::Key_Down) << ctrl
+        << QList<float>{16, 164.5f, 178, 132.5f};
+    QTest::addRow("other keys only redraw")
+        << 2 << QList<float>{16, 150, 178, 132.5f} << int(Qt::Key_A) << 0
+        << QList<float>{16, 150, 178, 132.5f};
+}
+
+void tst_DesignerWindow::arrowKeysMoveAndSizeWithinLimits()
+{
+    QFETCH(int, objID);
+    QFETCH(QList<float>, area);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QList<float>, expected);
+    DesignerWindow &window = Designer();
+    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(objID);
+    PlaceObject(objID, {area[0], area[1], area[2], area[3]});
+    QFile::remove(CalendarFolderPath(Folder) + QStringLiteral("/caldef.dat"));
+    QTest::keyClick(Child<QLabel>(window, QStringLiteral("picEdit")), Qt::Key(key),
+                    Qt::KeyboardModifiers(modifiers));
+    const std::array<float, 4> now = AreaOf(objID);
+    QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
+    const CalendarDefinition saved = Saved();
+    const float savedLeft = objID == 1 ? saved.Picture.Left : saved.Grid.Left;
+    QCOMPARE(savedLeft, expected[0]);
+    QCOMPARE(saved.Header.StageReached, qint16(2));
+}
+
+void tst_DesignerWindow::gridShrinksNoFurtherThanItsMinimum()
+{
+    DesignerWindow &window = Designer();
+    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
+    for (int i = 0; i < 20; ++i)
+        window.Setup_KeyPassOn(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    for (int i = 0; i < 20; ++i)
+        window.Setup_KeyPassOn(Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+    QVERIFY(GridMinWidth() > 0);
+    QCOMPARE(CurrentCalendar().Grid.Width, GridMinWidth());
+    QCOMPARE(CurrentCalendar().Grid.Height, GridMinHeight());
+}
+
+void tst_DesignerWindow::keysDoNothingWithNothingSelected()
+{
+    DesignerWindow &window = Designer();
+    const CalendarDefinition before = CurrentCalendar();
+    const QString file = CalendarFolderPath(Folder) + QStringLiteral("/caldef.dat");
+    QVERIFY(QFile::remove(file));
+    QTest::keyClick(Child<QLabel>(window, QStringLiteral("picEdit")), Qt::Key_Right);
+    QVERIFY(!window.Setup_KeyPassOn(Qt::Key_Down, {}));
+    QVERIFY(CurrentCalendar() == before);
+    QVERIFY(!QFile::exists(file));
+}
+
+void tst_DesignerWindow::selectedObjectMovesInTheEditor()
+{
+    DesignerWindow &window = Designer();
+    CurrentCalendar().Picture.Width = 100;
+    QCOMPARE(LeftmostMagenta(window.EditorImage()), -1);
+    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
+    const int before = LeftmostMagenta(window.EditorImage());
+    QVERIFY(before > 0);
+    // The preview passes released keys on to the designer.
+    emit Preview().KeyPassOn(Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(CurrentCalendar().Picture.Left, 36.0f);
+    // 20 mm on a 210 mm page shown 283 pixels wide.
+    const int moved = LeftmostMagenta(window.EditorImage()) - before;
+    QVERIFY2(qAbs(moved - 27) <= 1, qPrintable(QString::number(moved)));
+    QCOMPARE(Preview().PageImage().pixel(qRound(36 * 96 / 25.4) + 1, 200), Magenta);
+}
+
+void tst_DesignerWindow::previewScrollsToTheSelection()
+{
+    DesignerWindow &window = Designer();
+    Child<QPushButton>(window, QStringLiteral("btnPreview"))->click();
+    QVERIFY(Preview().isVisible());
+    Preview().resize(Twips(4000), Twips(3000));
+    QCoreApplication::processEvents();
+    auto *vertical = Preview().findChild<QScrollBar *>(QStringLiteral("VScroll"));
+    QVERIFY(vertical->isEnabled());
+    vertical->setValue(vertical->maximum());
+    CurrentCalendar().Picture.Left = 0;
+    CurrentCalendar().Picture.Top = 0;
+    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
+    QCOMPARE(vertical->value(), 0);
+    QCOMPARE(Preview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->value(), 0);
+    // The grid lower down: 2 mm above its top, within the bar's range.
+    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
+    QCOMPARE(vertical->value(),
+             std::min(qRound(CurrentCalendar().Grid.Top - 2), vertical->maximum()));
+    QVERIFY(vertical->value() > 0);
+}
+
+void tst_DesignerWindow::updateFromValueStoresTheCoordinate_data()
+{
+    QTest::addColumn<int>("objID");
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QList<float>>("expected"); // Left, Top, Width, Height
+    QTest::addRow("picture left") << 1 << 0 << QList<float>{42.5f, 16, 178, 127.5f};
+    QTest::addRow("picture width") << 1 << 1 << QList<float>{16, 16, 42.5f, 127.5f};
+    QTest::addRow("grid top") << 2 << 2 << QList<float>{16, 42.5f, 178, 132.5f};
+    QTest::addRow("grid height") << 2 << 3 << QList<float>{16, 148.5f, 178, 42.5f};
+    QTest::addRow("another which") << 2 << 4 << QList<float>{16, 148.5f, 178, 132.5f};
+}
+
+void tst_DesignerWindow::updateFromValueStoresTheCoordinate()
+{
+    QFETCH(int, objID);
+    QFETCH(int, which);
+    QFETCH(QList<float>, expected);
+    DesignerWindow &window = Designer();
+    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(objID);
+    window.UpdateFromValue(which, 42.5f);
+    const std::array<float, 4> now = AreaOf(objID);
+    QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
+    const CalendarDefinition saved = Saved();
+    QCOMPARE(objID == 1 ? saved.Picture.Width : saved.Grid.Height,
+             objID == 1 ? expected[2] : expected[3]);
+}
+
+void tst_DesignerWindow::fineTuneAppliesTypedValues()
+{
+    DesignerWindow &window = Designer();
+    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
+    QString caption;
+    QString left;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<FineTuneDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        caption = dialog->windowTitle();
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("txtCoord0"));
+        left = box->text();
+        box->setFocus();
+        box->setCursorPosition(int(box->text().size()));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, '2');
+        dialog->findChild<QPushButton *>(QStringLiteral("btnContinue"))->click();
+    });
+    Child<QPushButton>(window, QStringLiteral("btnFineTune"))->click();
+    QCOMPARE(caption, QStringLiteral("Fine tune date grid"));
+    QCOMPARE(left, QStringLiteral("16"));
+    QCOMPARE(CurrentCalendar().Grid.Left, 12.0f);
+    QCOMPARE(Saved().Grid.Left, 12.0f);
+}
+
+void tst_DesignerWindow::styleButtonsOpenTheDialogs()
+{
+    QList<int> opened;
+    int closed = 0;
+    DesignerHooks().OpenTextStyle = [&](DesignerWindow &, int text) {
+        opened.append(text);
+    };
+    DesignerHooks().OpenGridStyle = [&](DesignerWindow &) {
+        opened.append(0);
+    };
+    DesignerHooks().CloseStyleDialogs = [&] {
+        ++closed;
+    };
+    DesignerWindow &window = Designer();
+    auto *tabs = Child<QTabWidget>(window, QStringLiteral("OptsTab"));
+    tabs->setCurrentIndex(2);
+    for (int i : {0, 4, 5})
+        Child<QPushButton>(window, QStringLiteral("btnSetStyle%1").arg(i))->click();
+    QCOMPARE(opened, (QList<int>{1, 5, 0}));
+    QCOMPARE(closed, 0);
+    tabs->setCurrentIndex(1);
+    QCOMPARE(closed, 1);
+}
+
+void tst_DesignerWindow::styleButtonsShowTheRealDialogs()
+{
+    DesignerWindow &window = Designer();
+    auto *tabs = Child<QTabWidget>(window, QStringLiteral("OptsTab"));
+    tabs->setCurrentIndex(2);
+    Child<QPushButton>(window, QStringLiteral("btnSetStyle0"))->click();
+    auto *textStyle = window.findChild<TextStyleDialog *>();
+    QVERIFY(textStyle);
+    QVERIFY(textStyle->isVisible());
+    Child<QPushButton>(window, QStringLiteral("btnSetStyle5"))->click();
+    auto *gridStyle = window.findChild<GridStyleDialog *>();
+    QVERIFY(gridStyle);
+    QVERIFY(gridStyle->isVisible());
+    // Leaving the style tab closes both.
+    tabs->setCurrentIndex(1);
+    QVERIFY(!textStyle->isVisible());
+    QVERIFY(!gridStyle->isVisible());
+}
+
+void tst_DesignerWindow::continueGoesToStepFour_data()
+{
+    QTest::addColumn<bool>("stepFourWired");
+    QTest::addColumn<WindowRole>("opened");
+    QTest::addRow("step four") << true << WindowRole::Association;
+    QTest::addRow("home when step four is missing") << false << WindowRole::Activity;
+}
+
+void tst_DesignerWindow::continueGoesToStepFour()
+{
+    QFETCH(bool, stepFourWired);
+    QFETCH(WindowRole, opened);
+    if (!stepFourWired)
+        InstallWindowOpener(WindowRole::Association, {});
+    int closed = 0;
+    DesignerHooks().CloseStyleDialogs = [&] {
+        ++closed;
+    };
+    DesignerWindow &window = Designer();
+    window.btnPreview_Click();
+    Child<QPushButton>(window, QStringLiteral("btnContinue"))->click();
+    QVERIFY(!window.isVisible());
+    QVERIFY(PreviewLoaded());
+    QVERIFY(!Preview().isVisible());
+    QCOMPARE(closed, 1);
+    QCOMPARE(Saved().Header.StageReached, qint16(3));
+    QCOMPARE(windows->opened, QList<WindowRole>{opened});
+    QVERIFY(messages->shown.isEmpty());
+}
+
+void tst_DesignerWindow::closeBoxAsksBeforeAbandoning_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<MessageReply>("reply");
+    QTest::addRow("close box, yes") << false << MessageReply::Yes;
+    QTest::addRow("close box, no") << false << MessageReply::No;
+    QTest::addRow("escape, yes") << true << MessageReply::Yes;
+}
+
+void tst_DesignerWindow::closeBoxAsksBeforeAbandoning()
+{
+    QFETCH(bool, escape);
+    QFETCH(MessageReply, reply);
+    DesignerWindow &window = Designer();
+    messages->replies.enqueue(reply);
+    if (escape)
+        QTest::keyClick(&window, Qt::Key_Escape);
+    else
+        window.close();
+    QCOMPARE(messages->Texts(),
+             QStringList{QStringLiteral("Are you sure you wish to abandon making your calendar?"
+                                        "\r\n(you can re-open it to pick up where you left off)")});
+    const bool abandoned = reply == MessageReply::Yes;
+    QCOMPARE(window.isVisible(), !abandoned);
+    QCOMPARE(windows->opened,
+             abandoned ? QList<WindowRole>{WindowRole::Activity} : QList<WindowRole>{});
+    QCOMPARE(Saved().Header.StageReached, qint16(2));
+}
+
+QTEST_MAIN(tst_DesignerWindow)
+#include "tst_DesignerWindow.moc"

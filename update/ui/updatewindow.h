@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/progress.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPixmap>
+#include <QTimer>
+
+class QLabel;
+class QPushButton;
+
+// The status window of the update check, "Automatic update": an animation, "Please wait...",
+// the current step in lblStatus and a Cancel button that sets UpdateCancelled. Shown modeless
+// while the transfers let pending events run. Its controls carry their names as object names.
+class UpdateWindow : public QDialog, public Progress
+{
+    Q_OBJECT
+
+public:
+    explicit UpdateWindow(QWidget *parent = nullptr);
+
+    // Shows the window with the focus parked on the hidden dummy button, then lets pending
+    // events run.
+    void ShowWithoutFocus();
+
+    void UpdateStatus(const QString &text, int divisor, int total) override;
+    void SetOneOff(const QString &text) override;
+
+    QString StatusText() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Tick();
+
+    QLabel *satpic;
+    QLabel *lblWait;
+    QLabel *lblStatus;
+    QPushButton *btnAbort;
+    QPushButton *btnDummy;
+    QTimer TickyTock;
+    QList<QPixmap> ImgList;
+    int frame = 0;
+    int ticks = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/progress.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class QLabel;
+class QProgressBar;
+
+// The busy window of long operations: "Ombrel is busy, please be patient...", the current
+// activity and a progress bar. No caption, centred, not in the task bar.
+class BusyWindow : public QDialog, public Progress
+{
+    Q_OBJECT
+
+public:
+    explicit BusyWindow(QWidget *parent = nullptr);
+
+    void UpdateStatus(const QString &text, int divisor, int total) override;
+    void SetOneOff(const QString &text) override;
+    // As SetOneOff, then shows the window after 50 ms unless CancelTimer comes first.
+    void SetOneOffOnTimer(const QString &text);
+    void CancelTimer();
+
+    QString ActivityText() const;
+    int ProgressValue() const;
+    bool ProgressShown() const;
+    bool TimerActive() const { return ticktock.isActive(); }
+
+private:
+    void TimerFired();
+    void ApplyBorder();
+
+    QLabel *lblPleaseWait;
+    QLabel *lblActivity;
+    QProgressBar *progressBar; // the window's "Progress" bar
+    QTimer ticktock;
+};

@@ -1,0 +1,90 @@
+#include "widgets/messageboxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+QMessageBox::StandardButton ToButton(MessageReply reply)
+{
+    switch (reply) {
+    case MessageReply::Ok:
+        return QMessageBox::Ok;
+    case MessageReply::Cancel:
+        return QMessageBox::Cancel;
+    case MessageReply::Yes:
+        return QMessageBox::Yes;
+    case MessageReply::No:
+        return QMessageBox::No;
+    case MessageReply::Retry:
+        return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButtons ToButtons(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon ToIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MessageReply FromButton(int button, MessageReply fallback)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return MessageReply::Ok;
+    case QMessageBox::Cancel:
+        return MessageReply::Cancel;
+    case QMessageBox::Yes:
+        return MessageReply::Yes;
+    case QMessageBox::No:
+        return MessageReply::No;
+    case QMessageBox::Retry:
+        return MessageReply::Retry;
+    default:
+        return fallback;
+    }
+}
+} // namespace
+
+MessageReply QtMessages::show(const MessageRequest &request)
+{
+    QString text = request.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QMessageBox box(ToIcon(request.icon), request.title, text, ToButtons(request.buttons),
+                    QApplication::activeWindow());
+    box.setDefaultButton(ToButton(request.defaultReply));
+    box.setTextFormat(Qt::PlainText);
+    // Closing the box counts as its cancel answer (or No, or OK where that is the only one).
+    const MessageReply escape = request.buttons == MessageButtons::YesNo ? MessageReply::No
+                                : request.buttons == MessageButtons::Ok  ? MessageReply::Ok
+                                                                         : MessageReply::Cancel;
+    return FromButton(box.exec(), escape);
+}

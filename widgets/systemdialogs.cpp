@@ -1,0 +1,44 @@
+#include "widgets/systemdialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+
+std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice &initial)
+{
+    QFont font(initial.name);
+    font.setPointSizeF(initial.size > 0 ? initial.size : 10);
+    font.setBold(initial.bold);
+    font.setItalic(initial.italic);
+    font.setStrikeOut(initial.strikethru);
+    font.setUnderline(initial.underline);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+    if (!ok)
+        return {};
+    return FontChoice{chosen.family(), float(chosen.pointSizeF()), chosen.bold(),
+                      chosen.italic(), chosen.strikeOut(),         chosen.underline()};
+}
+
+std::optional<qint32> QtDialogs::ChooseColour(qint32 initial)
+{
+    const QColor start
+        = initial < 0 ? QColor(Qt::white)
+                      : QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+    if (!chosen.isValid())
+        return {};
+    return qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+}
+
+QString QtDialogs::OpenFileName(const QString &title, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+}
+
+QString QtDialogs::SaveFileName(const QString &title, const QString &suggestedPath,
+                                const QString &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filter);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "widgets/wizardstep.h"
+
+#include <QImage>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+// Step three of the wizard: places the picture object and the date grid object on the page and
+// chooses the grid's texts. The page is drawn at full size into the preview's page picture and
+// shrunk into the editor; every redraw saves the calendar (StageReached 2 while designing).
+class DesignerWindow : public WizardStep
+{
+    Q_OBJECT
+
+public:
+    explicit DesignerWindow(QWidget *parent = nullptr);
+
+    // Sets the window up for the current calendar and shows it, on tab 0 with nothing selected.
+    void Prepare();
+    // Draws the page and the editor image, then saves.
+    void UpdateEditor();
+    // Lays the grid out again for the current month, then UpdateEditor (after a language change).
+    void FullUpdateEditor();
+    // Stores value (mm) in the selected object's coordinate which (0 Left, 1 Width, 2 Top,
+    // 3 Height), then UpdateEditor; with nothing selected or another which only UpdateEditor.
+    void UpdateFromValue(int which, float value);
+    // Handles a key as pressed on the editor; false when it was left alone (nothing selected).
+    bool Setup_KeyPassOn(int keyCode, Qt::KeyboardModifiers shift);
+
+    // 0 nothing, 1 picture object, 2 date grid object: the tab shown.
+    int ObjID() const { return objID; }
+    // The editor's picture as last drawn; the page image sits centred in it.
+    const QImage &EditorImage() const { return editor; }
+    // Size of the page image inside the editor, twips.
+    QSize EditorImageTwips() const { return imageTwips; }
+
+    void OptsTab_Click(int tab);
+    void chkOnGrid_Click(int index);
+    void btnSetStyle_Click(int index);
+    void btnFineTune_Click();
+    void btnPreview_Click();
+    void btnContinue_Click();
+    void btnCancel_Click() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void SetSelectionTexts();
+    void ScrollPreviewToSelection();
+
+    QLabel *picEdit;
+    QTabWidget *OptsTab;
+    QLabel *lblInstruct;
+    QLabel *lblInstructP1;
+    QLabel *lblInstructP2;
+    std::array<QCheckBox *, 5> chkOnGrid;
+    std::array<QPushButton *, 6> btnSetStyle;
+    QLabel *lblInstructG;
+    QLabel *lblSelected;
+    QPushButton *btnFineTune;
+    QPushButton *btnPreview;
+    QPushButton *btnContinue;
+    QToolButton *btnHelp;
+
+    QImage editor;
+    QSize imageTwips;
+    int objID = 0;
+    bool busy = false;
+    bool loadingSwitches = false;
+};

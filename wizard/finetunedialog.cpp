@@ -1,0 +1,218 @@
+#include "wizard/finetunedialog.h"
+
+#include "platform/helptopics.h"
+#include "platform/messages.h"
+#include "platform/support.h"
+#include "widgets/windowlayout.h"
+#include "store/caldef.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+const QString OffPage = QStringLiteral(
+    "This value would put the object off of the page - resetting to a valid figure.");
+const QString ExtendsOff = QStringLiteral(
+    "This value would put make the object extend off of the page - resetting to a valid figure.");
+
+// Characters a box takes: digits, the full stop and control characters (Backspace among them).
+bool AcceptedCharacter(const QString &text)
+{
+    if (text.isEmpty())
+        return true;
+    const QChar c = text.front();
+    return c.unicode() < 32 || c.unicode() == 127 || c.isDigit() || c == QLatin1Char('.');
+}
+} // namespace
+
+QString GeneralNumber(float value)
+{
+    char digits[32];
+    const auto result
+        = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general);
+    return QString::fromLatin1(digits, result.ptr - digits);
+}
+
+FineTuneDialog::FineTuneDialog(std::function<void(int, float)> apply, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , apply(std::move(apply))
+    , lblCoord{new QLabel(QStringLiteral("Left"), this), new QLabel(QStringLiteral("Width"), this),
+               new QLabel(QStringLiteral("Top"), this), new QLabel(QStringLiteral("Height"), this)}
+    , txtCoord{new QLineEdit(this), new QLineEdit(this), new QLineEdit(this), new QLineEdit(this)}
+    , lblNotice(new QLabel(QStringLiteral("All positions are given in MILLIMETRES."), this))
+    , lblRightAt(new QLabel(this))
+    , lblBottomAt(new QLabel(this))
+    , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    , btnContinue(new QPushButton(QStringLiteral("Continue"), this))
+    , btnHelp(new QToolButton(this))
+{
+    setModal(true);
+    setFixedSize(Twips(5400), Twips(3900));
+    // Left, Width, Top, Height: left of, right of, above and below the object's rectangle.
+    const std::array<QPoint, 4> places{QPoint(120, 1260), QPoint(4080, 1260), QPoint(2040, 120),
+                                       QPoint(2040, 2520)};
+    for (int i = 0; i < 4; ++i) {
+        lblCoord[i]->setObjectName(QStringLiteral("lblCoord%1").arg(i));
+        lblCoord[i]->setGeometry(Twips(places[i].x()), Twips(places[i].y()), Twips(1200),
+                                 Twips(285));
+        txtCoord[i]->setObjectName(QStringLiteral("txtCoord%1").arg(i));
+        txtCoord[i]->setGeometry(Twips(places[i].x()), Twips(places[i].y() + 300), Twips(1200),
+                                 Twips(315));
+        txtCoord[i]->setMaxLength(6);
+        txtCoord[i]->installEventFilter(this);
+    }
+    lblNotice->setObjectName(QStringLiteral("lblNotice"));
+    lblNotice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblNotice->setWordWrap(true);
+    lblNotice->setGeometry(Twips(1560), Twips(900), Twips(2280), Twips(480));
+    lblRightAt->setObjectName(QStringLiteral("lblRightAt"));
+    lblRightAt->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblRightAt->setGeometry(Twips(2400), Twips(1380), Twips(1440), Twips(450));
+    lblBottomAt->setObjectName(QStringLiteral("lblBottomAt"));
+    lblBottomAt->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblBottomAt->setGeometry(Twips(2400), Twips(1890), Twips(1440), Twips(450));
+    btnHelp->setGeometry(Twips(120), Twips(3360), Twips(420), Twips(420));
+    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnCancel->setGeometry(Twips(2640), Twips(3360), Twips(1260), Twips(420));
+    btnCancel->hide();
+    btnContinue->setObjectName(QStringLiteral("btnContinue"));
+    btnContinue->setGeometry(Twips(4020), Twips(3360), Twips(1260), Twips(420));
+    QFont bold = btnContinue->font();
+    bold.setBold(true);
+    btnContinue->setFont(bold);
+    btnContinue->setDefault(true);
+    connect(btnContinue, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnHelp, &QToolButton::clicked, this, [] { ShowHelp(HelpTopic::FineTune); });
+    CentreOnScreen(this);
+}
+
+void FineTuneDialog::SetUpFor(const QString &What, float ObjLeft, float ObjTop, float ObjWidth,
+                       float ObjHeight, int /*ObjID: the designer applies to its selection*/)
+{
+    setWindowTitle(QStringLiteral("Fine tune ") + What);
+    Show(0, ObjLeft);
+    Show(1, ObjWidth);
+    Show(2, ObjTop);
+    Show(3, ObjHeight);
+    RefreshEdges();
+}
+
+void FineTuneDialog::RefreshEdges()
+{
+    lblRightAt->setText(QStringLiteral("Right at\r\n")
+                        + GeneralNumber(BoxNumber(0) + BoxNumber(1)));
+    lblBottomAt->setText(QStringLiteral("Bottom at\r\n")
+                         + GeneralNumber(BoxNumber(2) + BoxNumber(3)));
+}
+
+std::optional<float> FineTuneDialog::BoxValue(int index) const
+{
+    const QString text = txtCoord[index]->text();
+    if (text.isEmpty())
+        return 0.0f;
+    bool ok = false;
+    const float value = text.toFloat(&ok);
+    return ok ? std::optional<float>(value) : std::nullopt;
+}
+
+float FineTuneDialog::BoxNumber(int index) const
+{
+    return BoxValue(index).value_or(0.0f);
+}
+
+void FineTuneDialog::Show(int index, float value)
+{
+    txtCoord[index]->setText(GeneralNumber(value));
+}
+
+void FineTuneDialog::txtCoord_KeyUp(int index, int keyCode, Qt::KeyboardModifiers shift)
+{
+    QLineEdit *box = txtCoord[index];
+    const int caret = box->cursorPosition();
+    if (keyCode == Qt::Key_Delete || keyCode == Qt::Key_Backspace) {
+        RefreshEdges();
+        if (const std::optional<float> value = BoxValue(index))
+            apply(index, *value);
+        return;
+    }
+    // Keypad digits wait for the next main-keyboard digit, like every other key.
+    if (keyCode < Qt::Key_0 || keyCode > Qt::Key_9 || shift.testFlag(Qt::KeypadModifier))
+        return;
+    std::optional<float> typed = BoxValue(index);
+    if (!typed)
+        return;
+    float value = *typed;
+    const bool horizontal = index < 2;
+    const float page = horizontal ? CurrentPage().PageWidth : CurrentPage().PageHeight;
+    const int startBox = horizontal ? 0 : 2;
+    const int extentBox = startBox + 1;
+    if (index == startBox) {
+        if (value > page) {
+            ShowWarning(OffPage);
+            value = page - BoxNumber(extentBox);
+            Show(index, value);
+        }
+        if (BoxNumber(extentBox) + value > page) {
+            ShowWarning(ExtendsOff);
+            const float extent = page - value;
+            Show(extentBox, extent);
+            apply(extentBox, extent);
+        }
+    } else if (BoxNumber(startBox) + value > page) {
+        ShowWarning(ExtendsOff);
+        value = page - BoxNumber(startBox);
+        Show(index, value);
+    }
+    RefreshEdges();
+    apply(index, value);
+    if (caret <= box->text().size())
+        box->setCursorPosition(caret);
+}
+
+bool FineTuneDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto box = std::find(txtCoord.begin(), txtCoord.end(), watched);
+    if (box == txtCoord.end())
+        return QDialog::eventFilter(watched, event);
+    const int index = int(box - txtCoord.begin());
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return !AcceptedCharacter(static_cast<QKeyEvent *>(event)->text());
+    case QEvent::KeyRelease: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            txtCoord_KeyUp(index, key->key(), key->modifiers());
+        return false;
+    }
+    case QEvent::FocusIn:
+        // The box selects its text on focus; the caret goes to the end instead.
+        (*box)->event(event);
+        (*box)->setCursorPosition(int((*box)->text().size()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+QRect FineTuneDialog::ObjectRect() const
+{
+    return {Twips(1440), Twips(840), Twips(2520), Twips(1560)};
+}
+
+void FineTuneDialog::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 3));
+    painter.drawRoundedRect(ObjectRect(), Twips(240), Twips(240));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// Lets the user type the selected object's position and size in millimetres. Every accepted
+// keystroke goes straight into the object through the apply callback (the designer's
+// UpdateFromValue); there is no undo, and Continue only closes the dialog.
+class FineTuneDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // apply(which, value): which is the box number, 0 Left, 1 Width, 2 Top, 3 Height.
+    explicit FineTuneDialog(std::function<void(int which, float value)> apply, QWidget *parent = nullptr);
+
+    // What is the object's name as the caption shows it ("picture" or "date grid").
+    void SetUpFor(const QString &What, float ObjLeft, float ObjTop, float ObjWidth, float ObjHeight,
+                  int ObjID);
+
+    void txtCoord_KeyUp(int index, int keyCode, Qt::KeyboardModifiers shift);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void RefreshEdges();
+    // The box's number; empty counts as 0, text that is no number gives nothing.
+    std::optional<float> BoxValue(int index) const;
+    float BoxNumber(int index) const; // no number counts as 0
+    void Show(int index, float value);
+    QRect ObjectRect() const;
+
+    std::function<void(int, float)> apply;
+    std::array<QLabel *, 4> lblCoord;
+    std::array<QLineEdit *, 4> txtCoord;
+    QLabel *lblNotice;
+    QLabel *lblRightAt;
+    QLabel *lblBottomAt;
+    QPushButton *btnCancel;
+    QPushButton *btnContinue;
+    QToolButton *btnHelp;
+};
+
+// The shortest general form of a single-precision number ("32", "148.5").
+QString GeneralNumber(float value);

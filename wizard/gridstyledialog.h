@@ -1,0 +1,69 @@
+#pragma once
+
+#include "wizard/designerdialog.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+struct LineStyle;
+
+// The grid style and language dialog: colour, width and pattern of the date grid's border,
+// horizontal and vertical lines, and the grid's language, of the current calendar. Every change
+// is stored at once and redrawn; while the dialog shows, the grid is drawn without its selection
+// mark. Controls carry their names as object names, with the line number appended for the
+// controls of a line (chkObjHide0, btnObjCol2, selObjWidth1, ...).
+class GridStyleDialog : public DesignerDialog
+{
+    Q_OBJECT
+
+public:
+    // The lines, numbered as the dialog's frames.
+    enum Line { Border, Horizontal, Vertical, LineCount };
+
+    // redraw: the designer's UpdateEditor.
+    explicit GridStyleDialog(std::function<void()> redraw, QWidget *parent = nullptr);
+    ~GridStyleDialog() override;
+
+    // Fills and sets every control from the current calendar.
+    void Prepare();
+
+    void chkObjHide_Click(int line);
+    void btnObjCol_Click(int line);
+    void selObjWidth_Click(int line);
+    void selObjPattern_Click(int line);
+    void selLang_Click();
+    void btnContinue_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    struct LineControls {
+        QGroupBox *frmObj;
+        QCheckBox *chkObjHide;
+        QLabel *lblObjColour;
+        QLabel *lblObjColExa;
+        QPushButton *btnObjCol;
+        QLabel *lblObjWidth;
+        QComboBox *selObjWidth;
+        QLabel *lblObjPattern;
+        QComboBox *selObjPattern;
+    };
+
+    static LineStyle &Style(int line);
+    void FillGridLists();
+    void ShowLineColours();
+    void ShowLineWidths();
+    // A width or pattern choice: stored, shown again and redrawn, with list events ignored.
+    void StoreListChoice(const std::function<void()> &store);
+
+    bool loading = false;
+    std::array<LineControls, LineCount> lines;
+    QGroupBox *Frame1;
+    QComboBox *selLang;
+    QPushButton *btnContinue;
+    QToolButton *btnHelp;
+};

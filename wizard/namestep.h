@@ -1,0 +1,36 @@
+#pragma once
+
+#include "widgets/wizardstep.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// Step one of the wizard: the calendar's display name. Continue refuses a name that another
+// calendar already has, creates the calendar (its folder and a first definition at stage 1) and
+// opens step two. Its controls carry their names as object names (txtName, btnContinue, ...).
+class NameStep : public WizardStep
+{
+    Q_OBJECT
+
+public:
+    explicit NameStep(QWidget *parent = nullptr);
+
+    // Shows the window with the calendar's name, or a dated proposal for a new calendar,
+    // selected so that typing replaces it.
+    void Load();
+
+    void btnContinue_Click();
+    void btnCancel_Click() override;
+
+private:
+    QGroupBox *frmName;
+    QLabel *lblName;
+    QLineEdit *txtName;
+    QLabel *lblComment;
+    QPushButton *btnContinue;
+    QPushButton *btnCancel;
+    QToolButton *btnHelp;
+};

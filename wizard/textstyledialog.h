@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/dialogs.h"
+#include "wizard/designerdialog.h"
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QRadioButton;
+struct DateGridObject;
+struct TextStyle;
+
+// The texts of the date grid, numbered as the designer's style buttons pass them (button + 1).
+enum GridText { TitleText = 1, DayNameText, DayNumberText, HolidayText, MoonText };
+// The text style of the grid that text (1 to 5) names.
+TextStyle &GridTextStyle(DateGridObject &grid, int text);
+
+// The text style dialog: font, text colour, background colour and position of one text of the
+// current calendar's date grid; for the moon phases only the position. Every change is stored
+// at once and redrawn; "Continue" only closes. Controls carry their names as object names
+// (optPos0 to optPos8, btnChangeFont, ...).
+class TextStyleDialog : public DesignerDialog
+{
+    Q_OBJECT
+
+public:
+    // redraw: the designer's UpdateEditor.
+    explicit TextStyleDialog(std::function<void()> redraw, QWidget *parent = nullptr);
+
+    // Sets the dialog up for a text (GridText); again on the open dialog switches text. Stores
+    // the text's position and redraws once.
+    void SetUpFor(int updateWhat);
+
+    void optPos_Click(int index);
+    void btnTransparent_Click();
+    void btnBGCol_Click();
+    void btnChangeFont_Click();
+    void btnContinue_Click();
+
+private:
+    bool EditingMoon() const { return textBeingEdited == MoonText; }
+    TextStyle &Style() const;
+    void RefreshSample();
+
+    int textBeingEdited = TitleText;
+    qint32 textColour = 0;
+    qint32 backColour = -1;
+    FontChoice dialogFont; // the font dialog's settings
+
+    QGroupBox *frmFont;
+    QLabel *lblFontName;
+    QLabel *lblFontSize;
+    QPushButton *btnChangeFont;
+    QGroupBox *frmPos;
+    std::array<QRadioButton *, 9> optPos;
+    QGroupBox *frmBackCol;
+    QLabel *lblColour;
+    QPushButton *btnBGCol;
+    QCheckBox *btnTransparent;
+    QPushButton *btnContinue;
+    QToolButton *btnHelp;
+};
