@@ -47,16 +47,16 @@ public:
     }
 };
 
-CalendarDefinition Calendar(const QString &name, const QString &folder)
+CalendarDefinition calendar(const QString &name, const QString &folder)
 {
     CalendarDefinition definition;
-    definition.Header.DisplayName = name;
-    definition.Header.FolderName = folder;
-    definition.Header.StageReached = 4;
+    definition.header.displayName = name;
+    definition.header.folderName = folder;
+    definition.header.stageReached = 4;
     return definition;
 }
 
-bool Write(const QString &path, const QByteArray &bytes, qint64 size = -1)
+bool write(const QString &path, const QByteArray &bytes, qint64 size = -1)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
@@ -64,7 +64,7 @@ bool Write(const QString &path, const QByteArray &bytes, qint64 size = -1)
 }
 
 // Each measurement starts with no dirty pages left over from the one before.
-qint64 Milliseconds(const std::function<void()> &work)
+qint64 milliseconds(const std::function<void()> &work)
 {
     QProcess::execute(QStringLiteral("sync"), {});
     QElapsedTimer timer;
@@ -73,64 +73,64 @@ qint64 Milliseconds(const std::function<void()> &work)
     return timer.elapsed();
 }
 
-qint64 Median(QList<qint64> values)
+qint64 median(QList<qint64> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-void Shell(const QString &command)
+void shell(const QString &command)
 {
     QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
 }
 
-QString Quoted(const QString &path)
+QString shellQuoted(const QString &path)
 {
     return QLatin1Char('\'') + path + QLatin1Char('\'');
 }
 
-void BenchScan(const QString &documents)
+void benchScan(const QString &documents)
 {
-    const QDir resources(ResourceFolder());
+    const QDir resources(resourceFolder());
     for (int i = 0; i < Folders; ++i) {
         const QString folder = QStringLiteral("F%1").arg(i, 4, 10, QLatin1Char('0'));
         resources.mkpath(folder);
-        Write(QDir(resources.filePath(folder)).filePath(DefinitionFileName),
-              EncodeDefinition(Calendar(QStringLiteral("Calendar %1").arg(i), folder)));
+        write(QDir(resources.filePath(folder)).filePath(DefinitionFileName),
+              encodeDefinition(calendar(QStringLiteral("Calendar %1").arg(i), folder)));
     }
     for (int i = 0; i < Composites; ++i) {
         CompositeHeader header;
         const QByteArray caldef
-            = EncodeDefinition(Calendar(QStringLiteral("Packed %1").arg(i), QStringLiteral("P")));
-        header.DefinitionOffset = CompositeHeaderSize + 1;
-        header.DefinitionLength = qint32(caldef.size());
+            = encodeDefinition(calendar(QStringLiteral("Packed %1").arg(i), QStringLiteral("P")));
+        header.definitionOffset = CompositeHeaderSize + 1;
+        header.definitionLength = qint32(caldef.size());
         const QString name = QStringLiteral("packed%1.cal").arg(i);
         const QString path = i % 2 ? QDir(documents).filePath(name) : resources.filePath(name);
-        Write(path, EncodeCompositeHeader(header) + caldef, CompositeSize);
+        write(path, encodeCompositeHeader(header) + caldef, CompositeSize);
     }
     QList<qint64> times;
     for (int run = 0; run < Runs; ++run)
-        times.append(Milliseconds(ScanCatalogue));
+        times.append(milliseconds(scanCatalogue));
     std::printf("ScanCatalogue: %d entries (%d folders, %d composite files of %lld MB)\n",
-                CatalogueCount(), Folders, Composites, CompositeSize >> 20);
+                catalogueCount(), Folders, Composites, CompositeSize >> 20);
     std::printf("  first run %lld ms, median of %d runs %lld ms (target: under 200 ms)\n",
-                times.first(), Runs, Median(times));
+                times.first(), Runs, median(times));
 }
 
-void BenchComposite(const QString &work)
+void benchComposite(const QString &work)
 {
     const QString folderName = QStringLiteral("BIG");
-    QDir(ResourceFolder()).mkpath(folderName);
-    const QDir folder(CalendarFolderPath(folderName));
-    CurrentCalendar() = Calendar(QStringLiteral("Big pictures"), folderName);
+    QDir(resourceFolder()).mkpath(folderName);
+    const QDir folder(calendarFolderPath(folderName));
+    currentCalendar() = calendar(QStringLiteral("Big pictures"), folderName);
     QByteArray piece(1 << 20, Qt::Uninitialized);
     for (qsizetype i = 0; i < piece.size(); ++i)
         piece[i] = char((i * 2654435761u) >> 13);
     QStringList sources = {folder.filePath(DefinitionFileName)};
     for (int month = 1; month <= 12; ++month) {
-        MonthPicture &picture = CurrentCalendar().Picture.Months[month - 1];
-        picture.Month = qint16(month);
-        picture.FileExtension = QStringLiteral("jpg");
+        MonthPicture &picture = currentCalendar().picture.months[month - 1];
+        picture.month = qint16(month);
+        picture.fileExtension = QStringLiteral("jpg");
         const QString path
             = folder.filePath(QStringLiteral("img_%1.jpg").arg(month, 2, 10, QLatin1Char('0')));
         QFile file(path);
@@ -141,53 +141,54 @@ void BenchComposite(const QString &work)
         }
         sources.append(path);
     }
-    SaveDefinition(QString());
+    saveDefinition(QString());
     QStringList quoted;
     for (const QString &source : sources)
-        quoted.append(Quoted(source));
+        quoted.append(shellQuoted(source));
 
     const QString packed = QDir(work).filePath(QStringLiteral("big.cal"));
     const QString catCopy = QDir(work).filePath(QStringLiteral("cat.out"));
     NullProgress progress;
     QList<qint64> pack, cat, catSync, unpack, unpackCat, unpackCatSync;
     for (int run = 0; run < Runs; ++run) {
-        pack.append(Milliseconds([&] { WriteComposite(packed, progress); }));
-        cat.append(Milliseconds([&] {
-            Shell(QStringLiteral("cat %1 > %2").arg(quoted.join(QLatin1Char(' ')), catCopy));
+        pack.append(milliseconds([&] { writeComposite(packed, progress); }));
+        cat.append(milliseconds([&] {
+            shell(QStringLiteral("cat %1 > %2").arg(quoted.join(QLatin1Char(' ')), catCopy));
         }));
-        catSync.append(Milliseconds([&] {
-            Shell(QStringLiteral("cat %1 > %2 && sync %2")
-                      .arg(quoted.join(QLatin1Char(' ')), Quoted(catCopy)));
+        catSync.append(milliseconds([&] {
+            shell(QStringLiteral("cat %1 > %2 && sync %2")
+                      .arg(quoted.join(QLatin1Char(' ')), shellQuoted(catCopy)));
         }));
         // Unpacking writes the twelve pictures; the composite file itself is moved.
         const QString unpackedCopy = QDir(work).filePath(QStringLiteral("keep.cal"));
         QFile::copy(packed, unpackedCopy);
-        const QString catPictures = QStringLiteral("cat %1 > %2")
-                                        .arg(quoted.mid(1).join(QLatin1Char(' ')), Quoted(catCopy));
-        unpackCat.append(Milliseconds([&] { Shell(catPictures); }));
-        unpackCatSync.append(Milliseconds(
-            [&] { Shell(catPictures + QStringLiteral(" && sync %1").arg(Quoted(catCopy))); }));
-        ScanCatalogue();
-        unpack.append(Milliseconds([&] { ExpandComposite(packed, progress); }));
-        QDir(CalendarFolderPath(CurrentCalendar().Header.FolderName)).removeRecursively();
+        const QString catPictures
+            = QStringLiteral("cat %1 > %2")
+                  .arg(quoted.mid(1).join(QLatin1Char(' ')), shellQuoted(catCopy));
+        unpackCat.append(milliseconds([&] { shell(catPictures); }));
+        unpackCatSync.append(milliseconds(
+            [&] { shell(catPictures + QStringLiteral(" && sync %1").arg(shellQuoted(catCopy))); }));
+        scanCatalogue();
+        unpack.append(milliseconds([&] { expandComposite(packed, progress); }));
+        QDir(calendarFolderPath(currentCalendar().header.folderName)).removeRecursively();
         QFile::rename(unpackedCopy, packed);
-        CurrentCalendar() = Calendar(QStringLiteral("Big pictures"), folderName);
+        currentCalendar() = calendar(QStringLiteral("Big pictures"), folderName);
         for (int month = 1; month <= 12; ++month) {
-            CurrentCalendar().Picture.Months[month - 1].Month = qint16(month);
-            CurrentCalendar().Picture.Months[month - 1].FileExtension = QStringLiteral("jpg");
+            currentCalendar().picture.months[month - 1].month = qint16(month);
+            currentCalendar().picture.months[month - 1].fileExtension = QStringLiteral("jpg");
         }
     }
     std::printf("Composite files: twelve pictures of %lld MB (median of %d runs)\n",
                 PictureSize >> 20, Runs);
     std::printf("  pack   %5lld ms | cat same bytes %5lld ms (ratio %.2f) | cat + sync %5lld ms "
                 "(ratio %.2f)\n",
-                Median(pack), Median(cat), double(Median(pack)) / double(qMax(1, Median(cat))),
-                Median(catSync), double(Median(pack)) / double(qMax(1, Median(catSync))));
+                median(pack), median(cat), double(median(pack)) / double(qMax(1, median(cat))),
+                median(catSync), double(median(pack)) / double(qMax(1, median(catSync))));
     std::printf("  unpack %5lld ms | cat same bytes %5lld ms (ratio %.2f) | cat + sync %5lld ms "
                 "(ratio %.2f)\n",
-                Median(unpack), Median(unpackCat),
-                double(Median(unpack)) / double(qMax(1, Median(unpackCat))), Median(unpackCatSync),
-                double(Median(unpack)) / double(qMax(1, Median(unpackCatSync))));
+                median(unpack), median(unpackCat),
+                double(median(unpack)) / double(qMax(1, median(unpackCat))), median(unpackCatSync),
+                double(median(unpack)) / double(qMax(1, median(unpackCatSync))));
 }
 } // namespace
 
@@ -202,16 +203,16 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", (work + QStringLiteral("/.config")).toLocal8Bit());
     const QString documents = QDir(work).filePath(QStringLiteral("Documents"));
     QDir().mkpath(documents);
-    InitialiseResourceFolder();
+    initialiseResourceFolder();
     SilentMessages messages;
-    InstallMessages(&messages);
+    installMessages(&messages);
 
-    BenchScan(documents);
-    BenchComposite(work);
+    benchScan(documents);
+    benchComposite(work);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("Peak resident memory: %ld MB\n", usage.ru_maxrss / 1024);
-    InstallMessages(nullptr);
+    installMessages(nullptr);
     return 0;
 }

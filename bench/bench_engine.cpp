@@ -1,12 +1,12 @@
 // Page drawing speed and memory: one A4 page at screen resolution without a picture, and
 // twelve month pages each with its own 6000 x 4000 JPEG, against djpeg decoding the same
 // files at the same reduced scale. Usage: bench_engine [photo folder, kept between runs].
-#include "platform/support.h"
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/languages.h"
 #include "engine/pictureloader.h"
 #include "engine/pictureobject.h"
+#include "platform/support.h"
 #include "store/caldef.h"
 
 #include <QDir>
@@ -29,14 +29,14 @@ constexpr int Months = 12;
 constexpr int PageRuns = 200;
 constexpr int PictureRounds = 5;
 
-double Median(std::vector<double> values)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-long PeakRssMb()
+long peakRssMb()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -56,7 +56,7 @@ bool Run(const QString &program, const QStringList &arguments)
 }
 
 // Twelve different photos, hard to compress: one plasma fractal, rolled and recoloured.
-bool MakePhotos(const QString &folder, QStringList &photos)
+bool makePhotos(const QString &folder, QStringList &photos)
 {
     const QString base = QDir(folder).filePath(QStringLiteral("plasma.jpg"));
     if (!QFile::exists(base)) {
@@ -85,55 +85,55 @@ bool MakePhotos(const QString &folder, QStringList &photos)
 
 // A calendar in a home folder of its own, laid out as a typical A4 page: the picture on top,
 // the date grid below.
-void SetUpCalendar(const QString &home)
+void setUpCalendar(const QString &home)
 {
     qputenv("HOME", home.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
     qunsetenv("XDG_DOCUMENTS_DIR");
     QDir().mkpath(home + QStringLiteral("/Documents"));
-    InitialiseResourceFolder();
-    CurrentCalendar() = {};
-    CurrentCalendar().Header.FolderName = QStringLiteral("Bench");
-    QDir().mkpath(CalendarFolderPath(QStringLiteral("Bench")));
-    PictureObject &picture = CurrentCalendar().Picture;
-    picture.Left = 10;
-    picture.Top = 10;
-    picture.Width = 190;
-    picture.Height = 140;
-    SetGridDefaults();
-    DateGridObject &grid = CurrentCalendar().Grid;
-    grid.Left = 10;
-    grid.Top = 160;
-    grid.Width = 190;
-    grid.Height = 127;
-    grid.Year = 2008;
+    initialiseResourceFolder();
+    currentCalendar() = {};
+    currentCalendar().header.folderName = QStringLiteral("Bench");
+    QDir().mkpath(calendarFolderPath(QStringLiteral("Bench")));
+    PictureObject &picture = currentCalendar().picture;
+    picture.left = 10;
+    picture.top = 10;
+    picture.width = 190;
+    picture.height = 140;
+    setGridDefaults();
+    DateGridObject &grid = currentCalendar().grid;
+    grid.left = 10;
+    grid.top = 160;
+    grid.width = 190;
+    grid.height = 127;
+    grid.year = 2008;
 }
 
-void DrawPage(ImageTarget &page, int month, bool designer)
+void drawPage(ImageTarget &page, int month, bool designer)
 {
-    page.Clear();
+    page.clear();
     if (designer)
-        DrawPictureFrame(page, False);
-    DrawMonthPicture(month, page);
-    LayOutMonth(QDate(CurrentCalendar().Grid.Year, month, 1));
-    DrawGrid(page, False, 0);
+        drawPictureFrame(page, False);
+    drawMonthPicture(month, page);
+    layOutMonth(QDate(currentCalendar().grid.year, month, 1));
+    drawGrid(page, False, 0);
 }
 
-double PageWithoutPictureMs()
+double pageWithoutPictureMs()
 {
     ImageTarget page(210, 297);
     std::vector<double> times;
     QElapsedTimer timer;
     for (int run = 0; run < PageRuns; ++run) {
         timer.start();
-        DrawPage(page, 1, true);
+        drawPage(page, 1, true);
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return Median(times);
+    return median(times);
 }
 
 // The libjpeg scale (1/1 to 1/8) the loader decodes at for the drawn size.
-int ScaleDenominator(QSize drawn)
+int scaleDenominator(QSize drawn)
 {
     for (int denominator : {8, 4, 2})
         if (PhotoWidth / denominator >= drawn.width()
@@ -149,33 +149,33 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    InitLanguages();
+    initLanguages();
     QTemporaryDir scratch;
     const QString photoFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
     QDir().mkpath(photoFolder);
-    SetUpCalendar(scratch.filePath(QStringLiteral("home")));
+    setUpCalendar(scratch.filePath(QStringLiteral("home")));
 
     std::printf("A4 page at 96 dpi, picture area frame and grid, no picture: median %.3f ms "
                 "(%d runs)\n",
-                PageWithoutPictureMs(), PageRuns);
+                pageWithoutPictureMs(), PageRuns);
 
     QStringList photos;
-    if (!MakePhotos(photoFolder, photos))
+    if (!makePhotos(photoFolder, photos))
         return 1;
     for (int month = 1; month <= Months; ++month) {
-        QFile::remove(MonthPicturePath(month, QStringLiteral("jpg")));
-        QFile::copy(photos[month - 1], MonthPicturePath(month, QStringLiteral("jpg")));
-        CurrentCalendar().Picture.Months[month - 1]
+        QFile::remove(monthPicturePath(month, QStringLiteral("jpg")));
+        QFile::copy(photos[month - 1], monthPicturePath(month, QStringLiteral("jpg")));
+        currentCalendar().picture.months[month - 1]
             = {qint16(month), QStringLiteral("jpg"), True, {}};
     }
 
     ImageTarget page(210, 297);
-    const PictureObject &area = CurrentCalendar().Picture;
-    const QRectF placed = PicturePlacement(QRectF(area.Left, area.Top, area.Width, area.Height),
+    const PictureObject &area = currentCalendar().picture;
+    const QRectF placed = picturePlacement(QRectF(area.left, area.top, area.width, area.height),
                                            QSizeF(PhotoWidth, PhotoHeight) * 0.254, true);
-    const QSize drawn(qCeil(page.ToPixelsX(placed.width())),
-                      qCeil(page.ToPixelsY(placed.height())));
-    const int denominator = ScaleDenominator(drawn);
+    const QSize drawn(qCeil(page.toPixelsX(placed.width())),
+                      qCeil(page.toPixelsY(placed.height())));
+    const int denominator = scaleDenominator(drawn);
     const QString scale = QStringLiteral("1/%1").arg(denominator);
 
     std::vector<double> pageTimes;
@@ -184,7 +184,7 @@ int main(int argc, char **argv)
     for (int round = 0; round < PictureRounds; ++round) {
         timer.start();
         for (int month = 1; month <= Months; ++month)
-            DrawPage(page, month, false);
+            drawPage(page, month, false);
         pageTimes.push_back(timer.nsecsElapsed() / 1e6);
 
         timer.start();
@@ -194,15 +194,15 @@ int main(int argc, char **argv)
                  QStringLiteral("/dev/null"), photo});
         djpegTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
-    const double pagesMs = Median(pageTimes);
-    const double djpegMs = Median(djpegTimes);
+    const double pagesMs = median(pageTimes);
+    const double djpegMs = median(djpegTimes);
     std::printf("picture drawn at %dx%d px, djpeg -scale %s\n", drawn.width(), drawn.height(),
                 qPrintable(scale));
     std::printf("12 month pages with 6000x4000 JPEGs: median %.1f ms; djpeg alone: median "
                 "%.1f ms; ratio %.2f (%d rounds)\n",
                 pagesMs, djpegMs, pagesMs / djpegMs, PictureRounds);
-    std::printf("peak memory (RSS): %ld MB\n", PeakRssMb());
+    std::printf("peak memory (RSS): %ld MB\n", peakRssMb());
     if (argc > 1) // to look at
-        page.Image().save(QDir(photoFolder).filePath(QStringLiteral("last-page.png")));
+        page.image().save(QDir(photoFolder).filePath(QStringLiteral("last-page.png")));
     return 0;
 }

@@ -25,7 +25,7 @@ namespace {
 constexpr int Runs = 15;
 
 // Milliseconds of each run, the median returned.
-template<typename Work> double MedianMs(Work work)
+template<typename Work> double medianMs(Work work)
 {
     std::vector<double> times;
     for (int run = 0; run < Runs; ++run) {
@@ -39,7 +39,7 @@ template<typename Work> double MedianMs(Work work)
     return times[Runs / 2];
 }
 
-bool Succeeds(const QString &program, const QStringList &arguments)
+bool succeeds(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     const QString photo = QDir(folder).filePath(QStringLiteral("photo.jpg"));
     if (!QFile::exists(photo)) {
         std::printf("making the photo (ImageMagick plasma)...\n");
-        if (!Succeeds(QStringLiteral("convert"),
+        if (!succeeds(QStringLiteral("convert"),
                       {QStringLiteral("-size"), QStringLiteral("6000x4000"),
                        QStringLiteral("plasma:fractal"), QStringLiteral("-quality"),
                        QStringLiteral("90"), photo}))
@@ -75,16 +75,16 @@ int main(int argc, char *argv[])
     if (found.isEmpty())
         return 1;
     files->setCurrentItem(found.first());
-    const double preview = MedianMs([&] {
-        window.selFile_Click();
-        return window.PreviewNotice().isEmpty();
+    const double preview = medianMs([&] {
+        window.fileClicked();
+        return window.previewNotice().isEmpty();
     });
-    const double scaled = MedianMs([&] {
-        return Succeeds(QStringLiteral("djpeg"), {QStringLiteral("-scale"), QStringLiteral("1/8"),
+    const double scaled = medianMs([&] {
+        return succeeds(QStringLiteral("djpeg"), {QStringLiteral("-scale"), QStringLiteral("1/8"),
                                                   QStringLiteral("-bmp"), photo});
     });
-    const double full = MedianMs([&] {
-        return Succeeds(QStringLiteral("djpeg"), {QStringLiteral("-bmp"), photo});
+    const double full = medianMs([&] {
+        return succeeds(QStringLiteral("djpeg"), {QStringLiteral("-bmp"), photo});
     });
 
     rusage usage{};

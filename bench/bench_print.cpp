@@ -3,15 +3,15 @@
 // Usage: bench_print [folder for the generated JPEGs, kept between runs]
 // Targets: print time <= 2 x djpeg time; peak memory < 400 MB; PDF <= half the JPEGs' total.
 
-#include "platform/support.h"
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
+#include "platform/support.h"
+#include "platform/useridentity.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
 #include "print/printpipeline.h"
 #include "store/caldef.h"
-#include "platform/useridentity.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +33,7 @@ bool Run(const QString &program, const QStringList &arguments)
 }
 
 // Twelve different plasma photos: one fractal plasma, rolled and re-hued for each month.
-QStringList MakePhotos(const QString &folder)
+QStringList makePhotos(const QString &folder)
 {
     QDir().mkpath(folder);
     const QString base = QDir(folder).filePath(QStringLiteral("plasma.jpg"));
@@ -59,7 +59,7 @@ QStringList MakePhotos(const QString &folder)
     return photos;
 }
 
-double PeakMegabytes()
+double peakMegabytes()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     const QString photoFolder = argc > 1
                                     ? QString::fromLocal8Bit(argv[1])
                                     : QDir::temp().filePath(QStringLiteral("ombrel-bench-plasma"));
-    const QStringList photos = MakePhotos(photoFolder);
+    const QStringList photos = makePhotos(photoFolder);
     qint64 jpegBytes = 0;
     for (const QString &photo : photos)
         jpegBytes += QFileInfo(photo).size();
@@ -87,21 +87,21 @@ int main(int argc, char *argv[])
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
     QDir().mkpath(home.path() + QStringLiteral("/Documents"));
-    InitialiseResourceFolder();
-    InitLanguages();
-    CurrentCalendar().Header.DisplayName = QStringLiteral("Bench");
-    CurrentCalendar().Header.CreatorId = UserIdentity().left(4);
-    CurrentPage() = PageSetup{};
-    SetDefaultGridArea();
-    SetGridDefaults();
-    SetDefaultPictureArea();
-    ClearMonthPictures();
-    SaveDefinition(NewFolderName());
+    initialiseResourceFolder();
+    initLanguages();
+    currentCalendar().header.displayName = QStringLiteral("Bench");
+    currentCalendar().header.creatorId = userIdentity().left(4);
+    currentPage() = PageSetup{};
+    setDefaultGridArea();
+    setGridDefaults();
+    setDefaultPictureArea();
+    clearMonthPictures();
+    saveDefinition(newFolderName());
     for (int month = 1; month <= 12; ++month)
-        AssociatePicture(photos.at(month - 1), QStringLiteral("photo.jpg"), month);
-    SaveDefinition(QString());
+        associatePicture(photos.at(month - 1), QStringLiteral("photo.jpg"), month);
+    saveDefinition(QString());
 
-    const double memoryBefore = PeakMegabytes();
+    const double memoryBefore = peakMegabytes();
     QElapsedTimer timer;
     timer.start();
     for (const QString &photo : photos)
@@ -112,13 +112,13 @@ int main(int argc, char *argv[])
     const QString pdf = home.path() + QStringLiteral("/bench.pdf");
     PdfFilePrinter printer(
         pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), {300});
-    InstallPrinter(&printer);
+    installPrinter(&printer);
     timer.restart();
-    const bool printed = PrintMonths({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QualityDefault, 0);
+    const bool printed = printMonths({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QualityDefault, 0);
     const qint64 printMs = timer.elapsed();
-    InstallPrinter(nullptr);
+    installPrinter(nullptr);
     const qint64 pdfBytes = QFileInfo(pdf).size();
-    const double peak = PeakMegabytes();
+    const double peak = peakMegabytes();
 
     std::printf("twelve 6000x4000 JPEGs: %.1f MB in all\n", jpegBytes / 1e6);
     std::printf("djpeg, full-size decode of all twelve: %lld ms\n",

@@ -1,11 +1,11 @@
 #include "engine/dategrid.h"
 
-#include "platform/clock.h"
-#include "platform/messages.h"
 #include "engine/drawingtarget.h"
 #include "engine/gridtext.h"
 #include "engine/languages.h"
 #include "engine/moon.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
 #include "store/caldef.h"
 
 #include <array>
@@ -25,7 +25,7 @@ struct GridState {
     bool styleDialogShowing = false;
 };
 
-GridState &State()
+GridState &gridState()
 {
     static GridState state;
     return state;
@@ -33,28 +33,28 @@ GridState &State()
 
 bool Shown(const TextStyle &style)
 {
-    return style.Shown != False;
+    return style.shown != False;
 }
 
-TextStyle NewTextStyle(float size)
+TextStyle newTextStyle(float size)
 {
     TextStyle style;
-    style.Shown = True;
-    style.Font = FontSpec{QStringLiteral("Arial"), size, True, False, False, False};
-    style.ForeColour = Black;
-    style.BackColour = None;
-    style.Position = 5;
+    style.shown = True;
+    style.font = FontSpec{QStringLiteral("Arial"), size, True, False, False, False};
+    style.foreColour = Black;
+    style.backColour = None;
+    style.position = 5;
     return style;
 }
 
 // Printer dots per inch over the screen's; asks about a printer that reports none.
-double FactorFor(const DrawingTarget &target)
+double factorFor(const DrawingTarget &target)
 {
-    if (!target.IsPrinter())
+    if (!target.isPrinter())
         return 1;
-    double dpi = target.DpiX();
+    double dpi = target.dpiX();
     if (dpi <= 0) {
-        ShowWarning(
+        showWarning(
             QStringLiteral("Unable to determine printer resolution, will assume 300dpi..."));
         dpi = 300;
     }
@@ -63,187 +63,187 @@ double FactorFor(const DrawingTarget &target)
 
 // Patterned lines stay one device pixel wide on the printer; solid ones keep their
 // on-screen width.
-void SetPen(DrawingTarget &target, const LineStyle &line, double factor)
+void setPen(DrawingTarget &target, const LineStyle &line, double factor)
 {
-    target.SetDrawWidth(factor != 1 && line.Pattern != 0 ? 1 : line.Width * factor);
-    target.SetDrawStyle(line.Pattern);
+    target.setDrawWidth(factor != 1 && line.pattern != 0 ? 1 : line.width * factor);
+    target.setDrawStyle(line.pattern);
 }
 
-double RowWidth(const DrawingTarget &target, int row)
+double rowWidth(const DrawingTarget &target, int row)
 {
     double width = 0;
     for (int column = 1; column <= 7; ++column)
-        width += target.TextWidth(GridCells(row, column).CellText);
+        width += target.textWidth(gridCells(row, column).cellText);
     return width;
 }
 } // namespace
 
-void SetGridDefaults()
+void setGridDefaults()
 {
-    DateGridObject &grid = CurrentCalendar().Grid;
-    grid.Language = 1;
-    grid.Year = qint16(Now().date().year());
-    grid.FillColour = None;
-    grid.Reserved5 = None;
-    grid.Reserved6 = 0;
-    grid.BorderLine = LineStyle{2, 0, Black};
-    grid.HorizontalLines = LineStyle{1, 0, Black};
-    grid.VerticalLines = LineStyle{1, 0, Black};
-    grid.YearTitle = NewTextStyle(32);
-    grid.DayNames = NewTextStyle(12);
-    grid.DayNumbers = NewTextStyle(28);
-    grid.Holidays = NewTextStyle(28);
-    grid.Holidays.Font.Italic = True;
-    grid.Holidays.ForeColour = 0xFF0000;
-    grid.MoonPhases.Shown = True;
-    grid.MoonPhases.Position = 1;
+    DateGridObject &grid = currentCalendar().grid;
+    grid.language = 1;
+    grid.year = qint16(now().date().year());
+    grid.fillColour = None;
+    grid.reserved5 = None;
+    grid.reserved6 = 0;
+    grid.borderLine = LineStyle{2, 0, Black};
+    grid.horizontalLines = LineStyle{1, 0, Black};
+    grid.verticalLines = LineStyle{1, 0, Black};
+    grid.yearTitle = newTextStyle(32);
+    grid.dayNames = newTextStyle(12);
+    grid.dayNumbers = newTextStyle(28);
+    grid.holidays = newTextStyle(28);
+    grid.holidays.font.italic = True;
+    grid.holidays.foreColour = 0xFF0000;
+    grid.moonPhases.shown = True;
+    grid.moonPhases.position = 1;
 }
 
-void LayOutMonth(const QDate &firstDay)
+void layOutMonth(const QDate &firstDay)
 {
-    GridState &state = State();
+    GridState &state = gridState();
     for (auto &row : state.cells)
         row.fill(GridCell{});
     const int month = firstDay.month();
     const int year = firstDay.year();
     const int first = firstDay.dayOfWeek(); // Monday 1 .. Sunday 7
-    Moon::ComputeMoonPhases(qint16(year));
+    Moon::computeMoonPhases(qint16(year));
     for (int i = 0; i < firstDay.daysInMonth(); ++i) {
         const int a = i + first - 1;
         GridCell &cell = state.cells[a / 7 + 2][a % 7 + 1];
-        cell.CellText = QString::number(i + 1);
-        cell.MoonPhase = Moon::MoonPhaseOn(qint16(month), qint16(i + 1));
+        cell.cellText = QString::number(i + 1);
+        cell.moonPhase = Moon::moonPhaseOn(qint16(month), qint16(i + 1));
     }
-    const qint16 language = CurrentCalendar().Grid.Language;
-    state.title = MonthName(language, qint16(month)) + QLatin1Char(' ') + QString::number(year);
+    const qint16 language = currentCalendar().grid.language;
+    state.title = monthName(language, qint16(month)) + QLatin1Char(' ') + QString::number(year);
     for (int column = 1; column <= 7; ++column)
-        state.cells[1][column].CellText = DayName(language, qint16(column));
+        state.cells[1][column].cellText = dayName(language, qint16(column));
 }
 
-void DrawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode)
+void drawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode)
 {
-    GridState &state = State();
-    const DateGridObject &grid = CurrentCalendar().Grid;
-    const double factor = FactorFor(target);
+    GridState &state = gridState();
+    const DateGridObject &grid = currentCalendar().grid;
+    const double factor = factorFor(target);
     state.resolutionFactor = factor;
-    if (target.IsPrinter()) {
-        target.Print(QString()); // begins the page
-        target.CurrentX = 0;
-        target.CurrentY = 0;
+    if (target.isPrinter()) {
+        target.drawText(QString()); // begins the page
+        target.currentX = 0;
+        target.currentY = 0;
     }
-    target.SetFontTransparent(true);
+    target.setFontTransparent(true);
 
-    const bool titleShown = Shown(grid.YearTitle);
-    const bool dayNamesShown = Shown(grid.DayNames);
-    const double colW = grid.Width / 7.0;
+    const bool titleShown = Shown(grid.yearTitle);
+    const bool dayNamesShown = Shown(grid.dayNames);
+    const double colW = grid.width / 7.0;
     const int n = 6 + (titleShown ? 1 : 0) + (dayNamesShown ? 1 : 0);
-    const double rowH = grid.Height / double(n);
-    const double left = grid.Left;
-    const double top = grid.Top;
+    const double rowH = grid.height / double(n);
+    const double left = grid.left;
+    const double top = grid.top;
     const double right = left + 7 * colW;
 
     // Bands: title, day names, then the six weeks (filled even when their numbers are hidden).
-    if (titleShown && grid.YearTitle.BackColour != None)
-        target.FilledBox(left, top, right, top + rowH, grid.YearTitle.BackColour);
+    if (titleShown && grid.yearTitle.backColour != None)
+        target.filledBox(left, top, right, top + rowH, grid.yearTitle.backColour);
     const double namesTop = top + (titleShown ? rowH : 0);
-    if (dayNamesShown && grid.DayNames.BackColour != None)
-        target.FilledBox(left, namesTop, right, namesTop + rowH, grid.DayNames.BackColour);
+    if (dayNamesShown && grid.dayNames.backColour != None)
+        target.filledBox(left, namesTop, right, namesTop + rowH, grid.dayNames.backColour);
     const double weeksTop = namesTop + (dayNamesShown ? rowH : 0);
-    if (grid.DayNumbers.BackColour != None)
-        target.FilledBox(left, weeksTop, right, weeksTop + 6 * rowH, grid.DayNumbers.BackColour);
+    if (grid.dayNumbers.backColour != None)
+        target.filledBox(left, weeksTop, right, weeksTop + 6 * rowH, grid.dayNumbers.backColour);
 
-    const double gridRight = left + grid.Width;
-    const double gridBottom = top + grid.Height;
-    if (grid.BorderLine.Colour != None) {
-        SetPen(target, grid.BorderLine, factor);
-        if (grid.FillColour != None) {
-            target.SetFillStyle(DrawingTarget::FillSolid);
-            target.SetFillColor(grid.FillColour);
-            target.Box(left, top, gridRight, gridBottom, grid.BorderLine.Colour);
-            target.SetFillColor(White);
+    const double gridRight = left + grid.width;
+    const double gridBottom = top + grid.height;
+    if (grid.borderLine.colour != None) {
+        setPen(target, grid.borderLine, factor);
+        if (grid.fillColour != None) {
+            target.setFillStyle(DrawingTarget::FillSolid);
+            target.setFillColor(grid.fillColour);
+            target.box(left, top, gridRight, gridBottom, grid.borderLine.colour);
+            target.setFillColor(White);
         } else {
-            target.SetFillStyle(DrawingTarget::FillNone);
-            target.Box(left, top, gridRight, gridBottom, grid.BorderLine.Colour);
+            target.setFillStyle(DrawingTarget::FillNone);
+            target.box(left, top, gridRight, gridBottom, grid.borderLine.colour);
         }
-        target.SetFillStyle(DrawingTarget::FillNone);
-        target.SetDrawStyle(0);
+        target.setFillStyle(DrawingTarget::FillNone);
+        target.setDrawStyle(0);
     }
     if (selected == True && !state.styleDialogShowing) {
-        target.SetFillStyle(DrawingTarget::FillNone);
-        target.SetDrawWidth(grid.BorderLine.Width + 6);
-        target.Box(left, top, gridRight, gridBottom, Magenta);
+        target.setFillStyle(DrawingTarget::FillNone);
+        target.setDrawWidth(grid.borderLine.width + 6);
+        target.box(left, top, gridRight, gridBottom, Magenta);
     }
-    if (grid.HorizontalLines.Colour != None) {
-        SetPen(target, grid.HorizontalLines, factor);
+    if (grid.horizontalLines.colour != None) {
+        setPen(target, grid.horizontalLines, factor);
         for (int j = 1; j < n; ++j)
-            target.Line(left, top + j * rowH, gridRight, top + j * rowH,
-                        grid.HorizontalLines.Colour);
-        target.SetDrawStyle(0);
+            target.line(left, top + j * rowH, gridRight, top + j * rowH,
+                        grid.horizontalLines.colour);
+        target.setDrawStyle(0);
     }
-    if (grid.VerticalLines.Colour != None) {
+    if (grid.verticalLines.colour != None) {
         // Vertical lines cross the day names but never the title.
         const double y1 = titleShown ? top + rowH : top;
-        SetPen(target, grid.VerticalLines, factor);
+        setPen(target, grid.verticalLines, factor);
         for (int j = 1; j <= 6; ++j)
-            target.Line(left + j * colW, y1, left + j * colW, gridBottom,
-                        grid.VerticalLines.Colour);
-        target.SetDrawStyle(0);
+            target.line(left + j * colW, y1, left + j * colW, gridBottom,
+                        grid.verticalLines.colour);
+        target.setDrawStyle(0);
     }
-    target.SetDrawWidth(factor);
+    target.setDrawWidth(factor);
 
     // The smallest size: measured in the font the last text left on the target.
     state.minWidth = 0;
     state.minHeight = 0;
     if (titleShown) {
-        DrawGridText(0, 0, colW, rowH, gdiMode, target, factor, grid.YearTitle);
-        state.minWidth = float(target.TextWidth(state.title));
-        state.minHeight = float(target.TextHeight(state.title));
+        drawGridText(0, 0, colW, rowH, gdiMode, target, factor, grid.yearTitle);
+        state.minWidth = float(target.textWidth(state.title));
+        state.minHeight = float(target.textHeight(state.title));
     }
     if (dayNamesShown) {
         for (int column = 1; column <= 7; ++column)
-            DrawGridText(column, 1, colW, rowH, gdiMode, target, factor, grid.DayNames);
-        state.minHeight += float(target.TextWidth(GridCells(1, 1).CellText));
+            drawGridText(column, 1, colW, rowH, gdiMode, target, factor, grid.dayNames);
+        state.minHeight += float(target.textWidth(gridCells(1, 1).cellText));
     }
-    if (Shown(grid.DayNumbers)) {
-        const bool holidaysShown = Shown(grid.Holidays);
+    if (Shown(grid.dayNumbers)) {
+        const bool holidaysShown = Shown(grid.holidays);
         for (int row = 2; row <= 7; ++row) {
             for (int column = 1; column <= 7; ++column) {
-                const bool holiday = holidaysShown && GridCells(row, column).IsHoliday;
-                DrawGridText(column, row, colW, rowH, gdiMode, target, factor,
-                             holiday ? grid.Holidays : grid.DayNumbers);
+                const bool holiday = holidaysShown && gridCells(row, column).isHoliday;
+                drawGridText(column, row, colW, rowH, gdiMode, target, factor,
+                             holiday ? grid.holidays : grid.dayNumbers);
             }
-            const GridCell &measured = holidaysShown ? GridCells(4, 4) : GridCells(1, 1);
-            state.minHeight += float(target.TextWidth(measured.CellText));
-            state.minWidth = qMax(state.minWidth, float(RowWidth(target, row)));
+            const GridCell &measured = holidaysShown ? gridCells(4, 4) : gridCells(1, 1);
+            state.minHeight += float(target.textWidth(measured.cellText));
+            state.minWidth = qMax(state.minWidth, float(rowWidth(target, row)));
         }
     }
     state.minWidth += 5;
     state.minHeight -= 15;
 }
 
-void SetGridStyleDialogShowing(bool showing)
+void setGridStyleDialogShowing(bool showing)
 {
-    State().styleDialogShowing = showing;
+    gridState().styleDialogShowing = showing;
 }
 
-GridCell &GridCells(int row, int column)
+GridCell &gridCells(int row, int column)
 {
-    return State().cells[qBound(0, row, 7)][qBound(0, column, 7)];
+    return gridState().cells[qBound(0, row, 7)][qBound(0, column, 7)];
 }
 
-const QString &GridTitle()
+const QString &gridTitle()
 {
-    return State().title;
+    return gridState().title;
 }
-float GridMinWidth()
+float gridMinWidth()
 {
-    return State().minWidth;
+    return gridState().minWidth;
 }
-float GridMinHeight()
+float gridMinHeight()
 {
-    return State().minHeight;
+    return gridState().minHeight;
 }
-double ResolutionFactor()
+double resolutionFactor()
 {
-    return State().resolutionFactor;
+    return gridState().resolutionFactor;
 }

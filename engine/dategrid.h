@@ -11,34 +11,34 @@ class DrawingTarget;
 // of cells, drawn in millimetres inside the grid's rectangle on any drawing target.
 
 struct GridCell {
-    QString CellText; // empty outside the month
-    bool IsHoliday = false;
-    qint16 MoonPhase = 0; // 0 none, 1 new moon, 3 full moon
+    QString cellText; // empty outside the month
+    bool isHoliday = false;
+    qint16 moonPhase = 0; // 0 none, 1 new moon, 3 full moon
 };
 
 // The resolution the grid's pen widths are given in: the screen's.
 constexpr double ScreenDpi = 96;
 
 // Gives the current calendar's grid the values of a new calendar (its area is left alone).
-void SetGridDefaults();
+void setGridDefaults();
 
 // Lays out the month of firstDay (the first day of a month) in the grid's language, with the
 // year's moon phases.
-void LayOutMonth(const QDate &firstDay);
+void layOutMonth(const QDate &firstDay);
 
 // Draws the grid of the month laid out last. selected: -1 draws the designer's selection mark;
 // gdiMode 1 draws the texts at device level (printing "using GDI").
-void DrawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode);
+void drawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode);
 
 // The grid style dialog tells the grid while it shows: the selection mark is then left off.
-void SetGridStyleDialogShowing(bool showing);
+void setGridStyleDialogShowing(bool showing);
 
 // State of the month laid out last. Rows 1 to 7 (1: day names, 2 to 7: weeks) and columns
 // 1 to 7 (Monday to Sunday).
-GridCell &GridCells(int row, int column);
-const QString &GridTitle();
+GridCell &gridCells(int row, int column);
+const QString &gridTitle();
 // The smallest size (mm) the designer lets the grid be resized to, from the last DrawGrid.
-float GridMinWidth();
-float GridMinHeight();
+float gridMinWidth();
+float gridMinHeight();
 // Printer dots per inch over the screen's for the last DrawGrid; 1 on the screen.
-double ResolutionFactor();
+double resolutionFactor();

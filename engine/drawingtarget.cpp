@@ -6,7 +6,7 @@
 namespace {
 constexpr double MmPerInch = 25.4;
 
-Qt::PenStyle PenStyleFor(int pattern)
+Qt::PenStyle penStyleFor(int pattern)
 {
     switch (pattern) {
     case 1:
@@ -25,182 +25,184 @@ Qt::PenStyle PenStyleFor(int pattern)
 
 DrawingTarget::~DrawingTarget() = default;
 
-void DrawingTarget::Begin(QPaintDevice *device, double dpiX, double dpiY, bool smooth)
+void DrawingTarget::begin(QPaintDevice *device, double dpiX, double dpiY, bool smooth)
 {
     pixelsPerMmX = dpiX / MmPerInch;
     pixelsPerMmY = dpiY / MmPerInch;
-    painter.begin(device);
-    painter.translate(origin);
+    m_painter.begin(device);
+    m_painter.translate(origin);
     // The screen page keeps crisp one-pixel lines; high-resolution devices get exact widths.
-    painter.setRenderHint(QPainter::Antialiasing, smooth);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_painter.setRenderHint(QPainter::Antialiasing, smooth);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
-QColor DrawingTarget::ToColor(qint32 colour)
+QColor DrawingTarget::toColor(qint32 colour)
 {
     const quint32 bgr = quint32(colour);
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-void DrawingTarget::SetDrawWidth(double pixels)
+void DrawingTarget::setDrawWidth(double pixels)
 {
     drawWidth = pixels;
 }
-void DrawingTarget::SetDrawStyle(int pattern)
+void DrawingTarget::setDrawStyle(int pattern)
 {
     drawStyle = pattern;
 }
-void DrawingTarget::SetFillColor(qint32 colour)
+void DrawingTarget::setFillColor(qint32 colour)
 {
     fillColour = colour;
 }
-void DrawingTarget::SetFillStyle(int style)
+void DrawingTarget::setFillStyle(int style)
 {
     fillStyle = style;
 }
-void DrawingTarget::SetForeColor(qint32 colour)
+void DrawingTarget::setForeColor(qint32 colour)
 {
     foreColour = colour;
 }
-void DrawingTarget::SetFontTransparent(bool transparent)
+void DrawingTarget::setFontTransparent(bool transparent)
 {
     fontTransparent = transparent;
 }
 
-void DrawingTarget::SetFont(const FontSpec &spec)
+void DrawingTarget::setFont(const FontSpec &spec)
 {
-    font = QFont(spec.Name);
-    font.setPointSizeF(spec.Size > 0 ? spec.Size : 8);
-    font.setBold(spec.Bold != False);
-    font.setItalic(spec.Italic != False);
-    font.setStrikeOut(spec.Strikethru != False);
-    font.setUnderline(spec.Underline != False);
+    m_font = QFont(spec.name);
+    m_font.setPointSizeF(spec.size > 0 ? spec.size : 8);
+    m_font.setBold(spec.bold != False);
+    m_font.setItalic(spec.italic != False);
+    m_font.setStrikeOut(spec.strikethru != False);
+    m_font.setUnderline(spec.underline != False);
 }
 
-void DrawingTarget::Print(const QString &text)
+void DrawingTarget::drawText(const QString &text)
 {
-    const double x = ToPixelsX(CurrentX);
-    const double y = ToPixelsY(CurrentY);
+    const double x = toPixelsX(currentX);
+    const double y = toPixelsY(currentY);
     if (!text.isEmpty()) {
-        painter.setFont(font);
-        const QFontMetricsF metrics(font, painter.device());
+        m_painter.setFont(m_font);
+        const QFontMetricsF metrics(m_font, m_painter.device());
         if (!fontTransparent)
-            painter.fillRect(QRectF(x, y, metrics.horizontalAdvance(text), metrics.height()),
-                             Qt::white);
-        painter.setPen(ToColor(foreColour));
-        painter.drawText(QPointF(x, y + metrics.ascent()), text);
+            m_painter.fillRect(QRectF(x, y, metrics.horizontalAdvance(text), metrics.height()),
+                               Qt::white);
+        m_painter.setPen(toColor(foreColour));
+        m_painter.drawText(QPointF(x, y + metrics.ascent()), text);
     }
     // Like a printed line: the next text goes below, back at the left edge.
-    CurrentX = 0;
-    CurrentY += TextHeight(text);
+    currentX = 0;
+    currentY += textHeight(text);
 }
 
-double DrawingTarget::TextWidth(const QString &text) const
+double DrawingTarget::textWidth(const QString &text) const
 {
-    return ToMmX(QFontMetricsF(font, painter.device()).horizontalAdvance(text));
+    return toMmX(QFontMetricsF(m_font, m_painter.device()).horizontalAdvance(text));
 }
 
-double DrawingTarget::TextHeight(const QString &) const
+double DrawingTarget::textHeight(const QString &) const
 {
-    return ToMmY(QFontMetricsF(font, painter.device()).height());
+    return toMmY(QFontMetricsF(m_font, m_painter.device()).height());
 }
 
-QPen DrawingTarget::LinePen(qint32 colour) const
+QPen DrawingTarget::linePen(qint32 colour) const
 {
-    QPen pen(ToColor(colour), drawWidth, PenStyleFor(drawStyle), Qt::FlatCap, Qt::MiterJoin);
+    QPen pen(toColor(colour), drawWidth, penStyleFor(drawStyle), Qt::FlatCap, Qt::MiterJoin);
     return pen;
 }
 
-QBrush DrawingTarget::FillBrush() const
+QBrush DrawingTarget::fillBrush() const
 {
     switch (fillStyle) {
     case FillSolid:
-        return QBrush(ToColor(fillColour));
+        return QBrush(toColor(fillColour));
     case FillDownwardDiagonal:
         // Lines running from top left to bottom right.
-        return QBrush(ToColor(fillColour), Qt::FDiagPattern);
+        return QBrush(toColor(fillColour), Qt::FDiagPattern);
     default:
         return Qt::NoBrush;
     }
 }
 
-void DrawingTarget::Line(double x1, double y1, double x2, double y2, qint32 colour)
+void DrawingTarget::line(double x1, double y1, double x2, double y2, qint32 colour)
 {
-    painter.setPen(LinePen(colour));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawLine(QPointF(ToPixelsX(x1), ToPixelsY(y1)), QPointF(ToPixelsX(x2), ToPixelsY(y2)));
+    m_painter.setPen(linePen(colour));
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawLine(QPointF(toPixelsX(x1), toPixelsY(y1)),
+                       QPointF(toPixelsX(x2), toPixelsY(y2)));
 }
 
-void DrawingTarget::Box(double x1, double y1, double x2, double y2, qint32 colour)
+void DrawingTarget::box(double x1, double y1, double x2, double y2, qint32 colour)
 {
-    const QRectF rect(QPointF(ToPixelsX(x1), ToPixelsY(y1)), QPointF(ToPixelsX(x2), ToPixelsY(y2)));
-    painter.setPen(LinePen(colour));
-    painter.setBrush(FillBrush());
-    painter.drawRect(rect.normalized());
+    const QRectF rect(QPointF(toPixelsX(x1), toPixelsY(y1)), QPointF(toPixelsX(x2), toPixelsY(y2)));
+    m_painter.setPen(linePen(colour));
+    m_painter.setBrush(fillBrush());
+    m_painter.drawRect(rect.normalized());
 }
 
-void DrawingTarget::FilledBox(double x1, double y1, double x2, double y2, qint32 colour)
+void DrawingTarget::filledBox(double x1, double y1, double x2, double y2, qint32 colour)
 {
-    const QRectF rect(QPointF(ToPixelsX(x1), ToPixelsY(y1)), QPointF(ToPixelsX(x2), ToPixelsY(y2)));
-    painter.fillRect(rect.normalized(), ToColor(colour));
+    const QRectF rect(QPointF(toPixelsX(x1), toPixelsY(y1)), QPointF(toPixelsX(x2), toPixelsY(y2)));
+    m_painter.fillRect(rect.normalized(), toColor(colour));
 }
 
-void DrawingTarget::Circle(double x, double y, double radius, qint32 colour)
+void DrawingTarget::circle(double x, double y, double radius, qint32 colour)
 {
-    painter.setPen(LinePen(colour));
-    painter.setBrush(FillBrush());
-    painter.drawEllipse(QPointF(ToPixelsX(x), ToPixelsY(y)), ToPixelsX(radius), ToPixelsY(radius));
+    m_painter.setPen(linePen(colour));
+    m_painter.setBrush(fillBrush());
+    m_painter.drawEllipse(QPointF(toPixelsX(x), toPixelsY(y)), toPixelsX(radius),
+                          toPixelsY(radius));
 }
 
-void DrawingTarget::PaintPicture(const QImage &image, double x, double y, double width,
+void DrawingTarget::paintPicture(const QImage &image, double x, double y, double width,
                                  double height)
 {
-    const QRectF rect(ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height));
-    painter.drawImage(rect, image);
+    const QRectF rect(toPixelsX(x), toPixelsY(y), toPixelsX(width), toPixelsY(height));
+    m_painter.drawImage(rect, image);
 }
 
-double DrawingTarget::ToPixelsX(double mm) const
+double DrawingTarget::toPixelsX(double mm) const
 {
     return mm * pixelsPerMmX;
 }
-double DrawingTarget::ToPixelsY(double mm) const
+double DrawingTarget::toPixelsY(double mm) const
 {
     return mm * pixelsPerMmY;
 }
-double DrawingTarget::ToMmX(double pixels) const
+double DrawingTarget::toMmX(double pixels) const
 {
     return pixels / pixelsPerMmX;
 }
-double DrawingTarget::ToMmY(double pixels) const
+double DrawingTarget::toMmY(double pixels) const
 {
     return pixels / pixelsPerMmY;
 }
 
 ImageTarget::ImageTarget(double widthMm, double heightMm, double dpi)
     : dpi(dpi)
-    , image(qMax(1, qRound(widthMm * dpi / MmPerInch)), qMax(1, qRound(heightMm * dpi / MmPerInch)),
-            QImage::Format_RGB32)
+    , m_image(qMax(1, qRound(widthMm * dpi / MmPerInch)),
+              qMax(1, qRound(heightMm * dpi / MmPerInch)), QImage::Format_RGB32)
 {
     // Fonts are set in points, so the image must know its resolution.
     const int dotsPerMetre = qRound(dpi / MmPerInch * 1000);
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    image.fill(Qt::white);
-    Begin(&image, dpi, dpi, false);
+    m_image.setDotsPerMeterX(dotsPerMetre);
+    m_image.setDotsPerMeterY(dotsPerMetre);
+    m_image.fill(Qt::white);
+    begin(&m_image, dpi, dpi, false);
 }
 
 ImageTarget::~ImageTarget()
 {
-    painter.end();
+    m_painter.end();
 }
 
-void ImageTarget::Clear()
+void ImageTarget::clear()
 {
-    painter.save();
-    painter.resetTransform();
-    painter.fillRect(image.rect(), Qt::white);
-    painter.restore();
+    m_painter.save();
+    m_painter.resetTransform();
+    m_painter.fillRect(m_image.rect(), Qt::white);
+    m_painter.restore();
 }
 
 DeviceTarget::DeviceTarget(QPaintDevice *device, bool isPrinter, QPointF originPixels)
@@ -208,20 +210,20 @@ DeviceTarget::DeviceTarget(QPaintDevice *device, bool isPrinter, QPointF originP
     , printer(isPrinter)
 {
     origin = originPixels;
-    Begin(device, device->logicalDpiX(), device->logicalDpiY(), true);
+    begin(device, device->logicalDpiX(), device->logicalDpiY(), true);
 }
 
 DeviceTarget::~DeviceTarget()
 {
-    if (painter.isActive())
-        painter.end();
+    if (m_painter.isActive())
+        m_painter.end();
 }
 
-double DeviceTarget::DpiX() const
+double DeviceTarget::dpiX() const
 {
     return device->logicalDpiX();
 }
-double DeviceTarget::DpiY() const
+double DeviceTarget::dpiY() const
 {
     return device->logicalDpiY();
 }

@@ -23,53 +23,53 @@ public:
     static constexpr int FillNone = 1;
     static constexpr int FillDownwardDiagonal = 5;
 
-    virtual bool IsPrinter() const = 0;
+    virtual bool isPrinter() const = 0;
     // Device dots per inch (a printer driver may report 0).
-    virtual double DpiX() const = 0;
-    virtual double DpiY() const = 0;
+    virtual double dpiX() const = 0;
+    virtual double dpiY() const = 0;
     // The painter on the device, for device-level drawing (the "GDI" text path): device pixels
     // with (0, 0) at the top-left corner of the drawable area.
-    QPainter &Painter() { return painter; }
+    QPainter &painter() { return m_painter; }
 
-    void SetDrawWidth(double pixels);
-    void SetDrawStyle(int pattern); // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
-    void SetFillColor(qint32 colour);
-    void SetFillStyle(int style);
-    void SetForeColor(qint32 colour);
-    void SetFontTransparent(bool transparent);
-    void SetFont(const FontSpec &font);
-    const QFont &Font() const { return font; }
+    void setDrawWidth(double pixels);
+    void setDrawStyle(int pattern); // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
+    void setFillColor(qint32 colour);
+    void setFillStyle(int style);
+    void setForeColor(qint32 colour);
+    void setFontTransparent(bool transparent);
+    void setFont(const FontSpec &m_font);
+    const QFont &font() const { return m_font; }
 
-    double CurrentX = 0; // top-left corner of the next text, mm
-    double CurrentY = 0;
-    void Print(const QString &text);
-    double TextWidth(const QString &text) const;  // mm
-    double TextHeight(const QString &text) const; // mm
+    double currentX = 0; // top-left corner of the next text, mm
+    double currentY = 0;
+    void drawText(const QString &text);
+    double textWidth(const QString &text) const;  // mm
+    double textHeight(const QString &text) const; // mm
 
-    void Line(double x1, double y1, double x2, double y2, qint32 colour);
-    void Box(double x1, double y1, double x2, double y2, qint32 colour); // interior by fill
-    void FilledBox(double x1, double y1, double x2, double y2, qint32 colour);
-    void Circle(double x, double y, double radius, qint32 colour); // interior by fill
+    void line(double x1, double y1, double x2, double y2, qint32 colour);
+    void box(double x1, double y1, double x2, double y2, qint32 colour); // interior by fill
+    void filledBox(double x1, double y1, double x2, double y2, qint32 colour);
+    void circle(double x, double y, double radius, qint32 colour); // interior by fill
     // Draws the whole image stretched into the rectangle (mm).
-    void PaintPicture(const QImage &image, double x, double y, double width, double height);
+    void paintPicture(const QImage &m_image, double x, double y, double width, double height);
 
     // Millimetres to device pixels and back.
-    double ToPixelsX(double mm) const;
-    double ToPixelsY(double mm) const;
-    double ToMmX(double pixels) const;
-    double ToMmY(double pixels) const;
+    double toPixelsX(double mm) const;
+    double toPixelsY(double mm) const;
+    double toMmX(double pixels) const;
+    double toMmY(double pixels) const;
 
-    static QColor ToColor(qint32 colour); // 0x00BBGGRR to QColor
+    static QColor toColor(qint32 colour); // 0x00BBGGRR to QColor
 
 protected:
     // Starts painting on the device; dpi is the device's own, used for every conversion even
     // when DpiX/DpiY report something else (a driver that reports 0).
-    void Begin(QPaintDevice *device, double dpiX, double dpiY, bool smooth);
-    QPen LinePen(qint32 colour) const;
-    QBrush FillBrush() const;
+    void begin(QPaintDevice *device, double dpiX, double dpiY, bool smooth);
+    QPen linePen(qint32 colour) const;
+    QBrush fillBrush() const;
 
-    QPainter painter;
-    QFont font;
+    QPainter m_painter;
+    QFont m_font;
     // Device pixels of the top-left corner of the drawable area (the printable area's offset).
     QPointF origin;
 
@@ -90,15 +90,15 @@ class ImageTarget : public DrawingTarget
 public:
     ImageTarget(double widthMm, double heightMm, double dpi = 96);
     ~ImageTarget() override;
-    bool IsPrinter() const override { return false; }
-    double DpiX() const override { return dpi; }
-    double DpiY() const override { return dpi; }
-    QImage &Image() { return image; }
-    void Clear(); // white again
+    bool isPrinter() const override { return false; }
+    double dpiX() const override { return dpi; }
+    double dpiY() const override { return dpi; }
+    QImage &image() { return m_image; }
+    void clear(); // white again
 
 private:
     double dpi;
-    QImage image;
+    QImage m_image;
 };
 
 // Any paint device the printer seam hands over (a QPrinter or a PDF writer).
@@ -108,9 +108,9 @@ public:
     // originPixels: where the drawable area's top-left corner is, in device pixels.
     DeviceTarget(QPaintDevice *device, bool isPrinter, QPointF originPixels = {});
     ~DeviceTarget() override;
-    bool IsPrinter() const override { return printer; }
-    double DpiX() const override;
-    double DpiY() const override;
+    bool isPrinter() const override { return printer; }
+    double dpiX() const override;
+    double dpiY() const override;
 
 private:
     QPaintDevice *device;

@@ -22,69 +22,69 @@ public:
         : target(target)
         , deviceLevel(deviceLevel)
     {
-        const FontSpec &spec = style.Font;
+        const FontSpec &spec = style.font;
         if (!deviceLevel) {
             FontSpec withoutStrike = spec;
-            withoutStrike.Strikethru = False;
-            target.SetFont(withoutStrike);
+            withoutStrike.strikethru = False;
+            target.setFont(withoutStrike);
             return;
         }
         // Whole points at the device's own resolution, so both paths print the same size.
-        const double dpiY = target.ToPixelsY(25.4);
-        font = QFont(spec.Name);
-        font.setPixelSize(qMax(1, qRound(qRound(spec.Size) * dpiY / 72)));
-        font.setWeight(spec.Bold != False ? QFont::Bold : QFont::Normal);
-        font.setItalic(spec.Italic != False);
-        font.setUnderline(spec.Underline != False);
-        font.setStrikeOut(spec.Strikethru != False);
+        const double dpiY = target.toPixelsY(25.4);
+        font = QFont(spec.name);
+        font.setPixelSize(qMax(1, qRound(qRound(spec.size) * dpiY / 72)));
+        font.setWeight(spec.bold != False ? QFont::Bold : QFont::Normal);
+        font.setItalic(spec.italic != False);
+        font.setUnderline(spec.underline != False);
+        font.setStrikeOut(spec.strikethru != False);
     }
 
-    double Width(const QString &text) const
+    double width(const QString &text) const
     {
         if (!deviceLevel)
-            return target.TextWidth(text);
-        return target.ToMmX(Metrics().horizontalAdvance(text));
+            return target.textWidth(text);
+        return target.toMmX(metrics().horizontalAdvance(text));
     }
 
-    double Height(const QString &text) const
+    double height(const QString &text) const
     {
         if (!deviceLevel)
-            return target.TextHeight(text);
-        return target.ToMmY(Metrics().height());
+            return target.textHeight(text);
+        return target.toMmY(metrics().height());
     }
 
-    void Draw(const QString &text, double x, double y, qint32 colour)
+    void draw(const QString &text, double x, double y, qint32 colour)
     {
-        target.SetForeColor(colour);
+        target.setForeColor(colour);
         if (!deviceLevel) {
-            target.SetFontTransparent(true);
-            target.CurrentX = x;
-            target.CurrentY = y;
-            target.Print(text);
+            target.setFontTransparent(true);
+            target.currentX = x;
+            target.currentY = y;
+            target.drawText(text);
             return;
         }
         // Device-level text is placed on whole tenths of a millimetre.
         x = std::nearbyint(x * 10) / 10;
         y = std::nearbyint(y * 10) / 10;
-        QPainter &painter = target.Painter();
+        QPainter &painter = target.painter();
         painter.save();
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setFont(font);
-        painter.setPen(DrawingTarget::ToColor(colour));
-        painter.drawText(QPointF(target.ToPixelsX(x), target.ToPixelsY(y) + Metrics().ascent()),
+        painter.setPen(DrawingTarget::toColor(colour));
+        painter.drawText(QPointF(target.toPixelsX(x), target.toPixelsY(y) + metrics().ascent()),
                          text);
         painter.restore();
     }
 
 private:
-    QFontMetricsF Metrics() const { return QFontMetricsF(font, target.Painter().device()); }
+    QFontMetricsF metrics() const { return QFontMetricsF(font, target.painter().device()); }
 
     DrawingTarget &target;
     bool deviceLevel;
     QFont font;
 };
 
-Anchor HorizontalAnchor(int position)
+Anchor horizontalAnchor(int position)
 {
     switch (position) {
     case 1:
@@ -104,7 +104,7 @@ Anchor HorizontalAnchor(int position)
     }
 }
 
-Anchor VerticalAnchor(int position)
+Anchor verticalAnchor(int position)
 {
     if (position < 1 || position > 9)
         return None;
@@ -113,7 +113,7 @@ Anchor VerticalAnchor(int position)
 
 // Offset of a text of extent `text` in a box of extent `box`: 1 mm in at the start, centred,
 // or 1 mm in from the end; the top start is flush with the box.
-double Offset(Anchor anchor, double box, double text, double startInset)
+double offset(Anchor anchor, double box, double text, double startInset)
 {
     switch (anchor) {
     case Start:
@@ -127,7 +127,7 @@ double Offset(Anchor anchor, double box, double text, double startInset)
     }
 }
 
-QPointF MoonCentre(int position, double x0, double y0, double w, double h)
+QPointF moonCentre(int position, double x0, double y0, double w, double h)
 {
     switch (position) {
     case 1:
@@ -145,48 +145,48 @@ QPointF MoonCentre(int position, double x0, double y0, double w, double h)
 }
 } // namespace
 
-void DrawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
+void drawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
                   DrawingTarget &target, double resolutionFactor, const TextStyle &style)
 {
-    const DateGridObject &grid = CurrentCalendar().Grid;
+    const DateGridObject &grid = currentCalendar().grid;
     const bool title = column == 0 && row == 0;
-    QString text = title ? GridTitle() : GridCells(row, column).CellText;
+    QString text = title ? gridTitle() : gridCells(row, column).cellText;
     const double w = title ? 7 * colW : colW;
     const double h = rowH;
 
     TextWriter writer(target, style, gdiMode == 1);
-    double tw = writer.Width(text);
-    const double th = writer.Height(text);
+    double tw = writer.width(text);
+    const double th = writer.height(text);
     if (title) {
         // An empty title is as short as it gets, even in a grid of negative width.
         while (!text.isEmpty() && w < tw) {
             text.chop(1);
-            tw = writer.Width(text);
+            tw = writer.width(text);
         }
     } else if (row == 1 && tw > w) {
         text = text.left(3);
-        tw = writer.Width(text);
+        tw = writer.width(text);
     }
 
-    const double dx = Offset(HorizontalAnchor(style.Position), w, tw, 1);
-    const double dy = Offset(VerticalAnchor(style.Position), h, th, 0);
-    double x0 = grid.Left;
-    double y0 = grid.Top;
+    const double dx = offset(horizontalAnchor(style.position), w, tw, 1);
+    const double dy = offset(verticalAnchor(style.position), h, th, 0);
+    double x0 = grid.left;
+    double y0 = grid.top;
     if (!title) {
-        const int band = row - (grid.YearTitle.Shown != False ? 0 : 1)
-                         - (grid.DayNames.Shown != False ? 0 : 1);
+        const int band = row - (grid.yearTitle.shown != False ? 0 : 1)
+                         - (grid.dayNames.shown != False ? 0 : 1);
         x0 += (column - 1) * w;
         y0 += band * h;
     }
-    writer.Draw(text, x0 + dx, y0 + dy, style.ForeColour);
+    writer.draw(text, x0 + dx, y0 + dy, style.foreColour);
 
-    const quint8 phase = title ? 0 : quint8(GridCells(row, column).MoonPhase);
-    if (grid.MoonPhases.Shown != False && (phase == 1 || phase == 3)) {
-        const QPointF centre = MoonCentre(grid.MoonPhases.Position, x0, y0, w, h);
-        target.SetFillStyle(DrawingTarget::FillSolid);
-        target.SetFillColor(phase == 1 ? Black : White);
-        target.Circle(centre.x(), centre.y(),
+    const quint8 phase = title ? 0 : quint8(gridCells(row, column).moonPhase);
+    if (grid.moonPhases.shown != False && (phase == 1 || phase == 3)) {
+        const QPointF centre = moonCentre(grid.moonPhases.position, x0, y0, w, h);
+        target.setFillStyle(DrawingTarget::FillSolid);
+        target.setFillColor(phase == 1 ? Black : White);
+        target.circle(centre.x(), centre.y(),
                       resolutionFactor == 1 ? 0.95 : 0.25 * resolutionFactor, Black);
     }
-    target.SetFillStyle(DrawingTarget::FillNone);
+    target.setFillStyle(DrawingTarget::FillNone);
 }

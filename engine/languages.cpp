@@ -6,24 +6,24 @@ namespace {
 constexpr int Count = 6;
 const QString Error = QStringLiteral("{ERROR}");
 
-std::array<LanguageEntry, Count> &Languages()
+std::array<LanguageEntry, Count> &languages()
 {
     static std::array<LanguageEntry, Count> table;
     return table;
 }
 
-const LanguageEntry *Entry(qint16 language)
+const LanguageEntry *entryOf(qint16 language)
 {
     if (language < 1 || language > Count)
         return nullptr;
-    const LanguageEntry &entry = Languages()[language - 1];
-    return entry.Name.isEmpty() ? nullptr : &entry;
+    const LanguageEntry &entry = languages()[language - 1];
+    return entry.name.isEmpty() ? nullptr : &entry;
 }
 } // namespace
 
-void InitLanguages()
+void initLanguages()
 {
-    Languages() = {{
+    languages() = {{
         {QStringLiteral("English"),
          {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"},
          {"January", "February", "March", "April", "May", "June", "July", "August", "September",
@@ -51,34 +51,34 @@ void InitLanguages()
     }};
 }
 
-qint16 LanguageCount()
+qint16 languageCount()
 {
     return Count;
 }
 
-QString LanguageName(qint16 language)
+QString languageName(qint16 language)
 {
-    const LanguageEntry *entry = Entry(language);
-    return entry ? entry->Name : Error;
+    const LanguageEntry *entry = entryOf(language);
+    return entry ? entry->name : Error;
 }
 
-QString DayName(qint16 language, qint16 day)
+QString dayName(qint16 language, qint16 day)
 {
-    const LanguageEntry *entry = Entry(language);
-    return entry && day >= 1 && day <= 7 ? entry->DayNames[day - 1] : Error;
+    const LanguageEntry *entry = entryOf(language);
+    return entry && day >= 1 && day <= 7 ? entry->dayNames[day - 1] : Error;
 }
 
-QString MonthName(qint16 language, qint16 month)
+QString monthName(qint16 language, qint16 month)
 {
-    const LanguageEntry *entry = Entry(language);
-    return entry && month >= 1 && month <= 12 ? entry->MonthNames[month - 1] : Error;
+    const LanguageEntry *entry = entryOf(language);
+    return entry && month >= 1 && month <= 12 ? entry->monthNames[month - 1] : Error;
 }
 
-qint16 LanguageIndex(const QString &name)
+qint16 languageIndex(const QString &name)
 {
     const QString wanted = name.trimmed();
     for (qint16 language = 1; language <= Count; ++language)
-        if (LanguageName(language).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (languageName(language).compare(wanted, Qt::CaseInsensitive) == 0)
             return language;
     return 0;
 }

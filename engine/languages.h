@@ -6,16 +6,16 @@
 // out of range (a calendar file may carry one) gives "{ERROR}" rather than failing.
 
 struct LanguageEntry {
-    QString Name;
-    QString DayNames[7];    // Monday to Sunday
-    QString MonthNames[12]; // January to December
+    QString name;
+    QString dayNames[7];    // Monday to Sunday
+    QString monthNames[12]; // January to December
 };
 
 // Fills the table; called once at start-up, harmless to call again.
-void InitLanguages();
-qint16 LanguageCount();
-QString LanguageName(qint16 language);
-QString DayName(qint16 language, qint16 day);
-QString MonthName(qint16 language, qint16 month);
+void initLanguages();
+qint16 languageCount();
+QString languageName(qint16 language);
+QString dayName(qint16 language, qint16 day);
+QString monthName(qint16 language, qint16 month);
 // The language whose name equals name, ignoring case and name's outer spaces; 0 for none.
-qint16 LanguageIndex(const QString &name);
+qint16 languageIndex(const QString &name);

@@ -11,47 +11,47 @@ constexpr double JulianAtMidnight = 1721056.5;
 constexpr double Epoch = 2415020;   // 1899 December 31, 12 h UT
 constexpr qint32 EpochDay = 693963; // day number of the epoch's date
 
-quint8 Table[12][31];
+quint8 table[12][31];
 
 // DayNumber counts a leap day in every fourth year, so in 2100 or 2700 the year's last day
 // number is 1 January of the next year: its phase must not land on this year's 1 January.
-void Mark(qint32 dayNumber, int year, quint8 code)
+void mark(qint32 dayNumber, int year, quint8 code)
 {
-    const Date date = DayNumberToDate(dayNumber);
-    if (date.Year == year)
-        Table[date.Month - 1][date.Day - 1] = code;
+    const Date date = dayNumberToDate(dayNumber);
+    if (date.year == year)
+        table[date.month - 1][date.day - 1] = code;
 }
 } // namespace
 
-double FloorOf(double x)
+double floorOf(double x)
 {
     const double whole = std::trunc(x);
     return x < 0 ? whole - 1 : whole;
 }
 
-double FracOf(double x)
+double fracOf(double x)
 {
-    return x - FloorOf(x);
+    return x - floorOf(x);
 }
 
-double Reduce360(double x)
+double reduce360(double x)
 {
-    return x - 360 * FloorOf(x / 360);
+    return x - 360 * floorOf(x / 360);
 }
 
-qint32 DayOfYear(int day, int month, int year)
+qint32 dayOfYear(int day, int month, int year)
 {
     static const int start[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     return start[month - 1] + day + (month >= 3 && year % 4 == 0 ? 1 : 0);
 }
 
-qint32 DayNumber(int day, int month, int year)
+qint32 dayNumber(int day, int month, int year)
 {
-    return 365 * year + (year + 3) / 4 + DayOfYear(day, month, year) + (year + 399) / 400
+    return 365 * year + (year + 3) / 4 + dayOfYear(day, month, year) + (year + 399) / 400
            - (year + 99) / 100 + 2;
 }
 
-Date DayNumberToDate(qint32 dayNumber)
+Date dayNumberToDate(qint32 dayNumber)
 {
     const double z = double(dayNumber) + JulianOffset;
     const double alpha = std::floor((z - 1867216.25) / 36524.25);
@@ -61,25 +61,25 @@ Date DayNumberToDate(qint32 dayNumber)
     const double d = std::floor(365.25 * c);
     const double e = std::floor((b - d) / 30.6001);
     Date date;
-    date.Day = int(std::floor(b - d - std::floor(30.6001 * e)));
-    date.Month = int(e <= 13 ? e - 1 : e - 13);
-    date.Year = int(date.Month < 3 ? c - 4715 : c - 4716);
+    date.day = int(std::floor(b - d - std::floor(30.6001 * e)));
+    date.month = int(e <= 13 ? e - 1 : e - 13);
+    date.year = int(date.month < 3 ? c - 4715 : c - 4716);
     return date;
 }
 
-PhaseInstant TruePhase(double k, double T)
+PhaseInstant truePhase(double k, double T)
 {
     const double T2 = T * T;
     const double P = 29.53 * k;
     const double a = (166.56 + (132.87 - 0.009173 * T) * T) * Radians;
     const double Q
         = 0.00058868 * k + (0.0001178 - 0.000000155 * T) * T2 + 0.00033 * std::sin(a) + 0.75933;
-    double M = 359.2242 + 360 * FracOf(k / 12.36886) - (0.0000333 + 0.00000347 * T) * T2;
-    double Mp = 306.0253 + 360 * FracOf(k / 0.9330851) + (0.0107306 + 0.00001236 * T) * T2;
-    double F = 21.2964 + 360 * FracOf(k / 0.9214926) - (0.0016528 + 0.00000239 * T) * T2;
-    M = Reduce360(M) * Radians;
-    Mp = Reduce360(Mp) * Radians;
-    F = Reduce360(F) * Radians;
+    double M = 359.2242 + 360 * fracOf(k / 12.36886) - (0.0000333 + 0.00000347 * T) * T2;
+    double Mp = 306.0253 + 360 * fracOf(k / 0.9330851) + (0.0107306 + 0.00001236 * T) * T2;
+    double F = 21.2964 + 360 * fracOf(k / 0.9214926) - (0.0016528 + 0.00000239 * T) * T2;
+    M = reduce360(M) * Radians;
+    Mp = reduce360(Mp) * Radians;
+    F = reduce360(F) * Radians;
     const double c = (0.1734 - 0.000393 * T) * std::sin(M) + 0.0021 * std::sin(2 * M)
                      - 0.4068 * std::sin(Mp) + 0.0161 * std::sin(2 * Mp) - 0.0004 * std::sin(3 * Mp)
                      + 0.0104 * std::sin(2 * F) - 0.0051 * std::sin(M + Mp)
@@ -92,51 +92,51 @@ PhaseInstant TruePhase(double k, double T)
     return {qint32(whole + s), q - s};
 }
 
-Phases PhasesOf(double lunation)
+Phases phasesOf(double lunation)
 {
-    return {lunation, TruePhase(lunation, lunation / 1236.85),
-            TruePhase(lunation + 0.5, (lunation + 0.5) / 1236.85)};
+    return {lunation, truePhase(lunation, lunation / 1236.85),
+            truePhase(lunation + 0.5, (lunation + 0.5) / 1236.85)};
 }
 
-Phases PhasesNear(int day, int month, int year)
+Phases phasesNear(int day, int month, int year)
 {
-    const double base = DayNumber(31, 12, year - 1) + JulianAtMidnight - Epoch;
-    const double t = DayNumber(day, month, year) + JulianAtMidnight - Epoch;
-    return PhasesOf(FloorOf((year - 1900 + (t - base) / 365) * 12.3685 + 0.5));
+    const double base = dayNumber(31, 12, year - 1) + JulianAtMidnight - Epoch;
+    const double t = dayNumber(day, month, year) + JulianAtMidnight - Epoch;
+    return phasesOf(floorOf((year - 1900 + (t - base) / 365) * 12.3685 + 0.5));
 }
 
-qint32 DayOfInstant(const PhaseInstant &instant)
+qint32 dayOfInstant(const PhaseInstant &instant)
 {
-    return instant.Days + EpochDay + (instant.Fraction > 0.5 ? 1 : 0);
+    return instant.days + EpochDay + (instant.fraction > 0.5 ? 1 : 0);
 }
 
-void ComputeMoonPhases(qint16 year)
+void computeMoonPhases(qint16 year)
 {
-    std::memset(Table, NoPhase, sizeof Table);
-    const qint32 first = DayNumber(1, 1, year);
-    const qint32 last = DayNumber(31, 12, year);
-    const Date start = DayNumberToDate(first - 29);
+    std::memset(table, NoPhase, sizeof table);
+    const qint32 first = dayNumber(1, 1, year);
+    const qint32 last = dayNumber(31, 12, year);
+    const Date start = dayNumberToDate(first - 29);
     // The year's lunations are stepped one by one from the one found before the year: the
     // lunation estimate drifts by whole lunations far from 1900, stepping does not.
-    double lunation = PhasesNear(start.Day, start.Month, start.Year).Lunation;
+    double lunation = phasesNear(start.day, start.month, start.year).lunation;
     for (int i = 0; i < 16; ++i, ++lunation) {
-        const Phases phases = PhasesOf(lunation);
-        const qint32 newDay = DayOfInstant(phases.New);
+        const Phases phases = phasesOf(lunation);
+        const qint32 newDay = dayOfInstant(phases.newMoon);
         if (newDay > last)
             break;
         if (newDay >= first)
-            Mark(newDay, year, NewMoon);
-        const qint32 fullDay = DayOfInstant(phases.Full);
+            mark(newDay, year, NewMoon);
+        const qint32 fullDay = dayOfInstant(phases.full);
         if (fullDay >= first && fullDay <= last)
-            Mark(fullDay, year, FullMoon);
+            mark(fullDay, year, FullMoon);
     }
 }
 
-quint8 MoonPhaseOn(qint16 month, qint16 day)
+quint8 moonPhaseOn(qint16 month, qint16 day)
 {
     if (month < 1 || month > 12 || day < 1 || day > 31)
         return NoPhase;
-    return Table[month - 1][day - 1];
+    return table[month - 1][day - 1];
 }
 
 } // namespace Moon

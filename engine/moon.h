@@ -13,39 +13,39 @@ constexpr quint8 FullMoon = 3;
 
 // A phase instant: Julian Date = 2415020 + Days + Fraction, 0 <= Fraction < 1.
 struct PhaseInstant {
-    qint32 Days = 0;
-    double Fraction = 0;
+    qint32 days = 0;
+    double fraction = 0;
 };
 
 struct Date {
-    int Day = 0;
-    int Month = 0;
-    int Year = 0;
+    int day = 0;
+    int month = 0;
+    int year = 0;
 };
 
-void ComputeMoonPhases(qint16 year);
+void computeMoonPhases(qint16 year);
 // The code for a day of the year computed last (month 1-12, day 1-31); 0 outside that range.
-quint8 MoonPhaseOn(qint16 month, qint16 day);
+quint8 moonPhaseOn(qint16 month, qint16 day);
 
 // Days counted so that 1 January 2000 is 730488; the Julian Date at 0 h UT is this + 1721056.5.
-qint32 DayNumber(int day, int month, int year);
-qint32 DayOfYear(int day, int month, int year);
-Date DayNumberToDate(qint32 dayNumber);
+qint32 dayNumber(int day, int month, int year);
+qint32 dayOfYear(int day, int month, int year);
+Date dayNumberToDate(qint32 dayNumber);
 // The new moon of a lunation (0 = the new moon of 1 January 1900) and the full moon after it.
 struct Phases {
-    double Lunation = 0;
-    PhaseInstant New;
-    PhaseInstant Full;
+    double lunation = 0;
+    PhaseInstant newMoon;
+    PhaseInstant full;
 };
 // The phases of the lunation nearest the date.
-Phases PhasesNear(int day, int month, int year);
-Phases PhasesOf(double lunation);
+Phases phasesNear(int day, int month, int year);
+Phases phasesOf(double lunation);
 // The new moon of lunation k, or with k + 0.5 the full moon after it; T in Julian centuries.
-PhaseInstant TruePhase(double k, double T);
+PhaseInstant truePhase(double k, double T);
 // The Universal Time day number on which an instant falls.
-qint32 DayOfInstant(const PhaseInstant &instant);
-double FloorOf(double x);
-double FracOf(double x);
-double Reduce360(double x);
+qint32 dayOfInstant(const PhaseInstant &instant);
+double floorOf(double x);
+double fracOf(double x);
+double reduce360(double x);
 
 } // namespace Moon

@@ -17,7 +17,7 @@ constexpr qint64 HeaderBytes = 4;
 
 // A placeable metafile starts with its key; a bare one with its type (1 or 2) and a header
 // of 9 words.
-bool LooksLikeMetafile(const QByteArray &start)
+bool looksLikeMetafile(const QByteArray &start)
 {
     if (start.size() < HeaderBytes)
         return false;
@@ -51,7 +51,7 @@ public:
     WmfPlayer &operator=(const WmfPlayer &) = delete;
 
     // Converts the metafile to SVG text; extent in HiMetric.
-    wmf_error_t Convert(QByteArray bytes, QByteArray &svg, QSizeF &extent)
+    wmf_error_t convert(QByteArray bytes, QByteArray &svg, QSizeF &extent)
     {
         if (status != wmf_E_None)
             return status;
@@ -90,7 +90,7 @@ private:
     wmf_error_t status = wmf_E_None;
 };
 
-QString WmfDescription(wmf_error_t status)
+QString wmfDescription(wmf_error_t status)
 {
     switch (status) {
     case wmf_E_InsMem:
@@ -103,7 +103,7 @@ QString WmfDescription(wmf_error_t status)
     }
 }
 
-int WmfCode(wmf_error_t status)
+int wmfCode(wmf_error_t status)
 {
     switch (status) {
     case wmf_E_InsMem:
@@ -115,14 +115,14 @@ int WmfCode(wmf_error_t status)
     }
 }
 
-bool SwapsSides(QImageIOHandler::Transformations transformation)
+bool swapsSides(QImageIOHandler::Transformations transformation)
 {
     return transformation.testFlag(QImageIOHandler::TransformationRotate90);
 }
 
 // A format that cannot be decoded scaled (BMP) is decoded at full size first, which Qt refuses
 // beyond its allocation limit: that is a lack of memory, not an unknown format.
-bool TooLargeToDecode(const QImageReader &reader, QImage::Format format, QSize full)
+bool tooLargeToDecode(const QImageReader &reader, QImage::Format format, QSize full)
 {
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
     if (limit <= 0 || reader.supportsOption(QImageIOHandler::ScaledSize))
@@ -134,83 +134,83 @@ bool TooLargeToDecode(const QImageReader &reader, QImage::Format format, QSize f
 
 } // namespace
 
-bool PictureLoader::Fail(int code, const QString &description)
+bool PictureLoader::fail(int code, const QString &description)
 {
-    error = {code, description};
+    m_error = {code, description};
     return false;
 }
 
-bool PictureLoader::Open(const QString &file)
+bool PictureLoader::open(const QString &file)
 {
     path = file;
-    kind = PictureKind::None;
+    m_kind = PictureKind::None;
     extent = {};
     pixels = {};
     svg.clear();
-    error = {};
+    m_error = {};
 
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
         if (!QFileInfo::exists(path))
-            return Fail(PictureError::FileNotFound, QStringLiteral("File not found"));
+            return fail(PictureError::FileNotFound, QStringLiteral("File not found"));
         // The file is there but cannot be read: locked or withheld by another program.
-        return Fail(PictureError::InUse, in.errorString());
+        return fail(PictureError::InUse, in.errorString());
     }
-    if (LooksLikeMetafile(in.peek(HeaderBytes)))
-        return OpenMetafile(in.readAll());
+    if (looksLikeMetafile(in.peek(HeaderBytes)))
+        return openMetafile(in.readAll());
     in.close();
-    return OpenBitmap();
+    return openBitmap();
 }
 
-bool PictureLoader::OpenBitmap()
+bool PictureLoader::openBitmap()
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (!reader.canRead() || !size.isValid() || size.isEmpty())
-        return Fail(PictureError::InvalidPicture, reader.errorString());
-    if (SwapsSides(reader.transformation()))
+        return fail(PictureError::InvalidPicture, reader.errorString());
+    if (swapsSides(reader.transformation()))
         size.transpose();
-    kind = PictureKind::Bitmap;
+    m_kind = PictureKind::Bitmap;
     pixels = size;
     extent = QSizeF(size) * (HiMetricPerInch / BitmapDpi);
     return true;
 }
 
-bool PictureLoader::OpenMetafile(const QByteArray &bytes)
+bool PictureLoader::openMetafile(const QByteArray &bytes)
 {
     WmfPlayer player;
-    const wmf_error_t status = player.Convert(bytes, svg, extent);
+    const wmf_error_t status = player.convert(bytes, svg, extent);
     if (status != wmf_E_None)
-        return Fail(WmfCode(status), WmfDescription(status));
-    kind = PictureKind::Metafile;
+        return fail(wmfCode(status), wmfDescription(status));
+    m_kind = PictureKind::Metafile;
     pixels = (extent * (BitmapDpi / HiMetricPerInch)).toSize().expandedTo({1, 1});
     return true;
 }
 
-QImage PictureLoader::Decode(QSize size)
+QImage PictureLoader::decode(QSize size)
 {
-    error = {};
+    m_error = {};
     size = size.expandedTo({1, 1});
-    switch (kind) {
+    switch (m_kind) {
     case PictureKind::Bitmap:
-        return DecodeBitmap(size.boundedTo(pixels));
+        return decodeBitmap(size.boundedTo(pixels));
     case PictureKind::Metafile:
-        return DecodeMetafile(size);
+        return decodeMetafile(size);
     case PictureKind::None:
         break;
     }
-    if (error.code == 0)
-        error = {PictureError::InvalidPicture, QStringLiteral("Invalid picture")};
+    if (m_error.code == 0)
+        m_error = {PictureError::InvalidPicture, QStringLiteral("Invalid picture")};
     return {};
 }
 
-QImage PictureLoader::DecodeBitmap(QSize size)
+QImage PictureLoader::decodeBitmap(QSize size)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     // The reader scales before it turns the picture upright.
-    if (SwapsSides(reader.transformation()))
+    if (swapsSides(reader.transformation()))
         size.transpose();
     reader.setScaledSize(size);
     const QImage::Format format = reader.imageFormat();
@@ -218,25 +218,25 @@ QImage PictureLoader::DecodeBitmap(QSize size)
     if (!image.isNull())
         return image;
     if (reader.error() == QImageReader::DeviceError)
-        Fail(PictureError::DeviceIo, reader.errorString());
+        fail(PictureError::DeviceIo, reader.errorString());
     else if (QImage(size, QImage::Format_ARGB32).isNull()
-             || TooLargeToDecode(reader, format, pixels))
-        Fail(PictureError::OutOfMemory, QStringLiteral("Out of memory"));
+             || tooLargeToDecode(reader, format, pixels))
+        fail(PictureError::OutOfMemory, QStringLiteral("Out of memory"));
     else
-        Fail(PictureError::InvalidPicture, reader.errorString());
+        fail(PictureError::InvalidPicture, reader.errorString());
     return {};
 }
 
-QImage PictureLoader::DecodeMetafile(QSize size)
+QImage PictureLoader::decodeMetafile(QSize size)
 {
     QSvgRenderer renderer(svg);
     if (!renderer.isValid()) {
-        Fail(PictureError::InvalidPicture, QStringLiteral("Invalid picture"));
+        fail(PictureError::InvalidPicture, QStringLiteral("Invalid picture"));
         return {};
     }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
-        Fail(PictureError::OutOfMemory, QStringLiteral("Out of memory"));
+        fail(PictureError::OutOfMemory, QStringLiteral("Out of memory"));
         return {};
     }
     image.fill(Qt::transparent);

@@ -29,31 +29,31 @@ struct PictureError {
 class PictureLoader
 {
 public:
-    bool Open(const QString &path);
+    bool open(const QString &path);
 
-    PictureKind Kind() const { return kind; }
+    PictureKind kind() const { return m_kind; }
     // Extent in HiMetric (0.01 mm). Bitmaps count at 96 dpi, as on the screen.
-    QSizeF ExtentHiMetric() const { return extent; }
+    QSizeF extentHiMetric() const { return extent; }
     // Bitmaps: pixels once upright. Metafiles: the extent at 96 dpi.
-    QSize PixelSize() const { return pixels; }
+    QSize pixelSize() const { return pixels; }
 
     // The whole picture drawn into about size pixels (any proportions). A bitmap is never
     // decoded larger than it is. A null image on failure (see Error).
-    QImage Decode(QSize size);
+    QImage decode(QSize size);
 
-    const PictureError &Error() const { return error; }
+    const PictureError &error() const { return m_error; }
 
 private:
-    bool OpenBitmap();
-    bool OpenMetafile(const QByteArray &bytes);
-    QImage DecodeBitmap(QSize size);
-    QImage DecodeMetafile(QSize size);
-    bool Fail(int code, const QString &description);
+    bool openBitmap();
+    bool openMetafile(const QByteArray &bytes);
+    QImage decodeBitmap(QSize size);
+    QImage decodeMetafile(QSize size);
+    bool fail(int code, const QString &description);
 
     QString path;
-    PictureKind kind = PictureKind::None;
+    PictureKind m_kind = PictureKind::None;
     QSizeF extent;
     QSize pixels;
     QByteArray svg; // a metafile, converted to SVG
-    PictureError error;
+    PictureError m_error;
 };

@@ -1,7 +1,7 @@
 #include "engine/pictureobject.h"
 
-#include "platform/messages.h"
 #include "engine/drawingtarget.h"
+#include "platform/messages.h"
 #include "store/caldef.h"
 
 #include <QDir>
@@ -20,17 +20,17 @@ constexpr qint32 White = 0xFFFFFF;
 constexpr double MmPerInch = 25.4;
 constexpr qint64 CopyChunk = 1 << 20;
 
-bool ValidMonth(int month)
+bool validMonth(int month)
 {
     return month >= 1 && month <= 12;
 }
 
-MonthPicture &Entry(int month)
+MonthPicture &monthEntry(int month)
 {
-    return CurrentCalendar().Picture.Months[month - 1];
+    return currentCalendar().picture.months[month - 1];
 }
 
-bool IsRecognisedExtension(const QString &extension)
+bool isRecognisedExtension(const QString &extension)
 {
     static const QStringList known
         = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
@@ -38,14 +38,14 @@ bool IsRecognisedExtension(const QString &extension)
     return known.contains(extension);
 }
 
-bool SameFile(const QString &a, const QString &b)
+bool sameFile(const QString &a, const QString &b)
 {
     const QString canonical = QFileInfo(a).canonicalFilePath();
     return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
 // Copies in bounded pieces and replaces the target only once the copy is complete.
-bool CopyFile(const QString &source, const QString &target, QString *error)
+bool copyFile(const QString &source, const QString &target, QString *error)
 {
     QFile in(source);
     QSaveFile out(target);
@@ -71,93 +71,93 @@ bool CopyFile(const QString &source, const QString &target, QString *error)
 }
 
 // Device pixels of a length in millimetres; without a known dpi, the picture's own size.
-int DevicePixels(double mm, double dpi, int ownPixels)
+int devicePixels(double mm, double dpi, int ownPixels)
 {
     return dpi > 0 ? qMax(1, static_cast<int>(std::ceil(mm * dpi / MmPerInch))) : ownPixels;
 }
 
 } // namespace
 
-QString MonthPicturePath(int month, const QString &extension)
+QString monthPicturePath(int month, const QString &extension)
 {
     const QString name
         = QStringLiteral("img_%1.%2").arg(month, 2, 10, QLatin1Char('0')).arg(extension);
-    return QDir(CalendarFolderPath(CurrentCalendar().Header.FolderName)).filePath(name);
+    return QDir(calendarFolderPath(currentCalendar().header.folderName)).filePath(name);
 }
 
-void ClearMonthPictures()
+void clearMonthPictures()
 {
-    for (MonthPicture &entry : CurrentCalendar().Picture.Months) {
-        entry.Month = -1;
-        entry.FileExtension.clear();
-        entry.FitMode = True;
+    for (MonthPicture &entry : currentCalendar().picture.months) {
+        entry.month = -1;
+        entry.fileExtension.clear();
+        entry.fitMode = True;
     }
 }
 
-void DrawPictureFrame(DrawingTarget &target, Flag selected)
+void drawPictureFrame(DrawingTarget &target, Flag selected)
 {
-    const PictureObject &object = CurrentCalendar().Picture;
+    const PictureObject &object = currentCalendar().picture;
     const bool isSelected = selected == True;
-    target.SetDrawWidth(isSelected ? 8 : 1);
-    target.SetFillColor(Cyan);
-    target.SetFillStyle(DrawingTarget::FillDownwardDiagonal);
-    target.Box(object.Left, object.Top, object.Left + object.Width, object.Top + object.Height,
+    target.setDrawWidth(isSelected ? 8 : 1);
+    target.setFillColor(Cyan);
+    target.setFillStyle(DrawingTarget::FillDownwardDiagonal);
+    target.box(object.left, object.top, object.left + object.width, object.top + object.height,
                isSelected ? Magenta : Cyan);
-    target.SetFillStyle(DrawingTarget::FillNone);
-    target.SetFillColor(White);
+    target.setFillStyle(DrawingTarget::FillNone);
+    target.setFillColor(White);
 }
 
-bool AssociatePicture(const QString &source, const QString &title, int month, QString *copyError)
+bool associatePicture(const QString &source, const QString &title, int month, QString *copyError)
 {
-    if (!ValidMonth(month))
+    if (!validMonth(month))
         return false;
     if (!title.contains(QLatin1Char('.'))) {
-        ShowWarning(QStringLiteral("Unable to associate this file, its type cannot be determined "
+        showWarning(QStringLiteral("Unable to associate this file, its type cannot be determined "
                                    "(doesn't appear to have an extension, i.e. \".jpeg\")."));
         return false;
     }
     QString extension = title.mid(title.lastIndexOf(QLatin1Char('.')) + 1).toLower();
-    if (!IsRecognisedExtension(extension)) {
+    if (!isRecognisedExtension(extension)) {
         const MessageRequest question{
             AppInfo::Title,
             QStringLiteral("This file does not appear to be of a recognised type, continue?"),
             MessageIcon::Warning, MessageButtons::YesNo, MessageReply::Yes};
-        if (ShowMessage(question) != MessageReply::Yes)
+        if (showMessage(question) != MessageReply::Yes)
             return false;
     }
-    MonthPicture &entry = Entry(month);
+    MonthPicture &entry = monthEntry(month);
     // Choosing the month's own stored copy again must not erase the very file to be copied.
     const bool ownCopy
-        = entry.Month != -1 && SameFile(source, MonthPicturePath(month, entry.FileExtension));
+        = entry.month != -1 && sameFile(source, monthPicturePath(month, entry.fileExtension));
     if (ownCopy) {
-        extension = entry.FileExtension;
+        extension = entry.fileExtension;
     } else {
-        ErasePicture(month);
-        if (!CopyFile(source, MonthPicturePath(month, extension), copyError))
+        erasePicture(month);
+        if (!copyFile(source, monthPicturePath(month, extension), copyError))
             return false;
     }
-    entry.Month = static_cast<qint16>(month);
-    entry.FileExtension = extension;
-    entry.FitMode = True;
+    entry.month = static_cast<qint16>(month);
+    entry.fileExtension = extension;
+    entry.fitMode = True;
     return true;
 }
 
-void ErasePicture(int month)
+void erasePicture(int month)
 {
-    if (!ValidMonth(month) || Entry(month).Month == -1)
+    if (!validMonth(month) || monthEntry(month).month == -1)
         return;
-    MonthPicture &entry = Entry(month);
-    const QString path = MonthPicturePath(month, entry.FileExtension);
-    entry.Month = -1;
-    entry.FileExtension.clear();
-    entry.FitMode = True;
+    MonthPicture &entry = monthEntry(month);
+    const QString path = monthPicturePath(month, entry.fileExtension);
+    entry.month = -1;
+    entry.fileExtension.clear();
+    entry.fitMode = True;
 
     if (!QFileInfo::exists(path))
         return;
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     QFile::remove(path);
     if (QFileInfo::exists(path))
-        ShowWarning(QStringLiteral("Attempt to erase old picture file \"") + path
+        showWarning(QStringLiteral("Attempt to erase old picture file \"") + path
                     + QStringLiteral("\" failed; is this file being held open by another "
                                      "program?")
                     + CRLF + CRLF
@@ -165,7 +165,7 @@ void ErasePicture(int month)
                                      "proceed."));
 }
 
-QRectF PicturePlacement(const QRectF &area, const QSizeF &pictureMm, bool bestFit)
+QRectF picturePlacement(const QRectF &area, const QSizeF &pictureMm, bool bestFit)
 {
     const double sx = area.width() / pictureMm.width();
     const double sy = area.height() / pictureMm.height();
@@ -177,7 +177,7 @@ QRectF PicturePlacement(const QRectF &area, const QSizeF &pictureMm, bool bestFi
             area.top() + (area.height() - size.height()) / 2, size.width(), size.height()};
 }
 
-QString PictureFailureMessage(int month, const PictureError &error)
+QString pictureFailureMessage(int month, const PictureError &error)
 {
     const QString prefix = QStringLiteral("Unable to display picture for month %1").arg(month);
     switch (error.code) {
@@ -197,15 +197,15 @@ QString PictureFailureMessage(int month, const PictureError &error)
     }
 }
 
-void DrawMonthPicture(int month, DrawingTarget &target)
+void drawMonthPicture(int month, DrawingTarget &target)
 {
-    if (!ValidMonth(month) || Entry(month).Month == -1)
+    if (!validMonth(month) || monthEntry(month).month == -1)
         return;
-    const MonthPicture &entry = Entry(month);
-    const QString path = MonthPicturePath(month, entry.FileExtension);
+    const MonthPicture &entry = monthEntry(month);
+    const QString path = monthPicturePath(month, entry.fileExtension);
     if (!QFileInfo::exists(path)) {
-        if (!target.IsPrinter())
-            ShowWarning(QStringLiteral("Unable to locate the linked picture object file '") + path
+        if (!target.isPrinter())
+            showWarning(QStringLiteral("Unable to locate the linked picture object file '") + path
                         + QStringLiteral("', please check that this file is present and not "
                                          "open in another program.")
                         + CRLF + CRLF
@@ -214,23 +214,23 @@ void DrawMonthPicture(int month, DrawingTarget &target)
         return;
     }
     PictureLoader loader;
-    if (!loader.Open(path)) {
-        ShowWarning(PictureFailureMessage(month, loader.Error()));
+    if (!loader.open(path)) {
+        showWarning(pictureFailureMessage(month, loader.error()));
         return;
     }
-    const PictureObject &object = CurrentCalendar().Picture;
-    const QRectF area(object.Left, object.Top, object.Width, object.Height);
+    const PictureObject &object = currentCalendar().picture;
+    const QRectF area(object.left, object.top, object.width, object.height);
     const QRectF placed
-        = PicturePlacement(area, loader.ExtentHiMetric() / 100, entry.FitMode == True);
+        = picturePlacement(area, loader.extentHiMetric() / 100, entry.fitMode == True);
     if (placed.isEmpty())
         return;
     // Decoded only as large as it is drawn, and dropped once painted.
-    const QSize pixels(DevicePixels(placed.width(), target.DpiX(), loader.PixelSize().width()),
-                       DevicePixels(placed.height(), target.DpiY(), loader.PixelSize().height()));
-    const QImage image = loader.Decode(pixels);
+    const QSize pixels(devicePixels(placed.width(), target.dpiX(), loader.pixelSize().width()),
+                       devicePixels(placed.height(), target.dpiY(), loader.pixelSize().height()));
+    const QImage image = loader.decode(pixels);
     if (image.isNull()) {
-        ShowWarning(PictureFailureMessage(month, loader.Error()));
+        showWarning(pictureFailureMessage(month, loader.error()));
         return;
     }
-    target.PaintPicture(image, placed.x(), placed.y(), placed.width(), placed.height());
+    target.paintPicture(image, placed.x(), placed.y(), placed.width(), placed.height());
 }

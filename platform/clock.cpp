@@ -3,7 +3,7 @@
 #include <cmath>
 
 namespace {
-std::function<QDateTime()> &ClockSource()
+std::function<QDateTime()> &clockSource()
 {
     static std::function<QDateTime()> source;
     return source;
@@ -12,23 +12,23 @@ std::function<QDateTime()> &ClockSource()
 const QDate OleEpoch(1899, 12, 30);
 } // namespace
 
-QDateTime Now()
+QDateTime now()
 {
-    return ClockSource() ? ClockSource()() : QDateTime::currentDateTime();
+    return clockSource() ? clockSource()() : QDateTime::currentDateTime();
 }
 
-void SetClock(std::function<QDateTime()> clock)
+void setClock(std::function<QDateTime()> clock)
 {
-    ClockSource() = std::move(clock);
+    clockSource() = std::move(clock);
 }
 
-double ToOleDate(const QDateTime &dateTime)
+double toOleDate(const QDateTime &dateTime)
 {
     const double days = double(OleEpoch.daysTo(dateTime.date()));
     return days + dateTime.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-QDateTime FromOleDate(double oleDate)
+QDateTime fromOleDate(double oleDate)
 {
     const double days = std::floor(oleDate);
     const qint64 msecs = qint64(std::llround((oleDate - days) * 86400000.0));

@@ -5,10 +5,10 @@
 #include <functional>
 
 // "Now" for folder names, the current year and the date rules; replaceable in tests.
-QDateTime Now();
+QDateTime now();
 // Installs another source of the current time; an empty function goes back to the system clock.
-void SetClock(std::function<QDateTime()> clock);
+void setClock(std::function<QDateTime()> clock);
 
 // Dates in calendar files: days since 1899-12-30 (local time), the fraction being the time of day.
-double ToOleDate(const QDateTime &dateTime);
-QDateTime FromOleDate(double oleDate);
+double toOleDate(const QDateTime &dateTime);
+QDateTime fromOleDate(double oleDate);

@@ -5,12 +5,12 @@ CancellingDialogs cancellingDialogs;
 Dialogs *installed = nullptr;
 } // namespace
 
-Dialogs &CurrentDialogs()
+Dialogs &currentDialogs()
 {
     return installed ? *installed : cancellingDialogs;
 }
 
-void InstallDialogs(Dialogs *dialogs)
+void installDialogs(Dialogs *dialogs)
 {
     installed = dialogs;
 }

@@ -21,12 +21,12 @@ class Dialogs
 {
 public:
     virtual ~Dialogs() = default;
-    virtual std::optional<FontChoice> ChooseFont(const FontChoice &initial) = 0;
-    virtual std::optional<qint32> ChooseColour(qint32 initial) = 0;
+    virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) = 0;
+    virtual std::optional<qint32> chooseColour(qint32 initial) = 0;
     // Empty when cancelled. filter as for QFileDialog ("Calendars (*.cal)").
-    virtual QString OpenFileName(const QString &title, const QString &folder, const QString &filter)
+    virtual QString openFileName(const QString &title, const QString &folder, const QString &filter)
         = 0;
-    virtual QString SaveFileName(const QString &title, const QString &suggestedPath,
+    virtual QString saveFileName(const QString &title, const QString &suggestedPath,
                                  const QString &filter)
         = 0;
 };
@@ -35,12 +35,12 @@ public:
 class CancellingDialogs : public Dialogs
 {
 public:
-    std::optional<FontChoice> ChooseFont(const FontChoice &) override { return {}; }
-    std::optional<qint32> ChooseColour(qint32) override { return {}; }
-    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<FontChoice> chooseFont(const FontChoice &) override { return {}; }
+    std::optional<qint32> chooseColour(qint32) override { return {}; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
 };
 
-Dialogs &CurrentDialogs();
+Dialogs &currentDialogs();
 // Installs an implementation owned by the caller; nullptr goes back to cancelling ones.
-void InstallDialogs(Dialogs *dialogs);
+void installDialogs(Dialogs *dialogs);

@@ -6,7 +6,7 @@ namespace {
 ConsoleMessages consoleMessages;
 Messages *installed = nullptr;
 
-QString ForConsole(const MessageRequest &request)
+QString forConsole(const MessageRequest &request)
 {
     QString text = request.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -20,44 +20,44 @@ MessageReply ConsoleMessages::show(const MessageRequest &request)
 {
     const bool toError
         = request.icon == MessageIcon::Warning || request.icon == MessageIcon::Critical;
-    const QByteArray line = ForConsole(request).toLocal8Bit() + '\n';
+    const QByteArray line = forConsole(request).toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), toError ? stderr : stdout);
     std::fflush(toError ? stderr : stdout);
     return request.defaultReply;
 }
 
-Messages &CurrentMessages()
+Messages &currentMessages()
 {
     return installed ? *installed : consoleMessages;
 }
 
-void InstallMessages(Messages *messages)
+void installMessages(Messages *messages)
 {
     installed = messages;
 }
 
-MessageReply ShowMessage(const MessageRequest &request)
+MessageReply showMessage(const MessageRequest &request)
 {
-    return CurrentMessages().show(request);
+    return currentMessages().show(request);
 }
 
-void ShowInformation(const QString &text, const QString &title)
+void showInformation(const QString &text, const QString &title)
 {
-    ShowMessage({title, text, MessageIcon::Information});
+    showMessage({title, text, MessageIcon::Information});
 }
 
-void ShowWarning(const QString &text, const QString &title)
+void showWarning(const QString &text, const QString &title)
 {
-    ShowMessage({title, text, MessageIcon::Warning});
+    showMessage({title, text, MessageIcon::Warning});
 }
 
-void ShowError(const QString &text, const QString &title)
+void showError(const QString &text, const QString &title)
 {
-    ShowMessage({title, text, MessageIcon::Critical});
+    showMessage({title, text, MessageIcon::Critical});
 }
 
-bool AskYesNo(const QString &text, MessageReply defaultReply, const QString &title)
+bool askYesNo(const QString &text, MessageReply defaultReply, const QString &title)
 {
-    return ShowMessage({title, text, MessageIcon::Question, MessageButtons::YesNo, defaultReply})
+    return showMessage({title, text, MessageIcon::Question, MessageButtons::YesNo, defaultReply})
            == MessageReply::Yes;
 }

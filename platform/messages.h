@@ -34,14 +34,14 @@ public:
     MessageReply show(const MessageRequest &request) override;
 };
 
-Messages &CurrentMessages();
+Messages &currentMessages();
 // Installs an implementation owned by the caller; nullptr goes back to the console.
-void InstallMessages(Messages *messages);
+void installMessages(Messages *messages);
 
-MessageReply ShowMessage(const MessageRequest &request);
-void ShowInformation(const QString &text, const QString &title = AppInfo::Title);
-void ShowWarning(const QString &text, const QString &title = AppInfo::Title);
-void ShowError(const QString &text, const QString &title = AppInfo::Title);
+MessageReply showMessage(const MessageRequest &request);
+void showInformation(const QString &text, const QString &title = AppInfo::Title);
+void showWarning(const QString &text, const QString &title = AppInfo::Title);
+void showError(const QString &text, const QString &title = AppInfo::Title);
 // A Yes/No question; true for Yes.
-bool AskYesNo(const QString &text, MessageReply defaultReply = MessageReply::No,
+bool askYesNo(const QString &text, MessageReply defaultReply = MessageReply::No,
               const QString &title = AppInfo::Title);

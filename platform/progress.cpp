@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-int ProgressPercent(int divisor, int total)
+int progressPercent(int divisor, int total)
 {
     if (total <= 0)
         return 0;

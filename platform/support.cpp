@@ -11,19 +11,19 @@
 #include <QUrl>
 
 namespace {
-QString &ResourceFolderValue()
+QString &resourceFolderValue()
 {
     static QString value;
     return value;
 }
 
-std::function<void(int)> &HelpViewer()
+std::function<void(int)> &helpViewer()
 {
     static std::function<void(int)> viewer;
     return viewer;
 }
 
-QString WithoutTrailingSeparator(QString path)
+QString withoutTrailingSeparator(QString path)
 {
     while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
         path.chop(1);
@@ -31,64 +31,64 @@ QString WithoutTrailingSeparator(QString path)
 }
 } // namespace
 
-QString DocumentsFolder()
+QString documentsFolder()
 {
-    return WithoutTrailingSeparator(
+    return withoutTrailingSeparator(
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
-QString TempFolder()
+QString tempFolder()
 {
-    return WithoutTrailingSeparator(QDir::tempPath());
+    return withoutTrailingSeparator(QDir::tempPath());
 }
 
-void MakeFolder(const QString &path)
+void makeFolder(const QString &path)
 {
     QDir().mkpath(path);
 }
 
-QString ResourceFolder()
+QString resourceFolder()
 {
-    if (ResourceFolderValue().isEmpty())
-        InitialiseResourceFolder();
-    return ResourceFolderValue();
+    if (resourceFolderValue().isEmpty())
+        initialiseResourceFolder();
+    return resourceFolderValue();
 }
 
-void InitialiseResourceFolder()
+void initialiseResourceFolder()
 {
-    const QString documents = DocumentsFolder();
+    const QString documents = documentsFolder();
     // Without a documents folder the calendars go to the home folder, which always exists.
     const QString base = documents.isEmpty() ? QDir::homePath() : documents;
-    ResourceFolderValue() = QDir(base).filePath(QStringLiteral("Calendars"));
-    if (!QDir(ResourceFolderValue()).exists())
-        MakeFolder(ResourceFolderValue());
+    resourceFolderValue() = QDir(base).filePath(QStringLiteral("Calendars"));
+    if (!QDir(resourceFolderValue()).exists())
+        makeFolder(resourceFolderValue());
 }
 
-QString ProgramFolder()
+QString programFolder()
 {
-    return WithoutTrailingSeparator(QCoreApplication::applicationDirPath());
+    return withoutTrailingSeparator(QCoreApplication::applicationDirPath());
 }
 
-void OpenWithShell(const QString &target)
+void openWithShell(const QString &target)
 {
     BusyCursor busy;
     const QUrl url = QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);
     if (!url.isValid())
-        ShowWarning(QStringLiteral("Unable to open ") + target + QStringLiteral(" - ")
+        showWarning(QStringLiteral("Unable to open ") + target + QStringLiteral(" - ")
                     + url.errorString());
     else
         QDesktopServices::openUrl(url);
 }
 
-void ShowHelp(int topic)
+void showHelp(int topic)
 {
-    if (HelpViewer())
-        HelpViewer()(topic);
+    if (helpViewer())
+        helpViewer()(topic);
 }
 
-void InstallHelpViewer(std::function<void(int topic)> viewer)
+void installHelpViewer(std::function<void(int topic)> viewer)
 {
-    HelpViewer() = std::move(viewer);
+    helpViewer() = std::move(viewer);
 }
 
 BusyCursor::BusyCursor()

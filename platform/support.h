@@ -7,26 +7,26 @@
 // Small platform helpers that every window uses. Paths carry no trailing separator.
 
 // The user's documents folder; empty when the system cannot tell.
-QString DocumentsFolder();
+QString documentsFolder();
 // The system's temporary folder; empty on failure.
-QString TempFolder();
+QString tempFolder();
 // Creates the folder (and missing parents); every error is ignored.
-void MakeFolder(const QString &path);
+void makeFolder(const QString &path);
 
 // The folder that holds every calendar folder: documents folder + "/Calendars".
-QString ResourceFolder();
+QString resourceFolder();
 // Fixes the resource folder (start-up) and creates it when missing.
-void InitialiseResourceFolder();
+void initialiseResourceFolder();
 // The program's own folder (where the print log goes when it can be written).
-QString ProgramFolder();
+QString programFolder();
 
 // Asks the desktop to open a document path or web address; a warning box on failure.
-void OpenWithShell(const QString &target);
+void openWithShell(const QString &target);
 
 // Shows the help window at a topic number (see helptopics.h); a negative topic shows the
 // contents. The window layer installs the viewer; without one nothing is shown.
-void ShowHelp(int topic);
-void InstallHelpViewer(std::function<void(int topic)> viewer);
+void showHelp(int topic);
+void installHelpViewer(std::function<void(int topic)> viewer);
 
 // Shows the busy (hourglass) pointer for the lifetime of the guard.
 class BusyCursor

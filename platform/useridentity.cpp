@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 namespace {
-QString &Override()
+QString & override()
 {
     static QString value;
     return value;
 }
 
-QString Derived()
+QString derived()
 {
     // The account, not the environment: HOME and USER may be changed for one program run.
     const passwd *account = getpwuid(geteuid());
@@ -33,15 +33,15 @@ QString Derived()
 }
 } // namespace
 
-QString UserIdentity()
+QString userIdentity()
 {
-    if (!Override().isEmpty())
-        return Override();
-    static const QString derived = Derived();
-    return derived;
+    if (!override().isEmpty())
+        return override();
+    static const QString identity = derived();
+    return identity;
 }
 
-void SetUserIdentity(const QString &identity)
+void setUserIdentity(const QString &identity)
 {
-    Override() = identity;
+    override() = identity;
 }

@@ -14,55 +14,55 @@
 
 namespace {
 
-double MmToScreenPixels(double millimetres)
+double mmToScreenPixels(double millimetres)
 {
     return millimetres * ScreenDpi / 25.4;
 }
 
 // The grid and the picture object both keep their area as Left, Top, Width, Height (mm).
 template<typename PageObject>
-void PlaceArea(PageObject &object, float left, float top, float width, float height)
+void placeArea(PageObject &object, float left, float top, float width, float height)
 {
-    object.Left = left;
-    object.Top = top;
-    object.Width = width;
-    object.Height = height;
+    object.left = left;
+    object.top = top;
+    object.width = width;
+    object.height = height;
 }
 
-QColor FromBgr(qint32 colour)
+QColor fromBgr(qint32 colour)
 {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 } // namespace
 
-QSizeF PageSizeFor(qint16 paperSizeCode, qint16 orientation)
+QSizeF pageSizeFor(qint16 paperSizeCode, qint16 orientation)
 {
     const QSizeF portrait = paperSizeCode == 9 ? QSizeF(210, 297) : QSizeF(148.5, 210);
     return orientation == 1 ? portrait : portrait.transposed();
 }
 
-void UpdatePrintRotation()
+void updatePrintRotation()
 {
-    PageSetup &page = CurrentPage();
-    page.PrintRotated = False;
-    const qint16 paper = CurrentPrinter().PaperSizeCode();
+    PageSetup &page = currentPage();
+    page.printRotated = False;
+    const qint16 paper = currentPrinter().paperSizeCode();
     if (paper != 9 && paper != 11)
         return;
-    if (page.PaperSizeCode == 9 && page.PageOrientation == 2)
-        page.PrintRotated = True;
+    if (page.paperSizeCode == 9 && page.pageOrientation == 2)
+        page.printRotated = True;
     // An A5 portrait page takes the left half of a turned A4 sheet. On A5 paper it is left
     // upright: it fits that paper as it stands, where turning the sheet would refuse it.
-    if (page.PaperSizeCode == 11 && page.PageOrientation == 1 && paper == 9)
-        page.PrintRotated = True;
+    if (page.paperSizeCode == 11 && page.pageOrientation == 1 && paper == 9)
+        page.printRotated = True;
 }
 
-PaperExample LayOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated, QSizeF pageMm)
+PaperExample layOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated, QSizeF pageMm)
 {
-    QSizeF paper(std::round(MmToScreenPixels(printerPaperMm.width())),
-                 std::round(MmToScreenPixels(printerPaperMm.height())));
+    QSizeF paper(std::round(mmToScreenPixels(printerPaperMm.width())),
+                 std::round(mmToScreenPixels(printerPaperMm.height())));
     if (rotated)
         paper.transpose();
-    const QSizeF page(MmToScreenPixels(pageMm.width()), MmToScreenPixels(pageMm.height()));
+    const QSizeF page(mmToScreenPixels(pageMm.width()), mmToScreenPixels(pageMm.height()));
     const double f = std::max({paper.width() / inner.width(), paper.height() / inner.height(),
                                page.width() / inner.width(), page.height() / inner.height()});
     const QSize paperReduced(qRound(paper.width() / f), qRound(paper.height() / f));
@@ -85,15 +85,15 @@ PaperExample LayOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated
     return example;
 }
 
-qint32 DrawPaperExample(QImage &picture)
+qint32 drawPaperExample(QImage &picture)
 {
-    PageSetup &page = CurrentPage();
-    const QSizeF pageMm = PageSizeFor(page.PaperSizeCode, page.PageOrientation);
-    page.PageWidth = float(pageMm.width());
-    page.PageHeight = float(pageMm.height());
-    const Printer &printer = CurrentPrinter();
-    const PaperExample example = LayOutPaperExample(picture.size(), printer.PaperSizeMm(),
-                                                    page.PrintRotated != False, pageMm);
+    PageSetup &page = currentPage();
+    const QSizeF pageMm = pageSizeFor(page.paperSizeCode, page.pageOrientation);
+    page.pageWidth = float(pageMm.width());
+    page.pageHeight = float(pageMm.height());
+    const Printer &printer = currentPrinter();
+    const PaperExample example = layOutPaperExample(picture.size(), printer.paperSizeMm(),
+                                                    page.printRotated != False, pageMm);
     const qint32 outline = example.fits ? ExampleFits : ExampleTooBig;
 
     // Fonts are sized for a 96 dpi screen.
@@ -104,7 +104,7 @@ qint32 DrawPaperExample(QImage &picture)
     painter.fillRect(example.paper, Qt::white);
     // The white cross-hatch shows only where the page box overhangs the white paper.
     painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
-    QPen pen(FromBgr(outline), 2);
+    QPen pen(fromBgr(outline), 2);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.drawRect(QRectF(example.pageBox).adjusted(1, 1, -1, -1));
@@ -113,7 +113,7 @@ qint32 DrawPaperExample(QImage &picture)
         font.setPointSizeF(12);
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(FromBgr(ExampleTooBig));
+        painter.setPen(fromBgr(ExampleTooBig));
         const int lineHeight = painter.fontMetrics().height();
         painter.drawText(QRect(0, 55, picture.width(), lineHeight), Qt::AlignHCenter,
                          QStringLiteral("Too big for"));
@@ -123,29 +123,29 @@ qint32 DrawPaperExample(QImage &picture)
     return outline;
 }
 
-void SetDefaultGridArea()
+void setDefaultGridArea()
 {
-    const PageSetup &page = CurrentPage();
-    const float w = page.PageWidth;
-    const float h = page.PageHeight;
-    if (page.PageOrientation == 1)
-        PlaceArea(CurrentCalendar().Grid, 16, h / 2, w - 32, h / 2 - 16);
+    const PageSetup &page = currentPage();
+    const float w = page.pageWidth;
+    const float h = page.pageHeight;
+    if (page.pageOrientation == 1)
+        placeArea(currentCalendar().grid, 16, h / 2, w - 32, h / 2 - 16);
     else
-        PlaceArea(CurrentCalendar().Grid, w / 2, 16, w / 2 - 16, h - 32);
+        placeArea(currentCalendar().grid, w / 2, 16, w / 2 - 16, h - 32);
 }
 
-void SetDefaultPictureArea()
+void setDefaultPictureArea()
 {
-    const PageSetup &page = CurrentPage();
-    const float w = page.PageWidth;
-    const float h = page.PageHeight;
-    if (page.PageOrientation == 1)
-        PlaceArea(CurrentCalendar().Picture, 16, 16, w - 32, h / 2 - 21);
+    const PageSetup &page = currentPage();
+    const float w = page.pageWidth;
+    const float h = page.pageHeight;
+    if (page.pageOrientation == 1)
+        placeArea(currentCalendar().picture, 16, 16, w - 32, h / 2 - 21);
     else
-        PlaceArea(CurrentCalendar().Picture, 16, 16, w / 2 - 21, h - 32);
+        placeArea(currentCalendar().picture, 16, 16, w / 2 - 21, h - 32);
 }
 
-qint16 WholeMillimetres(float millimetres)
+qint16 wholeMillimetres(float millimetres)
 {
     const double below = std::floor(millimetres);
     const double fraction = millimetres - below;
@@ -154,14 +154,14 @@ qint16 WholeMillimetres(float millimetres)
     return qint16(below);
 }
 
-void StorePageSetup()
+void storePageSetup()
 {
-    const PageSetup &page = CurrentPage();
-    CalendarHeader &header = CurrentCalendar().Header;
-    header.PageWidthMm = WholeMillimetres(page.PageWidth);
-    header.PageHeightMm = WholeMillimetres(page.PageHeight);
-    header.PaperSizeCode = page.PaperSizeCode;
-    header.Orientation = page.PageOrientation;
-    header.PrintLandscape = page.PrintRotated != False ? True : False;
-    header.StageReached = 2;
+    const PageSetup &page = currentPage();
+    CalendarHeader &header = currentCalendar().header;
+    header.pageWidthMm = wholeMillimetres(page.pageWidth);
+    header.pageHeightMm = wholeMillimetres(page.pageHeight);
+    header.paperSizeCode = page.paperSizeCode;
+    header.orientation = page.pageOrientation;
+    header.printLandscape = page.printRotated != False ? True : False;
+    header.stageReached = 2;
 }

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QSizeF>
 
-// The page of the current calendar against the default printer's paper (CurrentPage(): page
+// The page of the current calendar against the default printer's paper (currentPage(): page
 // size in millimetres, paper code 9 A4 / 11 A5, orientation 1 portrait / 2 landscape, and
 // whether printing turns the printer to landscape).
 
@@ -13,12 +13,12 @@ constexpr qint32 ExampleTooBig = 0x0000FF; // red
 
 // The calendar page in millimetres for a paper code and orientation: any code but 9 is A5,
 // any orientation but 1 landscape.
-QSizeF PageSizeFor(qint16 paperSizeCode, qint16 orientation);
+QSizeF pageSizeFor(qint16 paperSizeCode, qint16 orientation);
 
 // Sets PrintRotated from the default printer's paper and the page: an A4 landscape page, and
 // an A5 portrait page on A4 paper (it takes the left half of the turned sheet), are printed
 // with the printer turned to landscape; nothing is turned on papers other than A4 and A5.
-void UpdatePrintRotation();
+void updatePrintRotation();
 
 // The example of step two and the print step, in screen pixels (96 dpi) inside a picture of
 // the given inner size: where the paper and the page box lie and whether the page fits.
@@ -29,20 +29,20 @@ struct PaperExample {
     bool operator==(const PaperExample &) const = default;
 };
 // printerPaperMm: the printer's paper as it reports it (portrait); rotated exchanges its sides.
-PaperExample LayOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated, QSizeF pageMm);
+PaperExample layOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated, QSizeF pageMm);
 
 // Sets PageWidth and PageHeight from the paper code and orientation, draws the example of the
 // current page on the default printer's paper into picture (cleared first) and returns the
 // outline colour: ExampleFits or ExampleTooBig.
-qint32 DrawPaperExample(QImage &picture);
+qint32 drawPaperExample(QImage &picture);
 
 // The default areas of a fresh page from PageWidth, PageHeight and PageOrientation: 16 mm
 // margins and a 5 mm gap, the picture above (portrait) or left of (landscape) the grid.
-void SetDefaultGridArea();
-void SetDefaultPictureArea();
+void setDefaultGridArea();
+void setDefaultPictureArea();
 
 // Whole millimetres as stored in the calendar: nearest, halves to the even neighbour
 // (148.5 -> 148).
-qint16 WholeMillimetres(float millimetres);
+qint16 wholeMillimetres(float millimetres);
 // Copies the page setup into the calendar header and marks stage 2 reached (not saved).
-void StorePageSetup();
+void storePageSetup();

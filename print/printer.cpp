@@ -15,31 +15,31 @@
 
 namespace {
 // A job's file name: the calendar's name and year, without characters a file name cannot hold.
-QString JobFileName()
+QString jobFileName()
 {
-    const CalendarDefinition &calendar = CurrentCalendar();
-    const QString name = calendar.Header.DisplayName.isEmpty() ? QStringLiteral("Calendar")
-                                                               : calendar.Header.DisplayName;
+    const CalendarDefinition &calendar = currentCalendar();
+    const QString name = calendar.header.displayName.isEmpty() ? QStringLiteral("Calendar")
+                                                               : calendar.header.displayName;
     QString fileName
-        = name + QLatin1Char(' ') + QString::number(calendar.Grid.Year) + QStringLiteral(".pdf");
+        = name + QLatin1Char(' ') + QString::number(calendar.grid.year) + QStringLiteral(".pdf");
     fileName.replace(QLatin1Char('/'), QLatin1Char('_'));
     return fileName;
 }
 
-Printer *&InstalledPrinter()
+Printer *&installedPrinter()
 {
     static Printer *printer = nullptr;
     return printer;
 }
 
-std::unique_ptr<Printer> &DefaultPrinter()
+std::unique_ptr<Printer> &defaultPrinter()
 {
     static std::unique_ptr<Printer> printer;
     return printer;
 }
 
 // Runs a CUPS command-line tool (never through a shell); false with the reason in error.
-bool RunCupsTool(const QString &program, const QStringList &arguments, QString *output,
+bool runCupsTool(const QString &program, const QStringList &arguments, QString *output,
                  QString *error = nullptr)
 {
     QProcess process;
@@ -61,7 +61,7 @@ bool RunCupsTool(const QString &program, const QStringList &arguments, QString *
 
 Printer::~Printer() = default;
 
-qint16 PaperCodeOf(const QPageSize &size)
+qint16 paperCodeOf(const QPageSize &size)
 {
     // Device-mode codes of the papers Qt knows by name.
     static const QList<QPair<QPageSize::PageSizeId, qint16>> codes = {
@@ -109,7 +109,7 @@ qint16 PaperCodeOf(const QPageSize &size)
     return 256;
 }
 
-QString PaperName(qint16 paperCode)
+QString paperName(qint16 paperCode)
 {
     switch (paperCode) {
     case 1:
@@ -135,7 +135,7 @@ QString PaperName(qint16 paperCode)
     return QStringLiteral("Miscellaneous size");
 }
 
-int ResolutionForQuality(qint16 quality, QList<int> offered)
+int resolutionForQuality(qint16 quality, QList<int> offered)
 {
     if (offered.isEmpty() || quality > QualityDraft || quality < QualityHigh)
         return 0;
@@ -152,32 +152,32 @@ PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper,
     : path(path)
     , paper(paper)
     , resolutions(resolutions)
-    , resolution(resolutions.isEmpty() ? 300 : resolutions.first())
+    , m_resolution(resolutions.isEmpty() ? 300 : resolutions.first())
 {
     this->paper.setOrientation(QPageLayout::Portrait);
 }
 
 PdfFilePrinter::~PdfFilePrinter()
 {
-    KillDoc();
+    killDoc();
 }
 
-qint16 PdfFilePrinter::PaperSizeCode() const
+qint16 PdfFilePrinter::paperSizeCode() const
 {
-    return PaperCodeOf(paper.pageSize());
+    return paperCodeOf(paper.pageSize());
 }
 
-QSizeF PdfFilePrinter::PaperSizeMm() const
+QSizeF PdfFilePrinter::paperSizeMm() const
 {
     return paper.pageSize().size(QPageSize::Millimeter);
 }
 
-qint16 PdfFilePrinter::Orientation() const
+qint16 PdfFilePrinter::orientation() const
 {
     return paper.orientation() == QPageLayout::Landscape ? 2 : 1;
 }
 
-bool PdfFilePrinter::SetOrientation(qint16 orientation, QString *error)
+bool PdfFilePrinter::setOrientation(qint16 orientation, QString *error)
 {
     if (printer) {
         if (error)
@@ -188,48 +188,48 @@ bool PdfFilePrinter::SetOrientation(qint16 orientation, QString *error)
     return true;
 }
 
-int PdfFilePrinter::PrintQuality() const
+int PdfFilePrinter::printQuality() const
 {
-    return resolutions.isEmpty() ? 0 : resolution;
+    return resolutions.isEmpty() ? 0 : m_resolution;
 }
 
-bool PdfFilePrinter::SetPrintQuality(qint16 quality, QString *error)
+bool PdfFilePrinter::setPrintQuality(qint16 quality, QString *error)
 {
-    const int chosen = ResolutionForQuality(quality, resolutions);
+    const int chosen = resolutionForQuality(quality, resolutions);
     if (chosen == 0 || printer) {
         if (error)
             *error = QStringLiteral("The printer offers no such print quality");
         return false;
     }
-    resolution = chosen;
+    m_resolution = chosen;
     return true;
 }
 
-int PdfFilePrinter::Resolution() const
+int PdfFilePrinter::resolution() const
 {
-    return resolution;
+    return m_resolution;
 }
 
-QString PdfFilePrinter::DeviceName() const
+QString PdfFilePrinter::deviceName() const
 {
     return QStringLiteral("PDF file");
 }
 
-QString PdfFilePrinter::Port() const
+QString PdfFilePrinter::port() const
 {
     return QDir::toNativeSeparators(path);
 }
 
-QRectF PdfFilePrinter::PrintableAreaMm() const
+QRectF PdfFilePrinter::printableAreaMm() const
 {
     return paper.paintRect(QPageLayout::Millimeter);
 }
 
-bool PdfFilePrinter::Ready(QString *error) const
+bool PdfFilePrinter::ready(QString *error) const
 {
-    const QString folderPath = QFileInfo(DocumentFile()).absolutePath();
+    const QString folderPath = QFileInfo(documentFile()).absolutePath();
     if (!QFileInfo::exists(folderPath))
-        MakeFolder(folderPath);
+        makeFolder(folderPath);
     const QFileInfo folder(folderPath);
     if (folder.isDir() && folder.isWritable())
         return true;
@@ -239,29 +239,29 @@ bool PdfFilePrinter::Ready(QString *error) const
     return false;
 }
 
-QPagedPaintDevice *PdfFilePrinter::Device()
+QPagedPaintDevice *PdfFilePrinter::device()
 {
     if (!printer) {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(DocumentFile());
+        printer->setOutputFileName(documentFile());
         printer->setCreator(QStringLiteral("Ombrel"));
         printer->setDocName(QFileInfo(path).completeBaseName());
-        printer->setResolution(resolution);
+        printer->setResolution(m_resolution);
         printer->setPageLayout(paper);
     }
     return printer.get();
 }
 
-QString PdfFilePrinter::DrawingError() const
+QString PdfFilePrinter::drawingError() const
 {
     if (printer && (!printer->paintingActive() || printer->printerState() == QPrinter::Error))
         return QStringLiteral("Unable to write the printout to \"")
-               + QDir::toNativeSeparators(DocumentFile()) + QStringLiteral("\"");
+               + QDir::toNativeSeparators(documentFile()) + QStringLiteral("\"");
     return {};
 }
 
-bool PdfFilePrinter::NewPage(QString *error)
+bool PdfFilePrinter::newPage(QString *error)
 {
     if (printer && printer->newPage())
         return true;
@@ -270,65 +270,65 @@ bool PdfFilePrinter::NewPage(QString *error)
     return false;
 }
 
-bool PdfFilePrinter::EndDoc(QString *error)
+bool PdfFilePrinter::endDoc(QString *error)
 {
     const bool written = printer && printer->printerState() != QPrinter::Error
-                         && QFileInfo::exists(DocumentFile());
+                         && QFileInfo::exists(documentFile());
     printer.reset();
     paper.setOrientation(QPageLayout::Portrait);
     if (!written && error)
         *error = QStringLiteral("Unable to write the printout to \"")
-                 + QDir::toNativeSeparators(DocumentFile()) + QStringLiteral("\"");
+                 + QDir::toNativeSeparators(documentFile()) + QStringLiteral("\"");
     return written;
 }
 
-void PdfFilePrinter::KillDoc()
+void PdfFilePrinter::killDoc()
 {
     if (!printer)
         return;
     printer.reset();
     paper.setOrientation(QPageLayout::Portrait);
-    QFile::remove(DocumentFile());
+    QFile::remove(documentFile());
 }
 
-QString PdfFilePrinter::DocumentFile() const
+QString PdfFilePrinter::documentFile() const
 {
     return path;
 }
 
 CupsPrinter::CupsPrinter(const QString &name, const QString &spoolFile)
-    : PdfFilePrinter(spoolFile, PaperOf(name), ResolutionsOf(name))
+    : PdfFilePrinter(spoolFile, paperOf(name), resolutionsOf(name))
     , name(name)
 {}
 
-QString CupsPrinter::Port() const
+QString CupsPrinter::port() const
 {
     // "device for NAME: URI"
     QString line;
-    RunCupsTool(QStringLiteral("lpstat"), {QStringLiteral("-v"), name}, &line);
+    runCupsTool(QStringLiteral("lpstat"), {QStringLiteral("-v"), name}, &line);
     line = line.trimmed();
     const qsizetype colon = line.indexOf(QStringLiteral(": "));
     return colon < 0 ? QString() : line.mid(colon + 2).section(QLatin1Char('\n'), 0, 0);
 }
 
-bool CupsPrinter::EndDoc(QString *error)
+bool CupsPrinter::endDoc(QString *error)
 {
-    const QString spool = DocumentFile();
-    if (!PdfFilePrinter::EndDoc(error))
+    const QString spool = documentFile();
+    if (!PdfFilePrinter::endDoc(error))
         return false;
     // The pages are already laid out on the printer's paper, in the job's orientation.
     const QStringList arguments
         = {QStringLiteral("-d"), name,
            QStringLiteral("-o"), QStringLiteral("fit-to-page=false"),
-           QStringLiteral("-o"), QStringLiteral("Resolution=%1dpi").arg(PrintQuality()),
+           QStringLiteral("-o"), QStringLiteral("Resolution=%1dpi").arg(printQuality()),
            QStringLiteral("-t"), QFileInfo(spool).completeBaseName(),
            QStringLiteral("--"), spool};
-    const bool sent = RunCupsTool(QStringLiteral("lp"), arguments, nullptr, error);
+    const bool sent = runCupsTool(QStringLiteral("lp"), arguments, nullptr, error);
     QFile::remove(spool);
     return sent;
 }
 
-QPageLayout CupsPrinter::PaperOf(const QString &name)
+QPageLayout CupsPrinter::paperOf(const QString &name)
 {
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     QPageLayout layout = printer.pageLayout();
@@ -336,12 +336,12 @@ QPageLayout CupsPrinter::PaperOf(const QString &name)
     return layout;
 }
 
-QList<int> CupsPrinter::ResolutionsOf(const QString &name)
+QList<int> CupsPrinter::resolutionsOf(const QString &name)
 {
     // The driver's choices as CUPS lists them, the default marked: "Resolution/...: 150dpi
     // *300dpi 600dpi" (Qt tells the choices but not the driver's default).
     QString options;
-    RunCupsTool(QStringLiteral("lpoptions"), {QStringLiteral("-p"), name, QStringLiteral("-l")},
+    runCupsTool(QStringLiteral("lpoptions"), {QStringLiteral("-p"), name, QStringLiteral("-l")},
                 &options);
     QList<int> resolutions;
     for (const QString &line : options.split(QLatin1Char('\n'))) {
@@ -366,42 +366,42 @@ QList<int> CupsPrinter::ResolutionsOf(const QString &name)
     return resolutions;
 }
 
-QString NoPrinterPdfPath()
+QString noPrinterPdfPath()
 {
-    const QString documents = DocumentsFolder().isEmpty() ? QDir::homePath() : DocumentsFolder();
-    return QDir(documents).filePath(QStringLiteral("Ombrel/") + JobFileName());
+    const QString documents = documentsFolder().isEmpty() ? QDir::homePath() : documentsFolder();
+    return QDir(documents).filePath(QStringLiteral("Ombrel/") + jobFileName());
 }
 
-Printer &CurrentPrinter()
+Printer &currentPrinter()
 {
-    if (InstalledPrinter())
-        return *InstalledPrinter();
-    if (!DefaultPrinter()) {
+    if (installedPrinter())
+        return *installedPrinter();
+    if (!defaultPrinter()) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (!info.isNull()) {
             // One spool folder per process; the file is named as the job is titled.
             const QString spool
-                = QDir(TempFolder().isEmpty() ? QDir::tempPath() : TempFolder())
+                = QDir(tempFolder().isEmpty() ? QDir::tempPath() : tempFolder())
                       .filePath(
                           QStringLiteral("ombrel-spool-%1/").arg(QCoreApplication::applicationPid())
-                          + JobFileName());
-            DefaultPrinter() = std::make_unique<CupsPrinter>(info.printerName(), spool);
+                          + jobFileName());
+            defaultPrinter() = std::make_unique<CupsPrinter>(info.printerName(), spool);
         } else {
-            DefaultPrinter() = std::make_unique<PdfFilePrinter>(
-                NoPrinterPdfPath(),
+            defaultPrinter() = std::make_unique<PdfFilePrinter>(
+                noPrinterPdfPath(),
                 QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         }
     }
-    return *DefaultPrinter();
+    return *defaultPrinter();
 }
 
-void ForgetDefaultPrinter()
+void forgetDefaultPrinter()
 {
-    DefaultPrinter().reset();
+    defaultPrinter().reset();
 }
 
-void InstallPrinter(Printer *printer)
+void installPrinter(Printer *printer)
 {
-    InstalledPrinter() = printer;
-    DefaultPrinter().reset();
+    installedPrinter() = printer;
+    defaultPrinter().reset();
 }

@@ -22,7 +22,7 @@ enum PrintQualityCode : qint16 {
 };
 
 // The default printer as the page setup and the print pipeline see it. One document at a
-// time: the first drawing on Device() begins it, EndDoc sends it, KillDoc discards it; either
+// time: the first drawing on device() begins it, EndDoc sends it, KillDoc discards it; either
 // turns the printer back to portrait.
 class Printer
 {
@@ -30,37 +30,37 @@ public:
     virtual ~Printer();
 
     // Device-mode code of the paper the printer holds (9 A4, 11 A5, 1 Letter, ...).
-    virtual qint16 PaperSizeCode() const = 0;
+    virtual qint16 paperSizeCode() const = 0;
     // Size of that paper in millimetres, portrait (as the printer is set up before a job).
-    virtual QSizeF PaperSizeMm() const = 0;
+    virtual QSizeF paperSizeMm() const = 0;
     // 1 portrait, 2 landscape.
-    virtual qint16 Orientation() const = 0;
-    virtual bool SetOrientation(qint16 orientation, QString *error) = 0;
+    virtual qint16 orientation() const = 0;
+    virtual bool setOrientation(qint16 orientation, QString *error) = 0;
     // The selected resolution in dots per inch; 0 when the driver does not say.
-    virtual int PrintQuality() const = 0;
+    virtual int printQuality() const = 0;
     // Selects a quality code; false when the driver offers no such choice.
-    virtual bool SetPrintQuality(qint16 quality, QString *error) = 0;
+    virtual bool setPrintQuality(qint16 quality, QString *error) = 0;
     // Logical dots per inch the pages are drawn at.
-    virtual int Resolution() const = 0;
-    virtual QString DeviceName() const = 0;
-    virtual QString Port() const = 0;
+    virtual int resolution() const = 0;
+    virtual QString deviceName() const = 0;
+    virtual QString port() const = 0;
     // The printable area in millimetres from the paper's top-left corner, in the current
     // orientation: its offset is the printer's physical offset.
-    virtual QRectF PrintableAreaMm() const = 0;
+    virtual QRectF printableAreaMm() const = 0;
 
     // False with a reason when no document can be started (an output folder that cannot be
     // written, a printer that went away). Creates a missing output folder.
-    virtual bool Ready(QString *error) const = 0;
+    virtual bool ready(QString *error) const = 0;
     // What the pages are drawn on; its origin is the printable area's top-left corner.
-    virtual QPagedPaintDevice *Device() = 0;
+    virtual QPagedPaintDevice *device() = 0;
     // An error the device met while the current page was drawn; empty when none.
-    virtual QString DrawingError() const = 0;
-    // Called with no painter active on Device() for EndDoc and KillDoc.
-    virtual bool NewPage(QString *error) = 0;
-    virtual bool EndDoc(QString *error) = 0;
-    virtual void KillDoc() = 0;
+    virtual QString drawingError() const = 0;
+    // Called with no painter active on device() for EndDoc and KillDoc.
+    virtual bool newPage(QString *error) = 0;
+    virtual bool endDoc(QString *error) = 0;
+    virtual void killDoc() = 0;
     // Where the finished document went when it is a file the user should be told of.
-    virtual QString OutputFile() const { return {}; }
+    virtual QString outputFile() const { return {}; }
 };
 
 // Prints into a PDF file on a paper of the given layout. It offers the resolutions given
@@ -73,35 +73,35 @@ public:
                    const QList<int> &resolutions = {300, 150, 600});
     ~PdfFilePrinter() override;
 
-    qint16 PaperSizeCode() const override;
-    QSizeF PaperSizeMm() const override;
-    qint16 Orientation() const override;
-    bool SetOrientation(qint16 orientation, QString *error) override;
-    int PrintQuality() const override;
-    bool SetPrintQuality(qint16 quality, QString *error) override;
-    int Resolution() const override;
-    QString DeviceName() const override;
-    QString Port() const override;
-    QRectF PrintableAreaMm() const override;
-    bool Ready(QString *error) const override;
-    QPagedPaintDevice *Device() override;
-    QString DrawingError() const override;
-    bool NewPage(QString *error) override;
-    bool EndDoc(QString *error) override;
-    void KillDoc() override;
-    QString OutputFile() const override { return path; }
+    qint16 paperSizeCode() const override;
+    QSizeF paperSizeMm() const override;
+    qint16 orientation() const override;
+    bool setOrientation(qint16 orientation, QString *error) override;
+    int printQuality() const override;
+    bool setPrintQuality(qint16 quality, QString *error) override;
+    int resolution() const override;
+    QString deviceName() const override;
+    QString port() const override;
+    QRectF printableAreaMm() const override;
+    bool ready(QString *error) const override;
+    QPagedPaintDevice *device() override;
+    QString drawingError() const override;
+    bool newPage(QString *error) override;
+    bool endDoc(QString *error) override;
+    void killDoc() override;
+    QString outputFile() const override { return path; }
 
 protected:
     // The file being written while a document is open (the output file after EndDoc).
-    QString DocumentFile() const;
+    QString documentFile() const;
 
 private:
-    void CloseDocument();
+    void closeDocument();
 
     QString path;
     QPageLayout paper;
     QList<int> resolutions;
-    int resolution;
+    int m_resolution;
     std::unique_ptr<QPrinter> printer; // while a document is open
 };
 
@@ -112,36 +112,36 @@ class CupsPrinter : public PdfFilePrinter
 public:
     CupsPrinter(const QString &name, const QString &spoolFile);
 
-    QString DeviceName() const override { return name; }
-    QString Port() const override;
-    bool EndDoc(QString *error) override;
-    QString OutputFile() const override { return {}; }
+    QString deviceName() const override { return name; }
+    QString port() const override;
+    bool endDoc(QString *error) override;
+    QString outputFile() const override { return {}; }
 
     // The layout and resolutions of a CUPS printer (resolutions in dpi, the default first).
-    static QPageLayout PaperOf(const QString &name);
-    static QList<int> ResolutionsOf(const QString &name);
+    static QPageLayout paperOf(const QString &name);
+    static QList<int> resolutionsOf(const QString &name);
 
 private:
     QString name;
 };
 
 // Device-mode paper code of a page size; 256 (user-defined) when it has none.
-qint16 PaperCodeOf(const QPageSize &size);
+qint16 paperCodeOf(const QPageSize &size);
 // The paper name of the opening box of step two for a printer paper code.
-QString PaperName(qint16 paperCode);
+QString paperName(qint16 paperCode);
 // The resolution a quality code picks among the resolutions a driver offers (any order);
 // 0 when it offers none.
-int ResolutionForQuality(qint16 quality, QList<int> offered);
+int resolutionForQuality(qint16 quality, QList<int> offered);
 
 // The default printer: CUPS's default destination, or, on a machine without any printer, a
 // PDF file in the documents folder ("Ombrel/<calendar name> <year>.pdf") on A4 paper.
 // A printer installed with InstallPrinter (tests, the command line's --pdf) takes its place.
-Printer &CurrentPrinter();
-// Looks the default printer up afresh at the next CurrentPrinter() (each print job does, so a
+Printer &currentPrinter();
+// Looks the default printer up afresh at the next currentPrinter() (each print job does, so a
 // job uses the printer and calendar name of its time).
-void ForgetDefaultPrinter();
+void forgetDefaultPrinter();
 // Installs a printer owned by the caller; nullptr goes back to the default printer, which is
 // looked up afresh.
-void InstallPrinter(Printer *printer);
+void installPrinter(Printer *printer);
 // The file the default printer writes into when the machine has no printer.
-QString NoPrinterPdfPath();
+QString noPrinterPdfPath();

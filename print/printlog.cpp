@@ -7,13 +7,13 @@
 #include <QStandardPaths>
 
 namespace {
-QString &FolderOverride()
+QString &folderOverride()
 {
     static QString folder;
     return folder;
 }
 
-bool CanWrite(const QString &path)
+bool canWrite(const QString &path)
 {
     const QFileInfo file(path);
     if (file.exists())
@@ -23,29 +23,29 @@ bool CanWrite(const QString &path)
 }
 } // namespace
 
-QString PrintLog::PathFor(const QString &programFolder)
+QString PrintLog::pathFor(const QString &programFolder)
 {
-    const QString beside = QDir(programFolder).filePath(FileName());
-    if (CanWrite(beside))
+    const QString beside = QDir(programFolder).filePath(fileName());
+    if (canWrite(beside))
         return beside;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    MakeFolder(data);
-    return QDir(data).filePath(FileName());
+    makeFolder(data);
+    return QDir(data).filePath(fileName());
 }
 
-QString PrintLog::DefaultPath()
+QString PrintLog::defaultPath()
 {
-    return PathFor(FolderOverride().isEmpty() ? ProgramFolder() : FolderOverride());
+    return pathFor(folderOverride().isEmpty() ? programFolder() : folderOverride());
 }
 
-void PrintLog::SetFolder(const QString &folder)
+void PrintLog::setFolder(const QString &folder)
 {
-    FolderOverride() = folder;
+    folderOverride() = folder;
 }
 
-bool PrintLog::Open(const QString &path, QString *error)
+bool PrintLog::open(const QString &path, QString *error)
 {
-    Close();
+    close();
     file.setFileName(path);
     // The log is written as the job goes, so that it tells how far a failed job came.
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -56,7 +56,7 @@ bool PrintLog::Open(const QString &path, QString *error)
     return false;
 }
 
-void PrintLog::Write(const QString &text, bool continued)
+void PrintLog::write(const QString &text, bool continued)
 {
     if (!file.isOpen())
         return;
@@ -66,7 +66,7 @@ void PrintLog::Write(const QString &text, bool continued)
     file.flush();
 }
 
-void PrintLog::Close()
+void PrintLog::close()
 {
     if (file.isOpen())
         file.close();

@@ -1,12 +1,12 @@
 #include "print/printpipeline.h"
 
+#include "engine/dategrid.h"
+#include "engine/drawingtarget.h"
+#include "engine/pictureobject.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/progress.h"
 #include "platform/support.h"
-#include "engine/dategrid.h"
-#include "engine/drawingtarget.h"
-#include "engine/pictureobject.h"
 #include "print/printer.h"
 #include "print/printlog.h"
 #include "store/caldef.h"
@@ -29,13 +29,13 @@ struct PrintJob {
     std::unique_ptr<DeviceTarget> target; // while a document is being drawn
 };
 
-PrintJob &Job()
+PrintJob &currentJob()
 {
     static PrintJob job;
     return job;
 }
 
-QString QualityName(qint16 quality)
+QString qualityName(qint16 quality)
 {
     switch (quality) {
     case QualityDraft:
@@ -52,7 +52,7 @@ QString QualityName(qint16 quality)
 }
 
 // The general date format: short date and long time of the user's locale.
-QString GeneralDate(const QDateTime &when)
+QString generalDate(const QDateTime &when)
 {
     const QLocale locale;
     return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
@@ -60,217 +60,217 @@ QString GeneralDate(const QDateTime &when)
 }
 
 // The shared end of a failed job: logged, document discarded, user told, log shown.
-bool Abandon(const QString &operationMessage, const QString &description)
+bool abandon(const QString &operationMessage, const QString &description)
 {
-    PrintJob &job = Job();
-    job.log.Write(QString());
-    job.log.Write(QStringLiteral("--> FATAL ERROR - ") + description);
-    job.log.Write(QStringLiteral("--> ABANDONING..."));
-    const bool logged = job.log.IsOpen();
-    job.log.Close();
+    PrintJob &job = currentJob();
+    job.log.write(QString());
+    job.log.write(QStringLiteral("--> FATAL ERROR - ") + description);
+    job.log.write(QStringLiteral("--> ABANDONING..."));
+    const bool logged = job.log.isOpen();
+    job.log.close();
     job.target.reset();
     if (job.printer)
-        job.printer->KillDoc();
-    ShowMessage(
+        job.printer->killDoc();
+    showMessage(
         {AppInfo::Title,
          operationMessage + description + CrLf + CrLf + QStringLiteral("Printout abandoned."),
          MessageIcon::Warning});
     if (logged)
-        OpenWithShell(job.logPath);
+        openWithShell(job.logPath);
     return false;
 }
 
-QString MonthFailure(qint16 month)
+QString monthFailure(qint16 month)
 {
     return QStringLiteral("Error while printing month ") + QString::number(month)
            + QStringLiteral(" - ");
 }
 
 // The page being drawn, begun by the first drawing of the job.
-DeviceTarget &PageTarget()
+DeviceTarget &pageTarget()
 {
-    PrintJob &job = Job();
+    PrintJob &job = currentJob();
     if (!job.target)
-        job.target = std::make_unique<DeviceTarget>(job.printer->Device(), true);
+        job.target = std::make_unique<DeviceTarget>(job.printer->device(), true);
     return *job.target;
 }
 
 // Runs one drawing step between its log texts; the device's error, if any, after it.
-QString DrawStep(const QString &title, const std::function<void(DrawingTarget &)> &draw)
+QString drawStep(const QString &title, const std::function<void(DrawingTarget &)> &draw)
 {
-    PrintJob &job = Job();
-    job.log.Write(title, true);
-    draw(PageTarget());
-    const QString error = job.printer->DrawingError();
+    PrintJob &job = currentJob();
+    job.log.write(title, true);
+    draw(pageTarget());
+    const QString error = job.printer->drawingError();
     if (error.isEmpty())
-        job.log.Write(QStringLiteral("(done)"));
+        job.log.write(QStringLiteral("(done)"));
     return error;
 }
 } // namespace
 
-QString PrintLogPath()
+QString printLogPath()
 {
-    return Job().logPath.isEmpty() ? PrintLog::DefaultPath() : Job().logPath;
+    return currentJob().logPath.isEmpty() ? PrintLog::defaultPath() : currentJob().logPath;
 }
 
-bool Print_PrintSetup(qint16 quality)
+bool printSetup(qint16 quality)
 {
-    PrintJob &job = Job();
+    PrintJob &job = currentJob();
     // A job its caller left unfinished is discarded before the printer is looked up afresh.
     if (job.target) {
         job.target.reset();
-        job.printer->KillDoc();
+        job.printer->killDoc();
     }
-    ForgetDefaultPrinter();
-    job.printer = &CurrentPrinter();
+    forgetDefaultPrinter();
+    job.printer = &currentPrinter();
     const QString setupFailure = QStringLiteral("Error while setting up print job - ");
 
     QString error;
-    job.logPath = PrintLog::DefaultPath();
-    if (!job.log.Open(job.logPath, &error))
-        return Abandon(setupFailure, error);
-    const QString title = QStringLiteral("Printer Log File - ") + GeneralDate(Now());
-    job.log.Write(title);
-    job.log.Write(QString(title.size(), QLatin1Char('=')));
-    job.log.Write(QString());
+    job.logPath = PrintLog::defaultPath();
+    if (!job.log.open(job.logPath, &error))
+        return abandon(setupFailure, error);
+    const QString title = QStringLiteral("Printer Log File - ") + generalDate(now());
+    job.log.write(title);
+    job.log.write(QString(title.size(), QLatin1Char('=')));
+    job.log.write(QString());
 
-    job.log.Write(QStringLiteral("Setting scale mode to millimetres "), true);
-    if (!job.printer->Ready(&error))
-        return Abandon(setupFailure, error);
-    job.log.Write(QStringLiteral("(done)"));
+    job.log.write(QStringLiteral("Setting scale mode to millimetres "), true);
+    if (!job.printer->ready(&error))
+        return abandon(setupFailure, error);
+    job.log.write(QStringLiteral("(done)"));
 
     // Up to the orientation a step that fails is passed over; the job goes on.
     if (quality != QualityDefault) {
-        job.log.Write(QStringLiteral("Setting quality to '") + QualityName(quality)
+        job.log.write(QStringLiteral("Setting quality to '") + qualityName(quality)
                           + QStringLiteral("' "),
                       true);
-        if (job.printer->SetPrintQuality(quality, &error)) {
-            job.log.Write(QStringLiteral("(done)"));
+        if (job.printer->setPrintQuality(quality, &error)) {
+            job.log.write(QStringLiteral("(done)"));
         } else {
-            const QString current = QString::number(job.printer->PrintQuality());
-            job.log.Write(QStringLiteral("(FAILED - reverting to ") + current
+            const QString current = QString::number(job.printer->printQuality());
+            job.log.write(QStringLiteral("(FAILED - reverting to ") + current
                           + QStringLiteral("dpi)"));
-            ShowWarning(QStringLiteral("Unable to set medium quality, will continue using ")
+            showWarning(QStringLiteral("Unable to set medium quality, will continue using ")
                             + QStringLiteral("default (which is ") + current
                             + QStringLiteral("dpi)."),
                         QStringLiteral("Printout problem"));
         }
     } else {
-        job.log.Write(QStringLiteral("Using printer's default quality option."));
+        job.log.write(QStringLiteral("Using printer's default quality option."));
     }
 
-    job.log.Write(QString());
-    job.log.Write(QStringLiteral("Printing to ") + job.printer->DeviceName()
-                  + QStringLiteral(" (via ") + job.printer->Port() + QStringLiteral(")"));
-    job.log.Write(QStringLiteral("Normal device resolution is ")
-                  + QString::number(job.printer->Resolution()) + QStringLiteral("dpi"));
-    job.log.Write(QStringLiteral("Our selected resolution is ")
-                  + QString::number(job.printer->PrintQuality()) + QStringLiteral("dpi "));
-    job.log.Write(QStringLiteral("(if '0', the driver is not returning ")
+    job.log.write(QString());
+    job.log.write(QStringLiteral("Printing to ") + job.printer->deviceName()
+                  + QStringLiteral(" (via ") + job.printer->port() + QStringLiteral(")"));
+    job.log.write(QStringLiteral("Normal device resolution is ")
+                  + QString::number(job.printer->resolution()) + QStringLiteral("dpi"));
+    job.log.write(QStringLiteral("Our selected resolution is ")
+                  + QString::number(job.printer->printQuality()) + QStringLiteral("dpi "));
+    job.log.write(QStringLiteral("(if '0', the driver is not returning ")
                   + QStringLiteral("selected resolution)"));
-    job.log.Write(QString());
-    job.log.Write(QStringLiteral("Pixel correction scaling factor is ")
-                  + QString::number(job.printer->Resolution() / ScreenDpi, 'g', 15));
+    job.log.write(QString());
+    job.log.write(QStringLiteral("Pixel correction scaling factor is ")
+                  + QString::number(job.printer->resolution() / ScreenDpi, 'g', 15));
 
-    const bool rotated = CurrentPage().PrintRotated != False;
-    job.log.Write(rotated ? QStringLiteral("Setting rotation to landscape ")
+    const bool rotated = currentPage().printRotated != False;
+    job.log.write(rotated ? QStringLiteral("Setting rotation to landscape ")
                           : QStringLiteral("Setting rotation to portrait "),
                   true);
-    if (!job.printer->SetOrientation(rotated ? 2 : 1, &error))
-        return Abandon(setupFailure, error);
-    job.log.Write(QStringLiteral("(done)"));
-    job.log.Write(QStringLiteral("Exiting Print_PrintSetup function."));
-    job.log.Write(QString());
+    if (!job.printer->setOrientation(rotated ? 2 : 1, &error))
+        return abandon(setupFailure, error);
+    job.log.write(QStringLiteral("(done)"));
+    job.log.write(QStringLiteral("Exiting Print_PrintSetup function."));
+    job.log.write(QString());
     return true;
 }
 
-bool Print_PrintPage(qint16 month, qint16 useGDI)
+bool printPage(qint16 month, qint16 useGDI)
 {
-    PrintJob &job = Job();
-    job.log.Write(QStringLiteral("Entering Print_PrintPage function for ")
+    PrintJob &job = currentJob();
+    job.log.write(QStringLiteral("Entering Print_PrintPage function for ")
                   + QStringLiteral("month ")
                   + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
-    job.log.Write(useGDI != 0
+    job.log.write(useGDI != 0
                       ? QStringLiteral("Text output will be performed using GDI calls.")
                       : QStringLiteral("Text output will NOT be performed using GDI calls."));
-    QString error = DrawStep(QStringLiteral("Outputting the Picture Object "),
-                             [month](DrawingTarget &target) { DrawMonthPicture(month, target); });
+    QString error = drawStep(QStringLiteral("Outputting the Picture Object "),
+                             [month](DrawingTarget &target) { drawMonthPicture(month, target); });
     if (error.isEmpty()) {
-        error = DrawStep(QStringLiteral("Outputting the Date Grid "),
-                         [useGDI](DrawingTarget &target) { DrawGrid(target, False, useGDI); });
+        error = drawStep(QStringLiteral("Outputting the Date Grid "),
+                         [useGDI](DrawingTarget &target) { drawGrid(target, False, useGDI); });
     }
     if (!error.isEmpty())
-        return Abandon(MonthFailure(month), error);
-    job.log.Write(QStringLiteral("Exiting Print_PrintPage function."));
-    job.log.Write(QString());
+        return abandon(monthFailure(month), error);
+    job.log.write(QStringLiteral("Exiting Print_PrintPage function."));
+    job.log.write(QString());
     return true;
 }
 
-bool Print_PrintPageThrow(qint16 month)
+bool printPageThrow(qint16 month)
 {
-    PrintJob &job = Job();
-    job.log.Write(QStringLiteral("Entering Print_PrintPageThrow function"));
+    PrintJob &job = currentJob();
+    job.log.write(QStringLiteral("Entering Print_PrintPageThrow function"));
     QString error;
-    if (!job.printer->NewPage(&error))
-        return Abandon(MonthFailure(month), error);
-    job.log.Write(QStringLiteral("Exiting Print_PrintPageThrow function."));
+    if (!job.printer->newPage(&error))
+        return abandon(monthFailure(month), error);
+    job.log.write(QStringLiteral("Exiting Print_PrintPageThrow function."));
     return true;
 }
 
-bool Print_PrintFinish()
+bool printFinish()
 {
-    PrintJob &job = Job();
-    job.log.Write(QStringLiteral("Entering Print_PrintFinish function"));
+    PrintJob &job = currentJob();
+    job.log.write(QStringLiteral("Entering Print_PrintFinish function"));
     job.target.reset();
     QString error;
-    if (!job.printer->EndDoc(&error))
-        return Abandon(QStringLiteral("Error while finishing printout - "), error);
-    job.log.Write(QStringLiteral("Exiting Print_PrintFinish function."));
-    job.log.Write(QString());
-    job.log.Write(QStringLiteral("PRINT JOB COMPLETED"));
-    job.log.Write(QStringLiteral("==================="));
-    job.log.Close();
-    const QString file = job.printer->OutputFile();
+    if (!job.printer->endDoc(&error))
+        return abandon(QStringLiteral("Error while finishing printout - "), error);
+    job.log.write(QStringLiteral("Exiting Print_PrintFinish function."));
+    job.log.write(QString());
+    job.log.write(QStringLiteral("PRINT JOB COMPLETED"));
+    job.log.write(QStringLiteral("==================="));
+    job.log.close();
+    const QString file = job.printer->outputFile();
     if (!file.isEmpty())
-        ShowInformation(QStringLiteral("Your calendar has been printed into the file \"")
+        showInformation(QStringLiteral("Your calendar has been printed into the file \"")
                         + QDir::toNativeSeparators(file) + QStringLiteral("\"."));
     return true;
 }
 
-void DrawPrintableArea(DrawingTarget &target)
+void drawPrintableArea(DrawingTarget &target)
 {
-    if (target.IsPrinter())
+    if (target.isPrinter())
         return;
-    const QRectF area = CurrentPrinter().PrintableAreaMm();
-    target.SetDrawWidth(1);
-    target.SetDrawStyle(2);
+    const QRectF area = currentPrinter().printableAreaMm();
+    target.setDrawWidth(1);
+    target.setDrawStyle(2);
     // The outline spans the printable area itself: its far corner is offset + extent.
-    if (CurrentPage().PrintRotated != False)
-        target.Box(area.top(), area.left(), area.bottom(), area.right(), 0x00FF00);
+    if (currentPage().printRotated != False)
+        target.box(area.top(), area.left(), area.bottom(), area.right(), 0x00FF00);
     else
-        target.Box(area.left(), area.top(), area.right(), area.bottom(), 0x00FF00);
-    target.SetDrawStyle(0);
+        target.box(area.left(), area.top(), area.right(), area.bottom(), 0x00FF00);
+    target.setDrawStyle(0);
 }
 
-bool PrintMonths(const QList<int> &months, qint16 quality, qint16 useGDI, Progress *progress)
+bool printMonths(const QList<int> &months, qint16 quality, qint16 useGDI, Progress *progress)
 {
     NullProgress silent;
     Progress &status = progress ? *progress : silent;
-    status.UpdateStatus(QStringLiteral("Setting up printer"), 0, 1);
-    if (!Print_PrintSetup(quality))
+    status.updateStatus(QStringLiteral("Setting up printer"), 0, 1);
+    if (!printSetup(quality))
         return false;
     QList<int> ordered = months;
     std::sort(ordered.begin(), ordered.end());
     ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
     int page = 1;
     for (const int month : ordered) {
-        if (page > 1 && !Print_PrintPageThrow(qint16(month)))
+        if (page > 1 && !printPageThrow(qint16(month)))
             return false;
-        LayOutMonth(QDate(CurrentCalendar().Grid.Year, month, 1));
-        status.UpdateStatus(QStringLiteral("Printing your calendar..."), page, int(ordered.size()));
-        if (!Print_PrintPage(qint16(month), useGDI))
+        layOutMonth(QDate(currentCalendar().grid.year, month, 1));
+        status.updateStatus(QStringLiteral("Printing your calendar..."), page, int(ordered.size()));
+        if (!printPage(qint16(month), useGDI))
             return false;
         ++page;
     }
-    return Print_PrintFinish();
+    return printFinish();
 }

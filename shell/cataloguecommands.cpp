@@ -1,10 +1,10 @@
 // "ombrel list", "ombrel pack" and "ombrel unpack": the catalogue and composite files without
 // windows. Boxes are printed by the console message seam; questions take their defaults.
 
-#include "shell/commandline.h"
 #include "platform/messages.h"
 #include "platform/progress.h"
 #include "platform/support.h"
+#include "shell/commandline.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
 #include "store/compositefile.h"
@@ -17,19 +17,19 @@
 #include <QJsonObject>
 
 namespace {
-QString Kind(const CatalogueEntry &entry)
+QString kind(const CatalogueEntry &entry)
 {
-    return entry.IsComposite == True ? QStringLiteral("composite") : QStringLiteral("folder");
+    return entry.isComposite == True ? QStringLiteral("composite") : QStringLiteral("folder");
 }
 
-QString Table(const QList<CatalogueEntry> &entries)
+QString table(const QList<CatalogueEntry> &entries)
 {
     const QStringList headings = {QStringLiteral("NAME"), QStringLiteral("STAGE"),
                                   QStringLiteral("KIND"), QStringLiteral("PATH")};
     QList<QStringList> rows = {headings};
     for (const CatalogueEntry &entry : entries)
-        rows.append({entry.DisplayName, QString::number(entry.StageReached), Kind(entry),
-                     entry.DefinitionPath});
+        rows.append({entry.displayName, QString::number(entry.stageReached), kind(entry),
+                     entry.definitionPath});
     QList<qsizetype> widths(headings.size(), 0);
     for (const QStringList &row : rows) {
         for (qsizetype column = 0; column < row.size(); ++column)
@@ -45,91 +45,96 @@ QString Table(const QList<CatalogueEntry> &entries)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString Json(const QList<CatalogueEntry> &entries)
+QString asJson(const QList<CatalogueEntry> &entries)
 {
     QJsonArray array;
     for (const CatalogueEntry &entry : entries)
-        array.append(QJsonObject{{QStringLiteral("name"), entry.DisplayName},
-                                 {QStringLiteral("stage"), entry.StageReached},
-                                 {QStringLiteral("composite"), entry.IsComposite == True},
-                                 {QStringLiteral("path"), entry.DefinitionPath}});
+        array.append(QJsonObject{{QStringLiteral("name"), entry.displayName},
+                                 {QStringLiteral("stage"), entry.stageReached},
+                                 {QStringLiteral("composite"), entry.isComposite == True},
+                                 {QStringLiteral("path"), entry.definitionPath}});
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)).trimmed();
 }
 
-int Usage(const char *usage)
+int usage(const char *usage)
 {
-    PrintError(QStringLiteral("Usage: ombrel ") + QLatin1String(usage));
+    printError(QStringLiteral("Usage: ombrel ") + QLatin1String(usage));
     return 2;
 }
 
-int List(const QStringList &arguments)
+int list(const QStringList &arguments)
 {
     const bool json = arguments == QStringList{QStringLiteral("--json")};
     if (!json && !arguments.isEmpty())
-        return Usage("list [--json]");
-    InitialiseResourceFolder();
-    ScanCatalogue();
-    PrintOut(json ? Json(Catalogue()) : Table(Catalogue()));
+        return usage("list [--json]");
+    initialiseResourceFolder();
+    scanCatalogue();
+    printOut(json ? asJson(catalogue()) : table(catalogue()));
     return 0;
 }
 
-int Pack(const QStringList &arguments)
+int pack(const QStringList &arguments)
 {
     if (arguments.size() != 2)
-        return Usage("pack NAME FILE.cal");
+        return usage("pack NAME FILE.cal");
     const QString name = arguments[0];
     const QString target = QFileInfo(arguments[1]).absoluteFilePath();
     // The windows ask before replacing a file and default to No; so does the command line,
     // which keeps it from writing over anything, a calendar's own files included.
     if (QFileInfo::exists(target)) {
-        PrintError(QStringLiteral("ombrel: \"") + target
+        printError(QStringLiteral("ombrel: \"") + target
                    + QStringLiteral("\" exists already; nothing was written."));
         return 1;
     }
-    InitialiseResourceFolder();
-    ScanCatalogue();
-    if (!FindCatalogued(name)) {
-        PrintError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
+    initialiseResourceFolder();
+    scanCatalogue();
+    if (!findCatalogued(name)) {
+        printError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
                    + QStringLiteral("\"."));
         return 1;
     }
     // Packing is a management task: the calendar's opening message is not shown.
-    ManagingCalendar = True;
-    const bool opened = OpenCatalogued(name, true);
-    ManagingCalendar = False;
+    managingCalendar = True;
+    const bool opened = openCatalogued(name, true);
+    managingCalendar = False;
     if (!opened)
         return 1;
-    ShowEmbeddedMessage(CurrentCalendar().Texts.ExportMessage);
-    if (!CheckPermission(Operation::Export, true)) {
-        ShowWarning(QStringLiteral("This calendar cannot be exported."));
+    showEmbeddedMessage(currentCalendar().texts.exportMessage);
+    if (!checkPermission(Operation::Export, true)) {
+        showWarning(QStringLiteral("This calendar cannot be exported."));
         return 1;
     }
     NullProgress progress;
-    return WriteComposite(target, progress) ? 0 : 1;
+    return writeComposite(target, progress) ? 0 : 1;
 }
 
-int Unpack(const QStringList &arguments)
+int unpack(const QStringList &arguments)
 {
     if (arguments.size() != 1)
-        return Usage("unpack FILE.cal");
-    InitialiseResourceFolder();
+        return usage("unpack FILE.cal");
+    initialiseResourceFolder();
     // The catalogue tells which folder calendars the unpacked name must not clash with.
-    ScanCatalogue();
+    scanCatalogue();
     NullProgress progress;
-    if (!ExpandComposite(QFileInfo(arguments[0]).absoluteFilePath(), progress))
+    if (!expandComposite(QFileInfo(arguments[0]).absoluteFilePath(), progress))
         return 1;
-    PrintOut(CalendarFolderPath(CurrentCalendar().Header.FolderName));
+    printOut(calendarFolderPath(currentCalendar().header.folderName));
     return 0;
 }
 } // namespace
 
-OMBREL_COMMAND("list", "[--json]",
-               "Lists the calendars in scan order: name, stage, kind (folder or composite), "
-               "path.",
-               List);
-OMBREL_COMMAND("pack", "NAME FILE.cal",
-               "Writes the named calendar as a new composite file (never over an existing "
-               "file).",
-               Pack);
-OMBREL_COMMAND("unpack", "FILE.cal",
-               "Unpacks a composite file into a new calendar and prints its folder.", Unpack);
+QList<Command> catalogueCommands()
+{
+    return {
+        {"list", "[--json]",
+         "Lists the calendars in scan order: name, stage, kind (folder or composite), "
+         "path.",
+         list},
+        {"pack", "NAME FILE.cal",
+         "Writes the named calendar as a new composite file (never over an existing "
+         "file).",
+         pack},
+        {"unpack", "FILE.cal",
+         "Unpacks a composite file into a new calendar and prints its folder.", unpack},
+    };
+}

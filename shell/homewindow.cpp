@@ -3,14 +3,15 @@
 #include "platform/appinfo.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "shell/navigation.h"
+#include "platform/navigation.h"
 #include "platform/support.h"
-#include "widgets/busyprogress.h"
+#include "platform/useridentity.h"
 #include "shell/startup.h"
-#include "widgets/windowlayout.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
-#include "platform/useridentity.h"
+#include "widgets/busyprogress.h"
+#include "widgets/programexit.h"
+#include "widgets/windowlayout.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,19 +31,19 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QString OpenCaption = QStringLiteral("Open an existing calendar");
 
-int ShiftState(Qt::KeyboardModifiers modifiers)
+int shiftState(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
            | (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
-QString Hex(qint64 value)
+QString hex(qint64 value)
 {
     // Negative values as their 32-bit two's complement, as the system's own tools show them.
     return QString::number(value < 0 ? quint32(qint32(value)) : quint64(value), 16).toUpper();
 }
 
-QLabel *MakeLabel(const QString &name, const QString &text, const QFont &font, QWidget *parent)
+QLabel *makeLabel(const QString &name, const QString &text, const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -50,7 +51,7 @@ QLabel *MakeLabel(const QString &name, const QString &text, const QFont &font, Q
     return label;
 }
 
-QPushButton *MakeButton(const QString &name, const QString &text, const QFont &font,
+QPushButton *makeButton(const QString &name, const QString &text, const QFont &font,
                         QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -66,96 +67,96 @@ HomeWindow::HomeWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("HomeWindow"));
     setWindowTitle(QStringLiteral("Ombrel: Calendar Creator"));
-    setFixedSize(Twips(6000), Twips(5520));
+    setFixedSize(twips(6000), twips(5520));
 
     QFont welcomeFont(QStringLiteral("Times New Roman"), 20, QFont::Bold);
     welcomeFont.setStyleHint(QFont::Serif);
-    lblWelcome = MakeLabel(QStringLiteral("lblWelcome"), QStringLiteral("Welcome to Ombrel!"),
+    lblWelcome = makeLabel(QStringLiteral("lblWelcome"), QStringLiteral("Welcome to Ombrel!"),
                            welcomeFont, this);
     lblWelcome->setStyleSheet(QStringLiteral("color: #000080;"));
     lblWelcome->setAlignment(Qt::AlignCenter);
-    lblWelcome->setGeometry(Twips(120), Twips(120), Twips(5760), Twips(600));
+    lblWelcome->setGeometry(twips(120), twips(120), twips(5760), twips(600));
 
-    lblActivity1 = MakeLabel(QStringLiteral("lblActivity1"), QStringLiteral("Would you like to..."),
-                             ArialFont(9.75), this);
-    lblActivity1->setGeometry(Twips(240), Twips(840), Twips(5520), Twips(300));
-    btnCreate = MakeButton(QStringLiteral("btnCreate"), QStringLiteral("Create a new calendar"),
-                           ArialFont(12, true), this);
-    btnCreate->setGeometry(Twips(480), Twips(1140), Twips(5040), Twips(600));
+    lblActivity1 = makeLabel(QStringLiteral("lblActivity1"), QStringLiteral("Would you like to..."),
+                             arialFont(9.75), this);
+    lblActivity1->setGeometry(twips(240), twips(840), twips(5520), twips(300));
+    btnCreate = makeButton(QStringLiteral("btnCreate"), QStringLiteral("Create a new calendar"),
+                           arialFont(12, true), this);
+    btnCreate->setGeometry(twips(480), twips(1140), twips(5040), twips(600));
 
     lblActivity2
-        = MakeLabel(QStringLiteral("lblActivity2"), QStringLiteral("or..."), ArialFont(9.75), this);
-    lblActivity2->setGeometry(Twips(240), Twips(1860), Twips(5520), Twips(300));
-    btnOpen = MakeButton(QStringLiteral("btnOpen"), OpenCaption, ArialFont(12, true), this);
-    btnOpen->setGeometry(Twips(480), Twips(2160), Twips(5040), Twips(600));
+        = makeLabel(QStringLiteral("lblActivity2"), QStringLiteral("or..."), arialFont(9.75), this);
+    lblActivity2->setGeometry(twips(240), twips(1860), twips(5520), twips(300));
+    btnOpen = makeButton(QStringLiteral("btnOpen"), OpenCaption, arialFont(12, true), this);
+    btnOpen->setGeometry(twips(480), twips(2160), twips(5040), twips(600));
     selExCal = new QComboBox(this);
     selExCal->setObjectName(QStringLiteral("selExCal"));
     selExCal->setEditable(false);
-    selExCal->setGeometry(Twips(480), Twips(2820), Twips(5040), Twips(330));
+    selExCal->setGeometry(twips(480), twips(2820), twips(5040), twips(330));
 
-    QFont noExistingFont = ArialFont(9.75, true);
+    QFont noExistingFont = arialFont(9.75, true);
     noExistingFont.setItalic(true);
-    lblNoExisting = MakeLabel(QStringLiteral("lblNoExisting"),
+    lblNoExisting = makeLabel(QStringLiteral("lblNoExisting"),
                               QStringLiteral("The \"Open existing calendar\" option is not "
                                              "available until you have created at least one "
                                              "calendar."),
                               noExistingFont, this);
     lblNoExisting->setWordWrap(true);
     lblNoExisting->setAlignment(Qt::AlignCenter);
-    lblNoExisting->setGeometry(Twips(480), Twips(2160), Twips(5040), Twips(990));
+    lblNoExisting->setGeometry(twips(480), twips(2160), twips(5040), twips(990));
 
-    btnManage = MakeButton(QStringLiteral("btnManage"), QStringLiteral("Manage calendar"),
-                           ArialFont(9.75), this);
-    btnManage->setGeometry(Twips(480), Twips(3360), Twips(2460), Twips(420));
-    btnSetup = MakeButton(QStringLiteral("btnSetup"), QStringLiteral("Check for updates"),
-                          ArialFont(9.75), this);
-    btnSetup->setGeometry(Twips(3060), Twips(3360), Twips(2460), Twips(420));
+    btnManage = makeButton(QStringLiteral("btnManage"), QStringLiteral("Manage calendar"),
+                           arialFont(9.75), this);
+    btnManage->setGeometry(twips(480), twips(3360), twips(2460), twips(420));
+    btnSetup = makeButton(QStringLiteral("btnSetup"), QStringLiteral("Check for updates"),
+                          arialFont(9.75), this);
+    btnSetup->setGeometry(twips(3060), twips(3360), twips(2460), twips(420));
 
-    lblVersionInfo = MakeLabel(QStringLiteral("lblVersionInfo"), QString(), ArialFont(8), this);
+    lblVersionInfo = makeLabel(QStringLiteral("lblVersionInfo"), QString(), arialFont(8), this);
     lblVersionInfo->setStyleSheet(QStringLiteral("color: #808080;"));
     lblVersionInfo->setAlignment(Qt::AlignCenter);
-    lblVersionInfo->setGeometry(Twips(120), Twips(4020), Twips(5760), Twips(255));
-    QFont linkFont = ArialFont(8, true);
+    lblVersionInfo->setGeometry(twips(120), twips(4020), twips(5760), twips(255));
+    QFont linkFont = arialFont(8, true);
     linkFont.setUnderline(true);
-    lblURLLink = MakeLabel(QStringLiteral("lblURLLink"), QString(), linkFont, this);
+    lblURLLink = makeLabel(QStringLiteral("lblURLLink"), QString(), linkFont, this);
     lblURLLink->setStyleSheet(QStringLiteral("color: #000080;"));
     lblURLLink->setAlignment(Qt::AlignCenter);
     lblURLLink->setCursor(Qt::PointingHandCursor);
-    lblURLLink->setGeometry(Twips(120), Twips(4320), Twips(5760), Twips(255));
+    lblURLLink->setGeometry(twips(120), twips(4320), twips(5760), twips(255));
 
-    btnHelp = MakeButton(QStringLiteral("btnHelp"), QStringLiteral("Help"), ArialFont(9.75), this);
-    btnHelp->setGeometry(Twips(480), Twips(4860), Twips(1200), Twips(420));
-    btnCancel = MakeButton(QStringLiteral("btnCancel"), QStringLiteral("Exit Ombrel"),
-                           ArialFont(9.75), this);
-    btnCancel->setGeometry(Twips(3720), Twips(4860), Twips(1800), Twips(420));
+    btnHelp = makeButton(QStringLiteral("btnHelp"), QStringLiteral("Help"), arialFont(9.75), this);
+    btnHelp->setGeometry(twips(480), twips(4860), twips(1200), twips(420));
+    btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Exit Ombrel"),
+                           arialFont(9.75), this);
+    btnCancel->setGeometry(twips(3720), twips(4860), twips(1800), twips(420));
 
     for (QWidget *watched :
          {static_cast<QWidget *>(btnOpen), static_cast<QWidget *>(btnSetup),
           static_cast<QWidget *>(lblNoExisting), static_cast<QWidget *>(lblURLLink),
           static_cast<QWidget *>(lblVersionInfo)})
         watched->installEventFilter(this);
-    connect(btnCreate, &QPushButton::clicked, this, &HomeWindow::CreateCalendar);
-    connect(btnOpen, &QPushButton::clicked, this, &HomeWindow::OpenSelected);
+    connect(btnCreate, &QPushButton::clicked, this, &HomeWindow::createCalendar);
+    connect(btnOpen, &QPushButton::clicked, this, &HomeWindow::openSelected);
     connect(btnManage, &QPushButton::clicked, this, [this] {
         if (selExCal->count() > 0)
-            ManageCalendar(selExCal->currentText());
+            manageCalendar(selExCal->currentText());
     });
-    connect(btnSetup, &QPushButton::clicked, this, &HomeWindow::AskForUpdateCheck);
-    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpTopic::Activity); });
-    connect(btnCancel, &QPushButton::clicked, this, &HomeWindow::ConfirmExit);
+    connect(btnSetup, &QPushButton::clicked, this, &HomeWindow::askForUpdateCheck);
+    connect(btnHelp, &QPushButton::clicked, this, [] { showHelp(HelpTopic::Activity); });
+    connect(btnCancel, &QPushButton::clicked, this, &HomeWindow::confirmExit);
     // btnCancel is the window's cancel button.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, btnCancel, &QPushButton::click);
-    CentreOnScreen(this);
+    centreOnScreen(this);
 }
 
-void HomeWindow::PrepareAndShow()
+void HomeWindow::prepareAndShow()
 {
-    Prepare();
+    prepare();
     show();
 }
 
-void HomeWindow::Prepare()
+void HomeWindow::prepare()
 {
     lblVersionInfo->setText(QStringLiteral("This is %1 v%2.%3 (%4)")
                                 .arg(AppInfo::Title)
@@ -168,10 +169,10 @@ void HomeWindow::Prepare()
     if (btnOpen->fontMetrics().horizontalAdvance(OpenCaption) > btnOpen->width())
         btnOpen->setText(QStringLiteral("Open existing calendar"));
 
-    ScanCatalogue();
+    scanCatalogue();
     QStringList names;
-    for (const CatalogueEntry &entry : Catalogue())
-        names.append(entry.DisplayName);
+    for (const CatalogueEntry &entry : catalogue())
+        names.append(entry.displayName);
     names.sort(Qt::CaseInsensitive);
     selExCal->clear();
     selExCal->addItems(names);
@@ -183,99 +184,99 @@ void HomeWindow::Prepare()
     btnOpen->setVisible(any);
     selExCal->setVisible(any);
 
-    ResetCurrentCalendar();
-    ClosePreview();
+    resetCurrentCalendar();
+    closePreview();
 }
 
-void HomeWindow::ResetCurrentCalendar()
+void HomeWindow::resetCurrentCalendar()
 {
-    CalendarDefinition &calendar = CurrentCalendar();
-    calendar.Grid.Left = -1;
-    calendar.Picture.Left = -1;
-    CalendarHeader &header = calendar.Header;
-    header.PaperSizeCode = 9;
-    header.Orientation = 1;
-    header.Created = 0;
-    header.LastSaved = 0;
-    header.CreatorId = UserIdentity().left(4);
-    header.DisplayName.clear();
-    header.FolderName.clear();
-    header.StageReached = 0;
+    CalendarDefinition &calendar = currentCalendar();
+    calendar.grid.left = -1;
+    calendar.picture.left = -1;
+    CalendarHeader &header = calendar.header;
+    header.paperSizeCode = 9;
+    header.orientation = 1;
+    header.created = 0;
+    header.lastSaved = 0;
+    header.creatorId = userIdentity().left(4);
+    header.displayName.clear();
+    header.folderName.clear();
+    header.stageReached = 0;
     // The messages and also the password: a calendar opened before must not lend its password
     // to the next new calendar, nor to an older file that has no texts of its own.
-    calendar.Texts = CalendarTexts{};
-    CurrentPage() = PageSetup{};
+    calendar.texts = CalendarTexts{};
+    currentPage() = PageSetup{};
 }
 
-void HomeWindow::CreateCalendar()
+void HomeWindow::createCalendar()
 {
-    CurrentCalendar().Header.DisplayName.clear();
-    CurrentCalendar().Header.FolderName.clear();
-    if (OpenWindow(WindowRole::Naming))
+    currentCalendar().header.displayName.clear();
+    currentCalendar().header.folderName.clear();
+    if (openWindow(WindowRole::Naming))
         close();
 }
 
-void HomeWindow::OpenSelected()
+void HomeWindow::openSelected()
 {
     const int pressed = shift;
     shift = 0;
     const QString name = selExCal->currentText();
     if (pressed & 4) {
-        ShowLocation(name);
+        showLocation(name);
         return;
     }
     bool opened = false;
     {
         BusyProgress progress;
-        opened = OpenCatalogued(name, false, &progress);
+        opened = openCatalogued(name, false, &progress);
     }
     if (!opened) {
         // A failed load may have read part of a file: start afresh, as if just prepared.
-        ResetCurrentCalendar();
+        resetCurrentCalendar();
         return;
     }
     // This window stays visible while the next one is chosen, so that a question asked on the
     // way (the year at stage 4) never finds the program without a window.
-    if (ResumeAtStage())
+    if (resumeAtStage())
         close();
     else
-        Prepare(); // no window for that stage: stay home, with the catalogue as it now is
+        prepare(); // no window for that stage: stay home, with the catalogue as it now is
 }
 
-void HomeWindow::ManageCalendar(const QString &name)
+void HomeWindow::manageCalendar(const QString &name)
 {
-    ChosenCalendarName = name;
-    OpenWindow(WindowRole::Management);
+    chosenCalendarName = name;
+    openWindow(WindowRole::Management);
     // The management window holds ManagingCalendar while it is open; when it could not open
     // its calendar this window stays as it is.
-    if (ManagingCalendar == True)
+    if (managingCalendar == True)
         close();
 }
 
-void HomeWindow::AskForUpdateCheck()
+void HomeWindow::askForUpdateCheck()
 {
-    if (!AskYesNo(QStringLiteral("You have requested to connect to the Internet to check for "
+    if (!askYesNo(QStringLiteral("You have requested to connect to the Internet to check for "
                                  "updates to Ombrel, continue?")))
         return;
-    CheckForUpdates(0, 0);
+    checkForUpdates(0, 0);
 }
 
-void HomeWindow::CheckForUpdates(int button, int shift)
+void HomeWindow::checkForUpdates(int button, int shift)
 {
     // No other task may start while the check runs; it returns when it is over.
     hide();
-    StartUpdateCheck(button, shift);
-    if (Initialise::Exiting != -1)
+    startUpdateCheck(button, shift);
+    if (!isExiting())
         show();
 }
 
-void HomeWindow::ConfirmExit()
+void HomeWindow::confirmExit()
 {
-    if (AskYesNo(QStringLiteral("Exit Ombrel, sure?")))
-        ExitProgram();
+    if (askYesNo(QStringLiteral("Exit Ombrel, sure?")))
+        exitProgram();
 }
 
-QString HomeWindow::DebugInformation()
+QString HomeWindow::debugInformation()
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -283,10 +284,10 @@ QString HomeWindow::DebugInformation()
     const QStringList lines
         = {QStringLiteral("Application .EXE is \t") + program.fileName(),
            QStringLiteral("Application path is \t") + program.absolutePath() + QDir::separator(),
-           QStringLiteral("User calendars at \t") + ResourceFolder() + QDir::separator(),
-           QStringLiteral("Process ID \t") + Hex(QCoreApplication::applicationPid())
-               + QStringLiteral(" (") + Hex(::getppid()) + QStringLiteral(")"),
-           QStringLiteral("Thread ID \t") + Hex(thread) + QStringLiteral(" (") + Hex(65535 - thread)
+           QStringLiteral("User calendars at \t") + resourceFolder() + QDir::separator(),
+           QStringLiteral("Process ID \t") + hex(QCoreApplication::applicationPid())
+               + QStringLiteral(" (") + hex(::getppid()) + QStringLiteral(")"),
+           QStringLiteral("Thread ID \t") + hex(thread) + QStringLiteral(" (") + hex(65535 - thread)
                + QStringLiteral(")"),
            QStringLiteral("Command line \t\"") + arguments.join(QLatin1Char(' '))
                + QStringLiteral("\""),
@@ -298,18 +299,18 @@ bool HomeWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (watched == btnOpen && event->type() == QEvent::MouseButtonPress) {
-        shift = ShiftState(mouse->modifiers());
+        shift = shiftState(mouse->modifiers());
     } else if (watched == btnSetup && event->type() == QEvent::MouseButtonRelease
                && mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::AltModifier)) {
         // Alt + right button starts the update check at once, asking the test host.
-        CheckForUpdates(2, 4);
+        checkForUpdates(2, 4);
     } else if (watched == lblNoExisting && event->type() == QEvent::MouseButtonRelease
                && (mouse->modifiers() & Qt::ControlModifier)) {
-        ManageCalendar(QString());
+        manageCalendar(QString());
     } else if (watched == lblURLLink && event->type() == QEvent::MouseButtonDblClick) {
-        OpenWithShell(lblURLLink->text());
+        openWithShell(lblURLLink->text());
     } else if (watched == lblVersionInfo && event->type() == QEvent::MouseButtonDblClick) {
-        ShowInformation(DebugInformation(),
+        showInformation(debugInformation(),
                         QStringLiteral("Additional (debug) information for Ombrel..."));
     }
     return QWidget::eventFilter(watched, event);
@@ -318,20 +319,20 @@ bool HomeWindow::eventFilter(QObject *watched, QEvent *event)
 void HomeWindow::closeEvent(QCloseEvent *event)
 {
     // Closed by the program (another window takes over, or the exit is under way): nothing.
-    if (!event->spontaneous() || Initialise::Exiting == -1) {
+    if (!event->spontaneous() || isExiting()) {
         event->accept();
         return;
     }
     // Closed by the system (the session ends): the program ends without asking.
     if (qGuiApp->isSavingSession()) {
         event->accept();
-        ExitProgram();
+        exitProgram();
         return;
     }
-    if (!AskYesNo(QStringLiteral("Exit Ombrel, sure?"))) {
+    if (!askYesNo(QStringLiteral("Exit Ombrel, sure?"))) {
         event->ignore();
         return;
     }
     event->accept();
-    ExitProgram();
+    exitProgram();
 }

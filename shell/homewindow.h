@@ -18,25 +18,25 @@ public:
 
     // Fills the window from a fresh catalogue scan and resets the current calendar for a new
     // one.
-    void Prepare();
+    void prepare();
     // Every way home: Prepare, then show.
-    void PrepareAndShow();
+    void prepareAndShow();
 
     // The debug information box's text (label, tab, value per line).
-    static QString DebugInformation();
+    static QString debugInformation();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void CreateCalendar();
-    void OpenSelected();
-    void ManageCalendar(const QString &name);
-    void AskForUpdateCheck();
-    void CheckForUpdates(int button, int shift);
-    void ConfirmExit();
-    void ResetCurrentCalendar();
+    void createCalendar();
+    void openSelected();
+    void manageCalendar(const QString &name);
+    void askForUpdateCheck();
+    void checkForUpdates(int button, int shift);
+    void confirmExit();
+    void resetCurrentCalendar();
 
     QLabel *lblWelcome;
     QLabel *lblActivity1;

@@ -1,23 +1,23 @@
-#include "shell/commandline.h"
-#include "shell/navigation.h"
-#include "shell/homewindow.h"
-#include "shell/startup.h"
 #include "engine/languages.h"
+#include "platform/navigation.h"
 #include "print/ui/paperstep.h"
 #include "print/ui/printstep.h"
+#include "shell/commandline.h"
+#include "shell/homewindow.h"
+#include "shell/startup.h"
 #include "store/ui/managewindow.h"
 #include "update/ui/updatecheck.h"
-#include "wizard/picturestep.h"
-#include "wizard/namestep.h"
 #include "wizard/designerwindow.h"
+#include "wizard/namestep.h"
+#include "wizard/picturestep.h"
 
 #include <QApplication>
 
 namespace {
 // A new window of its kind for the role, deleted when it closes, started by its own opener.
-template<typename Window> void Wire(WindowRole role, void (Window::*open)())
+template<typename Window> void wire(WindowRole role, void (Window::*open)())
 {
-    InstallWindowOpener(role, [open] {
+    installWindowOpener(role, [open] {
         auto *window = new Window;
         window->setAttribute(Qt::WA_DeleteOnClose);
         (window->*open)();
@@ -25,21 +25,21 @@ template<typename Window> void Wire(WindowRole role, void (Window::*open)())
 }
 
 // Which window serves each role of the program's flow.
-void WireWindows()
+void wireWindows()
 {
-    Wire(WindowRole::Activity, &HomeWindow::PrepareAndShow);
-    Wire(WindowRole::Naming, &NameStep::Load);
-    Wire(WindowRole::PaperSize, &PaperStep::Load);
-    Wire(WindowRole::Designer, &DesignerWindow::Prepare);
-    Wire(WindowRole::Association, &PictureStep::Open);
-    Wire(WindowRole::PrintStep, &PrintStep::Open);
-    Wire(WindowRole::Management, &ManageWindow::OpenChosenCalendar);
-    InstallUpdateCheck(CheckForUpdate);
+    wire(WindowRole::Activity, &HomeWindow::prepareAndShow);
+    wire(WindowRole::Naming, &NameStep::load);
+    wire(WindowRole::PaperSize, &PaperStep::load);
+    wire(WindowRole::Designer, &DesignerWindow::prepare);
+    wire(WindowRole::Association, &PictureStep::openStep);
+    wire(WindowRole::PrintStep, &PrintStep::openStep);
+    wire(WindowRole::Management, &ManageWindow::openChosenCalendar);
+    installUpdateCheck(checkForUpdate);
 }
 
-void LoadLanguages()
+void loadLanguages()
 {
-    InitLanguages();
+    initLanguages();
 }
 } // namespace
 
@@ -48,19 +48,19 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (IsCommandLine(arguments)) {
+    if (isCommandLine(arguments)) {
         // The command line needs no display; fonts and images still come from Qt Gui.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication application(argc, argv);
-        LoadLanguages();
-        return RunCommandLine(arguments);
+        loadLanguages();
+        return runCommandLine(arguments);
     }
     QApplication application(argc, argv);
-    Initialise::InstallWindowLayer();
-    WireWindows();
-    if (!Initialise::Main(LoadLanguages))
+    Initialise::installWindowLayer();
+    wireWindows();
+    if (!Initialise::main(loadLanguages))
         return 1;
     return application.exec();
 }

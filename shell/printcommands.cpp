@@ -1,11 +1,11 @@
-#include "shell/commandline.h"
-#include "platform/support.h"
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/pictureobject.h"
+#include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
 #include "print/printpipeline.h"
+#include "shell/commandline.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
 #include "store/permissions.h"
@@ -25,7 +25,7 @@ struct Options {
     QString error;
 };
 
-Options ParseOptions(const QStringList &arguments, const QStringList &flags)
+Options parseOptions(const QStringList &arguments, const QStringList &flags)
 {
     Options options;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -48,19 +48,19 @@ Options ParseOptions(const QStringList &arguments, const QStringList &flags)
 }
 
 // Opens the catalogued calendar of that name as the current one; false when none was opened.
-bool LoadCalendarNamed(const QString &name)
+bool loadCalendarNamed(const QString &name)
 {
-    InitialiseResourceFolder();
-    ScanCatalogue();
-    if (!FindCatalogued(name)) {
-        PrintError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
+    initialiseResourceFolder();
+    scanCatalogue();
+    if (!findCatalogued(name)) {
+        printError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
                    + QStringLiteral("\"."));
         return false;
     }
-    return OpenCatalogued(name, false);
+    return openCatalogued(name, false);
 }
 
-bool ToMonth(const QString &text, int *month)
+bool toMonth(const QString &text, int *month)
 {
     bool ok = false;
     *month = text.trimmed().toInt(&ok);
@@ -68,13 +68,13 @@ bool ToMonth(const QString &text, int *month)
 }
 
 // "1,3-5" -> 1, 3, 4, 5; false on anything else.
-bool ParseMonths(const QString &text, QList<int> *months)
+bool parseMonths(const QString &text, QList<int> *months)
 {
     for (const QString &part : text.split(QLatin1Char(','))) {
         int first = 0;
         int last = 0;
         const QStringList range = part.split(QLatin1Char('-'));
-        if (range.size() > 2 || !ToMonth(range.first(), &first) || !ToMonth(range.last(), &last)
+        if (range.size() > 2 || !toMonth(range.first(), &first) || !toMonth(range.last(), &last)
             || last < first)
             return false;
         for (int month = first; month <= last; ++month)
@@ -83,7 +83,7 @@ bool ParseMonths(const QString &text, QList<int> *months)
     return true;
 }
 
-bool ParseQuality(const QString &text, qint16 *quality)
+bool parseQuality(const QString &text, qint16 *quality)
 {
     static const QMap<QString, qint16> qualities = {{QStringLiteral("default"), QualityDefault},
                                                     {QStringLiteral("draft"), QualityDraft},
@@ -96,47 +96,47 @@ bool ParseQuality(const QString &text, qint16 *quality)
     return true;
 }
 
-int Usage(const QString &error)
+int usage(const QString &error)
 {
-    PrintError(QStringLiteral("ombrel: ") + error);
+    printError(QStringLiteral("ombrel: ") + error);
     return 2;
 }
 
-int Render(const QStringList &arguments)
+int render(const QStringList &arguments)
 {
-    const Options options = ParseOptions(arguments, {});
+    const Options options = parseOptions(arguments, {});
     if (!options.error.isEmpty())
-        return Usage(options.error);
+        return usage(options.error);
     int month = 0;
-    if (!ToMonth(options.values.value(QStringLiteral("--month")), &month))
-        return Usage(QStringLiteral("--month must be 1 to 12"));
+    if (!toMonth(options.values.value(QStringLiteral("--month")), &month))
+        return usage(QStringLiteral("--month must be 1 to 12"));
     const QString png = options.values.value(QStringLiteral("--png"));
     if (png.isEmpty())
-        return Usage(QStringLiteral("--png FILE is needed"));
+        return usage(QStringLiteral("--png FILE is needed"));
     bool ok = true;
     const double dpi
         = options.values.value(QStringLiteral("--dpi"), QStringLiteral("96")).toDouble(&ok);
     if (!ok || dpi < 10 || dpi > 1200)
-        return Usage(QStringLiteral("--dpi must be 10 to 1200"));
-    if (!LoadCalendarNamed(options.name))
+        return usage(QStringLiteral("--dpi must be 10 to 1200"));
+    if (!loadCalendarNamed(options.name))
         return 1;
-    DateGridObject &grid = CurrentCalendar().Grid;
+    DateGridObject &grid = currentCalendar().grid;
     if (options.values.contains(QStringLiteral("--year"))) {
         const int year = options.values.value(QStringLiteral("--year")).toInt(&ok);
         if (!ok || year < 1 || year > 9999)
-            return Usage(QStringLiteral("--year must be 1 to 9999"));
-        grid.Year = qint16(year);
+            return usage(QStringLiteral("--year must be 1 to 9999"));
+        grid.year = qint16(year);
     }
 
-    const PageSetup &page = CurrentPage();
-    auto target = std::make_unique<ImageTarget>(page.PageWidth, page.PageHeight, dpi);
-    LayOutMonth(QDate(grid.Year, month, 1));
-    DrawMonthPicture(month, *target);
-    DrawGrid(*target, False, 0);
-    const QImage image = target->Image().copy();
+    const PageSetup &page = currentPage();
+    auto target = std::make_unique<ImageTarget>(page.pageWidth, page.pageHeight, dpi);
+    layOutMonth(QDate(grid.year, month, 1));
+    drawMonthPicture(month, *target);
+    drawGrid(*target, False, 0);
+    const QImage image = target->image().copy();
     target.reset();
     if (!image.save(png, "PNG")) {
-        PrintError(QStringLiteral("ombrel: unable to write \"") + png + '"');
+        printError(QStringLiteral("ombrel: unable to write \"") + png + '"');
         return 1;
     }
     return 0;
@@ -148,36 +148,36 @@ class LogReporter : public QObject
     Q_OBJECT
 
 public:
-    LogReporter() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Report"); }
+    LogReporter() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "report"); }
     ~LogReporter() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
 public slots:
-    void Report(const QUrl &url)
+    void report(const QUrl &url)
     {
-        PrintError(QStringLiteral("Printer log: ") + QDir::toNativeSeparators(url.toLocalFile()));
+        printError(QStringLiteral("Printer log: ") + QDir::toNativeSeparators(url.toLocalFile()));
     }
 };
 
-int PrintCalendar(const QStringList &arguments)
+int printCalendar(const QStringList &arguments)
 {
-    const Options options = ParseOptions(arguments, {QStringLiteral("--gdi")});
+    const Options options = parseOptions(arguments, {QStringLiteral("--gdi")});
     if (!options.error.isEmpty())
-        return Usage(options.error);
+        return usage(options.error);
     QList<int> months;
-    if (!ParseMonths(options.values.value(QStringLiteral("--months"), QStringLiteral("1-12")),
+    if (!parseMonths(options.values.value(QStringLiteral("--months"), QStringLiteral("1-12")),
                      &months))
-        return Usage(QStringLiteral("--months takes months 1 to 12 such as 1,3-5"));
+        return usage(QStringLiteral("--months takes months 1 to 12 such as 1,3-5"));
     qint16 quality = QualityDefault;
-    if (!ParseQuality(options.values.value(QStringLiteral("--quality"), QStringLiteral("default")),
+    if (!parseQuality(options.values.value(QStringLiteral("--quality"), QStringLiteral("default")),
                       &quality))
-        return Usage(QStringLiteral("--quality is draft, low, medium, high or default"));
-    if (!LoadCalendarNamed(options.name))
+        return usage(QStringLiteral("--quality is draft, low, medium, high or default"));
+    if (!loadCalendarNamed(options.name))
         return 1;
-    if (!CheckPermission(Operation::Print, true)) {
-        PrintError(QStringLiteral("ombrel: this calendar may not be printed"));
+    if (!checkPermission(Operation::Print, true)) {
+        printError(QStringLiteral("ombrel: this calendar may not be printed"));
         return 1;
     }
-    ShowEmbeddedMessage(CurrentCalendar().Texts.PrintMessage);
+    showEmbeddedMessage(currentCalendar().texts.printMessage);
 
     std::unique_ptr<PdfFilePrinter> pdf;
     if (options.values.contains(QStringLiteral("--pdf"))) {
@@ -185,24 +185,28 @@ int PrintCalendar(const QStringList &arguments)
             = QFileInfo(options.values.value(QStringLiteral("--pdf"))).absoluteFilePath();
         pdf = std::make_unique<PdfFilePrinter>(
             path, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        InstallPrinter(pdf.get());
+        installPrinter(pdf.get());
     }
     // The turn of the sheet depends on the paper of the printer that prints now.
-    UpdatePrintRotation();
+    updatePrintRotation();
     LogReporter reporter;
     const bool printed
-        = PrintMonths(months, quality, options.values.contains(QStringLiteral("--gdi")) ? 1 : 0);
-    InstallPrinter(nullptr);
+        = printMonths(months, quality, options.values.contains(QStringLiteral("--gdi")) ? 1 : 0);
+    installPrinter(nullptr);
     return printed ? 0 : 1;
 }
 } // namespace
 
-OMBREL_COMMAND("render", "NAME --month M [--year Y] [--dpi D] --png FILE",
-               "Draws one month page of a calendar (picture, then grid) into a PNG image.", Render);
-OMBREL_COMMAND("print",
-               "NAME [--months 1,3-5] [--quality draft|low|medium|high|default] [--gdi] "
-               "[--pdf FILE]",
-               "Prints months of a calendar on the default printer or into a PDF file.",
-               PrintCalendar);
+QList<Command> printCommands()
+{
+    return {
+        {"render", "NAME --month M [--year Y] [--dpi D] --png FILE",
+         "Draws one month page of a calendar (picture, then grid) into a PNG image.", render},
+        {"print",
+         "NAME [--months 1,3-5] [--quality draft|low|medium|high|default] [--gdi] "
+         "[--pdf FILE]",
+         "Prints months of a calendar on the default printer or into a PDF file.", printCalendar},
+    };
+}
 
 #include "printcommands.moc"

@@ -2,10 +2,11 @@
 
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "shell/navigation.h"
+#include "platform/navigation.h"
 #include "platform/support.h"
 #include "widgets/helpwindow.h"
 #include "widgets/messageboxes.h"
+#include "widgets/programexit.h"
 #include "widgets/systemdialogs.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@
 
 namespace Initialise {
 
-QString StartupErrorText(const QString &description, int code, int systemError,
+QString startupErrorText(const QString &description, int code, int systemError,
                          const QString &source)
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -29,51 +30,37 @@ QString StartupErrorText(const QString &description, int code, int systemError,
            + QStringLiteral("Sorry, Ombrel must now quit.");
 }
 
-void ReportStartupError(const QString &description, int code, const QString &source)
+void reportStartupError(const QString &description, int code, const QString &source)
 {
-    ShowMessage({QStringLiteral("Ombrel - Decentralised Error Catch"),
-                 StartupErrorText(description, code, errno, source), MessageIcon::Critical});
-    ExitProgram();
+    showMessage({QStringLiteral("Ombrel - Decentralised Error Catch"),
+                 startupErrorText(description, code, errno, source), MessageIcon::Critical});
+    exitProgram();
 }
 
-void InstallWindowLayer()
+void installWindowLayer()
 {
     static QtMessages messages;
     static QtDialogs dialogs;
-    InstallMessages(&messages);
-    InstallDialogs(&dialogs);
-    InstallHelpViewer(ShowHelpWindow);
+    installMessages(&messages);
+    installDialogs(&dialogs);
+    installHelpViewer(showHelpWindow);
 }
 
-bool Main(const std::function<void()> &loadLanguages)
+bool main(const std::function<void()> &loadLanguages)
 {
-    InitialiseResourceFolder();
+    initialiseResourceFolder();
 
     try {
         loadLanguages();
-        if (!OpenWindow(WindowRole::Activity)) {
-            ReportStartupError(QStringLiteral("The activity window could not be loaded."), 1,
+        if (!openWindow(WindowRole::Activity)) {
+            reportStartupError(QStringLiteral("The activity window could not be loaded."), 1,
                                AppInfo::Title);
             return false;
         }
     } catch (const std::exception &error) {
-        ReportStartupError(QString::fromLocal8Bit(error.what()), 1, AppInfo::Title);
+        reportStartupError(QString::fromLocal8Bit(error.what()), 1, AppInfo::Title);
         return false;
     }
     return true;
 }
 } // namespace Initialise
-
-void ExitProgram()
-{
-    if (Initialise::Exiting == -1)
-        return;
-    Initialise::Exiting = -1;
-    // Most recently opened first: top-level widgets are listed in creation order.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if ((*it)->isVisible())
-            (*it)->close();
-    }
-    QCoreApplication::exit(0);
-}

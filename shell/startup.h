@@ -6,22 +6,16 @@
 
 // Start-up and the orderly exit.
 namespace Initialise {
-// -1 once the exit has started.
-inline qint16 Exiting = 0;
-
 // Message boxes, system dialogs and the help window on the screen instead of the console.
-void InstallWindowLayer();
+void installWindowLayer();
 
 // The start-up sequence: fixes and creates the resource folder, then runs loadLanguages and
 // opens the home window with the start-up error report armed. False when a step failed (the
 // report has been shown and the program is ending).
-bool Main(const std::function<void()> &loadLanguages);
+bool main(const std::function<void()> &loadLanguages);
 
 // The last-resort report of a failed start-up step; ends the program when closed.
-void ReportStartupError(const QString &description, int code, const QString &source);
-QString StartupErrorText(const QString &description, int code, int systemError,
+void reportStartupError(const QString &description, int code, const QString &source);
+QString startupErrorText(const QString &description, int code, int systemError,
                          const QString &source);
 } // namespace Initialise
-
-// Closes every window, the most recent first, and ends the process; runs once.
-void ExitProgram();

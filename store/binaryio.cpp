@@ -7,113 +7,113 @@
 #include <cstring>
 
 namespace {
-template<typename T> void Append(QByteArray &bytes, T value)
+template<typename T> void append(QByteArray &bytes, T value)
 {
     char buffer[sizeof(T)];
     qToLittleEndian(value, buffer);
     bytes.append(buffer, sizeof(T));
 }
 
-template<typename T> T Extract(const QByteArray &chunk)
+template<typename T> T extract(const QByteArray &chunk)
 {
     return chunk.size() == sizeof(T) ? qFromLittleEndian<T>(chunk.constData()) : T(0);
 }
 } // namespace
 
-void BinaryWriter::Integer(qint16 value)
+void BinaryWriter::integer(qint16 value)
 {
-    Append(bytes, value);
+    append(m_bytes, value);
 }
 
-void BinaryWriter::Long(qint32 value)
+void BinaryWriter::longValue(qint32 value)
 {
-    Append(bytes, value);
+    append(m_bytes, value);
 }
 
-void BinaryWriter::Single(float value)
+void BinaryWriter::single(float value)
 {
     quint32 bits;
     std::memcpy(&bits, &value, sizeof bits);
-    Append(bytes, bits);
+    append(m_bytes, bits);
 }
 
-void BinaryWriter::Date(double value)
+void BinaryWriter::date(double value)
 {
     quint64 bits;
     std::memcpy(&bits, &value, sizeof bits);
-    Append(bytes, bits);
+    append(m_bytes, bits);
 }
 
-void BinaryWriter::String(const QString &value)
+void BinaryWriter::string(const QString &value)
 {
-    const QByteArray text = ToWindows1252(value).left(0xFFFF);
-    Append(bytes, quint16(text.size()));
-    bytes.append(text);
+    const QByteArray text = toWindows1252(value).left(0xFFFF);
+    append(m_bytes, quint16(text.size()));
+    m_bytes.append(text);
 }
 
-void BinaryWriter::Block(const QByteArray &value, int size)
+void BinaryWriter::block(const QByteArray &value, int size)
 {
     QByteArray block = value.left(size);
     block.append(QByteArray(size - block.size(), '\0'));
-    bytes.append(block);
+    m_bytes.append(block);
 }
 
-void BinaryWriter::Raw(const QByteArray &raw)
+void BinaryWriter::raw(const QByteArray &raw)
 {
-    bytes.append(raw);
+    m_bytes.append(raw);
 }
 
 BinaryReader::BinaryReader(const QByteArray &bytes, qsizetype position)
-    : bytes(bytes)
-    , position(position)
+    : m_bytes(bytes)
+    , m_position(position)
 {}
 
-QByteArray BinaryReader::Take(qsizetype size)
+QByteArray BinaryReader::take(qsizetype size)
 {
-    if (truncated || size > bytes.size() - position) {
-        truncated = true;
-        position = bytes.size();
+    if (m_truncated || size > m_bytes.size() - m_position) {
+        m_truncated = true;
+        m_position = m_bytes.size();
         return {};
     }
-    const QByteArray chunk = bytes.mid(position, size);
-    position += size;
+    const QByteArray chunk = m_bytes.mid(m_position, size);
+    m_position += size;
     return chunk;
 }
 
-qint16 BinaryReader::Integer()
+qint16 BinaryReader::integer()
 {
-    return Extract<qint16>(Take(2));
+    return extract<qint16>(take(2));
 }
 
-qint32 BinaryReader::Long()
+qint32 BinaryReader::longValue()
 {
-    return Extract<qint32>(Take(4));
+    return extract<qint32>(take(4));
 }
 
-float BinaryReader::Single()
+float BinaryReader::single()
 {
-    const quint32 bits = Extract<quint32>(Take(4));
+    const quint32 bits = extract<quint32>(take(4));
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
-double BinaryReader::Date()
+double BinaryReader::date()
 {
-    const quint64 bits = Extract<quint64>(Take(8));
+    const quint64 bits = extract<quint64>(take(8));
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
-QString BinaryReader::String()
+QString BinaryReader::string()
 {
-    const quint16 length = Extract<quint16>(Take(2));
-    return FromWindows1252(Take(length));
+    const quint16 length = extract<quint16>(take(2));
+    return fromWindows1252(take(length));
 }
 
-QByteArray BinaryReader::Block(int size)
+QByteArray BinaryReader::block(int size)
 {
-    const QByteArray block = Take(size);
-    return truncated ? QByteArray(size, '\0') : block;
+    const QByteArray block = take(size);
+    return m_truncated ? QByteArray(size, '\0') : block;
 }

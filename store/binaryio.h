@@ -9,17 +9,17 @@
 class BinaryWriter
 {
 public:
-    void Integer(qint16 value);
-    void Long(qint32 value);
-    void Single(float value);
-    void Date(double value);
-    void String(const QString &value);             // longer texts are cut to 65535 bytes
-    void Block(const QByteArray &value, int size); // exactly size bytes, zero-padded
-    void Raw(const QByteArray &bytes);
-    const QByteArray &Bytes() const { return bytes; }
+    void integer(qint16 value);
+    void longValue(qint32 value);
+    void single(float value);
+    void date(double value);
+    void string(const QString &value);             // longer texts are cut to 65535 bytes
+    void block(const QByteArray &value, int size); // exactly size bytes, zero-padded
+    void raw(const QByteArray &m_bytes);
+    const QByteArray &bytes() const { return m_bytes; }
 
 private:
-    QByteArray bytes;
+    QByteArray m_bytes;
 };
 
 // Reads from a byte array; reading past its end gives zero or empty values and sets Truncated.
@@ -27,19 +27,19 @@ class BinaryReader
 {
 public:
     explicit BinaryReader(const QByteArray &bytes, qsizetype position = 0);
-    qint16 Integer();
-    qint32 Long();
-    float Single();
-    double Date();
-    QString String();
-    QByteArray Block(int size);
-    bool Truncated() const { return truncated; }
-    qsizetype Position() const { return position; }
+    qint16 integer();
+    qint32 longValue();
+    float single();
+    double date();
+    QString string();
+    QByteArray block(int size);
+    bool truncated() const { return m_truncated; }
+    qsizetype position() const { return m_position; }
 
 private:
-    QByteArray Take(qsizetype size);
+    QByteArray take(qsizetype size);
 
-    const QByteArray &bytes;
-    qsizetype position;
-    bool truncated = false;
+    const QByteArray &m_bytes;
+    qsizetype m_position;
+    bool m_truncated = false;
 };

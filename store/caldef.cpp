@@ -16,145 +16,145 @@
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
-QString PleaseCheck(const QString &folderName)
+QString pleaseCheck(const QString &folderName)
 {
-    return CRLF + CRLF + QStringLiteral("Please check \"") + CalendarFolderPath(folderName)
+    return CRLF + CRLF + QStringLiteral("Please check \"") + calendarFolderPath(folderName)
            + QStringLiteral("\".");
 }
 
-void ReportSaveError(const QString &description)
+void reportSaveError(const QString &description)
 {
-    ShowWarning(QStringLiteral("Unable to save data - ") + description
-                + PleaseCheck(CurrentCalendar().Header.FolderName));
+    showWarning(QStringLiteral("Unable to save data - ") + description
+                + pleaseCheck(currentCalendar().header.folderName));
 }
 
-void ReportLoadError(const QString &description)
+void reportLoadError(const QString &description)
 {
-    ShowWarning(QStringLiteral("Unable to load data - ") + description
-                + PleaseCheck(CurrentCalendar().Header.FolderName));
+    showWarning(QStringLiteral("Unable to load data - ") + description
+                + pleaseCheck(currentCalendar().header.folderName));
 }
 
 } // namespace
 
-CalendarDefinition &CurrentCalendar()
+CalendarDefinition &currentCalendar()
 {
     static CalendarDefinition definition;
     return definition;
 }
 
-PageSetup &CurrentPage()
+PageSetup &currentPage()
 {
     static PageSetup page;
     return page;
 }
 
-void CopyPageValues(const CalendarHeader &header)
+void copyPageValues(const CalendarHeader &header)
 {
-    PageSetup &page = CurrentPage();
-    page.PageWidth = header.PageWidthMm;
-    page.PageHeight = header.PageHeightMm;
-    page.PrintRotated = header.PrintLandscape;
-    page.PaperSizeCode = header.PaperSizeCode;
-    page.PageOrientation = header.Orientation;
+    PageSetup &page = currentPage();
+    page.pageWidth = header.pageWidthMm;
+    page.pageHeight = header.pageHeightMm;
+    page.printRotated = header.printLandscape;
+    page.paperSizeCode = header.paperSizeCode;
+    page.pageOrientation = header.orientation;
 }
 
-QString CalendarFolderPath(const QString &folderName)
+QString calendarFolderPath(const QString &folderName)
 {
-    return QDir(ResourceFolder()).filePath(folderName);
+    return QDir(resourceFolder()).filePath(folderName);
 }
 
-bool SaveDefinition(const QString &newFolderName)
+bool saveDefinition(const QString &newFolderName)
 {
-    CalendarDefinition &definition = CurrentCalendar();
-    CalendarHeader &header = definition.Header;
+    CalendarDefinition &definition = currentCalendar();
+    CalendarHeader &header = definition.header;
     if (!newFolderName.isEmpty()) {
-        header.FolderName = newFolderName;
-        MakeFolder(CalendarFolderPath(newFolderName));
+        header.folderName = newFolderName;
+        makeFolder(calendarFolderPath(newFolderName));
     }
-    header.Identification = DefinitionIdentification;
-    header.FormatVersion = 1;
-    header.LastSaved = ToOleDate(Now());
-    header.ExtendedFormat = True;
+    header.identification = DefinitionIdentification;
+    header.formatVersion = 1;
+    header.lastSaved = toOleDate(now());
+    header.extendedFormat = True;
 
-    if (header.FolderName.isEmpty() || !QDir(CalendarFolderPath(header.FolderName)).exists()) {
-        ReportSaveError(QStringLiteral("The calendar folder does not exist."));
+    if (header.folderName.isEmpty() || !QDir(calendarFolderPath(header.folderName)).exists()) {
+        reportSaveError(QStringLiteral("The calendar folder does not exist."));
         return false;
     }
-    QSaveFile file(QDir(CalendarFolderPath(header.FolderName)).filePath(DefinitionFileName));
-    const QByteArray bytes = EncodeDefinition(definition);
+    QSaveFile file(QDir(calendarFolderPath(header.folderName)).filePath(DefinitionFileName));
+    const QByteArray bytes = encodeDefinition(definition);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
         || !file.commit()) {
-        ReportSaveError(file.errorString());
+        reportSaveError(file.errorString());
         return false;
     }
     return true;
 }
 
-bool SaveWithStage(qint16 stage)
+bool saveWithStage(qint16 stage)
 {
-    CurrentCalendar().Header.StageReached = stage;
-    return SaveDefinition(QString());
+    currentCalendar().header.stageReached = stage;
+    return saveDefinition(QString());
 }
 
-bool LoadDefinition(const QString &definitionPath, const QString &folderName)
+bool loadDefinition(const QString &definitionPath, const QString &folderName)
 {
-    CalendarDefinition &definition = CurrentCalendar();
+    CalendarDefinition &definition = currentCalendar();
     QFile file(definitionPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportLoadError(file.errorString());
+        reportLoadError(file.errorString());
         return false;
     }
     const QByteArray bytes = file.read(MaxDefinitionSize); // trailing bytes are never read
     if (file.error() != QFileDevice::NoError) {
-        ReportLoadError(file.errorString());
+        reportLoadError(file.errorString());
         return false;
     }
     file.close();
 
-    switch (DecodeDefinition(bytes, definition)) {
+    switch (decodeDefinition(bytes, definition)) {
     case DecodeResult::Ok:
         break;
     case DecodeResult::WrongIdentification:
-        ShowWarning(QStringLiteral("This file does not have the expected identification, are you "
+        showWarning(QStringLiteral("This file does not have the expected identification, are you "
                                    "sure it is a Ombrel calendar file?"));
         return false;
     case DecodeResult::NewerFormat:
-        ShowWarning(QStringLiteral(
+        showWarning(QStringLiteral(
             "Your calendar file is in a newer format than can be loaded by this version of "
             "Ombrel, please visit the support website to upgrade your software."));
         return false;
     case DecodeResult::Truncated:
-        ReportLoadError(QStringLiteral("The file ends before the calendar definition is "
+        reportLoadError(QStringLiteral("The file ends before the calendar definition is "
                                        "complete."));
         return false;
     }
 
-    CalendarHeader &header = definition.Header;
-    if (header.FolderName != folderName) {
-        ShowInformation(QStringLiteral("This calendar was expected to be present within the "
+    CalendarHeader &header = definition.header;
+    if (header.folderName != folderName) {
+        showInformation(QStringLiteral("This calendar was expected to be present within the "
                                        "resource directory '")
-                        + header.FolderName
+                        + header.folderName
                         + QStringLiteral("', but it now appears to exist within the directory '")
                         + folderName + QStringLiteral("'...") + CRLF
                         + QStringLiteral("The references will be updated, but please note that "
                                          "you should have no need to rename the calendar "
                                          "directories, as you refer to calendars by their "
                                          "assigned names."));
-        header.FolderName = folderName;
-        SaveDefinition(QString());
+        header.folderName = folderName;
+        saveDefinition(QString());
     }
-    CopyPageValues(header);
-    if (ManagingCalendar != True)
-        ShowEmbeddedMessage(definition.Texts.LoadMessage);
+    copyPageValues(header);
+    if (managingCalendar != True)
+        showEmbeddedMessage(definition.texts.loadMessage);
     return true;
 }
 
-bool ProbeDefinition(const QString &folderName)
+bool probeDefinition(const QString &folderName)
 {
-    CalendarHeader &header = CurrentCalendar().Header;
-    header.Identification = QStringLiteral("<invalid>");
-    header.FormatVersion = 0;
-    QFile file(QDir(CalendarFolderPath(folderName)).filePath(DefinitionFileName));
+    CalendarHeader &header = currentCalendar().header;
+    header.identification = QStringLiteral("<invalid>");
+    header.formatVersion = 0;
+    QFile file(QDir(calendarFolderPath(folderName)).filePath(DefinitionFileName));
     // Only a regular file: opening a pipe would wait for a writer.
     if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
@@ -162,22 +162,22 @@ bool ProbeDefinition(const QString &folderName)
     const QByteArray bytes = file.read(48 + 4 * (2 + 0xFFFF));
     BinaryReader in(bytes);
     CalendarHeader read = header;
-    ReadHeader(in, read);
-    if (in.Truncated())
+    readHeader(in, read);
+    if (in.truncated())
         return false;
     header = read;
-    return IsLoadableHeader(header);
+    return isLoadableHeader(header);
 }
 
-QString NewFolderName()
+QString newFolderName()
 {
-    const double now = ToOleDate(Now());
-    const qint64 day = qint64(std::floor(now));
-    qint64 step = std::llround((now - double(day)) * 15000.0);
+    const double today = toOleDate(now());
+    const qint64 day = qint64(std::floor(today));
+    qint64 step = std::llround((today - double(day)) * 15000.0);
     const QString dayPart = QString::number(day, 16).toUpper();
     QString name;
     do {
         name = dayPart + QString::number(step++, 16).toUpper();
-    } while (QFileInfo::exists(CalendarFolderPath(name)));
+    } while (QFileInfo::exists(calendarFolderPath(name)));
     return name;
 }

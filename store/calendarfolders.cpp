@@ -11,60 +11,60 @@
 #include <system_error>
 
 namespace {
-QFileInfoList PlainFiles(const QDir &folder)
+QFileInfoList plainFiles(const QDir &folder)
 {
     return folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 // A folder directly inside the resource folder, never the resource folder itself.
-bool IsCalendarFolderName(const QString &folderName)
+bool isCalendarFolderName(const QString &folderName)
 {
     return !folderName.isEmpty() && folderName != QLatin1String(".")
            && folderName != QLatin1String("..") && !folderName.contains(QLatin1Char('/'));
 }
 
-bool LoadFolderEntry(const CatalogueEntry &entry)
+bool loadFolderEntry(const CatalogueEntry &entry)
 {
-    return LoadDefinition(entry.DefinitionPath, entry.EntryName);
+    return loadDefinition(entry.definitionPath, entry.entryName);
 }
 } // namespace
 
-bool IsNameCatalogued(const QString &name)
+bool isNameCatalogued(const QString &name)
 {
     const QString wanted = name.trimmed();
-    for (const CatalogueEntry &entry : Catalogue()) {
-        if (entry.DisplayName.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+    for (const CatalogueEntry &entry : catalogue()) {
+        if (entry.displayName.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
-bool RenameCurrentCalendar(const QString &newName)
+bool renameCurrentCalendar(const QString &newName)
 {
-    CalendarHeader &header = CurrentCalendar().Header;
+    CalendarHeader &header = currentCalendar().header;
     const CalendarHeader before = header;
-    header.DisplayName = newName;
-    header.LastSaved = ToOleDate(Now());
-    if (SaveDefinition(QString()))
+    header.displayName = newName;
+    header.lastSaved = toOleDate(now());
+    if (saveDefinition(QString()))
         return true;
     header = before;
     return false;
 }
 
-bool CopyCurrentCalendar(const QString &newName, QString &error)
+bool copyCurrentCalendar(const QString &newName, QString &error)
 {
     error.clear();
-    CalendarHeader &header = CurrentCalendar().Header;
+    CalendarHeader &header = currentCalendar().header;
     const CalendarHeader source = header;
-    const QDir sourceFolder(CalendarFolderPath(source.FolderName));
-    header.DisplayName = newName;
-    header.LastSaved = ToOleDate(Now());
-    if (!SaveDefinition(NewFolderName())) {
+    const QDir sourceFolder(calendarFolderPath(source.folderName));
+    header.displayName = newName;
+    header.lastSaved = toOleDate(now());
+    if (!saveDefinition(newFolderName())) {
         header = source;
         return false;
     }
-    const QDir copyFolder(CalendarFolderPath(header.FolderName));
-    for (const QFileInfo &file : PlainFiles(sourceFolder)) {
+    const QDir copyFolder(calendarFolderPath(header.folderName));
+    for (const QFileInfo &file : plainFiles(sourceFolder)) {
         if (file.fileName().toLower() == DefinitionFileName)
             continue;
         QFile original(file.filePath());
@@ -76,15 +76,15 @@ bool CopyCurrentCalendar(const QString &newName, QString &error)
     return true;
 }
 
-bool DeleteCalendarFolder(const QString &folderName, QString &error)
+bool deleteCalendarFolder(const QString &folderName, QString &error)
 {
     error.clear();
-    if (!IsCalendarFolderName(folderName)) {
+    if (!isCalendarFolderName(folderName)) {
         error = QStringLiteral("The calendar has no folder of its own.");
         return false;
     }
-    const QString path = CalendarFolderPath(folderName);
-    for (const QFileInfo &file : PlainFiles(QDir(path))) {
+    const QString path = calendarFolderPath(folderName);
+    for (const QFileInfo &file : plainFiles(QDir(path))) {
         QFile doomed(file.filePath());
         if (!doomed.remove()) {
             error = doomed.errorString();
@@ -101,24 +101,24 @@ bool DeleteCalendarFolder(const QString &folderName, QString &error)
     return true;
 }
 
-bool ReopenFolderCalendar(QString folderName)
+bool reopenFolderCalendar(QString folderName)
 {
-    ScanCatalogue();
-    for (const CatalogueEntry &entry : Catalogue()) {
-        if (entry.IsComposite == False && entry.EntryName == folderName)
-            return LoadFolderEntry(entry);
+    scanCatalogue();
+    for (const CatalogueEntry &entry : catalogue()) {
+        if (entry.isComposite == False && entry.entryName == folderName)
+            return loadFolderEntry(entry);
     }
     return false;
 }
 
-bool ReopenLastFolderCalendar()
+bool reopenLastFolderCalendar()
 {
-    ScanCatalogue();
-    const QList<CatalogueEntry> &entries = Catalogue();
+    scanCatalogue();
+    const QList<CatalogueEntry> &entries = catalogue();
     for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
-        if (entry->IsComposite != False)
+        if (entry->isComposite != False)
             continue;
-        return LoadFolderEntry(*entry);
+        return loadFolderEntry(*entry);
     }
     return false;
 }

@@ -1,63 +1,63 @@
 #include "store/calendarlock.h"
 
+#include "platform/useridentity.h"
 #include "store/caldef.h"
 #include "store/password.h"
-#include "platform/useridentity.h"
 
 namespace {
-std::array<Flag *, 4> OptionFlags(CalendarHeader &header)
+std::array<Flag *, 4> optionFlags(CalendarHeader &header)
 {
-    return {&header.MayModify, &header.MayPrint, &header.MayExport, &header.KeepParts};
+    return {&header.mayModify, &header.mayPrint, &header.mayExport, &header.keepParts};
 }
 
-std::array<TextOpt *, 3> MessageTexts(CalendarTexts &texts)
+std::array<TextOpt *, 3> messageTexts(CalendarTexts &texts)
 {
-    return {&texts.LoadMessage, &texts.PrintMessage, &texts.ExportMessage};
+    return {&texts.loadMessage, &texts.printMessage, &texts.exportMessage};
 }
 } // namespace
 
-LockSettings CurrentLockSettings()
+LockSettings currentLockSettings()
 {
-    CalendarDefinition &calendar = CurrentCalendar();
+    CalendarDefinition &calendar = currentCalendar();
     LockSettings settings;
-    const auto flags = OptionFlags(calendar.Header);
+    const auto flags = optionFlags(calendar.header);
     for (size_t i = 0; i < flags.size(); ++i)
-        settings.Options[i] = *flags[i] == True;
-    const auto messages = MessageTexts(calendar.Texts);
+        settings.options[i] = *flags[i] == True;
+    const auto messages = messageTexts(calendar.texts);
     for (size_t i = 0; i < messages.size(); ++i)
-        settings.Messages[i] = messages[i]->Text.trimmed();
+        settings.messages[i] = messages[i]->text.trimmed();
     return settings;
 }
 
-bool PermitsNothing(const LockSettings &settings)
+bool permitsNothing(const LockSettings &settings)
 {
-    return !settings.Options[0] && !settings.Options[1] && !settings.Password.isEmpty();
+    return !settings.options[0] && !settings.options[1] && !settings.password.isEmpty();
 }
 
-OldPasswordCheck OldPasswordNeeded(const QString &newPassword)
+OldPasswordCheck oldPasswordNeeded(const QString &newPassword)
 {
-    const CalendarTexts &texts = CurrentCalendar().Texts;
-    if (!HasPassword(texts))
+    const CalendarTexts &texts = currentCalendar().texts;
+    if (!hasPassword(texts))
         return OldPasswordCheck::None;
     if (newPassword.isEmpty())
         return OldPasswordCheck::ToRemove;
-    return IsCalendarPassword(texts, newPassword) ? OldPasswordCheck::None
+    return isCalendarPassword(texts, newPassword) ? OldPasswordCheck::None
                                                   : OldPasswordCheck::ToChange;
 }
 
-bool LockCurrentCalendar(const LockSettings &settings)
+bool lockCurrentCalendar(const LockSettings &settings)
 {
-    CalendarDefinition &calendar = CurrentCalendar();
-    const auto flags = OptionFlags(calendar.Header);
-    const bool locked = !settings.Password.isEmpty();
+    CalendarDefinition &calendar = currentCalendar();
+    const auto flags = optionFlags(calendar.header);
+    const bool locked = !settings.password.isEmpty();
     for (size_t i = 0; i < flags.size(); ++i)
-        *flags[i] = !locked || settings.Options[i] ? True : False;
-    SetPassword(calendar.Texts, settings.Password);
-    const auto messages = MessageTexts(calendar.Texts);
+        *flags[i] = !locked || settings.options[i] ? True : False;
+    setPassword(calendar.texts, settings.password);
+    const auto messages = messageTexts(calendar.texts);
     for (size_t i = 0; i < messages.size(); ++i) {
-        const QString &text = settings.Messages[i];
+        const QString &text = settings.messages[i];
         *messages[i] = TextOpt{text.isEmpty() ? False : True, text};
     }
-    calendar.Header.CreatorId = UserIdentity().left(4);
-    return SaveDefinition(QString());
+    calendar.header.creatorId = userIdentity().left(4);
+    return saveDefinition(QString());
 }

@@ -9,11 +9,11 @@
 // What the lock dialog edits: the permissions, the optional messages and the password.
 struct LockSettings {
     // In the dialog's order: may be edited, printed, exported; parts kept.
-    std::array<bool, 4> Options{};
+    std::array<bool, 4> options{};
     // Shown when loading, printing, exporting; empty: no message.
-    std::array<QString, 3> Messages;
+    std::array<QString, 3> messages;
     // Empty: no password, which permits everything.
-    QString Password;
+    QString password;
 };
 
 // Which old password Accept must ask for before it may store the settings.
@@ -21,14 +21,14 @@ enum class OldPasswordCheck { None, ToChange, ToRemove };
 
 // The current calendar's settings for the dialog: ticked flags and the messages trimmed. The
 // stored password cannot be given back, so Password stays empty.
-LockSettings CurrentLockSettings();
+LockSettings currentLockSettings();
 
 // True when the settings allow neither editing nor printing under a password.
-bool PermitsNothing(const LockSettings &settings);
+bool permitsNothing(const LockSettings &settings);
 
 // The old password is needed whenever a set password would be changed or removed.
-OldPasswordCheck OldPasswordNeeded(const QString &newPassword);
+OldPasswordCheck oldPasswordNeeded(const QString &newPassword);
 
 // Stores the settings in the current calendar (without a password every flag becomes -1),
 // makes this installation its creator and saves it in place; false when the save failed.
-bool LockCurrentCalendar(const LockSettings &settings);
+bool lockCurrentCalendar(const LockSettings &settings);

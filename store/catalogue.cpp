@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/messages.h"
-#include "shell/navigation.h"
+#include "platform/navigation.h"
 #include "platform/progress.h"
 #include "platform/support.h"
 #include "store/binaryio.h"
@@ -22,90 +22,90 @@ constexpr qint64 TypicalHeaderSize = 1024;
 // The longest header: 48 bytes of members and four strings of at most 65535 bytes.
 constexpr qint64 MaxHeaderSize = 48 + 4 * (2 + 0xFFFF);
 
-QList<CatalogueEntry> &Entries()
+QList<CatalogueEntry> &entries()
 {
     static QList<CatalogueEntry> entries;
     return entries;
 }
 
 // Reads a calendar header that starts at the file's current position into header.
-bool ReadHeaderFrom(QFile &file, CalendarHeader &header)
+bool readHeaderFrom(QFile &file, CalendarHeader &header)
 {
     const qint64 start = file.pos();
     QByteArray bytes = file.read(TypicalHeaderSize);
     BinaryReader first(bytes);
-    ReadHeader(first, header);
-    if (!first.Truncated())
+    readHeader(first, header);
+    if (!first.truncated())
         return true;
     if (bytes.size() < TypicalHeaderSize || !file.seek(start))
         return false;
     bytes = file.read(MaxHeaderSize);
     BinaryReader second(bytes);
-    ReadHeader(second, header);
-    return !second.Truncated();
+    readHeader(second, header);
+    return !second.truncated();
 }
 
-void Append(const QString &entryName, const QString &definitionPath, Flag isComposite)
+void append(const QString &entryName, const QString &definitionPath, Flag isComposite)
 {
-    const CalendarHeader &header = CurrentCalendar().Header;
-    Entries().append(
-        {header.DisplayName, entryName, definitionPath, isComposite, header.StageReached});
+    const CalendarHeader &header = currentCalendar().header;
+    entries().append(
+        {header.displayName, entryName, definitionPath, isComposite, header.stageReached});
 }
 
-void ScanResourceFolder()
+void scanResourceFolder()
 {
-    const QString resources = ResourceFolder();
+    const QString resources = resourceFolder();
     QDirIterator it(resources,
                     QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
         const QString name = info.fileName();
         if (info.isDir()) {
-            if (ProbeDefinition(name))
-                Append(name, QDir(info.filePath()).filePath(DefinitionFileName), False);
-        } else if (ProbeComposite(info.filePath())) {
-            Append(name, info.filePath(), True);
+            if (probeDefinition(name))
+                append(name, QDir(info.filePath()).filePath(DefinitionFileName), False);
+        } else if (probeComposite(info.filePath())) {
+            append(name, info.filePath(), True);
         }
     }
 }
 
-void ScanDocumentsFolder()
+void scanDocumentsFolder()
 {
-    const QString documents = DocumentsFolder();
+    const QString documents = documentsFolder();
     if (documents.isEmpty())
         return;
     QDirIterator it(documents, {QStringLiteral("*.cal")},
                     QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
-        if (ProbeComposite(info.filePath()))
-            Append(info.fileName(), info.filePath(), True);
+        if (probeComposite(info.filePath()))
+            append(info.fileName(), info.filePath(), True);
     }
 }
 } // namespace
 
-const QList<CatalogueEntry> &Catalogue()
+const QList<CatalogueEntry> &catalogue()
 {
-    return Entries();
+    return entries();
 }
 
-int CatalogueCount()
+int catalogueCount()
 {
-    return int(Entries().size());
+    return int(entries().size());
 }
 
-void ScanCatalogue()
+void scanCatalogue()
 {
-    Entries().clear();
-    ScanResourceFolder();
-    ScanDocumentsFolder();
+    entries().clear();
+    scanResourceFolder();
+    scanDocumentsFolder();
 }
 
-bool ProbeComposite(const QString &path)
+bool probeComposite(const QString &path)
 {
-    CalendarHeader &header = CurrentCalendar().Header;
-    header.Identification = QStringLiteral("<invalid>");
-    header.FormatVersion = 0;
+    CalendarHeader &header = currentCalendar().header;
+    header.identification = QStringLiteral("<invalid>");
+    header.formatVersion = 0;
     // Only regular files: opening a pipe (or a link to one) would wait for a writer.
     if (!QFileInfo(path).isFile())
         return false;
@@ -116,31 +116,31 @@ bool ProbeComposite(const QString &path)
     if (catalogue.size() < CompositeHeaderSize || !catalogue.startsWith(CompositeMagic))
         return false;
     CalendarHeader read = header;
-    if (!ReadHeaderFrom(file, read))
+    if (!readHeaderFrom(file, read))
         return false;
     header = read;
-    return IsLoadableHeader(header);
+    return isLoadableHeader(header);
 }
 
-const CatalogueEntry *FindCatalogued(const QString &name)
+const CatalogueEntry *findCatalogued(const QString &name)
 {
     const QString wanted = name.trimmed();
-    for (const CatalogueEntry &entry : Entries()) {
-        if (entry.DisplayName.trimmed() == wanted)
+    for (const CatalogueEntry &entry : entries()) {
+        if (entry.displayName.trimmed() == wanted)
             return &entry;
     }
     return nullptr;
 }
 
-bool OpenCatalogued(const QString &name, bool forManagement, Progress *progress)
+bool openCatalogued(const QString &name, bool forManagement, Progress *progress)
 {
-    const CatalogueEntry *entry = FindCatalogued(name);
+    const CatalogueEntry *entry = findCatalogued(name);
     if (!entry)
         return false;
-    if (entry->IsComposite == False)
-        return LoadDefinition(entry->DefinitionPath, entry->EntryName);
+    if (entry->isComposite == False)
+        return loadDefinition(entry->definitionPath, entry->entryName);
     if (forManagement) {
-        ShowInformation(QStringLiteral("You cannot access the management options for composite "
+        showInformation(QStringLiteral("You cannot access the management options for composite "
                                        "files, you should open the calendar file first.")
                         + CRLF + CRLF
                         + QStringLiteral("The act of opening the composite calendar file will "
@@ -150,62 +150,62 @@ bool OpenCatalogued(const QString &name, bool forManagement, Progress *progress)
         return false;
     }
     NullProgress silent;
-    return ExpandComposite(entry->DefinitionPath, progress ? *progress : silent);
+    return expandComposite(entry->definitionPath, progress ? *progress : silent);
 }
 
-bool ResumeAtStage()
+bool resumeAtStage()
 {
-    if (!CheckPermission(Operation::Modify, false) && !CheckPermission(Operation::Print, false)) {
-        ShowWarning(QStringLiteral("Unexpected weirdness - the permissions for calendar file allow "
+    if (!checkPermission(Operation::Modify, false) && !checkPermission(Operation::Print, false)) {
+        showWarning(QStringLiteral("Unexpected weirdness - the permissions for calendar file allow "
                                    "you to neither modify nor print it! Effectively, you can do "
                                    "nothing with this file...")
                     + CRLF
                     + QStringLiteral("Please contact the person who created this file to let "
                                      "them know of this bizarre situation, and to ask for a "
                                      "version which may be used in some way..."));
-        return OpenWindow(WindowRole::Activity);
+        return openWindow(WindowRole::Activity);
     }
-    switch (CurrentCalendar().Header.StageReached) {
+    switch (currentCalendar().header.stageReached) {
     case 1:
-        return OpenWindow(WindowRole::PaperSize);
+        return openWindow(WindowRole::PaperSize);
     case 2:
-        return OpenWindow(WindowRole::Designer);
+        return openWindow(WindowRole::Designer);
     case 3:
-        return OpenWindow(WindowRole::Association);
+        return openWindow(WindowRole::Association);
     case 4: {
-        qint16 &year = CurrentCalendar().Grid.Year;
-        const int currentYear = Now().date().year();
+        qint16 &year = currentCalendar().grid.year;
+        const int currentYear = now().date().year();
         if (year != currentYear
-            && AskYesNo(
+            && askYesNo(
                 QStringLiteral("This calendar is currently set for the year %1.").arg(year) + CRLF
                     + QStringLiteral("Would you like to update this to %1?").arg(currentYear),
                 MessageReply::Yes))
             year = qint16(currentYear);
-        return OpenWindow(WindowRole::PrintStep);
+        return openWindow(WindowRole::PrintStep);
     }
     default:
         return false;
     }
 }
 
-void ShowLocation(const QString &name)
+void showLocation(const QString &name)
 {
-    if (CatalogueCount() == 0) {
-        ShowInformation(QStringLiteral("No calendars yet (you should not see this!)."));
+    if (catalogueCount() == 0) {
+        showInformation(QStringLiteral("No calendars yet (you should not see this!)."));
         return;
     }
-    const CatalogueEntry *entry = FindCatalogued(name);
+    const CatalogueEntry *entry = findCatalogued(name);
     if (!entry) {
-        ShowInformation(QStringLiteral("Unable to find a match for \"") + name
+        showInformation(QStringLiteral("Unable to find a match for \"") + name
                         + QStringLiteral("\"..."));
-    } else if (entry->IsComposite == False) {
-        ShowInformation(QStringLiteral("The calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
+    } else if (entry->isComposite == False) {
+        showInformation(QStringLiteral("The calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
                         + QStringLiteral(" is located at:") + CRLF + QLatin1Char('\t')
-                        + QDir(ResourceFolder()).filePath(entry->EntryName));
+                        + QDir(resourceFolder()).filePath(entry->entryName));
     } else {
-        ShowInformation(QStringLiteral("The composite calendar:") + CRLF + QLatin1Char('\t') + name
+        showInformation(QStringLiteral("The composite calendar:") + CRLF + QLatin1Char('\t') + name
                         + CRLF + QStringLiteral(" is located at: ") + CRLF + QLatin1Char('\t')
-                        + entry->DefinitionPath + CRLF
+                        + entry->definitionPath + CRLF
                         + QStringLiteral(" and will be split into a normal calendar") + CRLF
                         + QStringLiteral(" definition when it is first opened."));
     }

@@ -11,44 +11,44 @@ class Progress;
 // composite file in it (any file name), and every "*.cal" file directly in the documents
 // folder, in the order the file system lists them.
 struct CatalogueEntry {
-    QString DisplayName;    // as read from the calendar's header
-    QString EntryName;      // folder name, or the composite file's name with its extension
-    QString DefinitionPath; // the folder's "caldef.dat", or the composite file
-    Flag IsComposite = False;
-    qint16 StageReached = 0; // from the same header
+    QString displayName;    // as read from the calendar's header
+    QString entryName;      // folder name, or the composite file's name with its extension
+    QString definitionPath; // the folder's "caldef.dat", or the composite file
+    Flag isComposite = False;
+    qint16 stageReached = 0; // from the same header
     bool operator==(const CatalogueEntry &) const = default;
 };
 
 // The catalogue as last scanned; names need not be unique.
-const QList<CatalogueEntry> &Catalogue();
-int CatalogueCount();
+const QList<CatalogueEntry> &catalogue();
+int catalogueCount();
 
 // The calendar chosen in the activity window for the management window; empty when the
 // management window is asked for with no calendar.
-inline QString ChosenCalendarName;
+inline QString chosenCalendarName;
 
 // Rebuilds the catalogue from the disk. Overwrites the current CalendarHeader with the header
 // of the last calendar examined, so it runs only while no calendar is being worked on.
-void ScanCatalogue();
+void scanCatalogue();
 
 // True when the file is a composite file whose embedded header is loadable. Overwrites the
 // current CalendarHeader; a file too short for both headers never counts as one.
-bool ProbeComposite(const QString &path);
+bool probeComposite(const QString &path);
 
 // The first entry, in catalogue order, whose display name equals name once both are trimmed
 // (case-sensitive); nullptr when none does.
-const CatalogueEntry *FindCatalogued(const QString &name);
+const CatalogueEntry *findCatalogued(const QString &name);
 
 // Makes the named calendar the current one: loads a folder calendar, or unpacks a composite
 // file (showing its steps on progress when given). For management a composite file is
 // refused with a message. False, with every reason shown, when nothing was opened.
-bool OpenCatalogued(const QString &name, bool forManagement, Progress *progress = nullptr);
+bool openCatalogued(const QString &name, bool forManagement, Progress *progress = nullptr);
 
 // Opens the wizard window after the current calendar's StageReached (asking at stage 4
 // whether to move it to the current year). A calendar that may be neither modified nor
 // printed gets a warning and only the activity window. True when a window was asked for
 // and is wired.
-bool ResumeAtStage();
+bool resumeAtStage();
 
 // Tells the user where the named calendar lies.
-void ShowLocation(const QString &name);
+void showLocation(const QString &name);

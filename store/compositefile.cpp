@@ -26,12 +26,12 @@ constexpr qint64 CopyPiece = qint64(256) << 10;
 constexpr qint64 MaxPosition = std::numeric_limits<qint32>::max();
 
 // "img_" + two-digit month + "." + extension, as the calendar folder names its pictures.
-QString MonthPictureName(int month, const QString &extension)
+QString monthPictureName(int month, const QString &extension)
 {
     return QStringLiteral("img_%1.%2").arg(month, 2, 10, QLatin1Char('0')).arg(extension);
 }
 
-QString UnsafeExtensionText(int month)
+QString unsafeExtensionText(int month)
 {
     return QStringLiteral("The picture extension of image %1 cannot be used in a file name.")
         .arg(month);
@@ -39,19 +39,19 @@ QString UnsafeExtensionText(int month)
 
 // Starts writing what is written so far to the disk without waiting, so that the flush to disk
 // at the end of a large file only waits for its last piece.
-void StartWriteback(QFileDevice &file)
+void startWriteback(QFileDevice &file)
 {
     if (file.flush())
         ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-bool WriteAll(QIODevice &to, const QByteArray &bytes)
+bool writeAll(QIODevice &to, const QByteArray &bytes)
 {
     return to.write(bytes) == bytes.size();
 }
 
 // Appends length bytes of from, starting at byte offset, to to; on failure error says why.
-bool CopyBytes(QFile &from, qint64 offset, qint64 length, QIODevice &to, QString &error)
+bool copyBytes(QFile &from, qint64 offset, qint64 length, QIODevice &to, QString &error)
 {
     if (!from.seek(offset)) {
         error = from.errorString();
@@ -76,7 +76,7 @@ bool CopyBytes(QFile &from, qint64 offset, qint64 length, QIODevice &to, QString
 
 // Appends the whole file at path to to (at most up to the 1-based position limit of a
 // composite file); length receives its size.
-bool AppendFile(const QString &path, QIODevice &to, qint32 &length, QString &error)
+bool appendFile(const QString &path, QIODevice &to, qint32 &length, QString &error)
 {
     QFile from(path);
     if (!from.open(QIODevice::ReadOnly)) {
@@ -88,19 +88,19 @@ bool AppendFile(const QString &path, QIODevice &to, qint32 &length, QString &err
         return false;
     }
     length = qint32(from.size());
-    return CopyBytes(from, 0, from.size(), to, error);
+    return copyBytes(from, 0, from.size(), to, error);
 }
 
 // Copies a range of an open file into a file that does not exist yet (a picture of a calendar
 // folder just made, which nothing else uses); a file left incomplete by a failure is removed.
-bool WriteNewFile(QFile &from, qint64 offset, qint64 length, const QString &target, QString &error)
+bool writeNewFile(QFile &from, qint64 offset, qint64 length, const QString &target, QString &error)
 {
     QFile to(target);
     if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         error = to.errorString();
         return false;
     }
-    if (!CopyBytes(from, offset, length, to, error) || !to.flush()) {
+    if (!copyBytes(from, offset, length, to, error) || !to.flush()) {
         if (error.isEmpty())
             error = to.errorString();
         to.remove();
@@ -110,10 +110,10 @@ bool WriteNewFile(QFile &from, qint64 offset, qint64 length, const QString &targ
 }
 
 // Copies a range of an open file into a new file, which appears only once complete.
-bool SaveRange(QFile &from, qint64 offset, qint64 length, const QString &target, QString &error)
+bool saveRange(QFile &from, qint64 offset, qint64 length, const QString &target, QString &error)
 {
     QSaveFile to(target);
-    if (!to.open(QIODevice::WriteOnly) || !CopyBytes(from, offset, length, to, error)
+    if (!to.open(QIODevice::WriteOnly) || !copyBytes(from, offset, length, to, error)
         || !to.commit()) {
         if (error.isEmpty())
             error = to.errorString();
@@ -122,34 +122,34 @@ bool SaveRange(QFile &from, qint64 offset, qint64 length, const QString &target,
     return true;
 }
 
-bool ReportWriteError(const QString &targetPath, const QString &description)
+bool reportWriteError(const QString &targetPath, const QString &description)
 {
-    ShowWarning(QStringLiteral("Unable to save composite data - ") + description + CRLF + CRLF
+    showWarning(QStringLiteral("Unable to save composite data - ") + description + CRLF + CRLF
                 + QStringLiteral("Please check \"") + targetPath + QStringLiteral("\"."));
     return false;
 }
 
-bool ReportSplitError(const QString &path, const QString &description)
+bool reportSplitError(const QString &path, const QString &description)
 {
-    ShowWarning(QStringLiteral("Unable to split composite data - ") + description + CRLF + CRLF
+    showWarning(QStringLiteral("Unable to split composite data - ") + description + CRLF + CRLF
                 + QStringLiteral("Please check \"") + path + QStringLiteral("\"."));
     return false;
 }
 
 // Why the catalogue of a file of fileSize bytes cannot be trusted; empty when every range in
 // it lies inside the file.
-QString RangeFault(const CompositeHeader &header, qint64 fileSize)
+QString rangeFault(const CompositeHeader &header, qint64 fileSize)
 {
     const qint64 definitionRoom = fileSize - CompositeHeaderSize;
-    if (header.DefinitionLength < 1 || header.DefinitionLength > definitionRoom
-        || header.DefinitionLength > MaxDefinitionSize)
+    if (header.definitionLength < 1 || header.definitionLength > definitionRoom
+        || header.definitionLength > MaxDefinitionSize)
         return QStringLiteral("The calendar definition does not fit inside the file.");
     for (int month = 1; month <= 12; ++month) {
-        const CompositeImage &image = header.Images[month - 1];
-        if (image.Length == 0)
+        const CompositeImage &image = header.images[month - 1];
+        if (image.length == 0)
             continue;
-        if (image.Length < 0 || image.Offset < 1
-            || qint64(image.Offset) - 1 + image.Length > fileSize)
+        if (image.length < 0 || image.offset < 1
+            || qint64(image.offset) - 1 + image.length > fileSize)
             return QStringLiteral("The data for image %1 lies outside the file.").arg(month);
     }
     return {};
@@ -157,20 +157,20 @@ QString RangeFault(const CompositeHeader &header, qint64 fileSize)
 
 // Marks the name of an unpacked calendar that an existing folder calendar already uses (in
 // any letter case) with " ;" and the time of day rounded to whole days, in hexadecimal.
-void AvoidNameClash(QString &displayName)
+void avoidNameClash(QString &displayName)
 {
-    const double now = ToOleDate(Now());
-    const QString mark
-        = QStringLiteral(" ;") + QString::number(std::lround(now - std::floor(now)), 16).toUpper();
-    for (const CatalogueEntry &entry : Catalogue()) {
-        if (entry.IsComposite == False
-            && entry.DisplayName.trimmed().compare(displayName, Qt::CaseInsensitive) == 0)
+    const double today = toOleDate(now());
+    const QString mark = QStringLiteral(" ;")
+                         + QString::number(std::lround(today - std::floor(today)), 16).toUpper();
+    for (const CatalogueEntry &entry : catalogue()) {
+        if (entry.isComposite == False
+            && entry.displayName.trimmed().compare(displayName, Qt::CaseInsensitive) == 0)
             displayName += mark;
     }
 }
 } // namespace
 
-bool IsSafeExtension(const QString &extension)
+bool isSafeExtension(const QString &extension)
 {
     if (extension.isEmpty() || extension.size() > 8)
         return false;
@@ -181,157 +181,157 @@ bool IsSafeExtension(const QString &extension)
     return true;
 }
 
-QByteArray EncodeCompositeHeader(const CompositeHeader &header)
+QByteArray encodeCompositeHeader(const CompositeHeader &header)
 {
     BinaryWriter out;
-    out.Block(header.Magic, 4);
-    out.Integer(header.CompositeVersion);
-    out.Long(header.DefinitionOffset);
-    out.Long(header.DefinitionLength);
-    for (const CompositeImage &image : header.Images) {
-        QByteArray name = ToWindows1252(image.Name).left(CompositeNameSize);
+    out.block(header.magic, 4);
+    out.integer(header.compositeVersion);
+    out.longValue(header.definitionOffset);
+    out.longValue(header.definitionLength);
+    for (const CompositeImage &image : header.images) {
+        QByteArray name = toWindows1252(image.name).left(CompositeNameSize);
         name.append(QByteArray(CompositeNameSize - name.size(), ' '));
-        out.Raw(name);
-        out.Long(image.Offset);
-        out.Long(image.Length);
+        out.raw(name);
+        out.longValue(image.offset);
+        out.longValue(image.length);
     }
-    return out.Bytes();
+    return out.bytes();
 }
 
-bool DecodeCompositeHeader(const QByteArray &bytes, CompositeHeader &header)
+bool decodeCompositeHeader(const QByteArray &bytes, CompositeHeader &header)
 {
     if (bytes.size() < CompositeHeaderSize)
         return false;
     BinaryReader in(bytes);
-    header.Magic = in.Block(4);
-    header.CompositeVersion = in.Integer();
-    header.DefinitionOffset = in.Long();
-    header.DefinitionLength = in.Long();
-    for (CompositeImage &image : header.Images) {
-        QByteArray name = in.Block(CompositeNameSize);
+    header.magic = in.block(4);
+    header.compositeVersion = in.integer();
+    header.definitionOffset = in.longValue();
+    header.definitionLength = in.longValue();
+    for (CompositeImage &image : header.images) {
+        QByteArray name = in.block(CompositeNameSize);
         while (name.endsWith(' '))
             name.chop(1);
-        image.Name = FromWindows1252(name);
-        image.Offset = in.Long();
-        image.Length = in.Long();
+        image.name = fromWindows1252(name);
+        image.offset = in.longValue();
+        image.length = in.longValue();
     }
     return true;
 }
 
-bool WriteComposite(const QString &targetPath, Progress &progress)
+bool writeComposite(const QString &targetPath, Progress &progress)
 {
-    progress.UpdateStatus(QString(), 0, Steps);
-    const CalendarDefinition &definition = CurrentCalendar();
-    const QDir folder(CalendarFolderPath(definition.Header.FolderName));
+    progress.updateStatus(QString(), 0, Steps);
+    const CalendarDefinition &definition = currentCalendar();
+    const QDir folder(calendarFolderPath(definition.header.folderName));
     CompositeHeader header;
     QSaveFile file(targetPath);
     QString error;
     if (!file.open(QIODevice::WriteOnly))
-        return ReportWriteError(targetPath, file.errorString());
+        return reportWriteError(targetPath, file.errorString());
 
-    progress.UpdateStatus(QStringLiteral("Writing composite file catalogue"), 1, Steps);
-    if (!WriteAll(file, EncodeCompositeHeader(header)))
-        return ReportWriteError(targetPath, file.errorString());
+    progress.updateStatus(QStringLiteral("Writing composite file catalogue"), 1, Steps);
+    if (!writeAll(file, encodeCompositeHeader(header)))
+        return reportWriteError(targetPath, file.errorString());
 
-    progress.UpdateStatus(QStringLiteral("Writing calendar definition"), 2, Steps);
-    header.DefinitionOffset = qint32(file.pos() + 1);
-    if (!AppendFile(folder.filePath(DefinitionFileName), file, header.DefinitionLength, error))
-        return ReportWriteError(targetPath, error);
+    progress.updateStatus(QStringLiteral("Writing calendar definition"), 2, Steps);
+    header.definitionOffset = qint32(file.pos() + 1);
+    if (!appendFile(folder.filePath(DefinitionFileName), file, header.definitionLength, error))
+        return reportWriteError(targetPath, error);
 
     for (int month = 1; month <= 12; ++month) {
-        const MonthPicture &picture = definition.Picture.Months[month - 1];
-        if (picture.Month == -1)
+        const MonthPicture &picture = definition.picture.months[month - 1];
+        if (picture.month == -1)
             continue;
-        progress.UpdateStatus(QStringLiteral("Writing data for image %1").arg(month), month + 2,
+        progress.updateStatus(QStringLiteral("Writing data for image %1").arg(month), month + 2,
                               Steps);
-        if (!IsSafeExtension(picture.FileExtension))
-            return ReportWriteError(targetPath, UnsafeExtensionText(month));
-        CompositeImage &image = header.Images[month - 1];
-        image.Name = MonthPictureName(month, picture.FileExtension).left(CompositeNameSize);
-        image.Offset = qint32(file.pos() + 1);
-        if (!AppendFile(folder.filePath(MonthPictureName(month, picture.FileExtension)), file,
-                        image.Length, error))
-            return ReportWriteError(targetPath, error);
-        StartWriteback(file);
+        if (!isSafeExtension(picture.fileExtension))
+            return reportWriteError(targetPath, unsafeExtensionText(month));
+        CompositeImage &image = header.images[month - 1];
+        image.name = monthPictureName(month, picture.fileExtension).left(CompositeNameSize);
+        image.offset = qint32(file.pos() + 1);
+        if (!appendFile(folder.filePath(monthPictureName(month, picture.fileExtension)), file,
+                        image.length, error))
+            return reportWriteError(targetPath, error);
+        startWriteback(file);
     }
 
-    progress.UpdateStatus(QStringLiteral("Updating composite file catalogue"), Steps, Steps);
-    if (!file.seek(0) || !WriteAll(file, EncodeCompositeHeader(header)) || !file.flush()
+    progress.updateStatus(QStringLiteral("Updating composite file catalogue"), Steps, Steps);
+    if (!file.seek(0) || !writeAll(file, encodeCompositeHeader(header)) || !file.flush()
         || !file.commit())
-        return ReportWriteError(targetPath, file.errorString());
-    ShowInformation(QStringLiteral("Composite file created, as:") + CRLF + QStringLiteral("   \"")
+        return reportWriteError(targetPath, file.errorString());
+    showInformation(QStringLiteral("Composite file created, as:") + CRLF + QStringLiteral("   \"")
                     + targetPath + QStringLiteral("\"") + CRLF);
     return true;
 }
 
-bool ExpandComposite(const QString &path, Progress &progress)
+bool expandComposite(const QString &path, Progress &progress)
 {
-    progress.UpdateStatus(QString(), 0, Steps);
+    progress.updateStatus(QString(), 0, Steps);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return ReportSplitError(path, file.errorString());
+        return reportSplitError(path, file.errorString());
 
-    progress.UpdateStatus(QStringLiteral("Reading composite file catalogue"), 1, Steps);
+    progress.updateStatus(QStringLiteral("Reading composite file catalogue"), 1, Steps);
     const QByteArray headerBytes = file.read(CompositeHeaderSize);
     if (!headerBytes.startsWith(CompositeMagic)) {
-        ShowWarning(QStringLiteral("Invalid composite file, cannot load.") + CRLF
+        showWarning(QStringLiteral("Invalid composite file, cannot load.") + CRLF
                     + QStringLiteral("This error is weird as the file was verified as correct "
                                      "earlier. Perhaps it is on removable media (i.e. a memory "
                                      "stick) and you have changed it?"));
         return false;
     }
     CompositeHeader header;
-    if (!DecodeCompositeHeader(headerBytes, header))
-        return ReportSplitError(path, QStringLiteral("The composite file catalogue is "
+    if (!decodeCompositeHeader(headerBytes, header))
+        return reportSplitError(path, QStringLiteral("The composite file catalogue is "
                                                      "incomplete."));
-    if (const QString fault = RangeFault(header, file.size()); !fault.isEmpty())
-        return ReportSplitError(path, fault);
+    if (const QString fault = rangeFault(header, file.size()); !fault.isEmpty())
+        return reportSplitError(path, fault);
 
-    progress.UpdateStatus(QStringLiteral("Reading calendar definition"), 2, Steps);
-    const QByteArray definitionBytes = file.read(header.DefinitionLength);
-    if (definitionBytes.size() != header.DefinitionLength)
-        return ReportSplitError(path, file.errorString());
+    progress.updateStatus(QStringLiteral("Reading calendar definition"), 2, Steps);
+    const QByteArray definitionBytes = file.read(header.definitionLength);
+    if (definitionBytes.size() != header.definitionLength)
+        return reportSplitError(path, file.errorString());
     // Read in the form its ExtendedFormat names: a definition packed from an older short-form
     // "caldef.dat" read as the long form would turn into nonsense.
-    CalendarDefinition definition = CurrentCalendar();
-    switch (DecodeDefinition(definitionBytes, definition)) {
+    CalendarDefinition definition = currentCalendar();
+    switch (decodeDefinition(definitionBytes, definition)) {
     case DecodeResult::Ok:
         break;
     case DecodeResult::WrongIdentification:
-        ShowWarning(QStringLiteral("Calendar definition header incorrect."));
+        showWarning(QStringLiteral("Calendar definition header incorrect."));
         return false;
     case DecodeResult::NewerFormat:
-        ShowWarning(QStringLiteral("Calendar definition file version unrecognised."));
+        showWarning(QStringLiteral("Calendar definition file version unrecognised."));
         return false;
     case DecodeResult::Truncated:
-        return ReportSplitError(path, QStringLiteral("The calendar definition is incomplete."));
+        return reportSplitError(path, QStringLiteral("The calendar definition is incomplete."));
     }
     for (int month = 1; month <= 12; ++month) {
-        if (header.Images[month - 1].Length != 0
-            && !IsSafeExtension(definition.Picture.Months[month - 1].FileExtension))
-            return ReportSplitError(path, UnsafeExtensionText(month));
+        if (header.images[month - 1].length != 0
+            && !isSafeExtension(definition.picture.months[month - 1].fileExtension))
+            return reportSplitError(path, unsafeExtensionText(month));
     }
 
-    CurrentCalendar() = definition;
-    CopyPageValues(definition.Header);
-    AvoidNameClash(CurrentCalendar().Header.DisplayName);
-    if (!SaveDefinition(NewFolderName()))
+    currentCalendar() = definition;
+    copyPageValues(definition.header);
+    avoidNameClash(currentCalendar().header.displayName);
+    if (!saveDefinition(newFolderName()))
         return false; // the save has said why
-    const QDir folder(CalendarFolderPath(CurrentCalendar().Header.FolderName));
+    const QDir folder(calendarFolderPath(currentCalendar().header.folderName));
     QString error;
     for (int month = 1; month <= 12; ++month) {
-        const CompositeImage &image = header.Images[month - 1];
-        if (image.Length == 0)
+        const CompositeImage &image = header.images[month - 1];
+        if (image.length == 0)
             continue;
-        progress.UpdateStatus(QStringLiteral("Copying data for image %1").arg(month), month + 2,
+        progress.updateStatus(QStringLiteral("Copying data for image %1").arg(month), month + 2,
                               Steps);
         const QString name
-            = MonthPictureName(month, definition.Picture.Months[month - 1].FileExtension);
-        if (!WriteNewFile(file, image.Offset - 1, image.Length, folder.filePath(name), error))
-            return ReportSplitError(path, error);
+            = monthPictureName(month, definition.picture.months[month - 1].fileExtension);
+        if (!writeNewFile(file, image.offset - 1, image.length, folder.filePath(name), error))
+            return reportSplitError(path, error);
     }
 
-    progress.UpdateStatus(QStringLiteral("Preserving composite file"), Steps, Steps);
+    progress.updateStatus(QStringLiteral("Preserving composite file"), Steps, Steps);
     // The calendar is complete; from here a failure only leaves the opened file where it was.
     // Moving the file keeps the copy and removes the original in one step; across file
     // systems it is copied, and the original removed only once the copy is complete. A link
@@ -340,7 +340,7 @@ bool ExpandComposite(const QString &path, Progress &progress)
     file.close();
     const bool moved = !QFileInfo(path).isSymLink() && QDir().rename(path, preserved);
     if (!moved && file.open(QIODevice::ReadOnly)
-        && SaveRange(file, 0, file.size(), preserved, error)) {
+        && saveRange(file, 0, file.size(), preserved, error)) {
         file.close();
         QFile::remove(path);
     }

@@ -17,37 +17,37 @@ constexpr int CompositeNameSize = 12;
 inline const QString CompositeCopyName = QStringLiteral("composite.file");
 
 struct CompositeImage {
-    QString Name;      // picture file name, at most 12 characters; empty when none
-    qint32 Offset = 0; // 1-based file position of the bytes; 0 when none
-    qint32 Length = 0; // bytes; 0 when none
+    QString name;      // picture file name, at most 12 characters; empty when none
+    qint32 offset = 0; // 1-based file position of the bytes; 0 when none
+    qint32 length = 0; // bytes; 0 when none
     bool operator==(const CompositeImage &) const = default;
 };
 
 struct CompositeHeader {
-    QByteArray Magic = CompositeMagic;
-    qint16 CompositeVersion = 1;
-    qint32 DefinitionOffset = 0; // 1-based; 255 in every written file
-    qint32 DefinitionLength = 0;
-    std::array<CompositeImage, 12> Images; // January first
+    QByteArray magic = CompositeMagic;
+    qint16 compositeVersion = 1;
+    qint32 definitionOffset = 0; // 1-based; 255 in every written file
+    qint32 definitionLength = 0;
+    std::array<CompositeImage, 12> images; // January first
     bool operator==(const CompositeHeader &) const = default;
 };
 
 // Exactly CompositeHeaderSize bytes; names are Windows-1252, cut to 12 and padded with spaces.
-QByteArray EncodeCompositeHeader(const CompositeHeader &header);
+QByteArray encodeCompositeHeader(const CompositeHeader &header);
 // Reads the first CompositeHeaderSize bytes; names come back without their padding.
 // False when there are fewer bytes than that.
-bool DecodeCompositeHeader(const QByteArray &bytes, CompositeHeader &header);
+bool decodeCompositeHeader(const QByteArray &bytes, CompositeHeader &header);
 
 // Writes the current calendar (its "caldef.dat" and month pictures) as a composite file at
 // targetPath, replacing any file there only once the new one is complete. Shows its steps on
 // progress (0 to 15), the success box, and every failure; true when the file was written.
-bool WriteComposite(const QString &targetPath, Progress &progress);
+bool writeComposite(const QString &targetPath, Progress &progress);
 
 // Unpacks the composite file at path into a new calendar folder and makes it the current
 // calendar. The file is checked against its own size before anything is created; a copy is
 // kept in the folder as "composite.file" and only then the opened file is deleted. Shows its
 // steps on progress and every failure; true when the calendar was unpacked.
-bool ExpandComposite(const QString &path, Progress &progress);
+bool expandComposite(const QString &path, Progress &progress);
 
 // True when a picture extension may be used in a file name: 1 to 8 ASCII letters or digits.
-bool IsSafeExtension(const QString &extension);
+bool isSafeExtension(const QString &extension);

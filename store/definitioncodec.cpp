@@ -1,268 +1,268 @@
 #include "store/definitioncodec.h"
 
 namespace {
-void Write(BinaryWriter &out, const TextOpt &value)
+void write(BinaryWriter &out, const TextOpt &value)
 {
-    out.Integer(value.Enabled);
-    out.String(value.Text);
+    out.integer(value.enabled);
+    out.string(value.text);
 }
 
-void Read(BinaryReader &in, TextOpt &value)
+void read(BinaryReader &in, TextOpt &value)
 {
-    value.Enabled = in.Integer();
-    value.Text = in.String();
+    value.enabled = in.integer();
+    value.text = in.string();
 }
 
-void Write(BinaryWriter &out, const TextStyle &value)
+void write(BinaryWriter &out, const TextStyle &value)
 {
-    out.Integer(value.Shown);
-    out.String(value.Font.Name);
-    out.Single(value.Font.Size);
-    out.Integer(value.Font.Bold);
-    out.Integer(value.Font.Italic);
-    out.Integer(value.Font.Strikethru);
-    out.Integer(value.Font.Underline);
-    out.Long(value.ForeColour);
-    out.Long(value.BackColour);
-    out.Integer(value.Position);
+    out.integer(value.shown);
+    out.string(value.font.name);
+    out.single(value.font.size);
+    out.integer(value.font.bold);
+    out.integer(value.font.italic);
+    out.integer(value.font.strikethru);
+    out.integer(value.font.underline);
+    out.longValue(value.foreColour);
+    out.longValue(value.backColour);
+    out.integer(value.position);
 }
 
-void Read(BinaryReader &in, TextStyle &value)
+void read(BinaryReader &in, TextStyle &value)
 {
-    value.Shown = in.Integer();
-    value.Font.Name = in.String();
-    value.Font.Size = in.Single();
-    value.Font.Bold = in.Integer();
-    value.Font.Italic = in.Integer();
-    value.Font.Strikethru = in.Integer();
-    value.Font.Underline = in.Integer();
-    value.ForeColour = in.Long();
-    value.BackColour = in.Long();
-    value.Position = in.Integer();
+    value.shown = in.integer();
+    value.font.name = in.string();
+    value.font.size = in.single();
+    value.font.bold = in.integer();
+    value.font.italic = in.integer();
+    value.font.strikethru = in.integer();
+    value.font.underline = in.integer();
+    value.foreColour = in.longValue();
+    value.backColour = in.longValue();
+    value.position = in.integer();
 }
 
-void Write(BinaryWriter &out, const LineStyle &value)
+void write(BinaryWriter &out, const LineStyle &value)
 {
-    out.Long(value.Width);
-    out.Integer(value.Pattern);
-    out.Long(value.Colour);
+    out.longValue(value.width);
+    out.integer(value.pattern);
+    out.longValue(value.colour);
 }
 
-void Read(BinaryReader &in, LineStyle &value)
+void read(BinaryReader &in, LineStyle &value)
 {
-    value.Width = in.Long();
-    value.Pattern = in.Integer();
-    value.Colour = in.Long();
+    value.width = in.longValue();
+    value.pattern = in.integer();
+    value.colour = in.longValue();
 }
 
-void Write(BinaryWriter &out, const MonthPicture &value)
+void write(BinaryWriter &out, const MonthPicture &value)
 {
-    out.Integer(value.Month);
-    out.String(value.FileExtension);
-    out.Integer(value.FitMode);
-    out.String(value.Caption);
+    out.integer(value.month);
+    out.string(value.fileExtension);
+    out.integer(value.fitMode);
+    out.string(value.caption);
 }
 
-void Read(BinaryReader &in, MonthPicture &value)
+void read(BinaryReader &in, MonthPicture &value)
 {
-    value.Month = in.Integer();
-    value.FileExtension = in.String();
-    value.FitMode = in.Integer();
-    value.Caption = in.String();
+    value.month = in.integer();
+    value.fileExtension = in.string();
+    value.fitMode = in.integer();
+    value.caption = in.string();
 }
 
-void WriteTexts(BinaryWriter &out, const CalendarTexts &texts)
+void writeTexts(BinaryWriter &out, const CalendarTexts &texts)
 {
-    out.Integer(texts.PassCRC);
-    out.Block(texts.Reserved2, 10);
-    out.Block(texts.Reserved3, 16);
-    out.Block(texts.Reserved4, 16);
-    for (const TextOpt *text : {&texts.LoadMessage, &texts.PrintMessage, &texts.ExportMessage,
-                                &texts.Password, &texts.SpareText})
-        Write(out, *text);
+    out.integer(texts.passCRC);
+    out.block(texts.reserved2, 10);
+    out.block(texts.reserved3, 16);
+    out.block(texts.reserved4, 16);
+    for (const TextOpt *text : {&texts.loadMessage, &texts.printMessage, &texts.exportMessage,
+                                &texts.password, &texts.spareText})
+        write(out, *text);
 }
 
-void ReadTexts(BinaryReader &in, CalendarTexts &texts)
+void readTexts(BinaryReader &in, CalendarTexts &texts)
 {
-    texts.PassCRC = in.Integer();
-    texts.Reserved2 = in.Block(10);
-    texts.Reserved3 = in.Block(16);
-    texts.Reserved4 = in.Block(16);
-    for (TextOpt *text : {&texts.LoadMessage, &texts.PrintMessage, &texts.ExportMessage,
-                          &texts.Password, &texts.SpareText})
-        Read(in, *text);
+    texts.passCRC = in.integer();
+    texts.reserved2 = in.block(10);
+    texts.reserved3 = in.block(16);
+    texts.reserved4 = in.block(16);
+    for (TextOpt *text : {&texts.loadMessage, &texts.printMessage, &texts.exportMessage,
+                          &texts.password, &texts.spareText})
+        read(in, *text);
 }
 
-void WriteGrid(BinaryWriter &out, const DateGridObject &grid)
+void writeGrid(BinaryWriter &out, const DateGridObject &grid)
 {
-    out.Single(grid.Left);
-    out.Single(grid.Top);
-    out.Single(grid.Width);
-    out.Single(grid.Height);
-    out.Integer(grid.Language);
-    out.Integer(grid.Year);
+    out.single(grid.left);
+    out.single(grid.top);
+    out.single(grid.width);
+    out.single(grid.height);
+    out.integer(grid.language);
+    out.integer(grid.year);
     for (const TextStyle *style :
-         {&grid.YearTitle, &grid.DayNames, &grid.DayNumbers, &grid.Holidays, &grid.MoonPhases})
-        Write(out, *style);
-    out.Long(grid.FillColour);
-    out.Long(grid.Reserved5);
-    out.Integer(grid.Reserved6);
-    for (const LineStyle *line : {&grid.BorderLine, &grid.HorizontalLines, &grid.VerticalLines})
-        Write(out, *line);
+         {&grid.yearTitle, &grid.dayNames, &grid.dayNumbers, &grid.holidays, &grid.moonPhases})
+        write(out, *style);
+    out.longValue(grid.fillColour);
+    out.longValue(grid.reserved5);
+    out.integer(grid.reserved6);
+    for (const LineStyle *line : {&grid.borderLine, &grid.horizontalLines, &grid.verticalLines})
+        write(out, *line);
 }
 
-void ReadGrid(BinaryReader &in, DateGridObject &grid)
+void readGrid(BinaryReader &in, DateGridObject &grid)
 {
-    grid.Left = in.Single();
-    grid.Top = in.Single();
-    grid.Width = in.Single();
-    grid.Height = in.Single();
-    grid.Language = in.Integer();
-    grid.Year = in.Integer();
+    grid.left = in.single();
+    grid.top = in.single();
+    grid.width = in.single();
+    grid.height = in.single();
+    grid.language = in.integer();
+    grid.year = in.integer();
     for (TextStyle *style :
-         {&grid.YearTitle, &grid.DayNames, &grid.DayNumbers, &grid.Holidays, &grid.MoonPhases})
-        Read(in, *style);
-    grid.FillColour = in.Long();
-    grid.Reserved5 = in.Long();
-    grid.Reserved6 = in.Integer();
-    for (LineStyle *line : {&grid.BorderLine, &grid.HorizontalLines, &grid.VerticalLines})
-        Read(in, *line);
+         {&grid.yearTitle, &grid.dayNames, &grid.dayNumbers, &grid.holidays, &grid.moonPhases})
+        read(in, *style);
+    grid.fillColour = in.longValue();
+    grid.reserved5 = in.longValue();
+    grid.reserved6 = in.integer();
+    for (LineStyle *line : {&grid.borderLine, &grid.horizontalLines, &grid.verticalLines})
+        read(in, *line);
 }
 
-void WriteArea(BinaryWriter &out, const PictureObject &picture)
+void writeArea(BinaryWriter &out, const PictureObject &picture)
 {
-    out.Single(picture.Left);
-    out.Single(picture.Top);
-    out.Single(picture.Width);
-    out.Single(picture.Height);
+    out.single(picture.left);
+    out.single(picture.top);
+    out.single(picture.width);
+    out.single(picture.height);
 }
 
-void ReadArea(BinaryReader &in, PictureObject &picture)
+void readArea(BinaryReader &in, PictureObject &picture)
 {
-    picture.Left = in.Single();
-    picture.Top = in.Single();
-    picture.Width = in.Single();
-    picture.Height = in.Single();
+    picture.left = in.single();
+    picture.top = in.single();
+    picture.width = in.single();
+    picture.height = in.single();
 }
 
-void WritePicture(BinaryWriter &out, const PictureObject &picture)
+void writePicture(BinaryWriter &out, const PictureObject &picture)
 {
-    WriteArea(out, picture);
-    out.Block(picture.Reserved7, 16);
-    for (const MonthPicture &month : picture.Months)
-        Write(out, month);
-    for (const MonthExtra &extra : picture.MonthExtras) {
-        out.Block(extra.Reserved, 16);
-        Write(out, extra.Picture);
+    writeArea(out, picture);
+    out.block(picture.reserved7, 16);
+    for (const MonthPicture &month : picture.months)
+        write(out, month);
+    for (const MonthExtra &extra : picture.monthExtras) {
+        out.block(extra.reserved, 16);
+        write(out, extra.picture);
     }
 }
 
-void ReadLongPicture(BinaryReader &in, PictureObject &picture)
+void readLongPicture(BinaryReader &in, PictureObject &picture)
 {
-    ReadArea(in, picture);
-    picture.Reserved7 = in.Block(16);
-    for (MonthPicture &month : picture.Months)
-        Read(in, month);
-    for (MonthExtra &extra : picture.MonthExtras) {
-        extra.Reserved = in.Block(16);
-        Read(in, extra.Picture);
+    readArea(in, picture);
+    picture.reserved7 = in.block(16);
+    for (MonthPicture &month : picture.months)
+        read(in, month);
+    for (MonthExtra &extra : picture.monthExtras) {
+        extra.reserved = in.block(16);
+        read(in, extra.picture);
     }
 }
 
-void ReadShortPicture(BinaryReader &in, PictureObject &picture)
+void readShortPicture(BinaryReader &in, PictureObject &picture)
 {
-    ReadArea(in, picture);
-    for (MonthPicture &month : picture.Months) {
-        month.Month = in.Integer();
-        month.FileExtension = in.String();
-        month.FitMode = in.Integer();
-        month.Caption.clear();
+    readArea(in, picture);
+    for (MonthPicture &month : picture.months) {
+        month.month = in.integer();
+        month.fileExtension = in.string();
+        month.fitMode = in.integer();
+        month.caption.clear();
     }
 }
 } // namespace
 
-void WriteHeader(BinaryWriter &out, const CalendarHeader &header)
+void writeHeader(BinaryWriter &out, const CalendarHeader &header)
 {
-    out.String(header.Identification);
-    out.Single(header.FormatVersion);
-    out.String(header.DisplayName);
-    out.String(header.FolderName);
-    out.Date(header.Created);
-    out.Date(header.LastSaved);
-    out.String(header.CreatorId);
-    out.Integer(header.MayPrint);
-    out.Integer(header.MayExport);
-    out.Integer(header.MayModify);
-    out.Integer(header.KeepParts);
-    out.Block(header.Reserved1, 6);
-    out.Integer(header.ExtendedFormat);
-    out.Integer(header.PageWidthMm);
-    out.Integer(header.PageHeightMm);
-    out.Integer(header.PaperSizeCode);
-    out.Integer(header.Orientation);
-    out.Integer(header.PrintLandscape);
-    out.Integer(header.StageReached);
+    out.string(header.identification);
+    out.single(header.formatVersion);
+    out.string(header.displayName);
+    out.string(header.folderName);
+    out.date(header.created);
+    out.date(header.lastSaved);
+    out.string(header.creatorId);
+    out.integer(header.mayPrint);
+    out.integer(header.mayExport);
+    out.integer(header.mayModify);
+    out.integer(header.keepParts);
+    out.block(header.reserved1, 6);
+    out.integer(header.extendedFormat);
+    out.integer(header.pageWidthMm);
+    out.integer(header.pageHeightMm);
+    out.integer(header.paperSizeCode);
+    out.integer(header.orientation);
+    out.integer(header.printLandscape);
+    out.integer(header.stageReached);
 }
 
-void ReadHeader(BinaryReader &in, CalendarHeader &header)
+void readHeader(BinaryReader &in, CalendarHeader &header)
 {
-    header.Identification = in.String();
-    header.FormatVersion = in.Single();
-    header.DisplayName = in.String();
-    header.FolderName = in.String();
-    header.Created = in.Date();
-    header.LastSaved = in.Date();
-    header.CreatorId = in.String();
-    header.MayPrint = in.Integer();
-    header.MayExport = in.Integer();
-    header.MayModify = in.Integer();
-    header.KeepParts = in.Integer();
-    header.Reserved1 = in.Block(6);
-    header.ExtendedFormat = in.Integer();
-    header.PageWidthMm = in.Integer();
-    header.PageHeightMm = in.Integer();
-    header.PaperSizeCode = in.Integer();
-    header.Orientation = in.Integer();
-    header.PrintLandscape = in.Integer();
-    header.StageReached = in.Integer();
+    header.identification = in.string();
+    header.formatVersion = in.single();
+    header.displayName = in.string();
+    header.folderName = in.string();
+    header.created = in.date();
+    header.lastSaved = in.date();
+    header.creatorId = in.string();
+    header.mayPrint = in.integer();
+    header.mayExport = in.integer();
+    header.mayModify = in.integer();
+    header.keepParts = in.integer();
+    header.reserved1 = in.block(6);
+    header.extendedFormat = in.integer();
+    header.pageWidthMm = in.integer();
+    header.pageHeightMm = in.integer();
+    header.paperSizeCode = in.integer();
+    header.orientation = in.integer();
+    header.printLandscape = in.integer();
+    header.stageReached = in.integer();
 }
 
-QByteArray EncodeDefinition(const CalendarDefinition &definition)
+QByteArray encodeDefinition(const CalendarDefinition &definition)
 {
     BinaryWriter out;
-    WriteHeader(out, definition.Header);
-    WriteTexts(out, definition.Texts);
-    WriteGrid(out, definition.Grid);
-    WritePicture(out, definition.Picture);
-    return out.Bytes();
+    writeHeader(out, definition.header);
+    writeTexts(out, definition.texts);
+    writeGrid(out, definition.grid);
+    writePicture(out, definition.picture);
+    return out.bytes();
 }
 
-bool IsLoadableHeader(const CalendarHeader &header)
+bool isLoadableHeader(const CalendarHeader &header)
 {
-    return header.Identification == DefinitionIdentification && header.FormatVersion == 1.0f;
+    return header.identification == DefinitionIdentification && header.formatVersion == 1.0f;
 }
 
-DecodeResult DecodeDefinition(const QByteArray &bytes, CalendarDefinition &definition)
+DecodeResult decodeDefinition(const QByteArray &bytes, CalendarDefinition &definition)
 {
     BinaryReader in(bytes);
-    ReadHeader(in, definition.Header);
-    if (definition.Header.Identification != DefinitionIdentification) {
+    readHeader(in, definition.header);
+    if (definition.header.identification != DefinitionIdentification) {
         // A file cut off inside its identification is short, not foreign.
         BinaryWriter expected;
-        expected.String(DefinitionIdentification);
-        return expected.Bytes().startsWith(bytes) ? DecodeResult::Truncated
+        expected.string(DefinitionIdentification);
+        return expected.bytes().startsWith(bytes) ? DecodeResult::Truncated
                                                   : DecodeResult::WrongIdentification;
     }
-    if (in.Truncated())
+    if (in.truncated())
         return DecodeResult::Truncated;
-    if (definition.Header.FormatVersion != 1.0f)
+    if (definition.header.formatVersion != 1.0f)
         return DecodeResult::NewerFormat;
-    if (definition.Header.ExtendedFormat == True)
-        ReadTexts(in, definition.Texts);
-    ReadGrid(in, definition.Grid);
-    if (definition.Header.ExtendedFormat != 0)
-        ReadLongPicture(in, definition.Picture);
+    if (definition.header.extendedFormat == True)
+        readTexts(in, definition.texts);
+    readGrid(in, definition.grid);
+    if (definition.header.extendedFormat != 0)
+        readLongPicture(in, definition.picture);
     else
-        ReadShortPicture(in, definition.Picture);
-    return in.Truncated() ? DecodeResult::Truncated : DecodeResult::Ok;
+        readShortPicture(in, definition.picture);
+    return in.truncated() ? DecodeResult::Truncated : DecodeResult::Ok;
 }

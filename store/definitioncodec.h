@@ -11,18 +11,18 @@
 // 62 strings of at most 65535 bytes each with their 2-byte lengths. Nothing after it is read.
 constexpr qint64 MaxDefinitionSize = 48 + 54 + 180 + 320 + 62 * (2 + 0xFFFF);
 
-void WriteHeader(BinaryWriter &out, const CalendarHeader &header);
-void ReadHeader(BinaryReader &in, CalendarHeader &header);
+void writeHeader(BinaryWriter &out, const CalendarHeader &header);
+void readHeader(BinaryReader &in, CalendarHeader &header);
 
 // The whole definition in the long form, exactly as held (ExtendedFormat is not forced).
-QByteArray EncodeDefinition(const CalendarDefinition &definition);
+QByteArray encodeDefinition(const CalendarDefinition &definition);
 
 enum class DecodeResult { Ok, WrongIdentification, NewerFormat, Truncated };
 
 // Reads a definition into an existing one. Records that the file's form lacks (CalendarTexts,
 // the reserved picture members) keep their contents. On WrongIdentification or NewerFormat
 // only the header has been read; on Truncated what was read is kept, the rest zero or empty.
-DecodeResult DecodeDefinition(const QByteArray &bytes, CalendarDefinition &definition);
+DecodeResult decodeDefinition(const QByteArray &bytes, CalendarDefinition &definition);
 
 // True when the header names a definition this program can load.
-bool IsLoadableHeader(const CalendarHeader &header);
+bool isLoadableHeader(const CalendarHeader &header);

@@ -14,14 +14,14 @@ constexpr int KeyBytes = 32;
 // A stored count above this is refused rather than left to hang the program.
 constexpr int MaxIterations = 10000000;
 
-QByteArray DeriveKey(const QString &password, const QByteArray &salt, int iterations)
+QByteArray deriveKey(const QString &password, const QByteArray &salt, int iterations)
 {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
                                               iterations, KeyBytes);
 }
 
 // Compares without stopping at the first difference, so the time taken tells nothing.
-bool SameBytes(const QByteArray &a, const QByteArray &b)
+bool sameBytes(const QByteArray &a, const QByteArray &b)
 {
     if (a.size() != b.size())
         return false;
@@ -32,16 +32,16 @@ bool SameBytes(const QByteArray &a, const QByteArray &b)
 }
 } // namespace
 
-QString HashPassword(const QString &password)
+QString hashPassword(const QString &password)
 {
     QByteArray salt(SaltBytes, '\0');
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     return QStringList{Scheme, QString::number(Iterations), QString::fromLatin1(salt.toHex()),
-                       QString::fromLatin1(DeriveKey(password, salt, Iterations).toHex())}
+                       QString::fromLatin1(deriveKey(password, salt, Iterations).toHex())}
         .join(QLatin1Char('$'));
 }
 
-bool PasswordMatches(const QString &password, const QString &stored)
+bool passwordMatches(const QString &password, const QString &stored)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));
     if (parts.size() != 4 || parts[0] != Scheme)
@@ -53,26 +53,26 @@ bool PasswordMatches(const QString &password, const QString &stored)
     if (!ok || iterations < 1 || iterations > MaxIterations || salt.isEmpty()
         || key.size() != KeyBytes)
         return false;
-    return SameBytes(DeriveKey(password, salt, iterations), key);
+    return sameBytes(deriveKey(password, salt, iterations), key);
 }
 
-bool HasPassword(const CalendarTexts &texts)
+bool hasPassword(const CalendarTexts &texts)
 {
-    return texts.PassCRC != 0;
+    return texts.passCRC != 0;
 }
 
-bool IsCalendarPassword(const CalendarTexts &texts, const QString &password)
+bool isCalendarPassword(const CalendarTexts &texts, const QString &password)
 {
-    return HasPassword(texts) && PasswordMatches(password, texts.Password.Text);
+    return hasPassword(texts) && passwordMatches(password, texts.password.text);
 }
 
-void SetPassword(CalendarTexts &texts, const QString &password)
+void setPassword(CalendarTexts &texts, const QString &password)
 {
     if (password.isEmpty()) {
-        texts.Password = TextOpt{};
-        texts.PassCRC = 0;
+        texts.password = TextOpt{};
+        texts.passCRC = 0;
         return;
     }
-    texts.Password = TextOpt{True, HashPassword(password)};
-    texts.PassCRC = PasswordSetMark;
+    texts.password = TextOpt{True, hashPassword(password)};
+    texts.passCRC = PasswordSetMark;
 }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// A calendar's password is never stored in a form that gives it back: Password.Text holds
+// A calendar's password is never stored in a form that gives it back: Password.text holds
 // "pbkdf2-sha256$<iterations>$<salt, hex>$<derived key, hex>" and PassCRC is non-zero while a
 // password is set. Passwords are 1 to 8 characters.
 
@@ -13,14 +13,14 @@ constexpr int MaxPasswordLength = 8;
 constexpr qint16 PasswordSetMark = 1;
 
 // The stored form of a password, with a fresh random salt.
-QString HashPassword(const QString &password);
+QString hashPassword(const QString &password);
 // True when password is the one whose stored form is stored; false for any text that is not
 // such a form.
-bool PasswordMatches(const QString &password, const QString &stored);
+bool passwordMatches(const QString &password, const QString &stored);
 
 // Whether the calendar texts carry a password.
-bool HasPassword(const CalendarTexts &texts);
+bool hasPassword(const CalendarTexts &texts);
 // True when the calendar has a password and password is it.
-bool IsCalendarPassword(const CalendarTexts &texts, const QString &password);
+bool isCalendarPassword(const CalendarTexts &texts, const QString &password);
 // Sets the password (Enabled, stored form and mark), or clears all three for an empty one.
-void SetPassword(CalendarTexts &texts, const QString &password);
+void setPassword(CalendarTexts &texts, const QString &password);

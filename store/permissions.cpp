@@ -1,27 +1,27 @@
 #include "store/permissions.h"
 
 #include "platform/messages.h"
-#include "store/caldef.h"
 #include "platform/useridentity.h"
+#include "store/caldef.h"
 #include "store/windows1252.h"
 
 namespace {
-Flag PermissionFlag(const CalendarHeader &header, Operation operation)
+Flag permissionFlag(const CalendarHeader &header, Operation operation)
 {
     switch (operation) {
     case Operation::Print:
-        return header.MayPrint;
+        return header.mayPrint;
     case Operation::Export:
-        return header.MayExport;
+        return header.mayExport;
     case Operation::Modify:
-        return header.MayModify;
+        return header.mayModify;
     case Operation::KeepParts:
-        return header.KeepParts;
+        return header.keepParts;
     }
     return False;
 }
 
-QString OperationWord(Operation operation)
+QString operationWord(Operation operation)
 {
     switch (operation) {
     case Operation::Print:
@@ -37,26 +37,26 @@ QString OperationWord(Operation operation)
 }
 
 // The character with a code given in digits of a base; digits that do not form a number give 0.
-QString CodedCharacter(const QString &digits, int base)
+QString codedCharacter(const QString &digits, int base)
 {
     bool ok = false;
     const uint code = digits.toUInt(&ok, base);
     const bool allDigits
         = ok && !digits.contains(QLatin1Char('+')) && !digits.contains(QLatin1Char('-'));
-    return FromWindows1252(QByteArray(1, char(allDigits && code < 256 ? code : 0)));
+    return fromWindows1252(QByteArray(1, char(allDigits && code < 256 ? code : 0)));
 }
 } // namespace
 
-bool CheckPermission(Operation operation, bool notify)
+bool checkPermission(Operation operation, bool notify)
 {
-    const CalendarHeader &header = CurrentCalendar().Header;
-    if (header.CreatorId == QLatin1String("0000"))
+    const CalendarHeader &header = currentCalendar().header;
+    if (header.creatorId == QLatin1String("0000"))
         return true;
-    if (UserIdentity().left(4) != header.CreatorId)
-        return PermissionFlag(header, operation) == True;
-    if (notify && operation != Operation::KeepParts && PermissionFlag(header, operation) == False)
-        ShowMessage({QStringLiteral("Ombrel permission notice"),
-                     QStringLiteral("Normally this ") + OperationWord(operation)
+    if (userIdentity().left(4) != header.creatorId)
+        return permissionFlag(header, operation) == True;
+    if (notify && operation != Operation::KeepParts && permissionFlag(header, operation) == False)
+        showMessage({QStringLiteral("Ombrel permission notice"),
+                     QStringLiteral("Normally this ") + operationWord(operation)
                          + QStringLiteral(" operation would not be permitted, however you can "
                                           "perform this action as you are the creator of this "
                                           "calendar."),
@@ -64,7 +64,7 @@ bool CheckPermission(Operation operation, bool notify)
     return true;
 }
 
-QString ExpandMessage(const QString &stored)
+QString expandMessage(const QString &stored)
 {
     QString shown;
     for (qsizetype i = 0; i < stored.size(); ++i) {
@@ -83,10 +83,10 @@ QString ExpandMessage(const QString &stored)
             shown.append(QLatin1Char('\\'));
             i += 1;
         } else if (code == QLatin1Char('d')) {
-            shown.append(CodedCharacter(stored.mid(i + 2, 3), 10));
+            shown.append(codedCharacter(stored.mid(i + 2, 3), 10));
             i += 4;
         } else if (code == QLatin1Char('x')) {
-            shown.append(CodedCharacter(stored.mid(i + 2, 2), 16));
+            shown.append(codedCharacter(stored.mid(i + 2, 2), 16));
             i += 3;
         } else {
             i += 1; // an unknown escape is dropped with its character
@@ -95,9 +95,9 @@ QString ExpandMessage(const QString &stored)
     return shown;
 }
 
-void ShowEmbeddedMessage(const TextOpt &message)
+void showEmbeddedMessage(const TextOpt &message)
 {
-    if (message.Enabled == True)
-        ShowMessage({QStringLiteral("Ombrel (message embedded in calendar file)"),
-                     ExpandMessage(message.Text), MessageIcon::Information});
+    if (message.enabled == True)
+        showMessage({QStringLiteral("Ombrel (message embedded in calendar file)"),
+                     expandMessage(message.text), MessageIcon::Information});
 }

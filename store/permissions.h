@@ -9,11 +9,11 @@ enum class Operation : qint16 { Print = 1, Export = 2, Modify = 3, KeepParts = 4
 
 // Whether the current calendar allows the operation here. The creator always may; with notify
 // the creator is told when the calendar would refuse it to others.
-bool CheckPermission(Operation operation, bool notify);
+bool checkPermission(Operation operation, bool notify);
 
 // Expands a stored message's escapes: \n line break, \\ backslash, \dNNN and \xHH character
 // codes (Windows-1252); any other escaped character and a trailing backslash are dropped.
-QString ExpandMessage(const QString &stored);
+QString expandMessage(const QString &stored);
 
 // Shows an enabled embedded message in an information box; does nothing otherwise.
-void ShowEmbeddedMessage(const TextOpt &message);
+void showEmbeddedMessage(const TextOpt &message);

@@ -8,7 +8,7 @@ constexpr char16_t HighControls[32]
        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char ByteFor(char16_t unit)
+char byteFor(char16_t unit)
 {
     if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
         return char(unit);
@@ -20,16 +20,16 @@ char ByteFor(char16_t unit)
 }
 } // namespace
 
-QByteArray ToWindows1252(const QString &text)
+QByteArray toWindows1252(const QString &text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (const QChar ch : text)
-        bytes.append(ByteFor(ch.unicode()));
+        bytes.append(byteFor(ch.unicode()));
     return bytes;
 }
 
-QString FromWindows1252(const QByteArray &bytes)
+QString fromWindows1252(const QByteArray &bytes)
 {
     QString text;
     text.reserve(bytes.size());

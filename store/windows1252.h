@@ -5,5 +5,5 @@
 
 // Strings in calendar files are Windows-1252 bytes, so files stay exchangeable with
 // Windows-made ones. Characters outside the code page become '?'.
-QByteArray ToWindows1252(const QString &text);
-QString FromWindows1252(const QByteArray &bytes);
+QByteArray toWindows1252(const QString &text);
+QString fromWindows1252(const QByteArray &bytes);

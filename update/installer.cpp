@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-bool InstallerDigestMatches(const QString &path, const QString &sha256)
+bool installerDigestMatches(const QString &path, const QString &sha256)
 {
     static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{64}$"));
     if (!hex.match(sha256).hasMatch())
@@ -19,7 +19,7 @@ bool InstallerDigestMatches(const QString &path, const QString &sha256)
     return hash.result().toHex() == sha256.toLower().toLatin1();
 }
 
-bool StartInstaller(const QString &path)
+bool startInstaller(const QString &path)
 {
     // Downloads arrive without the right to run.
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);

@@ -33,7 +33,7 @@ struct ReplyDeleter {
 using ReplyHandle = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
 // The Windows Internet library's code for a failure, so that each common one keeps its text.
-int ConnectionErrorCode(QNetworkReply::NetworkError error)
+int connectionErrorCode(QNetworkReply::NetworkError error)
 {
     switch (error) {
     case QNetworkReply::TimeoutError:
@@ -64,7 +64,7 @@ int ConnectionErrorCode(QNetworkReply::NetworkError error)
 }
 
 // Runs pending events until the reply has news or the Cancel flag may have changed.
-void WaitForNews(QNetworkReply &reply)
+void waitForNews(QNetworkReply &reply)
 {
     QEventLoop loop;
     QObject::connect(&reply, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
@@ -74,29 +74,29 @@ void WaitForNews(QNetworkReply &reply)
     loop.exec();
 }
 
-bool ConnectionFailed(QNetworkReply::NetworkError error, Progress &status)
+bool connectionFailed(QNetworkReply::NetworkError error, Progress &status)
 {
-    const int code = ConnectionErrorCode(error);
-    status.SetOneOff(QStringLiteral("Unable to contact server (code %1)").arg(code));
-    ShowWarning(QStringLiteral("Unable to communicate with server - ")
-                + ConnectionErrorReason(code));
+    const int code = connectionErrorCode(error);
+    status.setOneOff(QStringLiteral("Unable to contact server (code %1)").arg(code));
+    showWarning(QStringLiteral("Unable to communicate with server - ")
+                + connectionErrorReason(code));
     return false;
 }
 
-bool Aborted(QNetworkReply &reply)
+bool aborted(QNetworkReply &reply)
 {
     reply.abort();
-    ShowWarning(QStringLiteral("Internet transfer aborted upon your request..."));
+    showWarning(QStringLiteral("Internet transfer aborted upon your request..."));
     return false;
 }
 
-QString Quoted(const QString &text)
+QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 } // namespace
 
-QUrl UpdateUrl(const QString &path, int button, int shift)
+QUrl updateUrl(const QString &path, int button, int shift)
 {
     QUrl url;
     const QString base = qEnvironmentVariable(UpdateServerVariable);
@@ -111,7 +111,7 @@ QUrl UpdateUrl(const QString &path, int button, int shift)
     return url;
 }
 
-QString UserAgent()
+QString userAgent()
 {
     return QStringLiteral("%1/%2.%3")
         .arg(AppInfo::Title)
@@ -119,7 +119,7 @@ QString UserAgent()
         .arg(AppInfo::VersionMinor, 2, 10, QLatin1Char('0'));
 }
 
-QString ConnectionErrorReason(int code)
+QString connectionErrorReason(int code)
 {
     switch (code) {
     case 12002:
@@ -151,7 +151,7 @@ QString ConnectionErrorReason(int code)
     }
 }
 
-QString HttpStatusMessage(int status)
+QString httpStatusMessage(int status)
 {
     QString text;
     switch (status) {
@@ -206,56 +206,56 @@ QString HttpStatusMessage(int status)
                             "take steps to resolve this problem (if possible), and try again.");
 }
 
-void ReportHttpStatus(int status)
+void reportHttpStatus(int status)
 {
-    ShowWarning(HttpStatusMessage(status));
+    showWarning(httpStatusMessage(status));
 }
 
-bool SaveToTempFolder(const QString &fileName, const QByteArray &data)
+bool saveToTempFolder(const QString &fileName, const QByteArray &data)
 {
-    const QString folder = TempFolder();
+    const QString folder = tempFolder();
     if (folder.isEmpty()) {
-        ShowWarning(QStringLiteral("Cannot save - cannot determine TEMP directory."));
+        showWarning(QStringLiteral("Cannot save - cannot determine TEMP directory."));
         return false;
     }
     QSaveFile file(QDir(folder).filePath(fileName));
-    if (!IsPlainFileName(fileName) || !file.open(QIODevice::WriteOnly)) {
-        ShowWarning(QStringLiteral("Cannot save - unable to create file."));
+    if (!isPlainFileName(fileName) || !file.open(QIODevice::WriteOnly)) {
+        showWarning(QStringLiteral("Cannot save - unable to create file."));
         return false;
     }
     // A file that could not be written whole is not kept: the caller must not take it for
     // the download.
     if (file.write(data) != data.size() || !file.flush() || !file.commit()) {
-        ShowWarning(QStringLiteral("Error while saving file - may be incomplete."));
+        showWarning(QStringLiteral("Error while saving file - may be incomplete."));
         return false;
     }
     return true;
 }
 
-bool FetchUpdateFile(int what, int button, int shift, Progress &status)
+bool fetchUpdateFile(int what, int button, int shift, Progress &status)
 {
     const UpdateObject none;
-    const UpdateObject &object = what == 1   ? CurrentUpdateEntries().Program
-                                 : what == 2 ? CurrentUpdateEntries().Notice
+    const UpdateObject &object = what == 1   ? currentUpdateEntries().program
+                                 : what == 2 ? currentUpdateEntries().notice
                                              : none;
-    const QString path = what == 0 ? NotificationPath : object.UpdatePath;
-    const QString fileName = what == 0 ? NotificationFile : object.UpdateFile;
+    const QString path = what == 0 ? NotificationPath : object.updatePath;
+    const QString fileName = what == 0 ? NotificationFile : object.updateFile;
     if (path.isEmpty() || fileName.isEmpty()) {
-        ShowWarning(QStringLiteral("Attempt to retrieve 'nothing' (notification file is broken "
+        showWarning(QStringLiteral("Attempt to retrieve 'nothing' (notification file is broken "
                                    "or was not downloaded correctly)."));
         return false;
     }
     if (path.contains(QLatin1Char(':')))
-        ShowWarning(QStringLiteral("The notification file may be broken, or was not downloaded "
+        showWarning(QStringLiteral("The notification file may be broken, or was not downloaded "
                                    "correctly."));
 
     QByteArray received;
-    status.SetOneOff(QStringLiteral("Checking Internet connection"));
-    status.SetOneOff(QStringLiteral("Creating new session"));
+    status.setOneOff(QStringLiteral("Checking Internet connection"));
+    status.setOneOff(QStringLiteral("Creating new session"));
     QNetworkAccessManager session;
     session.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(UpdateUrl(path, button, shift));
-    request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
+    QNetworkRequest request(updateUrl(path, button, shift));
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     // A redirection is reported, never followed: it could lead anywhere.
@@ -263,46 +263,46 @@ bool FetchUpdateFile(int what, int button, int shift, Progress &status)
                          QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(TransferTimeout);
 
-    status.SetOneOff(QStringLiteral("Requesting data ") + Quoted(fileName));
+    status.setOneOff(QStringLiteral("Requesting data ") + quoted(fileName));
     const ReplyHandle reply(session.get(request));
     const auto statusCode = [&reply] {
         return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     };
     while (!reply->isFinished() && !statusCode().isValid()) {
-        if (UpdateCancelled)
-            return Aborted(*reply);
-        WaitForNews(*reply);
+        if (updateCancelled)
+            return aborted(*reply);
+        waitForNews(*reply);
     }
     if (!statusCode().isValid())
-        return ConnectionFailed(reply->error(), status);
+        return connectionFailed(reply->error(), status);
     if (statusCode().toInt() != 200) {
-        ReportHttpStatus(statusCode().toInt());
+        reportHttpStatus(statusCode().toInt());
         return false;
     }
 
     const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     for (;;) {
-        if (UpdateCancelled)
-            return Aborted(*reply);
+        if (updateCancelled)
+            return aborted(*reply);
         if (reply->bytesAvailable() == 0) {
             if (reply->isFinished())
                 break;
-            WaitForNews(*reply);
+            waitForNews(*reply);
             continue;
         }
         received += reply->read(PieceSize);
-        status.SetOneOff(length > 0 ? QStringLiteral("Receiving %1 - %2% done")
-                                          .arg(Quoted(fileName))
+        status.setOneOff(length > 0 ? QStringLiteral("Receiving %1 - %2% done")
+                                          .arg(quoted(fileName))
                                           .arg(received.size() * 100 / length)
-                                    : QStringLiteral("Receiving %1.").arg(Quoted(fileName)));
+                                    : QStringLiteral("Receiving %1.").arg(quoted(fileName)));
         QCoreApplication::processEvents();
     }
     // A body cut short is a failed transfer, not a complete file. Qt may also resend a request
     // whose connection closed early, so the length announced is checked as well.
     if (reply->error() != QNetworkReply::NoError)
-        return ConnectionFailed(reply->error(), status);
+        return connectionFailed(reply->error(), status);
     if (length > 0 && received.size() != length)
-        return ConnectionFailed(QNetworkReply::RemoteHostClosedError, status);
-    status.SetOneOff(QStringLiteral("Data received, saving it now"));
-    return SaveToTempFolder(fileName, received);
+        return connectionFailed(QNetworkReply::RemoteHostClosedError, status);
+    status.setOneOff(QStringLiteral("Data received, saving it now"));
+    return saveToTempFolder(fileName, received);
 }

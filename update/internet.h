@@ -8,7 +8,7 @@ class Progress;
 
 // Set false by the update check before its first transfer and true by the status window's
 // Cancel button; a transfer reads it between pieces.
-inline bool UpdateCancelled = false;
+inline bool updateCancelled = false;
 
 // Names the server's base address ("http://127.0.0.1:8080") in place of the maker's server and
 // the test host; for tests.
@@ -20,22 +20,22 @@ inline const QString NotificationFile = QStringLiteral("update.txt");
 
 // The address of a path on the maker's server (https), or on the test host when the check was
 // started with the right button (2) and Alt (4); the environment variable above replaces both.
-QUrl UpdateUrl(const QString &path, int button, int shift);
+QUrl updateUrl(const QString &path, int button, int shift);
 // "Ombrel/0.14".
-QString UserAgent();
+QString userAgent();
 
 // The reason shown after "Unable to communicate with server - " for a connection error code
 // (the codes of the Windows Internet library, which name the common failures).
-QString ConnectionErrorReason(int code);
+QString connectionErrorReason(int code);
 // The text of the box shown for an HTTP status other than 200.
-QString HttpStatusMessage(int status);
-void ReportHttpStatus(int status);
+QString httpStatusMessage(int status);
+void reportHttpStatus(int status);
 
 // Writes the data into the temporary folder under a plain file name; a warning box and false
 // when that fails.
-bool SaveToTempFolder(const QString &fileName, const QByteArray &data);
+bool saveToTempFolder(const QString &fileName, const QByteArray &data);
 
 // Fetches the notification file (what 0) or the file named by update object 1 into the
 // temporary folder, writing its steps to status and honouring UpdateCancelled. Every failure
 // is explained in a warning box; true when the file has been saved.
-bool FetchUpdateFile(int what, int button, int shift, Progress &status);
+bool fetchUpdateFile(int what, int button, int shift, Progress &status);

@@ -16,7 +16,7 @@ const QStringList Keywords
 enum class Open { None, Program, Notice, Other };
 
 // Leading decimal digits as a number; 0 when there are none.
-qint16 LeadingNumber(QStringView text)
+qint16 leadingNumber(QStringView text)
 {
     qsizetype digits = 0;
     while (digits < text.size() && digits < 4 && text[digits].isDigit())
@@ -26,14 +26,14 @@ qint16 LeadingNumber(QStringView text)
 
 // "0.15" gives 0 and 15, "1.05" gives 1 and 5. The major is the number before the point, so a
 // minor of 50 or more never changes it.
-void ReadVersion(const QString &value, UpdateObject &object)
+void readVersion(const QString &value, UpdateObject &object)
 {
     const qsizetype point = value.indexOf(QLatin1Char('.'));
-    object.VersionMajor = LeadingNumber(value);
-    object.VersionMinor = point < 0 ? 0 : LeadingNumber(QStringView(value).mid(point + 1));
+    object.versionMajor = leadingNumber(value);
+    object.versionMinor = point < 0 ? 0 : leadingNumber(QStringView(value).mid(point + 1));
 }
 
-QDate ReadDate(const QString &value)
+QDate readDate(const QString &value)
 {
     for (const QString &format : {QStringLiteral("yyyy/MM/dd"), QStringLiteral("yyyy-MM-dd")}) {
         const QDate date = QDate::fromString(value, format);
@@ -45,49 +45,49 @@ QDate ReadDate(const QString &value)
 
 // The part after the last "/" standing after the first and before the last character; empty
 // when there is none or when it is not a plain file name.
-QString FileNameOf(const QString &path)
+QString fileNameOf(const QString &path)
 {
     const qsizetype slash = path.size() < 3 ? -1 : path.lastIndexOf(QLatin1Char('/'), -2);
     if (slash < 1)
         return {};
     const QString name = path.mid(slash + 1);
-    return IsPlainFileName(name) ? name : QString();
+    return isPlainFileName(name) ? name : QString();
 }
 
-QString BeforeObjectError(const QString &keyword)
+QString beforeObjectError(const QString &keyword)
 {
     return QStringLiteral("Parse error - encountered '%1' before a valid object descriptor.")
         .arg(keyword);
 }
 
 // Stores one keyword's value; an error text when the value cannot be used.
-QString StoreValue(const QString &keyword, const QString &value, UpdateObject &object)
+QString storeValue(const QString &keyword, const QString &value, UpdateObject &object)
 {
     if (keyword == QLatin1String("version")) {
-        ReadVersion(value, object);
+        readVersion(value, object);
     } else if (keyword == QLatin1String("lastmodified")) {
-        object.LastModified = ReadDate(value);
+        object.lastModified = readDate(value);
     } else if (keyword == QLatin1String("updatepath")) {
-        object.UpdatePath = value;
-        object.UpdateFile = FileNameOf(value);
-        if (object.UpdateFile.isEmpty())
+        object.updatePath = value;
+        object.updateFile = fileNameOf(value);
+        if (object.updateFile.isEmpty())
             return QStringLiteral("Parse error - couldn't extract filename from path.");
     } else if (keyword == QLatin1String("updateaction")) {
-        object.ActionText = value;
+        object.actionText = value;
     } else {
-        object.Sha256 = value;
+        object.sha256 = value;
     }
     return {};
 }
 } // namespace
 
-bool IsPlainFileName(const QString &name)
+bool isPlainFileName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
            && !name.contains(QStringLiteral(".."));
 }
 
-UpdateParse ParseUpdateText(QStringView text, const UpdateEntries &start)
+UpdateParse parseUpdateText(QStringView text, const UpdateEntries &start)
 {
     UpdateParse result{start, {}};
     UpdateEntries &entries = result.entries;
@@ -120,12 +120,12 @@ UpdateParse ParseUpdateText(QStringView text, const UpdateEntries &start)
                 return fail(QStringLiteral("Parse error - unexpected '}'."));
             // An empty notice object means no notice.
             if (open == Open::Notice && !noticeSeen)
-                entries.Notice.ActionText.clear();
+                entries.notice.actionText.clear();
             open = Open::None;
             continue;
         }
         if (open == Open::Notice) {
-            entries.Notice.ActionText = line;
+            entries.notice.actionText = line;
             noticeSeen = true;
             continue;
         }
@@ -133,10 +133,10 @@ UpdateParse ParseUpdateText(QStringView text, const UpdateEntries &start)
             if (!lower.startsWith(keyword))
                 continue;
             if (open == Open::None)
-                return fail(BeforeObjectError(keyword));
+                return fail(beforeObjectError(keyword));
             if (open == Open::Program) {
                 const QString error
-                    = StoreValue(keyword, lower.mid(keyword.size()).trimmed(), entries.Program);
+                    = storeValue(keyword, lower.mid(keyword.size()).trimmed(), entries.program);
                 if (!error.isEmpty())
                     return fail(error);
             }
@@ -148,28 +148,28 @@ UpdateParse ParseUpdateText(QStringView text, const UpdateEntries &start)
     return result;
 }
 
-UpdateEntries &CurrentUpdateEntries()
+UpdateEntries &currentUpdateEntries()
 {
     static UpdateEntries entries;
     return entries;
 }
 
-bool ParseNotificationFile()
+bool parseNotificationFile()
 {
-    const QString folder = TempFolder();
+    const QString folder = tempFolder();
     if (folder.isEmpty()) {
-        ShowWarning(QStringLiteral("Cannot save - cannot determine TEMP directory."));
+        showWarning(QStringLiteral("Cannot save - cannot determine TEMP directory."));
         return false;
     }
     QFile file(QDir(folder).filePath(QStringLiteral("update.txt")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ShowWarning(QStringLiteral("Cannot read the notification file: ") + file.errorString());
+        showWarning(QStringLiteral("Cannot read the notification file: ") + file.errorString());
         return false;
     }
     const UpdateParse parse
-        = ParseUpdateText(QString::fromUtf8(file.readAll()), CurrentUpdateEntries());
-    CurrentUpdateEntries() = parse.entries;
+        = parseUpdateText(QString::fromUtf8(file.readAll()), currentUpdateEntries());
+    currentUpdateEntries() = parse.entries;
     if (!parse.ok())
-        ShowWarning(parse.error);
+        showWarning(parse.error);
     return parse.ok();
 }

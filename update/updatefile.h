@@ -6,13 +6,13 @@
 
 // One object of the notification file "update.txt".
 struct UpdateObject {
-    QString UpdatePath; // installer's path on the server, lower case
-    QString UpdateFile; // its last part: the local name the installer is saved under
-    qint16 VersionMajor = 0;
-    qint16 VersionMinor = 0;
-    QDate LastModified; // null when the file's text is not a date
-    QString ActionText; // "updateaction"; in the notice object, the notice line
-    QString Sha256;     // installer's SHA-256, 64 lower-case hex digits; empty when absent
+    QString updatePath; // installer's path on the server, lower case
+    QString updateFile; // its last part: the local name the installer is saved under
+    qint16 versionMajor = 0;
+    qint16 versionMinor = 0;
+    QDate lastModified; // null when the file's text is not a date
+    QString actionText; // "updateaction"; in the notice object, the notice line
+    QString sha256;     // installer's SHA-256, 64 lower-case hex digits; empty when absent
 
     bool operator==(const UpdateObject &) const = default;
 };
@@ -21,8 +21,8 @@ struct UpdateObject {
 // ("notice"). They are not cleared between checks, so a file without a notice keeps the
 // notice of an earlier one.
 struct UpdateEntries {
-    UpdateObject Program;
-    UpdateObject Notice;
+    UpdateObject program;
+    UpdateObject notice;
 
     bool operator==(const UpdateEntries &) const = default;
 };
@@ -44,14 +44,14 @@ struct UpdateParse {
 //   sha256 <64 hex digits>               (the installer's digest; readers that do not know
 //   }                                     the keyword skip the line)
 // Inside the notice object each line replaces the notice text.
-UpdateParse ParseUpdateText(QStringView text, const UpdateEntries &start);
+UpdateParse parseUpdateText(QStringView text, const UpdateEntries &start);
 
 // A name that stays inside the folder it is put in: no "/", "\" or "..".
-bool IsPlainFileName(const QString &name);
+bool isPlainFileName(const QString &name);
 
 // The entries of this run (filled by ParseNotificationFile).
-UpdateEntries &CurrentUpdateEntries();
+UpdateEntries &currentUpdateEntries();
 
 // Reads the temporary folder's "update.txt" into the current entries; a warning box and false
 // when the folder is unknown, the file cannot be read or a line is wrong.
-bool ParseNotificationFile();
+bool parseNotificationFile();

@@ -2,12 +2,12 @@
 
 #include "platform/appinfo.h"
 
-Version OwnVersion()
+Version ownVersion()
 {
     return {AppInfo::VersionMajor, AppInfo::VersionMinor};
 }
 
-QString VersionText(const Version &version)
+QString versionText(const Version &version)
 {
     return QStringLiteral("%1.%2").arg(version.major).arg(version.minor, 2, 10, QLatin1Char('0'));
 }

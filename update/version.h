@@ -11,17 +11,17 @@ struct Version {
 };
 
 // The version of this program.
-Version OwnVersion();
+Version ownVersion();
 // "major.minor" with the minor as two digits.
-QString VersionText(const Version &version);
+QString versionText(const Version &version);
 
 // An upgrade is offered only for a newer version; anything else is up to date. Majors count
 // before minors, so 1.00 is newer than 0.14 and 0.15 is not newer than 1.02.
-inline bool UpgradeOffered(const Version &own, const Version &available)
+inline bool upgradeOffered(const Version &own, const Version &available)
 {
     return available > own;
 }
-inline bool UpToDate(const Version &own, const Version &available)
+inline bool upToDate(const Version &own, const Version &available)
 {
-    return !UpgradeOffered(own, available);
+    return !upgradeOffered(own, available);
 }

@@ -8,28 +8,28 @@ BusyProgress::BusyProgress() = default;
 
 BusyProgress::~BusyProgress()
 {
-    if (window)
-        window->close();
+    if (m_window)
+        m_window->close();
 }
 
-void BusyProgress::UpdateStatus(const QString &text, int divisor, int total)
+void BusyProgress::updateStatus(const QString &text, int divisor, int total)
 {
-    Window().UpdateStatus(text, divisor, total);
+    window().updateStatus(text, divisor, total);
 }
 
-void BusyProgress::SetOneOff(const QString &text)
+void BusyProgress::setOneOff(const QString &text)
 {
-    Window().SetOneOff(text);
+    window().setOneOff(text);
 }
 
-BusyWindow &BusyProgress::Window()
+BusyWindow &BusyProgress::window()
 {
-    if (!window) {
+    if (!m_window) {
         busyCursor.emplace();
-        window = std::make_unique<BusyWindow>();
-        window->show();
-        window->repaint();
+        m_window = std::make_unique<BusyWindow>();
+        m_window->show();
+        m_window->repaint();
         QCoreApplication::processEvents();
     }
-    return *window;
+    return *m_window;
 }

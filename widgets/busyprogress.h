@@ -15,12 +15,12 @@ class BusyProgress : public Progress
 public:
     BusyProgress();
     ~BusyProgress() override;
-    void UpdateStatus(const QString &text, int divisor, int total) override;
-    void SetOneOff(const QString &text) override;
+    void updateStatus(const QString &text, int divisor, int total) override;
+    void setOneOff(const QString &text) override;
 
 private:
-    BusyWindow &Window();
+    BusyWindow &window();
 
-    std::unique_ptr<BusyWindow> window;
+    std::unique_ptr<BusyWindow> m_window;
     std::optional<BusyCursor> busyCursor;
 };

@@ -12,57 +12,57 @@ BusyWindow::BusyWindow(QWidget *parent)
     , lblActivity(new QLabel(this))
     , progressBar(new QProgressBar(this))
 {
-    setFixedSize(Twips(5400), Twips(1560));
-    ApplyBorder();
-    lblPleaseWait->setFont(ArialFont(14.25));
+    setFixedSize(twips(5400), twips(1560));
+    applyBorder();
+    lblPleaseWait->setFont(arialFont(14.25));
     lblPleaseWait->setAlignment(Qt::AlignCenter);
-    lblPleaseWait->setGeometry(Twips(120), Twips(120), Twips(5160), Twips(420));
-    lblActivity->setFont(ArialFont(9.75, true));
+    lblPleaseWait->setGeometry(twips(120), twips(120), twips(5160), twips(420));
+    lblActivity->setFont(arialFont(9.75, true));
     lblActivity->setAlignment(Qt::AlignCenter);
-    lblActivity->setGeometry(Twips(120), Twips(600), Twips(5160), Twips(420));
+    lblActivity->setGeometry(twips(120), twips(600), twips(5160), twips(420));
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
     progressBar->setTextVisible(false);
-    progressBar->setGeometry(0, Twips(1560 - 300), Twips(5400), Twips(300));
+    progressBar->setGeometry(0, twips(1560 - 300), twips(5400), twips(300));
     ticktock.setSingleShot(true);
     ticktock.setInterval(50);
-    connect(&ticktock, &QTimer::timeout, this, &BusyWindow::TimerFired);
-    CentreOnScreen(this);
+    connect(&ticktock, &QTimer::timeout, this, &BusyWindow::timerFired);
+    centreOnScreen(this);
 }
 
-void BusyWindow::ApplyBorder()
+void BusyWindow::applyBorder()
 {
     setStyleSheet(QStringLiteral("BusyWindow { border: 2px solid palette(dark); }"));
 }
 
-void BusyWindow::UpdateStatus(const QString &text, int divisor, int total)
+void BusyWindow::updateStatus(const QString &text, int divisor, int total)
 {
     lblActivity->setText(text);
     lblActivity->repaint();
-    progressBar->setValue(ProgressPercent(divisor, total));
+    progressBar->setValue(progressPercent(divisor, total));
     QCoreApplication::processEvents();
 }
 
-void BusyWindow::SetOneOff(const QString &text)
+void BusyWindow::setOneOff(const QString &text)
 {
     lblActivity->setText(text);
     progressBar->hide();
-    setFixedHeight(progressBar->y() + Twips(120));
+    setFixedHeight(progressBar->y() + twips(120));
 }
 
-void BusyWindow::SetOneOffOnTimer(const QString &text)
+void BusyWindow::setOneOffOnTimer(const QString &text)
 {
-    SetOneOff(text);
+    setOneOff(text);
     ticktock.start();
 }
 
-void BusyWindow::CancelTimer()
+void BusyWindow::cancelTimer()
 {
     ticktock.stop();
     close();
 }
 
-void BusyWindow::TimerFired()
+void BusyWindow::timerFired()
 {
     ticktock.stop();
     show();
@@ -71,17 +71,17 @@ void BusyWindow::TimerFired()
     QCoreApplication::processEvents();
 }
 
-QString BusyWindow::ActivityText() const
+QString BusyWindow::activityText() const
 {
     return lblActivity->text();
 }
 
-int BusyWindow::ProgressValue() const
+int BusyWindow::progressValue() const
 {
     return progressBar->value();
 }
 
-bool BusyWindow::ProgressShown() const
+bool BusyWindow::progressShown() const
 {
     return !progressBar->isHidden();
 }

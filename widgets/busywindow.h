@@ -17,20 +17,20 @@ class BusyWindow : public QDialog, public Progress
 public:
     explicit BusyWindow(QWidget *parent = nullptr);
 
-    void UpdateStatus(const QString &text, int divisor, int total) override;
-    void SetOneOff(const QString &text) override;
+    void updateStatus(const QString &text, int divisor, int total) override;
+    void setOneOff(const QString &text) override;
     // As SetOneOff, then shows the window after 50 ms unless CancelTimer comes first.
-    void SetOneOffOnTimer(const QString &text);
-    void CancelTimer();
+    void setOneOffOnTimer(const QString &text);
+    void cancelTimer();
 
-    QString ActivityText() const;
-    int ProgressValue() const;
-    bool ProgressShown() const;
-    bool TimerActive() const { return ticktock.isActive(); }
+    QString activityText() const;
+    int progressValue() const;
+    bool progressShown() const;
+    bool timerActive() const { return ticktock.isActive(); }
 
 private:
-    void TimerFired();
-    void ApplyBorder();
+    void timerFired();
+    void applyBorder();
 
     QLabel *lblPleaseWait;
     QLabel *lblActivity;

@@ -13,15 +13,15 @@ class HelpWindow : public QWidget
 public:
     explicit HelpWindow(QWidget *parent = nullptr);
     // Shows a topic; a negative topic shows the contents.
-    void ShowTopic(int topic);
-    QString CurrentAnchor() const { return anchor; }
-    QTextBrowser *Browser() const { return browser; }
+    void showTopic(int topic);
+    QString currentAnchor() const { return anchor; }
+    QTextBrowser *browser() const { return m_browser; }
 
 private:
-    QTextBrowser *browser;
+    QTextBrowser *m_browser;
     QString anchor;
 };
 
 // The help viewer installed at start-up: one help window for the run.
-void ShowHelpWindow(int topic);
-HelpWindow *TheHelpWindow();
+void showHelpWindow(int topic);
+HelpWindow *theHelpWindow();

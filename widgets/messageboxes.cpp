@@ -4,7 +4,7 @@
 #include <QMessageBox>
 
 namespace {
-QMessageBox::StandardButton ToButton(MessageReply reply)
+QMessageBox::StandardButton toButton(MessageReply reply)
 {
     switch (reply) {
     case MessageReply::Ok:
@@ -21,7 +21,7 @@ QMessageBox::StandardButton ToButton(MessageReply reply)
     return QMessageBox::Ok;
 }
 
-QMessageBox::StandardButtons ToButtons(MessageButtons buttons)
+QMessageBox::StandardButtons toButtons(MessageButtons buttons)
 {
     switch (buttons) {
     case MessageButtons::Ok:
@@ -38,7 +38,7 @@ QMessageBox::StandardButtons ToButtons(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
-QMessageBox::Icon ToIcon(MessageIcon icon)
+QMessageBox::Icon toIcon(MessageIcon icon)
 {
     switch (icon) {
     case MessageIcon::None:
@@ -55,7 +55,7 @@ QMessageBox::Icon ToIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-MessageReply FromButton(int button, MessageReply fallback)
+MessageReply fromButton(int button, MessageReply fallback)
 {
     switch (button) {
     case QMessageBox::Ok:
@@ -78,13 +78,13 @@ MessageReply QtMessages::show(const MessageRequest &request)
 {
     QString text = request.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QMessageBox box(ToIcon(request.icon), request.title, text, ToButtons(request.buttons),
+    QMessageBox box(toIcon(request.icon), request.title, text, toButtons(request.buttons),
                     QApplication::activeWindow());
-    box.setDefaultButton(ToButton(request.defaultReply));
+    box.setDefaultButton(toButton(request.defaultReply));
     box.setTextFormat(Qt::PlainText);
     // Closing the box counts as its cancel answer (or No, or OK where that is the only one).
     const MessageReply escape = request.buttons == MessageButtons::YesNo ? MessageReply::No
                                 : request.buttons == MessageButtons::Ok  ? MessageReply::Ok
                                                                          : MessageReply::Cancel;
-    return FromButton(box.exec(), escape);
+    return fromButton(box.exec(), escape);
 }

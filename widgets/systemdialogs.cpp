@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 
-std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice &initial)
+std::optional<FontChoice> QtDialogs::chooseFont(const FontChoice &initial)
 {
     QFont font(initial.name);
     font.setPointSizeF(initial.size > 0 ? initial.size : 10);
@@ -21,7 +21,7 @@ std::optional<FontChoice> QtDialogs::ChooseFont(const FontChoice &initial)
                       chosen.italic(), chosen.strikeOut(),         chosen.underline()};
 }
 
-std::optional<qint32> QtDialogs::ChooseColour(qint32 initial)
+std::optional<qint32> QtDialogs::chooseColour(qint32 initial)
 {
     const QColor start
         = initial < 0 ? QColor(Qt::white)
@@ -32,12 +32,12 @@ std::optional<qint32> QtDialogs::ChooseColour(qint32 initial)
     return qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
 }
 
-QString QtDialogs::OpenFileName(const QString &title, const QString &folder, const QString &filter)
+QString QtDialogs::openFileName(const QString &title, const QString &folder, const QString &filter)
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
 }
 
-QString QtDialogs::SaveFileName(const QString &title, const QString &suggestedPath,
+QString QtDialogs::saveFileName(const QString &title, const QString &suggestedPath,
                                 const QString &filter)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filter);

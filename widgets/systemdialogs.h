@@ -6,10 +6,10 @@
 class QtDialogs : public Dialogs
 {
 public:
-    std::optional<FontChoice> ChooseFont(const FontChoice &initial) override;
-    std::optional<qint32> ChooseColour(qint32 initial) override;
-    QString OpenFileName(const QString &title, const QString &folder,
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
+    std::optional<qint32> chooseColour(qint32 initial) override;
+    QString openFileName(const QString &title, const QString &folder,
                          const QString &filter) override;
-    QString SaveFileName(const QString &title, const QString &suggestedPath,
+    QString saveFileName(const QString &title, const QString &suggestedPath,
                          const QString &filter) override;
 };

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-QFont ArialFont(double points, bool bold)
+QFont arialFont(double points, bool bold)
 {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(points);
@@ -12,7 +12,7 @@ QFont ArialFont(double points, bool bold)
     return font;
 }
 
-void CentreOnScreen(QWidget *window)
+void centreOnScreen(QWidget *window)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)

@@ -1,13 +1,13 @@
 #include "widgets/wizardstep.h"
 
 #include "platform/messages.h"
-#include "shell/navigation.h"
+#include "platform/navigation.h"
 
 #include <QCloseEvent>
 
-bool AskAbandonCalendar()
+bool askAbandonCalendar()
 {
-    return AskYesNo(QStringLiteral("Are you sure you wish to abandon making your calendar?\r\n"
+    return askYesNo(QStringLiteral("Are you sure you wish to abandon making your calendar?\r\n"
                                    "(you can re-open it to pick up where you left off)"));
 }
 
@@ -16,7 +16,7 @@ WizardStep::WizardStep(QWidget *parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {}
 
-void WizardStep::CloseStep()
+void WizardStep::closeStep()
 {
     closingByProgram = true;
     close();
@@ -28,15 +28,15 @@ void WizardStep::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!AskAbandonCalendar()) {
+    if (!askAbandonCalendar()) {
         event->ignore();
         return;
     }
     event->accept();
-    OpenWindow(WindowRole::Activity);
+    openWindow(WindowRole::Activity);
 }
 
 void WizardStep::reject()
 {
-    btnCancel_Click();
+    cancelClicked();
 }

@@ -4,7 +4,7 @@
 
 // The question the wizard's steps ask before the user leaves a calendar half made. True for
 // Yes; the calendar stays on disk either way.
-bool AskAbandonCalendar();
+bool askAbandonCalendar();
 
 // A step of the calendar wizard (steps one to four): fixed dialog border, no minimise or
 // maximise box. Its close box asks the abandon question and goes home on Yes; Escape answers
@@ -17,10 +17,10 @@ class WizardStep : public QDialog
 public:
     explicit WizardStep(QWidget *parent = nullptr);
 
-    virtual void btnCancel_Click() = 0;
+    virtual void cancelClicked() = 0;
 
 protected:
-    void CloseStep();
+    void closeStep();
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 

@@ -21,10 +21,10 @@ void DesignerDialog::Redraw() const
         redraw();
 }
 
-QPushButton *DesignerDialog::AddContinueButton()
+QPushButton *DesignerDialog::addContinueButton()
 {
     auto *button
-        = Named(new QPushButton(QStringLiteral("Continue"), this), QStringLiteral("btnContinue"));
+        = named(new QPushButton(QStringLiteral("Continue"), this), QStringLiteral("btnContinue"));
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);
@@ -32,15 +32,15 @@ QPushButton *DesignerDialog::AddContinueButton()
     return button;
 }
 
-QToolButton *DesignerDialog::AddHelpButton(int topic)
+QToolButton *DesignerDialog::addHelpButton(int topic)
 {
-    auto *button = Named(new QToolButton(this), QStringLiteral("btnHelp"));
+    auto *button = named(new QToolButton(this), QStringLiteral("btnHelp"));
     button->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    connect(button, &QToolButton::clicked, this, [topic] { ShowHelp(topic); });
+    connect(button, &QToolButton::clicked, this, [topic] { showHelp(topic); });
     return button;
 }
 
-void PaintLabel(QLabel *label, const QColor &text, const QColor &background)
+void paintLabel(QLabel *label, const QColor &text, const QColor &background)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, text);

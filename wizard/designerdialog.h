@@ -24,12 +24,12 @@ public:
 protected:
     void Redraw() const;
     // The bold default "Continue" button and the help button that opens the topic.
-    QPushButton *AddContinueButton();
-    QToolButton *AddHelpButton(int topic);
+    QPushButton *addContinueButton();
+    QToolButton *addHelpButton(int topic);
 
 private:
     std::function<void()> redraw;
 };
 
 // Shows the label's text in one colour on a filled background.
-void PaintLabel(QLabel *label, const QColor &text, const QColor &background);
+void paintLabel(QLabel *label, const QColor &text, const QColor &background);

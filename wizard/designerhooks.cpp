@@ -1,8 +1,8 @@
 #include "wizard/designerhooks.h"
 
+#include "wizard/designerwindow.h"
 #include "wizard/gridstyledialog.h"
 #include "wizard/textstyledialog.h"
-#include "wizard/designerwindow.h"
 
 #include <QPointer>
 
@@ -14,22 +14,22 @@ QPointer<GridStyleDialog> gridStyle;
 
 } // namespace
 
-DesignerDialogs StyleDialogs()
+DesignerDialogs styleDialogs()
 {
     DesignerDialogs dialogs;
-    dialogs.OpenTextStyle = [](DesignerWindow &designer, int text) {
+    dialogs.openTextStyle = [](DesignerWindow &designer, int text) {
         if (!textStyle || textStyle->parent() != &designer)
-            textStyle = new TextStyleDialog([&designer] { designer.UpdateEditor(); }, &designer);
-        textStyle->SetUpFor(text);
+            textStyle = new TextStyleDialog([&designer] { designer.updateEditor(); }, &designer);
+        textStyle->setUpFor(text);
         textStyle->show();
     };
-    dialogs.OpenGridStyle = [](DesignerWindow &designer) {
+    dialogs.openGridStyle = [](DesignerWindow &designer) {
         if (!gridStyle || gridStyle->parent() != &designer)
-            gridStyle = new GridStyleDialog([&designer] { designer.UpdateEditor(); }, &designer);
-        gridStyle->Prepare();
+            gridStyle = new GridStyleDialog([&designer] { designer.updateEditor(); }, &designer);
+        gridStyle->prepare();
         gridStyle->show();
     };
-    dialogs.CloseStyleDialogs = [] {
+    dialogs.closeStyleDialogs = [] {
         if (textStyle)
             textStyle->close();
         if (gridStyle)
@@ -38,8 +38,8 @@ DesignerDialogs StyleDialogs()
     return dialogs;
 }
 
-DesignerDialogs &DesignerHooks()
+DesignerDialogs &designerHooks()
 {
-    static DesignerDialogs hooks = StyleDialogs();
+    static DesignerDialogs hooks = styleDialogs();
     return hooks;
 }

@@ -10,15 +10,15 @@ class DesignerWindow;
 struct DesignerDialogs {
     // Loads the text style dialog, sets it up for text 1 to 5 (year title, day names, day
     // numbers, holidays, moon phases) and shows it without waiting.
-    std::function<void(DesignerWindow &designer, int text)> OpenTextStyle;
+    std::function<void(DesignerWindow &designer, int text)> openTextStyle;
     // Loads the grid style and language dialog, prepares it and shows it without waiting.
-    std::function<void(DesignerWindow &designer)> OpenGridStyle;
+    std::function<void(DesignerWindow &designer)> openGridStyle;
     // Closes both dialogs where they are open.
-    std::function<void()> CloseStyleDialogs;
+    std::function<void()> closeStyleDialogs;
 };
 
 // The real text style and grid style dialogs, owned by the designer that opens them.
-DesignerDialogs StyleDialogs();
+DesignerDialogs styleDialogs();
 
 // The slots of the run.
-DesignerDialogs &DesignerHooks();
+DesignerDialogs &designerHooks();

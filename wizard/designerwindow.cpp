@@ -1,16 +1,16 @@
 #include "wizard/designerwindow.h"
 
-#include "platform/clock.h"
-#include "platform/helptopics.h"
-#include "shell/navigation.h"
-#include "platform/support.h"
-#include "widgets/windowlayout.h"
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/pictureobject.h"
+#include "platform/clock.h"
+#include "platform/helptopics.h"
+#include "platform/navigation.h"
+#include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printpipeline.h"
 #include "store/caldef.h"
+#include "widgets/windowlayout.h"
 #include "wizard/designerhooks.h"
 #include "wizard/finetunedialog.h"
 #include "wizard/previewwindow.h"
@@ -39,33 +39,33 @@ constexpr float PictureMinimum = 50; // mm, both ways
 // The grid texts the switches stand for, in switch order.
 TextStyle &GridText(int index)
 {
-    DateGridObject &grid = CurrentCalendar().Grid;
-    std::array<TextStyle *, 5> texts{&grid.YearTitle, &grid.DayNames, &grid.DayNumbers,
-                                     &grid.Holidays, &grid.MoonPhases};
+    DateGridObject &grid = currentCalendar().grid;
+    std::array<TextStyle *, 5> texts{&grid.yearTitle, &grid.dayNames, &grid.dayNumbers,
+                                     &grid.holidays, &grid.moonPhases};
     return *texts[index];
 }
 
 // One object's place on the page, mm, whichever record holds it.
 struct ObjectArea {
-    float &Left;
-    float &Top;
-    float &Width;
-    float &Height;
+    float &left;
+    float &top;
+    float &width;
+    float &height;
 };
 
-ObjectArea AreaOf(int objID)
+ObjectArea areaOf(int m_objID)
 {
-    if (objID == 1) {
-        PictureObject &picture = CurrentCalendar().Picture;
-        return {picture.Left, picture.Top, picture.Width, picture.Height};
+    if (m_objID == 1) {
+        PictureObject &picture = currentCalendar().picture;
+        return {picture.left, picture.top, picture.width, picture.height};
     }
-    DateGridObject &grid = CurrentCalendar().Grid;
-    return {grid.Left, grid.Top, grid.Width, grid.Height};
+    DateGridObject &grid = currentCalendar().grid;
+    return {grid.left, grid.top, grid.width, grid.height};
 }
 
 // Moves (or, resizing, sizes) one coordinate by delta and keeps it on the page and above the
 // minimum size; true when it had to be clamped.
-bool Step(float &start, float &extent, float delta, bool resize, float minimum, float page)
+bool moveEdge(float &start, float &extent, float delta, bool resize, float minimum, float page)
 {
     if (resize) {
         extent += delta;
@@ -91,7 +91,7 @@ bool Step(float &start, float &extent, float delta, bool resize, float minimum, 
     return false;
 }
 
-QLabel *WrappingLabel(QWidget *parent, const QString &name)
+QLabel *wrappingLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
@@ -104,44 +104,44 @@ QLabel *WrappingLabel(QWidget *parent, const QString &name)
 DesignerWindow::DesignerWindow(QWidget *parent)
     : WizardStep(parent)
     , picEdit(new QLabel(this))
-    , OptsTab(new QTabWidget(this))
-    , lblInstruct(WrappingLabel(nullptr, QStringLiteral("lblInstruct")))
-    , lblInstructP1(WrappingLabel(nullptr, QStringLiteral("lblInstructP1")))
-    , lblInstructP2(WrappingLabel(nullptr, QStringLiteral("lblInstructP2")))
+    , optsTab(new QTabWidget(this))
+    , lblInstruct(wrappingLabel(nullptr, QStringLiteral("lblInstruct")))
+    , lblInstructP1(wrappingLabel(nullptr, QStringLiteral("lblInstructP1")))
+    , lblInstructP2(wrappingLabel(nullptr, QStringLiteral("lblInstructP2")))
     , chkOnGrid{new QCheckBox(QStringLiteral("Year title")),
                 new QCheckBox(QStringLiteral("Day names")),
                 new QCheckBox(QStringLiteral("Day numbers")),
                 new QCheckBox(QStringLiteral("Holidays")),
                 new QCheckBox(QStringLiteral("Moon phases"))}
     , btnSetStyle{}
-    , lblInstructG(WrappingLabel(nullptr, QStringLiteral("lblInstructG")))
+    , lblInstructG(wrappingLabel(nullptr, QStringLiteral("lblInstructG")))
     , lblSelected(new QLabel(this))
     , btnFineTune(new QPushButton(this))
     , btnPreview(new QPushButton(QStringLiteral("Display the full-size preview"), this))
     , btnContinue(new QPushButton(QStringLiteral("Continue"), this))
     , btnHelp(new QToolButton(this))
-    , editor(Twips(EditorTwips), Twips(EditorTwips), QImage::Format_RGB32)
+    , editor(twips(EditorTwips), twips(EditorTwips), QImage::Format_RGB32)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step three - Design a template for your calendar"));
-    setFixedSize(Twips(11160), Twips(6840));
+    setFixedSize(twips(11160), twips(6840));
     picEdit->setObjectName(QStringLiteral("picEdit"));
-    picEdit->setGeometry(Twips(120), Twips(120), Twips(EditorTwips), Twips(EditorTwips));
+    picEdit->setGeometry(twips(120), twips(120), twips(EditorTwips), twips(EditorTwips));
     picEdit->setFocusPolicy(Qt::ClickFocus);
     picEdit->installEventFilter(this);
     editor.fill(palette().color(QPalette::Window));
     picEdit->setPixmap(QPixmap::fromImage(editor));
 
-    OptsTab->setObjectName(QStringLiteral("OptsTab"));
-    OptsTab->setGeometry(Twips(6240), Twips(120), Twips(4800), Twips(5040));
-    const QRect page(Twips(120), Twips(120), Twips(4500), Twips(4320));
+    optsTab->setObjectName(QStringLiteral("OptsTab"));
+    optsTab->setGeometry(twips(6240), twips(120), twips(4800), twips(5040));
+    const QRect page(twips(120), twips(120), twips(4500), twips(4320));
     auto *designerTab = new QWidget;
     lblInstruct->setParent(designerTab);
     lblInstruct->setGeometry(page);
     auto *pictureTab = new QWidget;
     lblInstructP1->setParent(pictureTab);
-    lblInstructP1->setGeometry(page.adjusted(0, 0, 0, -Twips(2400)));
+    lblInstructP1->setGeometry(page.adjusted(0, 0, 0, -twips(2400)));
     lblInstructP2->setParent(pictureTab);
-    lblInstructP2->setGeometry(page.adjusted(0, Twips(2040), 0, 0));
+    lblInstructP2->setGeometry(page.adjusted(0, twips(2040), 0, 0));
     QFont bold = lblInstructP2->font();
     bold.setBold(true);
     lblInstructP2->setFont(bold);
@@ -150,67 +150,67 @@ DesignerWindow::DesignerWindow(QWidget *parent)
         const int top = 120 + 420 * i;
         chkOnGrid[i]->setParent(gridTab);
         chkOnGrid[i]->setObjectName(QStringLiteral("chkOnGrid%1").arg(i));
-        chkOnGrid[i]->setGeometry(Twips(i == 3 ? 480 : 120), Twips(top), Twips(2400), Twips(300));
+        chkOnGrid[i]->setGeometry(twips(i == 3 ? 480 : 120), twips(top), twips(2400), twips(300));
         btnSetStyle[i] = new QPushButton(QStringLiteral("Set style"), gridTab);
-        btnSetStyle[i]->setGeometry(Twips(3000), Twips(top - 30), Twips(1500), Twips(360));
-        connect(chkOnGrid[i], &QCheckBox::clicked, this, [this, i] { chkOnGrid_Click(i); });
+        btnSetStyle[i]->setGeometry(twips(3000), twips(top - 30), twips(1500), twips(360));
+        connect(chkOnGrid[i], &QCheckBox::clicked, this, [this, i] { onGridClicked(i); });
     }
     btnSetStyle[5] = new QPushButton(QStringLiteral("Set date grid style"), gridTab);
-    btnSetStyle[5]->setGeometry(Twips(120), Twips(2280), Twips(4380), Twips(420));
+    btnSetStyle[5]->setGeometry(twips(120), twips(2280), twips(4380), twips(420));
     for (int i = 0; i < 6; ++i) {
         btnSetStyle[i]->setObjectName(QStringLiteral("btnSetStyle%1").arg(i));
-        connect(btnSetStyle[i], &QPushButton::clicked, this, [this, i] { btnSetStyle_Click(i); });
+        connect(btnSetStyle[i], &QPushButton::clicked, this, [this, i] { setStyleClicked(i); });
     }
     lblInstructG->setParent(gridTab);
-    lblInstructG->setGeometry(page.adjusted(0, Twips(2760), 0, 0));
-    OptsTab->addTab(designerTab, QStringLiteral("Designer "));
-    OptsTab->addTab(pictureTab, QStringLiteral(" Picture  "));
-    OptsTab->addTab(gridTab, QStringLiteral(" Date grid  "));
-    connect(OptsTab, &QTabWidget::currentChanged, this, &DesignerWindow::OptsTab_Click);
+    lblInstructG->setGeometry(page.adjusted(0, twips(2760), 0, 0));
+    optsTab->addTab(designerTab, QStringLiteral("Designer "));
+    optsTab->addTab(pictureTab, QStringLiteral(" Picture  "));
+    optsTab->addTab(gridTab, QStringLiteral(" Date grid  "));
+    connect(optsTab, &QTabWidget::currentChanged, this, &DesignerWindow::tabClicked);
 
     lblSelected->setObjectName(QStringLiteral("lblSelected"));
     lblSelected->setAlignment(Qt::AlignCenter);
-    lblSelected->setGeometry(Twips(6240), Twips(5280), Twips(4800), Twips(300));
+    lblSelected->setGeometry(twips(6240), twips(5280), twips(4800), twips(300));
     btnFineTune->setObjectName(QStringLiteral("btnFineTune"));
-    btnFineTune->setGeometry(Twips(6240), Twips(5700), Twips(4800), Twips(420));
-    btnHelp->setGeometry(Twips(6240), Twips(6300), Twips(420), Twips(420));
+    btnFineTune->setGeometry(twips(6240), twips(5700), twips(4800), twips(420));
+    btnHelp->setGeometry(twips(6240), twips(6300), twips(420), twips(420));
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     btnPreview->setObjectName(QStringLiteral("btnPreview"));
-    btnPreview->setGeometry(Twips(6780), Twips(6300), Twips(2760), Twips(420));
+    btnPreview->setGeometry(twips(6780), twips(6300), twips(2760), twips(420));
     btnContinue->setObjectName(QStringLiteral("btnContinue"));
-    btnContinue->setGeometry(Twips(9660), Twips(6300), Twips(1380), Twips(420));
+    btnContinue->setGeometry(twips(9660), twips(6300), twips(1380), twips(420));
     btnContinue->setFont(bold);
-    connect(btnFineTune, &QPushButton::clicked, this, &DesignerWindow::btnFineTune_Click);
-    connect(btnPreview, &QPushButton::clicked, this, &DesignerWindow::btnPreview_Click);
-    connect(btnContinue, &QPushButton::clicked, this, &DesignerWindow::btnContinue_Click);
-    connect(btnHelp, &QToolButton::clicked, this, [] { ShowHelp(HelpTopic::Designer); });
-    CentreOnScreen(this);
+    connect(btnFineTune, &QPushButton::clicked, this, &DesignerWindow::fineTuneClicked);
+    connect(btnPreview, &QPushButton::clicked, this, &DesignerWindow::previewClicked);
+    connect(btnContinue, &QPushButton::clicked, this, &DesignerWindow::continueClicked);
+    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::Designer); });
+    centreOnScreen(this);
 }
 
-void DesignerWindow::Prepare()
+void DesignerWindow::prepare()
 {
     busy = true;
-    PreviewWindow &preview = Preview();
-    connect(&preview, &PreviewWindow::KeyPassOn, this,
-            [this](int keyCode, Qt::KeyboardModifiers shift) { Setup_KeyPassOn(keyCode, shift); });
+    PreviewWindow &preview = sharedPreview();
+    connect(&preview, &PreviewWindow::keyPassOn, this,
+            [this](int keyCode, Qt::KeyboardModifiers shift) { passKeyOn(keyCode, shift); });
     show();
     chkOnGrid[3]->setEnabled(false);
     btnSetStyle[3]->setEnabled(false);
 
-    const PageSetup &page = CurrentPage();
-    const double width = page.PageWidth * TwipsPerMm;
-    const double height = page.PageHeight * TwipsPerMm;
+    const PageSetup &page = currentPage();
+    const double width = page.pageWidth * TwipsPerMm;
+    const double height = page.pageHeight * TwipsPerMm;
     const double scale = std::max(height / EditorTwips, width / EditorTwips);
     imageTwips = QSize(qRound(width / scale), qRound(height / scale));
 
-    if (CurrentCalendar().Grid.Left == -1)
-        SetDefaultGridArea();
-    if (CurrentCalendar().Picture.Left == -1)
-        SetDefaultPictureArea();
+    if (currentCalendar().grid.left == -1)
+        setDefaultGridArea();
+    if (currentCalendar().picture.left == -1)
+        setDefaultPictureArea();
 
     loadingSwitches = true;
     for (int i = 0; i < 5; ++i)
-        chkOnGrid[i]->setChecked(GridText(i).Shown == True);
+        chkOnGrid[i]->setChecked(GridText(i).shown == True);
     loadingSwitches = false;
 
     lblInstruct->setText(
@@ -236,31 +236,31 @@ void DesignerWindow::Prepare()
         QStringLiteral("Click the editor on the left and then use the cursors to alter the left "
                        "and top position of the calendar grid, or use the cursors while holding "
                        "SHIFT in order to alter the width and height."));
-    objID = 0;
-    SetSelectionTexts();
-    FullUpdateEditor();
+    m_objID = 0;
+    setSelectionTexts();
+    fullUpdateEditor();
     busy = false;
 }
 
-void DesignerWindow::FullUpdateEditor()
+void DesignerWindow::fullUpdateEditor()
 {
-    const QDate today = Now().date();
-    LayOutMonth(QDate(today.year(), today.month(), 1));
-    UpdateEditor();
+    const QDate today = now().date();
+    layOutMonth(QDate(today.year(), today.month(), 1));
+    updateEditor();
 }
 
-void DesignerWindow::UpdateEditor()
+void DesignerWindow::updateEditor()
 {
     BusyCursor hourglass;
-    PreviewWindow &preview = Preview();
-    ImageTarget &page = preview.Page();
-    page.Clear();
-    DrawPrintableArea(page);
-    DrawPictureFrame(page, objID == 1 ? True : False);
-    DrawGrid(page, objID == 2 ? True : False, 0);
-    preview.RefreshPage();
+    PreviewWindow &preview = sharedPreview();
+    ImageTarget &page = preview.page();
+    page.clear();
+    drawPrintableArea(page);
+    drawPictureFrame(page, m_objID == 1 ? True : False);
+    drawGrid(page, m_objID == 2 ? True : False, 0);
+    preview.refreshPage();
 
-    const QImage &source = preview.PageImage();
+    const QImage &source = preview.pageImage();
     const int c = qRound(imageTwips.width() / 15.0);
     const int d = qRound(imageTwips.height() / 15.0);
     const int x = qRound((editor.width() - c) / 2.0);
@@ -271,51 +271,51 @@ void DesignerWindow::UpdateEditor()
     }
     picEdit->setPixmap(QPixmap::fromImage(editor));
 
-    CurrentCalendar().Header.StageReached = 2;
-    SaveDefinition(QString());
+    currentCalendar().header.stageReached = 2;
+    saveDefinition(QString());
 }
 
-void DesignerWindow::UpdateFromValue(int which, float value)
+void DesignerWindow::updateFromValue(int which, float value)
 {
-    if (objID != 0 && which >= 0 && which <= 3) {
-        const ObjectArea area = AreaOf(objID);
-        std::array<float *, 4> coordinates{&area.Left, &area.Width, &area.Top, &area.Height};
+    if (m_objID != 0 && which >= 0 && which <= 3) {
+        const ObjectArea area = areaOf(m_objID);
+        std::array<float *, 4> coordinates{&area.left, &area.width, &area.top, &area.height};
         *coordinates[which] = value;
     }
-    UpdateEditor();
+    updateEditor();
 }
 
-bool DesignerWindow::Setup_KeyPassOn(int keyCode, Qt::KeyboardModifiers shift)
+bool DesignerWindow::passKeyOn(int keyCode, Qt::KeyboardModifiers shift)
 {
-    if (objID == 0)
+    if (m_objID == 0)
         return false;
     const float step = shift.testFlag(Qt::ControlModifier) ? 20 : 2;
     const bool resize = shift.testFlag(Qt::ShiftModifier);
-    const ObjectArea area = AreaOf(objID);
-    const float minimumWidth = objID == 1 ? PictureMinimum : GridMinWidth();
-    const float minimumHeight = objID == 1 ? PictureMinimum : GridMinHeight();
-    const float pageWidth = CurrentPage().PageWidth;
-    const float pageHeight = CurrentPage().PageHeight;
+    const ObjectArea area = areaOf(m_objID);
+    const float minimumWidth = m_objID == 1 ? PictureMinimum : gridMinWidth();
+    const float minimumHeight = m_objID == 1 ? PictureMinimum : gridMinHeight();
+    const float pageWidth = currentPage().pageWidth;
+    const float pageHeight = currentPage().pageHeight;
     bool clamped = false;
     switch (keyCode) {
     case Qt::Key_Left:
-        clamped = Step(area.Left, area.Width, -step, resize, minimumWidth, pageWidth);
+        clamped = moveEdge(area.left, area.width, -step, resize, minimumWidth, pageWidth);
         break;
     case Qt::Key_Right:
-        clamped = Step(area.Left, area.Width, step, resize, minimumWidth, pageWidth);
+        clamped = moveEdge(area.left, area.width, step, resize, minimumWidth, pageWidth);
         break;
     case Qt::Key_Up:
-        clamped = Step(area.Top, area.Height, -step, resize, minimumHeight, pageHeight);
+        clamped = moveEdge(area.top, area.height, -step, resize, minimumHeight, pageHeight);
         break;
     case Qt::Key_Down:
-        clamped = Step(area.Top, area.Height, step, resize, minimumHeight, pageHeight);
+        clamped = moveEdge(area.top, area.height, step, resize, minimumHeight, pageHeight);
         break;
     default:
         break;
     }
     if (clamped)
         QApplication::beep();
-    UpdateEditor();
+    updateEditor();
     return true;
 }
 
@@ -323,12 +323,12 @@ bool DesignerWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == picEdit && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        return Setup_KeyPassOn(key->key(), key->modifiers());
+        return passKeyOn(key->key(), key->modifiers());
     }
     return WizardStep::eventFilter(watched, event);
 }
 
-void DesignerWindow::SetSelectionTexts()
+void DesignerWindow::setSelectionTexts()
 {
     static const std::array<QString, 3> selected{
         QString(), QStringLiteral("Currently selected: Picture object"),
@@ -337,112 +337,116 @@ void DesignerWindow::SetSelectionTexts()
         QStringLiteral("Can't fine-tune - nothing selected"),
         QStringLiteral("Fine-tune the picture position"),
         QStringLiteral("Fine-tune the date grid position")};
-    lblSelected->setText(selected[objID]);
-    btnFineTune->setText(fineTune[objID]);
-    btnFineTune->setEnabled(objID != 0);
+    lblSelected->setText(selected[m_objID]);
+    btnFineTune->setText(fineTune[m_objID]);
+    btnFineTune->setEnabled(m_objID != 0);
 }
 
-void DesignerWindow::OptsTab_Click(int tab)
+void DesignerWindow::tabClicked(int tab)
 {
     if (busy)
         return;
     busy = true;
-    objID = tab;
-    SetSelectionTexts();
-    const DesignerDialogs &dialogs = DesignerHooks();
-    if (tab != 2 && dialogs.CloseStyleDialogs)
-        dialogs.CloseStyleDialogs();
+    m_objID = tab;
+    setSelectionTexts();
+    const DesignerDialogs &dialogs = designerHooks();
+    if (tab != 2 && dialogs.closeStyleDialogs)
+        dialogs.closeStyleDialogs();
     if (tab != 0)
         picEdit->setFocus();
-    UpdateEditor();
-    if (PreviewLoaded() && Preview().isVisible()) {
-        Preview().raise();
+    updateEditor();
+    if (previewLoaded() && sharedPreview().isVisible()) {
+        sharedPreview().raise();
         if (tab != 0)
-            ScrollPreviewToSelection();
-        Preview().activateWindow();
-        Preview().findChild<QWidget *>(QStringLiteral("picPreview"))->setFocus();
+            scrollPreviewToSelection();
+        sharedPreview().activateWindow();
+        sharedPreview().findChild<QWidget *>(QStringLiteral("picPreview"))->setFocus();
     }
     busy = false;
 }
 
-void DesignerWindow::ScrollPreviewToSelection()
+void DesignerWindow::scrollPreviewToSelection()
 {
-    const ObjectArea area = AreaOf(objID);
+    const ObjectArea area = areaOf(m_objID);
     // QScrollBar keeps a value within its range by itself.
-    Preview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->setValue(qRound(area.Left - 2));
-    Preview().findChild<QScrollBar *>(QStringLiteral("VScroll"))->setValue(qRound(area.Top - 2));
+    sharedPreview()
+        .findChild<QScrollBar *>(QStringLiteral("HScroll"))
+        ->setValue(qRound(area.left - 2));
+    sharedPreview()
+        .findChild<QScrollBar *>(QStringLiteral("VScroll"))
+        ->setValue(qRound(area.top - 2));
 }
 
-void DesignerWindow::chkOnGrid_Click(int index)
+void DesignerWindow::onGridClicked(int index)
 {
     if (loadingSwitches || busy)
         return;
     busy = true;
     const bool ticked = chkOnGrid[index]->isChecked();
-    GridText(index).Shown = ticked ? True : False;
+    GridText(index).shown = ticked ? True : False;
     btnSetStyle[index]->setEnabled(ticked);
     if (index == 2) {
         chkOnGrid[3]->setEnabled(ticked);
         btnSetStyle[3]->setEnabled(ticked);
     }
-    UpdateEditor();
+    updateEditor();
     busy = false;
 }
 
-void DesignerWindow::btnSetStyle_Click(int index)
+void DesignerWindow::setStyleClicked(int index)
 {
     if (busy)
         return;
     busy = true;
-    const DesignerDialogs &dialogs = DesignerHooks();
+    const DesignerDialogs &dialogs = designerHooks();
     if (index < 5) {
-        if (dialogs.OpenTextStyle)
-            dialogs.OpenTextStyle(*this, index + 1);
-    } else if (dialogs.OpenGridStyle) {
-        dialogs.OpenGridStyle(*this);
-        UpdateEditor();
+        if (dialogs.openTextStyle)
+            dialogs.openTextStyle(*this, index + 1);
+    } else if (dialogs.openGridStyle) {
+        dialogs.openGridStyle(*this);
+        updateEditor();
     }
     busy = false;
 }
 
-void DesignerWindow::btnFineTune_Click()
+void DesignerWindow::fineTuneClicked()
 {
-    if (busy || objID == 0)
+    if (busy || m_objID == 0)
         return;
     busy = true;
-    const ObjectArea area = AreaOf(objID);
-    FineTuneDialog dialog([this](int which, float value) { UpdateFromValue(which, value); }, this);
-    dialog.SetUpFor(objID == 1 ? QStringLiteral("picture") : QStringLiteral("date grid"), area.Left,
-                    area.Top, area.Width, area.Height, objID);
+    const ObjectArea area = areaOf(m_objID);
+    FineTuneDialog dialog([this](int which, float value) { updateFromValue(which, value); }, this);
+    dialog.setUpFor(m_objID == 1 ? QStringLiteral("picture") : QStringLiteral("date grid"),
+                    area.left, area.top, area.width, area.height, m_objID);
     setCursor(Qt::WaitCursor);
     dialog.exec();
     unsetCursor();
     busy = false;
 }
 
-void DesignerWindow::btnPreview_Click()
+void DesignerWindow::previewClicked()
 {
-    PreviewWindow &preview = Preview();
+    PreviewWindow &preview = sharedPreview();
     preview.show();
     preview.raise();
     preview.activateWindow();
     preview.findChild<QWidget *>(QStringLiteral("picPreview"))->setFocus();
 }
 
-void DesignerWindow::btnContinue_Click()
+void DesignerWindow::continueClicked()
 {
-    const DesignerDialogs &dialogs = DesignerHooks();
-    if (dialogs.CloseStyleDialogs)
-        dialogs.CloseStyleDialogs();
-    if (PreviewLoaded() && Preview().isVisible())
-        Preview().hide();
-    CloseStep();
-    SaveWithStage(3);
-    if (!OpenWindow(WindowRole::Association))
-        OpenWindow(WindowRole::Activity);
+    const DesignerDialogs &dialogs = designerHooks();
+    if (dialogs.closeStyleDialogs)
+        dialogs.closeStyleDialogs();
+    if (previewLoaded() && sharedPreview().isVisible())
+        sharedPreview().hide();
+    closeStep();
+    saveWithStage(3);
+    if (!openWindow(WindowRole::Association))
+        openWindow(WindowRole::Activity);
 }
 
-void DesignerWindow::btnCancel_Click()
+void DesignerWindow::cancelClicked()
 {
     // Escape is the close box here: the designer has no Cancel of its own.
     close();

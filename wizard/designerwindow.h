@@ -23,41 +23,41 @@ public:
     explicit DesignerWindow(QWidget *parent = nullptr);
 
     // Sets the window up for the current calendar and shows it, on tab 0 with nothing selected.
-    void Prepare();
+    void prepare();
     // Draws the page and the editor image, then saves.
-    void UpdateEditor();
+    void updateEditor();
     // Lays the grid out again for the current month, then UpdateEditor (after a language change).
-    void FullUpdateEditor();
+    void fullUpdateEditor();
     // Stores value (mm) in the selected object's coordinate which (0 Left, 1 Width, 2 Top,
     // 3 Height), then UpdateEditor; with nothing selected or another which only UpdateEditor.
-    void UpdateFromValue(int which, float value);
+    void updateFromValue(int which, float value);
     // Handles a key as pressed on the editor; false when it was left alone (nothing selected).
-    bool Setup_KeyPassOn(int keyCode, Qt::KeyboardModifiers shift);
+    bool passKeyOn(int keyCode, Qt::KeyboardModifiers shift);
 
     // 0 nothing, 1 picture object, 2 date grid object: the tab shown.
-    int ObjID() const { return objID; }
+    int objID() const { return m_objID; }
     // The editor's picture as last drawn; the page image sits centred in it.
-    const QImage &EditorImage() const { return editor; }
+    const QImage &editorImage() const { return editor; }
     // Size of the page image inside the editor, twips.
-    QSize EditorImageTwips() const { return imageTwips; }
+    QSize editorImageTwips() const { return imageTwips; }
 
-    void OptsTab_Click(int tab);
-    void chkOnGrid_Click(int index);
-    void btnSetStyle_Click(int index);
-    void btnFineTune_Click();
-    void btnPreview_Click();
-    void btnContinue_Click();
-    void btnCancel_Click() override;
+    void tabClicked(int tab);
+    void onGridClicked(int index);
+    void setStyleClicked(int index);
+    void fineTuneClicked();
+    void previewClicked();
+    void continueClicked();
+    void cancelClicked() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void SetSelectionTexts();
-    void ScrollPreviewToSelection();
+    void setSelectionTexts();
+    void scrollPreviewToSelection();
 
     QLabel *picEdit;
-    QTabWidget *OptsTab;
+    QTabWidget *optsTab;
     QLabel *lblInstruct;
     QLabel *lblInstructP1;
     QLabel *lblInstructP2;
@@ -72,7 +72,7 @@ private:
 
     QImage editor;
     QSize imageTwips;
-    int objID = 0;
+    int m_objID = 0;
     bool busy = false;
     bool loadingSwitches = false;
 };

@@ -4,13 +4,13 @@
 #include <QStorageInfo>
 
 namespace {
-bool Within(const QString &folder, const QString &drive)
+bool within(const QString &folder, const QString &drive)
 {
     return folder == drive || drive == QLatin1String("/")
            || folder.startsWith(drive + QLatin1Char('/'));
 }
 
-bool MountedForUser(const QString &mountPoint)
+bool mountedForUser(const QString &mountPoint)
 {
     for (const char *place : {"/media/", "/run/media/", "/mnt/"})
         if (mountPoint.startsWith(QLatin1String(place)))
@@ -19,12 +19,12 @@ bool MountedForUser(const QString &mountPoint)
 }
 } // namespace
 
-QStringList PictureDrives()
+QStringList pictureDrives()
 {
     QStringList drives{QStringLiteral("/"), QDir::cleanPath(QDir::homePath())};
     QStringList mounted;
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady() && MountedForUser(volume.rootPath()))
+        if (volume.isValid() && volume.isReady() && mountedForUser(volume.rootPath()))
             mounted.append(volume.rootPath());
     mounted.sort(Qt::CaseInsensitive);
     drives.append(mounted);
@@ -32,12 +32,12 @@ QStringList PictureDrives()
     return drives;
 }
 
-QString DriveOf(const QString &folder, const QStringList &drives)
+QString driveOf(const QString &folder, const QStringList &drives)
 {
     const QString clean = QDir::cleanPath(folder);
     QString best = QStringLiteral("/");
     for (const QString &drive : drives)
-        if (Within(clean, drive) && drive.size() > best.size())
+        if (within(clean, drive) && drive.size() > best.size())
             best = drive;
     return best;
 }

@@ -3,8 +3,8 @@
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
-#include "widgets/windowlayout.h"
 #include "store/caldef.h"
+#include "widgets/windowlayout.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,7 +24,7 @@ const QString ExtendsOff = QStringLiteral(
     "This value would put make the object extend off of the page - resetting to a valid figure.");
 
 // Characters a box takes: digits, the full stop and control characters (Backspace among them).
-bool AcceptedCharacter(const QString &text)
+bool acceptedCharacter(const QString &text)
 {
     if (text.isEmpty())
         return true;
@@ -33,7 +33,7 @@ bool AcceptedCharacter(const QString &text)
 }
 } // namespace
 
-QString GeneralNumber(float value)
+QString generalNumber(float value)
 {
     char digits[32];
     const auto result
@@ -56,65 +56,65 @@ FineTuneDialog::FineTuneDialog(std::function<void(int, float)> apply, QWidget *p
     , btnHelp(new QToolButton(this))
 {
     setModal(true);
-    setFixedSize(Twips(5400), Twips(3900));
+    setFixedSize(twips(5400), twips(3900));
     // Left, Width, Top, Height: left of, right of, above and below the object's rectangle.
     const std::array<QPoint, 4> places{QPoint(120, 1260), QPoint(4080, 1260), QPoint(2040, 120),
                                        QPoint(2040, 2520)};
     for (int i = 0; i < 4; ++i) {
         lblCoord[i]->setObjectName(QStringLiteral("lblCoord%1").arg(i));
-        lblCoord[i]->setGeometry(Twips(places[i].x()), Twips(places[i].y()), Twips(1200),
-                                 Twips(285));
+        lblCoord[i]->setGeometry(twips(places[i].x()), twips(places[i].y()), twips(1200),
+                                 twips(285));
         txtCoord[i]->setObjectName(QStringLiteral("txtCoord%1").arg(i));
-        txtCoord[i]->setGeometry(Twips(places[i].x()), Twips(places[i].y() + 300), Twips(1200),
-                                 Twips(315));
+        txtCoord[i]->setGeometry(twips(places[i].x()), twips(places[i].y() + 300), twips(1200),
+                                 twips(315));
         txtCoord[i]->setMaxLength(6);
         txtCoord[i]->installEventFilter(this);
     }
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblNotice->setWordWrap(true);
-    lblNotice->setGeometry(Twips(1560), Twips(900), Twips(2280), Twips(480));
+    lblNotice->setGeometry(twips(1560), twips(900), twips(2280), twips(480));
     lblRightAt->setObjectName(QStringLiteral("lblRightAt"));
     lblRightAt->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblRightAt->setGeometry(Twips(2400), Twips(1380), Twips(1440), Twips(450));
+    lblRightAt->setGeometry(twips(2400), twips(1380), twips(1440), twips(450));
     lblBottomAt->setObjectName(QStringLiteral("lblBottomAt"));
     lblBottomAt->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblBottomAt->setGeometry(Twips(2400), Twips(1890), Twips(1440), Twips(450));
-    btnHelp->setGeometry(Twips(120), Twips(3360), Twips(420), Twips(420));
+    lblBottomAt->setGeometry(twips(2400), twips(1890), twips(1440), twips(450));
+    btnHelp->setGeometry(twips(120), twips(3360), twips(420), twips(420));
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnCancel->setGeometry(Twips(2640), Twips(3360), Twips(1260), Twips(420));
+    btnCancel->setGeometry(twips(2640), twips(3360), twips(1260), twips(420));
     btnCancel->hide();
     btnContinue->setObjectName(QStringLiteral("btnContinue"));
-    btnContinue->setGeometry(Twips(4020), Twips(3360), Twips(1260), Twips(420));
+    btnContinue->setGeometry(twips(4020), twips(3360), twips(1260), twips(420));
     QFont bold = btnContinue->font();
     bold.setBold(true);
     btnContinue->setFont(bold);
     btnContinue->setDefault(true);
     connect(btnContinue, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnHelp, &QToolButton::clicked, this, [] { ShowHelp(HelpTopic::FineTune); });
-    CentreOnScreen(this);
+    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::FineTune); });
+    centreOnScreen(this);
 }
 
-void FineTuneDialog::SetUpFor(const QString &What, float ObjLeft, float ObjTop, float ObjWidth,
-                       float ObjHeight, int /*ObjID: the designer applies to its selection*/)
+void FineTuneDialog::setUpFor(const QString &What, float ObjLeft, float ObjTop, float ObjWidth,
+                              float ObjHeight, int /*ObjID: the designer applies to its selection*/)
 {
     setWindowTitle(QStringLiteral("Fine tune ") + What);
-    Show(0, ObjLeft);
-    Show(1, ObjWidth);
-    Show(2, ObjTop);
-    Show(3, ObjHeight);
-    RefreshEdges();
+    showValue(0, ObjLeft);
+    showValue(1, ObjWidth);
+    showValue(2, ObjTop);
+    showValue(3, ObjHeight);
+    refreshEdges();
 }
 
-void FineTuneDialog::RefreshEdges()
+void FineTuneDialog::refreshEdges()
 {
     lblRightAt->setText(QStringLiteral("Right at\r\n")
-                        + GeneralNumber(BoxNumber(0) + BoxNumber(1)));
+                        + generalNumber(boxNumber(0) + boxNumber(1)));
     lblBottomAt->setText(QStringLiteral("Bottom at\r\n")
-                         + GeneralNumber(BoxNumber(2) + BoxNumber(3)));
+                         + generalNumber(boxNumber(2) + boxNumber(3)));
 }
 
-std::optional<float> FineTuneDialog::BoxValue(int index) const
+std::optional<float> FineTuneDialog::boxValue(int index) const
 {
     const QString text = txtCoord[index]->text();
     if (text.isEmpty())
@@ -124,55 +124,55 @@ std::optional<float> FineTuneDialog::BoxValue(int index) const
     return ok ? std::optional<float>(value) : std::nullopt;
 }
 
-float FineTuneDialog::BoxNumber(int index) const
+float FineTuneDialog::boxNumber(int index) const
 {
-    return BoxValue(index).value_or(0.0f);
+    return boxValue(index).value_or(0.0f);
 }
 
-void FineTuneDialog::Show(int index, float value)
+void FineTuneDialog::showValue(int index, float value)
 {
-    txtCoord[index]->setText(GeneralNumber(value));
+    txtCoord[index]->setText(generalNumber(value));
 }
 
-void FineTuneDialog::txtCoord_KeyUp(int index, int keyCode, Qt::KeyboardModifiers shift)
+void FineTuneDialog::coordinateKeyUp(int index, int keyCode, Qt::KeyboardModifiers shift)
 {
     QLineEdit *box = txtCoord[index];
     const int caret = box->cursorPosition();
     if (keyCode == Qt::Key_Delete || keyCode == Qt::Key_Backspace) {
-        RefreshEdges();
-        if (const std::optional<float> value = BoxValue(index))
+        refreshEdges();
+        if (const std::optional<float> value = boxValue(index))
             apply(index, *value);
         return;
     }
     // Keypad digits wait for the next main-keyboard digit, like every other key.
     if (keyCode < Qt::Key_0 || keyCode > Qt::Key_9 || shift.testFlag(Qt::KeypadModifier))
         return;
-    std::optional<float> typed = BoxValue(index);
+    std::optional<float> typed = boxValue(index);
     if (!typed)
         return;
     float value = *typed;
     const bool horizontal = index < 2;
-    const float page = horizontal ? CurrentPage().PageWidth : CurrentPage().PageHeight;
+    const float page = horizontal ? currentPage().pageWidth : currentPage().pageHeight;
     const int startBox = horizontal ? 0 : 2;
     const int extentBox = startBox + 1;
     if (index == startBox) {
         if (value > page) {
-            ShowWarning(OffPage);
-            value = page - BoxNumber(extentBox);
-            Show(index, value);
+            showWarning(OffPage);
+            value = page - boxNumber(extentBox);
+            showValue(index, value);
         }
-        if (BoxNumber(extentBox) + value > page) {
-            ShowWarning(ExtendsOff);
+        if (boxNumber(extentBox) + value > page) {
+            showWarning(ExtendsOff);
             const float extent = page - value;
-            Show(extentBox, extent);
+            showValue(extentBox, extent);
             apply(extentBox, extent);
         }
-    } else if (BoxNumber(startBox) + value > page) {
-        ShowWarning(ExtendsOff);
-        value = page - BoxNumber(startBox);
-        Show(index, value);
+    } else if (boxNumber(startBox) + value > page) {
+        showWarning(ExtendsOff);
+        value = page - boxNumber(startBox);
+        showValue(index, value);
     }
-    RefreshEdges();
+    refreshEdges();
     apply(index, value);
     if (caret <= box->text().size())
         box->setCursorPosition(caret);
@@ -186,11 +186,11 @@ bool FineTuneDialog::eventFilter(QObject *watched, QEvent *event)
     const int index = int(box - txtCoord.begin());
     switch (event->type()) {
     case QEvent::KeyPress:
-        return !AcceptedCharacter(static_cast<QKeyEvent *>(event)->text());
+        return !acceptedCharacter(static_cast<QKeyEvent *>(event)->text());
     case QEvent::KeyRelease: {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat())
-            txtCoord_KeyUp(index, key->key(), key->modifiers());
+            coordinateKeyUp(index, key->key(), key->modifiers());
         return false;
     }
     case QEvent::FocusIn:
@@ -203,9 +203,9 @@ bool FineTuneDialog::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-QRect FineTuneDialog::ObjectRect() const
+QRect FineTuneDialog::objectRect() const
 {
-    return {Twips(1440), Twips(840), Twips(2520), Twips(1560)};
+    return {twips(1440), twips(840), twips(2520), twips(1560)};
 }
 
 void FineTuneDialog::paintEvent(QPaintEvent *event)
@@ -214,5 +214,5 @@ void FineTuneDialog::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 3));
-    painter.drawRoundedRect(ObjectRect(), Twips(240), Twips(240));
+    painter.drawRoundedRect(objectRect(), twips(240), twips(240));
 }

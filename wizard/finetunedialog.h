@@ -20,25 +20,26 @@ class FineTuneDialog : public QDialog
 
 public:
     // apply(which, value): which is the box number, 0 Left, 1 Width, 2 Top, 3 Height.
-    explicit FineTuneDialog(std::function<void(int which, float value)> apply, QWidget *parent = nullptr);
+    explicit FineTuneDialog(std::function<void(int which, float value)> apply,
+                            QWidget *parent = nullptr);
 
     // What is the object's name as the caption shows it ("picture" or "date grid").
-    void SetUpFor(const QString &What, float ObjLeft, float ObjTop, float ObjWidth, float ObjHeight,
-                  int ObjID);
+    void setUpFor(const QString &What, float ObjLeft, float ObjTop, float ObjWidth, float ObjHeight,
+                  int objID);
 
-    void txtCoord_KeyUp(int index, int keyCode, Qt::KeyboardModifiers shift);
+    void coordinateKeyUp(int index, int keyCode, Qt::KeyboardModifiers shift);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void RefreshEdges();
+    void refreshEdges();
     // The box's number; empty counts as 0, text that is no number gives nothing.
-    std::optional<float> BoxValue(int index) const;
-    float BoxNumber(int index) const; // no number counts as 0
-    void Show(int index, float value);
-    QRect ObjectRect() const;
+    std::optional<float> boxValue(int index) const;
+    float boxNumber(int index) const; // no number counts as 0
+    void showValue(int index, float value);
+    QRect objectRect() const;
 
     std::function<void(int, float)> apply;
     std::array<QLabel *, 4> lblCoord;
@@ -52,4 +53,4 @@ private:
 };
 
 // The shortest general form of a single-precision number ("32", "148.5").
-QString GeneralNumber(float value);
+QString generalNumber(float value);

@@ -9,13 +9,13 @@
 namespace {
 constexpr int PathRole = Qt::UserRole;
 
-QStringList Components(const QString &folder)
+QStringList components(const QString &folder)
 {
     return QDir::cleanPath(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
 // Whether the folder can be listed, with the system's reason when it cannot.
-bool CanList(const QString &folder, QString *error)
+bool canList(const QString &folder, QString *error)
 {
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) {
@@ -28,25 +28,25 @@ bool CanList(const QString &folder, QString *error)
 }
 } // namespace
 
-int FolderDepth(const QString &folder)
+int folderDepth(const QString &folder)
 {
-    return int(Components(folder).size()) + 1;
+    return int(components(folder).size()) + 1;
 }
 
 FolderList::FolderList(QWidget *parent)
     : QListWidget(parent)
 {
-    connect(this, &QListWidget::itemDoubleClicked, this, &FolderList::Open);
-    connect(this, &QListWidget::pressed, this, &FolderList::Pressed);
+    connect(this, &QListWidget::itemDoubleClicked, this, &FolderList::openItem);
+    connect(this, &QListWidget::pressed, this, &FolderList::pressed);
 }
 
-bool FolderList::SetPath(const QString &folder, QString *error)
+bool FolderList::setPath(const QString &folder, QString *error)
 {
     const QString wanted = QDir::cleanPath(QDir(folder).absolutePath());
-    if (!CanList(wanted, error))
+    if (!canList(wanted, error))
         return false;
-    const bool changed = wanted != path;
-    path = wanted;
+    const bool changed = wanted != m_path;
+    m_path = wanted;
     clear();
 
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -56,7 +56,7 @@ bool FolderList::SetPath(const QString &folder, QString *error)
         auto *item = new QListWidgetItem(icon, QString(level * 2, QLatin1Char(' ')) + name, this);
         item->setData(PathRole, entryPath);
     };
-    const QStringList parts = Components(path);
+    const QStringList parts = components(m_path);
     QString walked = QStringLiteral("/");
     add(open, 0, walked, walked);
     for (int i = 0; i < parts.size(); ++i) {
@@ -64,7 +64,7 @@ bool FolderList::SetPath(const QString &folder, QString *error)
         add(open, i + 1, parts[i], walked);
     }
     openRow = int(parts.size());
-    const QDir dir(path);
+    const QDir dir(m_path);
     const QStringList subfolders
         = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : subfolders)
@@ -72,30 +72,30 @@ bool FolderList::SetPath(const QString &folder, QString *error)
     setCurrentRow(openRow);
 
     if (changed)
-        emit Change();
+        emit change();
     return true;
 }
 
-int FolderList::ListIndex() const
+int FolderList::listIndex() const
 {
     return (currentRow() < 0 ? openRow : currentRow()) - openRow - 1;
 }
 
-void FolderList::SetListIndex(int index)
+void FolderList::setListIndex(int index)
 {
     const int row = openRow + 1 + index;
     if (row >= 0 && row < count())
         setCurrentRow(row);
 }
 
-QString FolderList::PathAt(int index) const
+QString FolderList::pathAt(int index) const
 {
     const QListWidgetItem *entry = item(openRow + 1 + index);
     return entry ? entry->data(PathRole).toString() : QString();
 }
 
 // A folder that cannot be opened leaves the list as it was.
-void FolderList::Open(QListWidgetItem *entry)
+void FolderList::openItem(QListWidgetItem *entry)
 {
-    SetPath(entry->data(PathRole).toString());
+    setPath(entry->data(PathRole).toString());
 }

@@ -14,29 +14,29 @@ class FolderList : public QListWidget
 public:
     explicit FolderList(QWidget *parent = nullptr);
 
-    QString Path() const { return path; }
+    QString path() const { return m_path; }
     // Opens the folder; Change is emitted when it differs from the open one. False with the
     // system's description when the folder cannot be listed (the open folder stays).
-    bool SetPath(const QString &folder, QString *error = nullptr);
+    bool setPath(const QString &folder, QString *error = nullptr);
 
     // The highlighted entry; -1 (the open folder) when nothing else is highlighted.
-    int ListIndex() const;
+    int listIndex() const;
     // Highlights an entry without opening it; an index outside the list is ignored.
-    void SetListIndex(int index);
-    int SubfolderCount() const { return count() - openRow - 1; }
-    QString PathAt(int index) const;
+    void setListIndex(int index);
+    int subfolderCount() const { return count() - openRow - 1; }
+    QString pathAt(int index) const;
 
 signals:
-    void Change();
+    void change();
     // A mouse press on the list, after the pressed entry became the highlighted one.
-    void Pressed();
+    void pressed();
 
 private:
-    void Open(QListWidgetItem *item);
+    void openItem(QListWidgetItem *item);
 
-    QString path;
+    QString m_path;
     int openRow = -1; // row of the open folder, which is the number of its ancestors
 };
 
 // How deep a folder lies: the root counts 1, each folder below it one more.
-int FolderDepth(const QString &folder);
+int folderDepth(const QString &folder);

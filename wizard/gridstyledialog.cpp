@@ -1,13 +1,13 @@
 #include "wizard/gridstyledialog.h"
 
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/helptopics.h"
-#include "widgets/windowlayout.h"
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/languages.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/helptopics.h"
 #include "store/caldef.h"
+#include "widgets/windowlayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +39,7 @@ const PatternEntry Patterns[] = {
     {QStringLiteral("Dash-Dot-Dot-Dash"), 4},
 };
 
-int PatternPosition(qint16 pattern)
+int patternPosition(qint16 pattern)
 {
     for (int i = 0; i < int(std::size(Patterns)); ++i) {
         if (Patterns[i].pattern == pattern)
@@ -51,88 +51,87 @@ int PatternPosition(qint16 pattern)
 
 GridStyleDialog::GridStyleDialog(std::function<void()> redraw, QWidget *parent)
     : DesignerDialog(std::move(redraw), parent)
-    , Frame1(Named(new QGroupBox(QStringLiteral("Language"), this), QStringLiteral("Frame1")))
-    , selLang(Named(new QComboBox(Frame1), QStringLiteral("selLang")))
-    , btnContinue(AddContinueButton())
-    , btnHelp(AddHelpButton(HelpTopic::GridStyle))
+    , frame1(named(new QGroupBox(QStringLiteral("Language"), this), QStringLiteral("Frame1")))
+    , selLang(named(new QComboBox(frame1), QStringLiteral("selLang")))
+    , btnContinue(addContinueButton())
+    , btnHelp(addHelpButton(HelpTopic::GridStyle))
 {
     setWindowTitle(QStringLiteral("Set date grid options"));
-    setFixedSize(Twips(5040), Twips(4440));
+    setFixedSize(twips(5040), twips(4440));
     for (int k = 0; k < LineCount; ++k) {
         LineControls &c = lines[k];
         const QString n = QString::number(k);
-        c.frmObj = Named(new QGroupBox(LineNames[k], this), QStringLiteral("frmObj") + n);
-        c.chkObjHide = Named(new QCheckBox(QStringLiteral("Do not display"), c.frmObj),
+        c.frmObj = named(new QGroupBox(LineNames[k], this), QStringLiteral("frmObj") + n);
+        c.chkObjHide = named(new QCheckBox(QStringLiteral("Do not display"), c.frmObj),
                              QStringLiteral("chkObjHide") + n);
-        c.lblObjColour = Named(new QLabel(QStringLiteral("Colour"), c.frmObj),
+        c.lblObjColour = named(new QLabel(QStringLiteral("Colour"), c.frmObj),
                                QStringLiteral("lblObjColour") + n);
-        c.lblObjColExa = Named(new QLabel(c.frmObj), QStringLiteral("lblObjColExa") + n);
-        c.btnObjCol = Named(new QPushButton(QStringLiteral("Change..."), c.frmObj),
+        c.lblObjColExa = named(new QLabel(c.frmObj), QStringLiteral("lblObjColExa") + n);
+        c.btnObjCol = named(new QPushButton(QStringLiteral("Change..."), c.frmObj),
                             QStringLiteral("btnObjCol") + n);
-        c.lblObjWidth = Named(new QLabel(QStringLiteral("Width"), c.frmObj),
+        c.lblObjWidth = named(new QLabel(QStringLiteral("Width"), c.frmObj),
                               QStringLiteral("lblObjWidth") + n);
-        c.selObjWidth = Named(new QComboBox(c.frmObj), QStringLiteral("selObjWidth") + n);
-        c.lblObjPattern = Named(new QLabel(QStringLiteral("Pattern"), c.frmObj),
+        c.selObjWidth = named(new QComboBox(c.frmObj), QStringLiteral("selObjWidth") + n);
+        c.lblObjPattern = named(new QLabel(QStringLiteral("Pattern"), c.frmObj),
                                 QStringLiteral("lblObjPattern") + n);
-        c.selObjPattern = Named(new QComboBox(c.frmObj), QStringLiteral("selObjPattern") + n);
+        c.selObjPattern = named(new QComboBox(c.frmObj), QStringLiteral("selObjPattern") + n);
 
-        c.frmObj->setGeometry(Twips(120), Twips(60 + k * 960), Twips(4800), Twips(900));
-        c.chkObjHide->setGeometry(Twips(240), Twips(360), Twips(1800), Twips(300));
-        c.lblObjColour->setGeometry(Twips(2100), Twips(390), Twips(600), Twips(255));
-        c.lblObjColExa->setGeometry(Twips(2700), Twips(330), Twips(1080), Twips(330));
+        c.frmObj->setGeometry(twips(120), twips(60 + k * 960), twips(4800), twips(900));
+        c.chkObjHide->setGeometry(twips(240), twips(360), twips(1800), twips(300));
+        c.lblObjColour->setGeometry(twips(2100), twips(390), twips(600), twips(255));
+        c.lblObjColExa->setGeometry(twips(2700), twips(330), twips(1080), twips(330));
         c.lblObjColExa->setFrameShape(QFrame::Box);
         c.lblObjColExa->setAlignment(Qt::AlignCenter);
-        c.btnObjCol->setGeometry(Twips(3900), Twips(300), Twips(780), Twips(390));
+        c.btnObjCol->setGeometry(twips(3900), twips(300), twips(780), twips(390));
         // Width and pattern lie below the frame's visible area: the user does not reach them.
-        c.lblObjWidth->setGeometry(Twips(240), Twips(1200), Twips(600), Twips(255));
-        c.selObjWidth->setGeometry(Twips(840), Twips(1170), Twips(720), Twips(315));
-        c.lblObjPattern->setGeometry(Twips(1680), Twips(1200), Twips(720), Twips(255));
-        c.selObjPattern->setGeometry(Twips(2400), Twips(1170), Twips(2160), Twips(315));
+        c.lblObjWidth->setGeometry(twips(240), twips(1200), twips(600), twips(255));
+        c.selObjWidth->setGeometry(twips(840), twips(1170), twips(720), twips(315));
+        c.lblObjPattern->setGeometry(twips(1680), twips(1200), twips(720), twips(255));
+        c.selObjPattern->setGeometry(twips(2400), twips(1170), twips(2160), twips(315));
 
-        connect(c.chkObjHide, &QCheckBox::clicked, this, [this, k] { chkObjHide_Click(k); });
-        connect(c.btnObjCol, &QPushButton::clicked, this, [this, k] { btnObjCol_Click(k); });
-        connect(c.selObjWidth, &QComboBox::activated, this, [this, k] { selObjWidth_Click(k); });
-        connect(c.selObjPattern, &QComboBox::activated, this,
-                [this, k] { selObjPattern_Click(k); });
+        connect(c.chkObjHide, &QCheckBox::clicked, this, [this, k] { hideObjectClicked(k); });
+        connect(c.btnObjCol, &QPushButton::clicked, this, [this, k] { objectColourClicked(k); });
+        connect(c.selObjWidth, &QComboBox::activated, this, [this, k] { lineWidthClicked(k); });
+        connect(c.selObjPattern, &QComboBox::activated, this, [this, k] { linePatternClicked(k); });
     }
-    Frame1->setGeometry(Twips(120), Twips(2940), Twips(4800), Twips(780));
-    selLang->setGeometry(Twips(240), Twips(330), Twips(3000), Twips(315));
-    connect(selLang, &QComboBox::activated, this, &GridStyleDialog::selLang_Click);
+    frame1->setGeometry(twips(120), twips(2940), twips(4800), twips(780));
+    selLang->setGeometry(twips(240), twips(330), twips(3000), twips(315));
+    connect(selLang, &QComboBox::activated, this, &GridStyleDialog::languageClicked);
 
-    btnHelp->setGeometry(Twips(120), Twips(3900), Twips(420), Twips(420));
-    btnContinue->setGeometry(Twips(3660), Twips(3900), Twips(1260), Twips(420));
-    connect(btnContinue, &QPushButton::clicked, this, &GridStyleDialog::btnContinue_Click);
-    CentreOnScreen(this);
+    btnHelp->setGeometry(twips(120), twips(3900), twips(420), twips(420));
+    btnContinue->setGeometry(twips(3660), twips(3900), twips(1260), twips(420));
+    connect(btnContinue, &QPushButton::clicked, this, &GridStyleDialog::continueClicked);
+    centreOnScreen(this);
 }
 
-LineStyle &GridStyleDialog::Style(int line)
+LineStyle &GridStyleDialog::lineStyle(int line)
 {
-    DateGridObject &grid = CurrentCalendar().Grid;
+    DateGridObject &grid = currentCalendar().grid;
     switch (line) {
     case Horizontal:
-        return grid.HorizontalLines;
+        return grid.horizontalLines;
     case Vertical:
-        return grid.VerticalLines;
+        return grid.verticalLines;
     default:
-        return grid.BorderLine;
+        return grid.borderLine;
     }
 }
 
 GridStyleDialog::~GridStyleDialog()
 {
     if (isVisible())
-        SetGridStyleDialogShowing(false);
+        setGridStyleDialogShowing(false);
 }
 
-void GridStyleDialog::Prepare()
+void GridStyleDialog::prepare()
 {
     const QScopedValueRollback<bool> guard(loading, true);
-    FillGridLists();
-    ShowLineColours();
-    ShowLineWidths();
+    fillGridLists();
+    showLineColours();
+    showLineWidths();
 }
 
-void GridStyleDialog::FillGridLists()
+void GridStyleDialog::fillGridLists()
 {
     for (LineControls &c : lines) {
         c.selObjWidth->clear();
@@ -143,17 +142,17 @@ void GridStyleDialog::FillGridLists()
             c.selObjPattern->addItem(entry.text);
     }
     selLang->clear();
-    for (qint16 language = 1; language <= LanguageCount(); ++language)
-        selLang->addItem(LanguageName(language));
+    for (qint16 language = 1; language <= languageCount(); ++language)
+        selLang->addItem(languageName(language));
 }
 
-void GridStyleDialog::ShowLineColours()
+void GridStyleDialog::showLineColours()
 {
     // Definitions from before line styles existed have a border of width 0.
-    const bool neverStyled = Style(Border).Width == 0;
+    const bool neverStyled = lineStyle(Border).width == 0;
     for (int k = 0; k < LineCount; ++k) {
         const LineControls &c = lines[k];
-        const bool hidden = Style(k).Colour == Hidden;
+        const bool hidden = lineStyle(k).colour == Hidden;
         c.chkObjHide->setChecked(hidden);
         const QList<QWidget *> lineControls{c.lblObjColour, c.lblObjColExa, c.btnObjCol,
                                             c.lblObjWidth,  c.selObjWidth,  c.lblObjPattern,
@@ -163,33 +162,33 @@ void GridStyleDialog::ShowLineColours()
         const QColor window = palette().color(QPalette::Window);
         if (hidden) {
             c.lblObjColExa->setText(QStringLiteral("(not shown)"));
-            PaintLabel(c.lblObjColExa, palette().color(QPalette::WindowText), window);
+            paintLabel(c.lblObjColExa, palette().color(QPalette::WindowText), window);
             continue;
         }
         c.lblObjColExa->clear();
-        PaintLabel(c.lblObjColExa, palette().color(QPalette::WindowText),
+        paintLabel(c.lblObjColExa, palette().color(QPalette::WindowText),
                    neverStyled ? palette().color(QPalette::Disabled, QPalette::WindowText)
-                               : DrawingTarget::ToColor(Style(k).Colour));
+                               : DrawingTarget::toColor(lineStyle(k).colour));
     }
 }
 
-void GridStyleDialog::ShowLineWidths()
+void GridStyleDialog::showLineWidths()
 {
     for (int k = 0; k < LineCount; ++k) {
         const LineControls &c = lines[k];
-        LineStyle &style = Style(k);
+        LineStyle &style = lineStyle(k);
         const int defaultWidth = k == Border ? 2 : 1;
-        c.selObjWidth->setCurrentIndex((style.Width == 0 ? defaultWidth : style.Width) - 1);
+        c.selObjWidth->setCurrentIndex((style.width == 0 ? defaultWidth : style.width) - 1);
         c.selObjPattern->setEnabled(true);
-        c.selObjPattern->setCurrentIndex(PatternPosition(style.Pattern));
+        c.selObjPattern->setCurrentIndex(patternPosition(style.pattern));
         // The drawing keeps a pattern only on lines one pixel wide.
-        if (style.Width != 1) {
-            style.Pattern = 0;
+        if (style.width != 1) {
+            style.pattern = 0;
             c.selObjPattern->setCurrentIndex(0);
             c.selObjPattern->setEnabled(false);
         }
     }
-    const QString language = LanguageName(CurrentCalendar().Grid.Language);
+    const QString language = languageName(currentCalendar().grid.language);
     int found = -1;
     for (int i = 0; i < selLang->count() && found < 0; ++i) {
         if (selLang->itemText(i).trimmed() == language)
@@ -198,64 +197,64 @@ void GridStyleDialog::ShowLineWidths()
     selLang->setCurrentIndex(found);
 }
 
-void GridStyleDialog::chkObjHide_Click(int line)
+void GridStyleDialog::hideObjectClicked(int line)
 {
     if (loading)
         return;
-    Style(line).Colour = lines[line].chkObjHide->isChecked() ? Hidden : Black;
-    ShowLineColours();
+    lineStyle(line).colour = lines[line].chkObjHide->isChecked() ? Hidden : Black;
+    showLineColours();
     Redraw();
 }
 
-void GridStyleDialog::btnObjCol_Click(int line)
+void GridStyleDialog::objectColourClicked(int line)
 {
     if (loading)
         return;
-    const qint32 colour = Style(line).Colour;
+    const qint32 colour = lineStyle(line).colour;
     const std::optional<qint32> chosen
-        = CurrentDialogs().ChooseColour(colour == Hidden ? Black : colour);
+        = currentDialogs().chooseColour(colour == Hidden ? Black : colour);
     if (!chosen)
         return;
-    Style(line).Colour = *chosen;
-    ShowLineColours();
+    lineStyle(line).colour = *chosen;
+    showLineColours();
     Redraw();
 }
 
-void GridStyleDialog::selObjWidth_Click(int line)
+void GridStyleDialog::lineWidthClicked(int line)
 {
     const int width = lines[line].selObjWidth->currentIndex() + 1;
-    StoreListChoice([line, width] { Style(line).Width = width; });
+    storeListChoice([line, width] { lineStyle(line).width = width; });
 }
 
-void GridStyleDialog::selObjPattern_Click(int line)
+void GridStyleDialog::linePatternClicked(int line)
 {
     const int position = lines[line].selObjPattern->currentIndex();
     const qint16 pattern = Patterns[qBound(0, position, int(std::size(Patterns)) - 1)].pattern;
-    StoreListChoice([line, pattern] { Style(line).Pattern = pattern; });
+    storeListChoice([line, pattern] { lineStyle(line).pattern = pattern; });
 }
 
-void GridStyleDialog::StoreListChoice(const std::function<void()> &store)
+void GridStyleDialog::storeListChoice(const std::function<void()> &store)
 {
     if (loading)
         return;
     const QScopedValueRollback<bool> guard(loading, true);
     store();
-    ShowLineWidths();
+    showLineWidths();
     Redraw();
 }
 
-void GridStyleDialog::selLang_Click()
+void GridStyleDialog::languageClicked()
 {
     if (loading)
         return;
-    CurrentCalendar().Grid.Language = LanguageIndex(selLang->currentText().trimmed());
+    currentCalendar().grid.language = languageIndex(selLang->currentText().trimmed());
     // The month and day names come from the layout, so the month is laid out anew.
-    const QDate today = Now().date();
-    LayOutMonth(QDate(today.year(), today.month(), 1));
+    const QDate today = now().date();
+    layOutMonth(QDate(today.year(), today.month(), 1));
     Redraw();
 }
 
-void GridStyleDialog::btnContinue_Click()
+void GridStyleDialog::continueClicked()
 {
     hide();
     Redraw();
@@ -264,12 +263,12 @@ void GridStyleDialog::btnContinue_Click()
 
 void GridStyleDialog::showEvent(QShowEvent *event)
 {
-    SetGridStyleDialogShowing(true);
+    setGridStyleDialogShowing(true);
     DesignerDialog::showEvent(event);
 }
 
 void GridStyleDialog::hideEvent(QHideEvent *event)
 {
-    SetGridStyleDialogShowing(false);
+    setGridStyleDialogShowing(false);
     DesignerDialog::hideEvent(event);
 }

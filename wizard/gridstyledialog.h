@@ -27,14 +27,14 @@ public:
     ~GridStyleDialog() override;
 
     // Fills and sets every control from the current calendar.
-    void Prepare();
+    void prepare();
 
-    void chkObjHide_Click(int line);
-    void btnObjCol_Click(int line);
-    void selObjWidth_Click(int line);
-    void selObjPattern_Click(int line);
-    void selLang_Click();
-    void btnContinue_Click();
+    void hideObjectClicked(int line);
+    void objectColourClicked(int line);
+    void lineWidthClicked(int line);
+    void linePatternClicked(int line);
+    void languageClicked();
+    void continueClicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -53,16 +53,16 @@ private:
         QComboBox *selObjPattern;
     };
 
-    static LineStyle &Style(int line);
-    void FillGridLists();
-    void ShowLineColours();
-    void ShowLineWidths();
+    static LineStyle &lineStyle(int line);
+    void fillGridLists();
+    void showLineColours();
+    void showLineWidths();
     // A width or pattern choice: stored, shown again and redrawn, with list events ignored.
-    void StoreListChoice(const std::function<void()> &store);
+    void storeListChoice(const std::function<void()> &store);
 
     bool loading = false;
     std::array<LineControls, LineCount> lines;
-    QGroupBox *Frame1;
+    QGroupBox *frame1;
     QComboBox *selLang;
     QPushButton *btnContinue;
     QToolButton *btnHelp;

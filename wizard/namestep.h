@@ -20,10 +20,10 @@ public:
 
     // Shows the window with the calendar's name, or a dated proposal for a new calendar,
     // selected so that typing replaces it.
-    void Load();
+    void load();
 
-    void btnContinue_Click();
-    void btnCancel_Click() override;
+    void continueClicked();
+    void cancelClicked() override;
 
 private:
     QGroupBox *frmName;

@@ -1,11 +1,11 @@
 #include "wizard/picturechooser.h"
 
+#include "engine/pictureloader.h"
+#include "engine/pictureobject.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
 #include "widgets/windowlayout.h"
-#include "engine/pictureloader.h"
-#include "engine/pictureobject.h"
 #include "wizard/drivelist.h"
 #include "wizard/folderlist.h"
 
@@ -25,17 +25,17 @@
 namespace {
 constexpr double HiMetricPerPixel = 2540.0 / 96;
 
-bool DepthKnown(int depth)
+bool depthKnown(int depth)
 {
     return depth >= 1 && depth <= 12;
 }
 
 // Writes the lines one under the other, the block centred in the image: one line sits on the
 // middle, two lie half a line above and half a line below it.
-void WriteCentred(QImage &image, const QColor &colour, const QStringList &lines)
+void writeCentred(QImage &image, const QColor &colour, const QStringList &lines)
 {
     QPainter painter(&image);
-    painter.setFont(ArialFont(12, true));
+    painter.setFont(arialFont(12, true));
     painter.setPen(colour);
     const int line = painter.fontMetrics().height();
     int top = (image.height() - line * int(lines.size())) / 2;
@@ -46,12 +46,12 @@ void WriteCentred(QImage &image, const QColor &colour, const QStringList &lines)
 }
 } // namespace
 
-const QStringList PictureChooser::FilePattern{QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
-                                          QStringLiteral("*.jpe"), QStringLiteral("*.bmp"),
-                                          QStringLiteral("*.gif"), QStringLiteral("*.rle"),
-                                          QStringLiteral("*.wmf")};
+const QStringList PictureChooser::filePattern{QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
+                                              QStringLiteral("*.jpe"), QStringLiteral("*.bmp"),
+                                              QStringLiteral("*.gif"), QStringLiteral("*.rle"),
+                                              QStringLiteral("*.wmf")};
 
-QString PictureKindText(int kind)
+QString pictureKindText(int kind)
 {
     switch (kind) {
     case 1:
@@ -79,21 +79,21 @@ PictureChooser::PictureChooser(QWidget *parent)
     , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
     , btnContinue(new QPushButton(QStringLiteral("Associate"), this))
     , btnHelp(new QToolButton(this))
-    , preview(Twips(4480), Twips(4320), QImage::Format_RGB32)
+    , preview(twips(4480), twips(4320), QImage::Format_RGB32)
 {
     setWindowTitle(QStringLiteral("Associate Picture..."));
-    setFixedSize(Twips(7080), Twips(5295));
-    selDrive->setGeometry(Twips(120), Twips(120), Twips(2160), Twips(315));
-    selDir->setGeometry(Twips(120), Twips(520), Twips(2160), Twips(1980));
-    selFile->setGeometry(Twips(120), Twips(2580), Twips(2160), Twips(2220));
-    frmPrevi->setGeometry(Twips(2400), Twips(60), Twips(4600), Twips(4600));
-    picPreview->setGeometry(Twips(60), Twips(220), Twips(4480), Twips(4320));
-    lblPicInfo->setGeometry(Twips(2400), Twips(4680), Twips(4600), Twips(240));
+    setFixedSize(twips(7080), twips(5295));
+    selDrive->setGeometry(twips(120), twips(120), twips(2160), twips(315));
+    selDir->setGeometry(twips(120), twips(520), twips(2160), twips(1980));
+    selFile->setGeometry(twips(120), twips(2580), twips(2160), twips(2220));
+    frmPrevi->setGeometry(twips(2400), twips(60), twips(4600), twips(4600));
+    picPreview->setGeometry(twips(60), twips(220), twips(4480), twips(4320));
+    lblPicInfo->setGeometry(twips(2400), twips(4680), twips(4600), twips(240));
     lblPicInfo->setAlignment(Qt::AlignCenter);
-    btnHelp->setGeometry(Twips(120), Twips(4860), Twips(375), Twips(375));
+    btnHelp->setGeometry(twips(120), twips(4860), twips(375), twips(375));
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnCancel->setGeometry(Twips(4560), Twips(4860), Twips(1140), Twips(375));
-    btnContinue->setGeometry(Twips(5820), Twips(4860), Twips(1140), Twips(375));
+    btnCancel->setGeometry(twips(4560), twips(4860), twips(1140), twips(375));
+    btnContinue->setGeometry(twips(5820), twips(4860), twips(1140), twips(375));
     QFont bold = btnContinue->font();
     bold.setBold(true);
     btnContinue->setFont(bold);
@@ -107,37 +107,37 @@ PictureChooser::PictureChooser(QWidget *parent)
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
 
     // Both lists start at the process's current folder, the drive list at its drive.
-    if (!selDir->SetPath(QDir::currentPath()))
-        selDir->SetPath(QDir::homePath());
-    FillDriveList();
-    FillFileList(selDir->Path());
-    ClearPreview();
-    ShowPreview();
+    if (!selDir->setPath(QDir::currentPath()))
+        selDir->setPath(QDir::homePath());
+    fillDriveList();
+    fillFileList(selDir->path());
+    clearPreview();
+    showPreview();
 
     connect(selDrive, &QComboBox::currentIndexChanged, this, [this] {
         if (!busy)
-            selDrive_Change();
+            driveChanged();
     });
-    connect(selDir, &FolderList::Change, this, &PictureChooser::selDir_Change);
-    connect(selDir, &FolderList::Pressed, this, [this] { lastPressed = selDir->ListIndex(); });
+    connect(selDir, &FolderList::change, this, &PictureChooser::folderChanged);
+    connect(selDir, &FolderList::pressed, this, [this] { lastPressed = selDir->listIndex(); });
     connect(selFile, &QListWidget::currentRowChanged, this, [this] {
         if (!busy)
-            selFile_Click();
+            fileClicked();
     });
-    connect(selFile, &QListWidget::itemDoubleClicked, this, &PictureChooser::btnContinue_Click);
-    connect(btnContinue, &QPushButton::clicked, this, &PictureChooser::btnContinue_Click);
-    connect(btnCancel, &QPushButton::clicked, this, &PictureChooser::btnCancel_Click);
-    connect(btnHelp, &QToolButton::clicked, this, [] { ShowHelp(HelpTopic::PictureChooser); });
+    connect(selFile, &QListWidget::itemDoubleClicked, this, &PictureChooser::continueClicked);
+    connect(btnContinue, &QPushButton::clicked, this, &PictureChooser::continueClicked);
+    connect(btnCancel, &QPushButton::clicked, this, &PictureChooser::cancelClicked);
+    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::PictureChooser); });
     installEventFilter(this);
     for (QWidget *control : std::initializer_list<QWidget *>{selDrive, selDir, selFile, btnCancel,
                                                              btnContinue, btnHelp})
         control->installEventFilter(this);
-    CentreOnScreen(this);
+    centreOnScreen(this);
 }
 
-QString PictureChooser::Folder() const
+QString PictureChooser::folder() const
 {
-    return selDir->Path();
+    return selDir->path();
 }
 
 bool PictureChooser::eventFilter(QObject *watched, QEvent *event)
@@ -145,7 +145,7 @@ bool PictureChooser::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            btnContinue_Click();
+            continueClicked();
             return true;
         }
         if (key == Qt::Key_Escape) {
@@ -158,62 +158,62 @@ bool PictureChooser::eventFilter(QObject *watched, QEvent *event)
 
 void PictureChooser::showEvent(QShowEvent *event)
 {
-    FillDriveList();
+    fillDriveList();
     QDialog::showEvent(event);
 }
 
 void PictureChooser::reject()
 {
-    btnCancel_Click();
+    cancelClicked();
 }
 
-void PictureChooser::btnCancel_Click()
+void PictureChooser::cancelClicked()
 {
     hide();
 }
 
-void PictureChooser::btnContinue_Click()
+void PictureChooser::continueClicked()
 {
     if (fileFolder.isEmpty()) {
         hide();
         return;
     }
-    const QString title = SelectedFileName();
+    const QString title = selectedFileName();
     const QString folder
         = fileFolder.endsWith(QLatin1Char('/')) ? fileFolder : fileFolder + QLatin1Char('/');
     hide();
-    ClearPreview();
+    clearPreview();
     notice.clear();
-    ShowPreview();
-    emit FileChosen(folder + title, title);
+    showPreview();
+    emit fileChosen(folder + title, title);
 }
 
-void PictureChooser::selDrive_Change()
+void PictureChooser::driveChanged()
 {
     const QString drive = selDrive->currentText();
     QString error;
-    if (!selDir->SetPath(drive, &error)) {
-        ShowWarning(QStringLiteral("Unable to access drive ") + drive + QStringLiteral(" - ")
+    if (!selDir->setPath(drive, &error)) {
+        showWarning(QStringLiteral("Unable to access drive ") + drive + QStringLiteral(" - ")
                     + error);
-        SelectDriveOf(selDir->Path());
+        selectDriveOf(selDir->path());
         return;
     }
     remembered.fill(0);
 }
 
-void PictureChooser::selDir_Change()
+void PictureChooser::folderChanged()
 {
-    FillFileList(selDir->Path());
+    fillFileList(selDir->path());
     // Nothing is remembered for a depth that was never known (before the first change).
-    if (lastPressed > 0 && DepthKnown(currentDepth)) {
+    if (lastPressed > 0 && depthKnown(currentDepth)) {
         remembered[currentDepth - 1] = lastPressed;
         if (currentDepth < 12)
             remembered[currentDepth] = 0;
     }
-    const int depth = FolderDepth(selDir->Path());
-    if (DepthKnown(depth)) {
+    const int depth = folderDepth(selDir->path());
+    if (depthKnown(depth)) {
         if (remembered[depth - 1] > 0)
-            selDir->SetListIndex(remembered[depth - 1]);
+            selDir->setListIndex(remembered[depth - 1]);
         currentDepth = qint16(depth);
     } else {
         currentDepth = 0;
@@ -223,58 +223,58 @@ void PictureChooser::selDir_Change()
         selFile->setCurrentRow(0);
         busy = false;
     }
-    selFile_Click();
+    fileClicked();
 }
 
-void PictureChooser::selFile_Click()
+void PictureChooser::fileClicked()
 {
-    ClearPreview();
-    WriteCentred(preview, palette().color(QPalette::Highlight),
+    clearPreview();
+    writeCentred(preview, palette().color(QPalette::Highlight),
                  {QStringLiteral("Loading picture...")});
-    ShowPreview();
+    showPreview();
     picPreview->repaint();
 
-    const QString name = SelectedFileName();
-    ClearPreview();
+    const QString name = selectedFileName();
+    clearPreview();
     QString error;
     bool drawn = false;
     {
         BusyCursor hourglass;
-        drawn = !name.isEmpty() && DrawPicture(QDir(fileFolder).filePath(name), &error);
+        drawn = !name.isEmpty() && drawPicture(QDir(fileFolder).filePath(name), &error);
     }
     if (drawn) {
         notice.clear();
-        ShowPreview();
+        showPreview();
         return;
     }
-    ClearPreview();
+    clearPreview();
     lblPicInfo->clear();
     if (selFile->count() == 0)
-        ShowNotice(QStringLiteral("Preview is not available,"),
+        showNotice(QStringLiteral("Preview is not available,"),
                    QStringLiteral("there are no pictures here..."));
     else
-        ShowNotice(QStringLiteral("No preview is available,"),
+        showNotice(QStringLiteral("No preview is available,"),
                    name.isEmpty() ? QStringLiteral("no picture has been selected...") : error);
 }
 
 // Draws the picture scaled to fit the preview and centred (small pictures are enlarged too),
 // decoding it only at the size it is drawn.
-bool PictureChooser::DrawPicture(const QString &path, QString *error)
+bool PictureChooser::drawPicture(const QString &path, QString *error)
 {
     PictureLoader loader;
-    if (!loader.Open(path)) {
-        *error = loader.Error().description;
+    if (!loader.open(path)) {
+        *error = loader.error().description;
         return false;
     }
-    const QSize pixels = loader.PixelSize();
-    lblPicInfo->setText(PictureKindText(int(loader.Kind())) + QString::number(pixels.width())
+    const QSize pixels = loader.pixelSize();
+    lblPicInfo->setText(pictureKindText(int(loader.kind())) + QString::number(pixels.width())
                         + QStringLiteral(" × ") + QString::number(pixels.height())
                         + QStringLiteral(" )"));
-    const QRectF placed = PicturePlacement(QRectF(QPointF(0, 0), QSizeF(preview.size())),
-                                           loader.ExtentHiMetric() / HiMetricPerPixel, true);
-    const QImage image = loader.Decode(placed.size().toSize());
+    const QRectF placed = picturePlacement(QRectF(QPointF(0, 0), QSizeF(preview.size())),
+                                           loader.extentHiMetric() / HiMetricPerPixel, true);
+    const QImage image = loader.decode(placed.size().toSize());
     if (image.isNull()) {
-        *error = loader.Error().description;
+        *error = loader.error().description;
         return false;
     }
     QPainter painter(&preview);
@@ -283,43 +283,43 @@ bool PictureChooser::DrawPicture(const QString &path, QString *error)
     return true;
 }
 
-void PictureChooser::ShowNotice(const QString &first, const QString &second)
+void PictureChooser::showNotice(const QString &first, const QString &second)
 {
     notice = {first, second};
-    WriteCentred(preview, palette().color(QPalette::Highlight), notice);
-    ShowPreview();
+    writeCentred(preview, palette().color(QPalette::Highlight), notice);
+    showPreview();
 }
 
-void PictureChooser::ClearPreview()
+void PictureChooser::clearPreview()
 {
     preview.fill(palette().color(QPalette::Window));
 }
 
-void PictureChooser::ShowPreview()
+void PictureChooser::showPreview()
 {
     picPreview->setPixmap(QPixmap::fromImage(preview));
 }
 
-void PictureChooser::FillFileList(const QString &folder)
+void PictureChooser::fillFileList(const QString &folder)
 {
     fileFolder = folder;
     busy = true;
     selFile->clear();
     selFile->addItems(
-        QDir(folder).entryList(FilePattern, QDir::Files, QDir::Name | QDir::IgnoreCase));
+        QDir(folder).entryList(filePattern, QDir::Files, QDir::Name | QDir::IgnoreCase));
     selFile->setCurrentRow(-1);
     busy = false;
 }
 
-QString PictureChooser::SelectedFileName() const
+QString PictureChooser::selectedFileName() const
 {
     const QListWidgetItem *item = selFile->currentRow() < 0 ? nullptr : selFile->currentItem();
     return item ? item->text() : QString();
 }
 
-void PictureChooser::FillDriveList()
+void PictureChooser::fillDriveList()
 {
-    const QStringList now = PictureDrives();
+    const QStringList now = pictureDrives();
     if (now == drives)
         return;
     drives = now;
@@ -327,12 +327,12 @@ void PictureChooser::FillDriveList()
     selDrive->clear();
     selDrive->addItems(drives);
     busy = false;
-    SelectDriveOf(selDir->Path());
+    selectDriveOf(selDir->path());
 }
 
-void PictureChooser::SelectDriveOf(const QString &folder)
+void PictureChooser::selectDriveOf(const QString &folder)
 {
     busy = true;
-    selDrive->setCurrentIndex(selDrive->findText(DriveOf(folder, drives)));
+    selDrive->setCurrentIndex(selDrive->findText(driveOf(folder, drives)));
     busy = false;
 }

@@ -24,28 +24,28 @@ class PictureChooser : public QDialog
 
 public:
     // The file list shows only these files (any letter case).
-    static const QStringList FilePattern;
+    static const QStringList filePattern;
 
     explicit PictureChooser(QWidget *parent = nullptr);
 
     // The folder the folder and file lists show.
-    QString Folder() const;
+    QString folder() const;
     // The preview as last drawn, and the two lines written in it when there is no picture to
     // show (empty while a picture is shown).
-    const QImage &PreviewImage() const { return preview; }
-    const QStringList &PreviewNotice() const { return notice; }
+    const QImage &previewImage() const { return preview; }
+    const QStringList &previewNotice() const { return notice; }
 
-    void btnContinue_Click();
-    void btnCancel_Click();
-    void selDir_Change();
-    void selDrive_Change();
-    void selFile_Click();
+    void continueClicked();
+    void cancelClicked();
+    void folderChanged();
+    void driveChanged();
+    void fileClicked();
 
 signals:
     // "Associate": fileName is the chosen file's full path (the folder with a trailing
     // separator when no file is selected), fileTitle its name (empty when none is selected).
     // The association step connects its btnAssoc_Callback here.
-    void FileChosen(const QString &fileName, const QString &fileTitle);
+    void fileChosen(const QString &fileName, const QString &fileTitle);
 
 protected:
     // Enter anywhere in the window acts as "Associate", Escape as "Cancel".
@@ -55,14 +55,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FillFileList(const QString &folder);
-    bool DrawPicture(const QString &path, QString *error);
-    void ShowNotice(const QString &first, const QString &second);
-    void ClearPreview();
-    void ShowPreview();
-    QString SelectedFileName() const;
-    void SelectDriveOf(const QString &folder);
-    void FillDriveList();
+    void fillFileList(const QString &folder);
+    bool drawPicture(const QString &path, QString *error);
+    void showNotice(const QString &first, const QString &second);
+    void clearPreview();
+    void showPreview();
+    QString selectedFileName() const;
+    void selectDriveOf(const QString &folder);
+    void fillDriveList();
 
     QComboBox *selDrive;
     FolderList *selDir;
@@ -78,7 +78,7 @@ private:
     QString fileFolder;
     QImage preview;
     QStringList notice;
-    // Folder-list entry remembered for each folder depth 1 to 12 (0 = none), so that climbing
+    // Folder-list entry remembered for each Folder depth 1 to 12 (0 = none), so that climbing
     // back to a folder highlights the subfolder that was opened from it.
     std::array<qint16, 12> remembered{};
     qint16 currentDepth = 0;
@@ -87,4 +87,4 @@ private:
 };
 
 // The opening of the preview's information line for a picture kind.
-QString PictureKindText(int kind);
+QString pictureKindText(int kind);

@@ -1,15 +1,15 @@
 #include "wizard/picturestep.h"
 
-#include "platform/helptopics.h"
-#include "platform/messages.h"
-#include "shell/navigation.h"
-#include "platform/support.h"
-#include "widgets/busyprogress.h"
-#include "widgets/windowlayout.h"
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/pictureobject.h"
+#include "platform/helptopics.h"
+#include "platform/messages.h"
+#include "platform/navigation.h"
+#include "platform/support.h"
 #include "store/caldef.h"
+#include "widgets/busyprogress.h"
+#include "widgets/windowlayout.h"
 #include "wizard/picturechooser.h"
 #include "wizard/previewwindow.h"
 
@@ -44,21 +44,21 @@ const QColor BrightGreen(0, 255, 0);
 const QColor DarkGreen(0, 128, 0);
 const QColor Magenta(255, 0, 255);
 
-int Pixels(double twips)
+int pixels(double twips)
 {
     return int(std::lround(twips / TwipsPerPixel));
 }
 
-QColor ButtonFace()
+QColor buttonFace()
 {
     return QApplication::palette().color(QPalette::Button);
 }
 
 // The page, W x H twips, shrunk to fit a box of the given side with its proportions kept.
-QSize FitPage(int side)
+QSize fitPage(int side)
 {
-    const double width = CurrentPage().PageWidth * TwipsPerMm;
-    const double height = CurrentPage().PageHeight * TwipsPerMm;
+    const double width = currentPage().pageWidth * TwipsPerMm;
+    const double height = currentPage().pageHeight * TwipsPerMm;
     const double scale = std::max(height / side, width / side);
     if (scale <= 0)
         return {};
@@ -66,20 +66,20 @@ QSize FitPage(int side)
 }
 
 // A stretching copy that keeps whole source pixels (colour on colour), no smoothing.
-void StretchCopy(QImage &destination, const QRect &to, const QImage &source)
+void stretchCopy(QImage &destination, const QRect &to, const QImage &source)
 {
     QPainter painter(&destination);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(to, source, source.rect());
 }
 
-MonthPicture &Entry(int month)
+MonthPicture &monthEntry(int month)
 {
-    return CurrentCalendar().Picture.Months[month - 1];
+    return currentCalendar().picture.months[month - 1];
 }
 } // namespace
 
-PictureChooser &SharedPictureChooser()
+PictureChooser &sharedPictureChooser()
 {
     static QPointer<PictureChooser> chooser;
     if (!chooser) {
@@ -91,151 +91,152 @@ PictureChooser &SharedPictureChooser()
 
 PictureStep::PictureStep(QWidget *parent)
     : WizardStep(parent)
-    , picExample(Named(new QLabel(this), "picExample"))
-    , lblWhen(Named(new QLabel(this), "lblWhen"))
-    , btnAssoc(Named(new QPushButton(QStringLiteral("Associate a picture"), this), "btnAssoc"))
-    , btnErase(Named(new QPushButton(QStringLiteral("Erase picture"), this), "btnErase"))
-    , selScale{Named(new QRadioButton(QStringLiteral("Stretch to fill area"), this), "selScale0"),
-               Named(new QRadioButton(QStringLiteral("Scale to best fit area"), this), "selScale1")}
-    , lblYear(Named(new QLabel(QStringLiteral("When?"), this), "lblYear"))
-    , selYear(Named(new QComboBox(this), "selYear"))
-    , lblInstr(Named(new QLabel(QStringLiteral("Choose a month from the choice below, then "
+    , picExample(named(new QLabel(this), "picExample"))
+    , lblWhen(named(new QLabel(this), "lblWhen"))
+    , btnAssoc(named(new QPushButton(QStringLiteral("Associate a picture"), this), "btnAssoc"))
+    , btnErase(named(new QPushButton(QStringLiteral("Erase picture"), this), "btnErase"))
+    , selScale{named(new QRadioButton(QStringLiteral("Stretch to fill area"), this), "selScale0"),
+               named(new QRadioButton(QStringLiteral("Scale to best fit area"), this), "selScale1")}
+    , lblYear(named(new QLabel(QStringLiteral("When?"), this), "lblYear"))
+    , selYear(named(new QComboBox(this), "selYear"))
+    , lblInstr(named(new QLabel(QStringLiteral("Choose a month from the choice below, then "
                                                "associate a picture with each. You can also "
                                                "set the calendar year."),
                                 this),
                      "lblInstr"))
-    , btnReturn(Named(new QPushButton(QStringLiteral("Back to design"), this), "btnReturn"))
-    , btnPreview(Named(new QPushButton(QStringLiteral("Display preview"), this), "btnPreview"))
-    , btnHelp(Named(new QToolButton(this), "btnHelp"))
-    , btnContinue(Named(new QPushButton(QStringLiteral("Continue"), this), "btnContinue"))
-    , picSelectWrapper(Named(new QWidget(this), "picSelectWrapper"))
-    , picSelection(Named(new QLabel(picSelectWrapper), "picSelection"))
-    , Scrollbar(Named(new QScrollBar(Qt::Horizontal, this), "Scrollbar"))
-    , example(Twips(ExampleSide), Twips(ExampleSide), QImage::Format_RGB32)
+    , btnReturn(named(new QPushButton(QStringLiteral("Back to design"), this), "btnReturn"))
+    , btnPreview(named(new QPushButton(QStringLiteral("Display preview"), this), "btnPreview"))
+    , btnHelp(named(new QToolButton(this), "btnHelp"))
+    , btnContinue(named(new QPushButton(QStringLiteral("Continue"), this), "btnContinue"))
+    , picSelectWrapper(named(new QWidget(this), "picSelectWrapper"))
+    , picSelection(named(new QLabel(picSelectWrapper), "picSelection"))
+    , scrollbar(named(new QScrollBar(Qt::Horizontal, this), "Scrollbar"))
+    , example(twips(ExampleSide), twips(ExampleSide), QImage::Format_RGB32)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step four - Associate pictures with each month"));
-    setFixedSize(Twips(7575), Twips(7260));
-    picExample->setGeometry(Twips(120), Twips(120), Twips(ExampleSide), Twips(ExampleSide));
-    example.fill(ButtonFace());
-    ShowExample();
+    setFixedSize(twips(7575), twips(7260));
+    picExample->setGeometry(twips(120), twips(120), twips(ExampleSide), twips(ExampleSide));
+    example.fill(buttonFace());
+    showExample();
 
     const int column = 5280;
     const int columnWidth = 2175;
-    lblWhen->setGeometry(Twips(column), Twips(120), Twips(columnWidth), Twips(300));
+    lblWhen->setGeometry(twips(column), twips(120), twips(columnWidth), twips(300));
     lblWhen->setAlignment(Qt::AlignCenter);
     QFont bold = lblWhen->font();
     bold.setBold(true);
     lblWhen->setFont(bold);
-    btnAssoc->setGeometry(Twips(column), Twips(540), Twips(columnWidth), Twips(420));
-    btnErase->setGeometry(Twips(column), Twips(1020), Twips(columnWidth), Twips(420));
-    selScale[0]->setGeometry(Twips(column), Twips(1560), Twips(columnWidth), Twips(285));
-    selScale[1]->setGeometry(Twips(column), Twips(1860), Twips(columnWidth), Twips(285));
-    lblYear->setGeometry(Twips(column), Twips(2340), Twips(720), Twips(315));
+    btnAssoc->setGeometry(twips(column), twips(540), twips(columnWidth), twips(420));
+    btnErase->setGeometry(twips(column), twips(1020), twips(columnWidth), twips(420));
+    selScale[0]->setGeometry(twips(column), twips(1560), twips(columnWidth), twips(285));
+    selScale[1]->setGeometry(twips(column), twips(1860), twips(columnWidth), twips(285));
+    lblYear->setGeometry(twips(column), twips(2340), twips(720), twips(315));
     lblYear->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    selYear->setGeometry(Twips(column + 840), Twips(2310), Twips(columnWidth - 840), Twips(375));
+    selYear->setGeometry(twips(column + 840), twips(2310), twips(columnWidth - 840), twips(375));
     for (int year = FirstYear; year <= LastYear; ++year)
         selYear->addItem(QString::number(year));
-    lblInstr->setGeometry(Twips(column), Twips(2820), Twips(columnWidth), Twips(1140));
+    lblInstr->setGeometry(twips(column), twips(2820), twips(columnWidth), twips(1140));
     lblInstr->setWordWrap(true);
     lblInstr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    btnReturn->setGeometry(Twips(column), Twips(4020), Twips(columnWidth), Twips(420));
-    btnPreview->setGeometry(Twips(column), Twips(4500), Twips(columnWidth), Twips(420));
-    btnHelp->setGeometry(Twips(column), Twips(4980), Twips(420), Twips(420));
+    btnReturn->setGeometry(twips(column), twips(4020), twips(columnWidth), twips(420));
+    btnPreview->setGeometry(twips(column), twips(4500), twips(columnWidth), twips(420));
+    btnHelp->setGeometry(twips(column), twips(4980), twips(420), twips(420));
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnContinue->setGeometry(Twips(column + 540), Twips(4980), Twips(columnWidth - 540),
-                             Twips(420));
+    btnContinue->setGeometry(twips(column + 540), twips(4980), twips(columnWidth - 540),
+                             twips(420));
     btnContinue->setFont(bold);
     btnContinue->setDefault(true);
 
-    picSelectWrapper->setGeometry(Twips(120), Twips(5280), Twips(ViewportWidth),
-                                  Twips(StripHeight));
-    picSelection->setGeometry(0, 0, Twips(SlotWidth * 12), Twips(StripHeight));
+    picSelectWrapper->setGeometry(twips(120), twips(5280), twips(ViewportWidth),
+                                  twips(StripHeight));
+    picSelection->setGeometry(0, 0, twips(SlotWidth * 12), twips(StripHeight));
     picSelection->installEventFilter(this);
-    Scrollbar->setGeometry(Twips(120), Twips(5280 + StripHeight), Twips(ViewportWidth), Twips(255));
+    scrollbar->setGeometry(twips(120), twips(5280 + StripHeight), twips(ViewportWidth), twips(255));
 
-    connect(btnAssoc, &QPushButton::clicked, this, &PictureStep::btnAssoc_Click);
-    connect(btnErase, &QPushButton::clicked, this, &PictureStep::btnErase_Click);
-    connect(btnReturn, &QPushButton::clicked, this, &PictureStep::btnReturn_Click);
-    connect(btnPreview, &QPushButton::clicked, this, &PictureStep::btnPreview_Click);
-    connect(btnContinue, &QPushButton::clicked, this, &PictureStep::btnContinue_Click);
-    connect(btnHelp, &QToolButton::clicked, this, [] { ShowHelp(HelpTopic::PictureAssociation); });
+    connect(btnAssoc, &QPushButton::clicked, this, &PictureStep::associateClicked);
+    connect(btnErase, &QPushButton::clicked, this, &PictureStep::eraseClicked);
+    connect(btnReturn, &QPushButton::clicked, this, &PictureStep::returnClicked);
+    connect(btnPreview, &QPushButton::clicked, this, &PictureStep::previewClicked);
+    connect(btnContinue, &QPushButton::clicked, this, &PictureStep::continueClicked);
+    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::PictureAssociation); });
     for (int i = 0; i < int(selScale.size()); ++i)
-        connect(selScale[i], &QRadioButton::clicked, this, [this, i] { selScale_Click(i); });
-    connect(selYear, &QComboBox::currentIndexChanged, this, &PictureStep::selYear_Click);
-    connect(Scrollbar, &QScrollBar::valueChanged, this,
+        connect(selScale[i], &QRadioButton::clicked, this, [this, i] { scaleClicked(i); });
+    connect(selYear, &QComboBox::currentIndexChanged, this, &PictureStep::yearClicked);
+    connect(scrollbar, &QScrollBar::valueChanged, this,
             [this](int value) { picSelection->move(-value, 0); });
-    connect(&SharedPictureChooser(), &PictureChooser::FileChosen, this, &PictureStep::btnAssoc_Callback);
-    CentreOnScreen(this);
+    connect(&sharedPictureChooser(), &PictureChooser::fileChosen, this,
+            &PictureStep::pictureChosen);
+    centreOnScreen(this);
 }
 
-void PictureStep::Prepare()
+void PictureStep::prepare()
 {
     preparing = true;
-    const int year = CurrentCalendar().Grid.Year;
+    const int year = currentCalendar().grid.year;
     selYear->setCurrentIndex(year >= FirstYear && year <= LastYear ? year - FirstYear : -1);
-    selectedMonth = 1;
-    thumbnail = FitPage(StripHeight);
-    exampleSize = FitPage(ExampleSide);
-    BuildThumbnails();
+    m_selectedMonth = 1;
+    thumbnail = fitPage(StripHeight);
+    m_exampleSize = fitPage(ExampleSide);
+    buildThumbnails();
     const int stripWidth = picSelection->width();
     const int viewportWidth = picSelectWrapper->width();
-    Scrollbar->setMaximum(std::max(0, stripWidth - viewportWidth));
-    Scrollbar->setSingleStep(int(std::lround(stripWidth / 12.0)));
-    Scrollbar->setPageStep(viewportWidth);
+    scrollbar->setMaximum(std::max(0, stripWidth - viewportWidth));
+    scrollbar->setSingleStep(int(std::lround(stripWidth / 12.0)));
+    scrollbar->setPageStep(viewportWidth);
     preparing = false;
 }
 
-void PictureStep::Open()
+void PictureStep::openStep()
 {
-    Prepare();
+    prepare();
     show();
 }
 
-void PictureStep::BuildThumbnails()
+void PictureStep::buildThumbnails()
 {
     BusyProgress busy;
-    busy.UpdateStatus(QString(), 0, 1);
-    strip = QImage(Twips(SlotWidth * 12), Twips(StripHeight), QImage::Format_RGB32);
-    strip.fill(ButtonFace());
+    busy.updateStatus(QString(), 0, 1);
+    strip = QImage(twips(SlotWidth * 12), twips(StripHeight), QImage::Format_RGB32);
+    strip.fill(buttonFace());
     picSelection->resize(strip.size());
-    ShowStrip();
+    showStrip();
     for (int month = 1; month <= 12; ++month) {
-        busy.UpdateStatus(QStringLiteral("Creating thumbnail %1 of 12...").arg(month), month, 12);
-        DrawThumbnail(month, false);
+        busy.updateStatus(QStringLiteral("Creating thumbnail %1 of 12...").arg(month), month, 12);
+        drawThumbnail(month, false);
         QCoreApplication::processEvents();
     }
 }
 
-void PictureStep::DrawPage(int month)
+void PictureStep::drawPage(int month)
 {
-    LayOutMonth(QDate(CurrentCalendar().Grid.Year, month, 1));
-    ImageTarget &page = Preview().Page();
-    page.Clear();
-    DrawMonthPicture(month, page);
-    DrawGrid(page, False, 0);
-    Preview().RefreshPage();
+    layOutMonth(QDate(currentCalendar().grid.year, month, 1));
+    ImageTarget &page = sharedPreview().page();
+    page.clear();
+    drawMonthPicture(month, page);
+    drawGrid(page, False, 0);
+    sharedPreview().refreshPage();
 }
 
-void PictureStep::DrawThumbnail(int month, bool ownBusyWindow)
+void PictureStep::drawThumbnail(int month, bool ownBusyWindow)
 {
     std::optional<BusyProgress> busy;
     if (ownBusyWindow) {
         busy.emplace();
-        busy->SetOneOff(QStringLiteral("Creating thumbnail..."));
+        busy->setOneOff(QStringLiteral("Creating thumbnail..."));
     }
-    DrawPage(month);
+    drawPage(month);
 
-    const QImage &page = Preview().PageImage();
-    const int c = Pixels(thumbnail.width());
-    const int d = Pixels(thumbnail.height());
-    const int p = Twips(StripHeight);
+    const QImage &page = sharedPreview().pageImage();
+    const int c = pixels(thumbnail.width());
+    const int d = pixels(thumbnail.height());
+    const int p = twips(StripHeight);
     const int x = (month - 1) * (p + 10) + (p - c) / 2;
     const int y = (p - d) / 2;
     {
         QPainter painter(&strip);
-        painter.fillRect(x - 4, y - 4, c + 8, d + 8, ButtonFace());
+        painter.fillRect(x - 4, y - 4, c + 8, d + 8, buttonFace());
     }
-    StretchCopy(strip, QRect(x, y, c, d), page);
+    stretchCopy(strip, QRect(x, y, c, d), page);
 
     QPainter painter(&strip);
     QFont numberFont(QStringLiteral("Times New Roman"), 56);
@@ -255,7 +256,7 @@ void PictureStep::DrawThumbnail(int month, bool ownBusyWindow)
     printAt(tx + 30, ty, BrightGreen);
     printAt(tx - 10, ty - 40, DarkGreen);
 
-    if (month == selectedMonth) {
+    if (month == m_selectedMonth) {
         painter.setPen(QPen(Magenta, 2));
         painter.setBrush(Qt::NoBrush);
         const double right = x + (c - 2) + 40 / TwipsPerPixel;
@@ -263,48 +264,48 @@ void PictureStep::DrawThumbnail(int month, bool ownBusyWindow)
         painter.drawRect(QRectF(QPointF(x, y), QPointF(right, bottom)));
     }
     painter.end();
-    ShowStrip();
-    if (month == selectedMonth) {
+    showStrip();
+    if (month == m_selectedMonth) {
         // The preview's page is this month's now.
-        DrawExampleQuick();
-        ShowMonthState();
+        drawExampleQuick();
+        showMonthState();
     }
 }
 
-void PictureStep::ShowMonthState()
+void PictureStep::showMonthState()
 {
-    lblWhen->setText(GridTitle());
-    const MonthPicture &entry = Entry(selectedMonth);
-    btnErase->setEnabled(entry.Month != -1);
-    selScale[entry.FitMode == True ? 1 : 0]->setChecked(true);
+    lblWhen->setText(gridTitle());
+    const MonthPicture &entry = monthEntry(m_selectedMonth);
+    btnErase->setEnabled(entry.month != -1);
+    selScale[entry.fitMode == True ? 1 : 0]->setChecked(true);
 }
 
-void PictureStep::DrawExampleQuick()
+void PictureStep::drawExampleQuick()
 {
-    const int e = Pixels(exampleSize.width());
-    const int f = Pixels(exampleSize.height());
+    const int e = pixels(m_exampleSize.width());
+    const int f = pixels(m_exampleSize.height());
     const QRect to((example.width() - e) / 2, (example.height() - f) / 2, e, f);
-    StretchCopy(example, to, Preview().PageImage());
-    ShowExample();
+    stretchCopy(example, to, sharedPreview().pageImage());
+    showExample();
 }
 
-void PictureStep::DrawExample()
+void PictureStep::drawExample()
 {
     const BusyCursor hourglass;
-    DrawPage(selectedMonth);
-    DrawExampleQuick();
-    SaveChange();
+    drawPage(m_selectedMonth);
+    drawExampleQuick();
+    saveChange();
 }
 
-void PictureStep::SelectMonth(int month)
+void PictureStep::selectMonth(int month)
 {
     BusyProgress busy;
-    busy.SetOneOff(QStringLiteral("Updating display..."));
-    const int old = selectedMonth;
-    selectedMonth = -1;
-    DrawThumbnail(old, false);
-    selectedMonth = month;
-    DrawThumbnail(month, false);
+    busy.setOneOff(QStringLiteral("Updating display..."));
+    const int old = m_selectedMonth;
+    m_selectedMonth = -1;
+    drawThumbnail(old, false);
+    m_selectedMonth = month;
+    drawThumbnail(month, false);
 }
 
 bool PictureStep::eventFilter(QObject *watched, QEvent *event)
@@ -314,93 +315,93 @@ bool PictureStep::eventFilter(QObject *watched, QEvent *event)
             lastPress = static_cast<QMouseEvent *>(event)->position().x() * TwipsPerPixel;
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             const double slot = picSelection->width() * TwipsPerPixel / 12;
-            SelectMonth(std::clamp(int(lastPress / slot) + 1, 1, 12));
+            selectMonth(std::clamp(int(lastPress / slot) + 1, 1, 12));
             return true;
         }
     }
     return WizardStep::eventFilter(watched, event);
 }
 
-void PictureStep::selYear_Click(int index)
+void PictureStep::yearClicked(int index)
 {
     if (preparing || index < 0)
         return;
-    Scrollbar->setValue(0);
-    selectedMonth = 1;
-    CurrentCalendar().Grid.Year = qint16(FirstYear + index);
-    SaveChange();
-    BuildThumbnails();
+    scrollbar->setValue(0);
+    m_selectedMonth = 1;
+    currentCalendar().grid.year = qint16(FirstYear + index);
+    saveChange();
+    buildThumbnails();
 }
 
-void PictureStep::selScale_Click(int index)
+void PictureStep::scaleClicked(int index)
 {
     if (preparing)
         return;
-    Entry(selectedMonth).FitMode = index == 1 ? True : False;
-    SaveChange();
-    DrawThumbnail(selectedMonth, true);
+    monthEntry(m_selectedMonth).fitMode = index == 1 ? True : False;
+    saveChange();
+    drawThumbnail(m_selectedMonth, true);
 }
 
-void PictureStep::btnErase_Click()
+void PictureStep::eraseClicked()
 {
-    if (!AskYesNo(QStringLiteral("Are you sure you wish to erase this picture from your "
+    if (!askYesNo(QStringLiteral("Are you sure you wish to erase this picture from your "
                                  "calendar?")))
         return;
-    ErasePicture(selectedMonth);
-    SaveChange();
-    DrawThumbnail(selectedMonth, true);
+    erasePicture(m_selectedMonth);
+    saveChange();
+    drawThumbnail(m_selectedMonth, true);
 }
 
-void PictureStep::btnAssoc_Click()
+void PictureStep::associateClicked()
 {
-    PictureChooser &chooser = SharedPictureChooser();
+    PictureChooser &chooser = sharedPictureChooser();
     chooser.show();
     chooser.raise();
     chooser.activateWindow();
 }
 
-void PictureStep::btnAssoc_Callback(const QString &FileName, const QString &FileTitle)
+void PictureStep::pictureChosen(const QString &fileName, const QString &FileTitle)
 {
     QString copyError;
-    if (!AssociatePicture(FileName, FileTitle, selectedMonth, &copyError)) {
+    if (!associatePicture(fileName, FileTitle, m_selectedMonth, &copyError)) {
         if (!copyError.isEmpty())
-            ShowWarning(copyError);
+            showWarning(copyError);
         return;
     }
-    SaveChange();
-    DrawThumbnail(selectedMonth, true);
+    saveChange();
+    drawThumbnail(m_selectedMonth, true);
 }
 
-void PictureStep::btnPreview_Click()
+void PictureStep::previewClicked()
 {
-    if (lblWhen->text() != GridTitle())
-        DrawExample();
-    PreviewWindow &preview = Preview();
+    if (lblWhen->text() != gridTitle())
+        drawExample();
+    PreviewWindow &preview = sharedPreview();
     preview.show();
     preview.raise();
     preview.activateWindow();
 }
 
-void PictureStep::btnReturn_Click()
+void PictureStep::returnClicked()
 {
-    CloseStep();
-    SaveWithStage(2);
-    if (!OpenWindow(WindowRole::Designer))
-        OpenWindow(WindowRole::Activity);
+    closeStep();
+    saveWithStage(2);
+    if (!openWindow(WindowRole::Designer))
+        openWindow(WindowRole::Activity);
 }
 
-void PictureStep::btnContinue_Click()
+void PictureStep::continueClicked()
 {
-    if (PreviewLoaded())
-        Preview().hide();
+    if (previewLoaded())
+        sharedPreview().hide();
     hide();
-    CloseStep();
-    SaveWithStage(4);
-    if (!OpenWindow(WindowRole::PrintStep))
-        OpenWindow(WindowRole::Activity);
+    closeStep();
+    saveWithStage(4);
+    if (!openWindow(WindowRole::PrintStep))
+        openWindow(WindowRole::Activity);
 }
 
-void PictureStep::btnCancel_Click()
+void PictureStep::cancelClicked()
 {
     close();
 }
@@ -410,20 +411,20 @@ void PictureStep::closeEvent(QCloseEvent *event)
     WizardStep::closeEvent(event);
     // The chooser answers only the step that showed it.
     if (event->isAccepted())
-        SharedPictureChooser().hide();
+        sharedPictureChooser().hide();
 }
 
-void PictureStep::SaveChange()
+void PictureStep::saveChange()
 {
-    SaveWithStage(3);
+    saveWithStage(3);
 }
 
-void PictureStep::ShowStrip()
+void PictureStep::showStrip()
 {
     picSelection->setPixmap(QPixmap::fromImage(strip));
 }
 
-void PictureStep::ShowExample()
+void PictureStep::showExample()
 {
     picExample->setPixmap(QPixmap::fromImage(example));
 }

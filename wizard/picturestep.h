@@ -27,49 +27,49 @@ public:
     explicit PictureStep(QWidget *parent = nullptr);
 
     // Sets the window up for the current calendar; the caller shows it afterwards.
-    void Prepare();
+    void prepare();
     // Prepares and shows.
-    void Open();
+    void openStep();
 
     // The selected month drawn at full size into the example; stores stage 3.
-    void DrawExample();
+    void drawExample();
     // The page the preview holds, shrunk into the example without drawing it again.
-    void DrawExampleQuick();
+    void drawExampleQuick();
 
     // The picture chooser's answer for the month selected at that moment.
-    void btnAssoc_Callback(const QString &FileName, const QString &FileTitle);
-    void btnAssoc_Click();
-    void btnErase_Click();
-    void btnReturn_Click();
-    void btnPreview_Click();
-    void btnContinue_Click();
+    void pictureChosen(const QString &fileName, const QString &FileTitle);
+    void associateClicked();
+    void eraseClicked();
+    void returnClicked();
+    void previewClicked();
+    void continueClicked();
     // Escape: the close box's abandon question.
-    void btnCancel_Click() override;
+    void cancelClicked() override;
 
-    int SelectedMonth() const { return selectedMonth; }
+    int selectedMonth() const { return m_selectedMonth; }
     // Thumbnail and example page sizes, twips.
-    QSize ThumbnailSize() const { return thumbnail; }
-    QSize ExampleSize() const { return exampleSize; }
+    QSize thumbnailSize() const { return thumbnail; }
+    QSize exampleSize() const { return m_exampleSize; }
     // The strip's and the example's persistent images.
-    const QImage &StripImage() const { return strip; }
-    const QImage &ExampleImage() const { return example; }
+    const QImage &stripImage() const { return strip; }
+    const QImage &exampleImage() const { return example; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void BuildThumbnails();
-    void DrawThumbnail(int month, bool ownBusyWindow);
-    void DrawPage(int month);
-    void ShowMonthState();
-    void SelectMonth(int month);
-    void selYear_Click(int index);
-    void selScale_Click(int index);
-    void ShowStrip();
-    void ShowExample();
+    void buildThumbnails();
+    void drawThumbnail(int month, bool ownBusyWindow);
+    void drawPage(int month);
+    void showMonthState();
+    void selectMonth(int month);
+    void yearClicked(int index);
+    void scaleClicked(int index);
+    void showStrip();
+    void showExample();
     // Stores stage 3 after a change made here and saves the definition.
-    static void SaveChange();
+    static void saveChange();
 
     QLabel *picExample;
     QLabel *lblWhen;
@@ -85,16 +85,16 @@ private:
     QPushButton *btnContinue;
     QWidget *picSelectWrapper;
     QLabel *picSelection;
-    QScrollBar *Scrollbar;
+    QScrollBar *scrollbar;
 
     QImage strip;
     QImage example;
-    QSize thumbnail;   // twips
-    QSize exampleSize; // twips
-    int selectedMonth = 1;
+    QSize thumbnail;     // twips
+    QSize m_exampleSize; // twips
+    int m_selectedMonth = 1;
     double lastPress = 0; // twips
     bool preparing = false;
 };
 
 // The picture chooser of the run, loaded hidden on first use.
-PictureChooser &SharedPictureChooser();
+PictureChooser &sharedPictureChooser();

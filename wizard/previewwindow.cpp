@@ -1,11 +1,11 @@
 #include "wizard/previewwindow.h"
 
-#include "platform/helptopics.h"
-#include "shell/navigation.h"
-#include "platform/support.h"
-#include "widgets/windowlayout.h"
 #include "engine/drawingtarget.h"
+#include "platform/helptopics.h"
+#include "platform/navigation.h"
+#include "platform/support.h"
 #include "store/caldef.h"
+#include "widgets/windowlayout.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -19,12 +19,12 @@ namespace {
 constexpr double PixelsPerMm = 96 / 25.4;
 constexpr double ScrollBarMm = 5;
 
-int Pixels(double mm)
+int pixels(double mm)
 {
     return qRound(mm * PixelsPerMm);
 }
 
-int MmToTwips(int mm)
+int mmToTwips(int mm)
 {
     return qRound(mm * 1440 / 25.4);
 }
@@ -51,7 +51,7 @@ private:
     const QImage &image;
 };
 
-QPointer<PreviewWindow> &LoadedPreview()
+QPointer<PreviewWindow> &loadedPreview()
 {
     static QPointer<PreviewWindow> window;
     return window;
@@ -60,16 +60,16 @@ QPointer<PreviewWindow> &LoadedPreview()
 
 PreviewWindow::PreviewWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , page(std::make_unique<ImageTarget>(CurrentPage().PageWidth, CurrentPage().PageHeight))
+    , m_page(std::make_unique<ImageTarget>(currentPage().pageWidth, currentPage().pageHeight))
     , picWrapper(new QWidget(this))
-    , picPreview(new PagePicture(page->Image(), picWrapper))
+    , picPreview(new PagePicture(m_page->image(), picWrapper))
     , picBuffer(new QLabel(picWrapper))
     , HScroll(new QScrollBar(Qt::Horizontal, this))
     , VScroll(new QScrollBar(Qt::Vertical, this))
-    , pageWidth(qRound(CurrentPage().PageWidth))
-    , pageHeight(qRound(CurrentPage().PageHeight))
-    , pageWidthTwips(MmToTwips(pageWidth))
-    , pageHeightTwips(MmToTwips(pageHeight))
+    , pageWidth(qRound(currentPage().pageWidth))
+    , pageHeight(qRound(currentPage().pageHeight))
+    , pageWidthTwips(mmToTwips(pageWidth))
+    , pageHeightTwips(mmToTwips(pageHeight))
 {
     setWindowTitle(QStringLiteral("Ombrel: Design preview"));
     picWrapper->setObjectName(QStringLiteral("picWrapper"));
@@ -82,41 +82,41 @@ PreviewWindow::PreviewWindow(QWidget *parent)
     picBuffer->hide();
     HScroll->setMaximum(0);
     VScroll->setMaximum(0);
-    connect(HScroll, &QScrollBar::valueChanged, this, &PreviewWindow::ApplyScroll);
-    connect(VScroll, &QScrollBar::valueChanged, this, &PreviewWindow::ApplyScroll);
-    resize(Twips(pageWidthTwips + 420), Twips(pageHeightTwips + 740));
-    LimitSize();
-    CentreOnScreen(this);
-    Form_DoRedraw();
+    connect(HScroll, &QScrollBar::valueChanged, this, &PreviewWindow::applyScroll);
+    connect(VScroll, &QScrollBar::valueChanged, this, &PreviewWindow::applyScroll);
+    resize(twips(pageWidthTwips + 420), twips(pageHeightTwips + 740));
+    limitSize();
+    centreOnScreen(this);
+    redraw();
 }
 
 PreviewWindow::~PreviewWindow() = default;
 
-const QImage &PreviewWindow::PageImage() const
+const QImage &PreviewWindow::pageImage() const
 {
-    return page->Image();
+    return m_page->image();
 }
 
-void PreviewWindow::RefreshPage()
+void PreviewWindow::refreshPage()
 {
     picPreview->update();
 }
 
-void PreviewWindow::SetBufferPicture(const QImage &picture)
+void PreviewWindow::setBufferPicture(const QImage &picture)
 {
     buffer = picture;
     picBuffer->setPixmap(QPixmap::fromImage(picture));
     picBuffer->adjustSize();
 }
 
-void PreviewWindow::ClearPictures()
+void PreviewWindow::clearPictures()
 {
-    page->Clear();
-    RefreshPage();
-    SetBufferPicture(QImage());
+    m_page->clear();
+    refreshPage();
+    setBufferPicture(QImage());
 }
 
-void PreviewWindow::Form_DoRedraw()
+void PreviewWindow::redraw()
 {
     if (resizing)
         return;
@@ -124,9 +124,9 @@ void PreviewWindow::Form_DoRedraw()
     const double height = this->height() / PixelsPerMm;
     const double viewWidth = width - ScrollBarMm;
     const double viewHeight = height - ScrollBarMm;
-    picWrapper->setGeometry(0, 0, Pixels(viewWidth), Pixels(viewHeight));
-    HScroll->setGeometry(0, Pixels(viewHeight), Pixels(viewWidth), Pixels(ScrollBarMm));
-    VScroll->setGeometry(Pixels(viewWidth), 0, Pixels(ScrollBarMm), Pixels(viewHeight));
+    picWrapper->setGeometry(0, 0, pixels(viewWidth), pixels(viewHeight));
+    HScroll->setGeometry(0, pixels(viewHeight), pixels(viewWidth), pixels(ScrollBarMm));
+    VScroll->setGeometry(pixels(viewWidth), 0, pixels(ScrollBarMm), pixels(viewHeight));
     VScroll->setEnabled(pageHeight > viewHeight);
     HScroll->setEnabled(pageWidth > viewWidth);
     // A disabled bar keeps its values, so the position comes back when it is needed again.
@@ -140,24 +140,24 @@ void PreviewWindow::Form_DoRedraw()
         HScroll->setSingleStep(qRound(width / 4));
         HScroll->setPageStep(qRound(width));
     }
-    ApplyScroll();
+    applyScroll();
 }
 
-void PreviewWindow::ApplyScroll()
+void PreviewWindow::applyScroll()
 {
     // A page that fits is not offset by a disabled bar's old value: it could not be scrolled
     // back into view.
     const int left = HScroll->isEnabled() ? HScroll->value() : 0;
     const int top = VScroll->isEnabled() ? VScroll->value() : 0;
-    picPreview->move(-Pixels(left), -Pixels(top));
+    picPreview->move(-pixels(left), -pixels(top));
 }
 
-void PreviewWindow::Show_Help(int Context)
+void PreviewWindow::showHelpTopic(int Context)
 {
-    ShowHelp(Context < 0 ? HelpTopic::Contents : Context);
+    showHelp(Context < 0 ? HelpTopic::Contents : Context);
 }
 
-void PreviewWindow::CloseWindow()
+void PreviewWindow::closeWindow()
 {
     closingByProgram = true;
     close();
@@ -168,7 +168,7 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == picPreview && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat())
-            emit KeyPassOn(key->key(), key->modifiers());
+            emit keyPassOn(key->key(), key->modifiers());
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -177,7 +177,7 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 void PreviewWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    ApplyScroll();
+    applyScroll();
     picPreview->setFocus();
 }
 
@@ -186,19 +186,19 @@ void PreviewWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (isMinimized() || resizing)
         return;
-    LimitSize();
-    Form_DoRedraw();
+    limitSize();
+    redraw();
 }
 
 // Keeps the window between 4000 x 3000 twips and the page plus room for the frame, caption and
 // scroll bars, so that maximising shows the whole page when it fits on the screen.
-void PreviewWindow::LimitSize()
+void PreviewWindow::limitSize()
 {
     resizing = true;
     const QSize frame = frameGeometry().size() - size();
-    QSize outer = frameGeometry().size().expandedTo(QSize(Twips(4000), Twips(3000)));
-    const int widest = Twips(pageWidthTwips + 420);
-    const int highest = Twips(pageHeightTwips + 740);
+    QSize outer = frameGeometry().size().expandedTo(QSize(twips(4000), twips(3000)));
+    const int widest = twips(pageWidthTwips + 420);
+    const int highest = twips(pageHeightTwips + 740);
     // A maximised window too large for the page goes back to normal; a side that was small
     // enough keeps its size.
     if ((outer.width() > widest || outer.height() > highest) && isMaximized())
@@ -224,28 +224,28 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-PreviewWindow &Preview()
+PreviewWindow &sharedPreview()
 {
-    QPointer<PreviewWindow> &window = LoadedPreview();
+    QPointer<PreviewWindow> &window = loadedPreview();
     if (!window) {
         window = new PreviewWindow;
-        InstallPreviewCloser(UnloadPreview);
+        installPreviewCloser(unloadPreview);
     }
     return *window;
 }
 
-bool PreviewLoaded()
+bool previewLoaded()
 {
-    return !LoadedPreview().isNull();
+    return !loadedPreview().isNull();
 }
 
-void UnloadPreview()
+void unloadPreview()
 {
-    PreviewWindow *window = LoadedPreview();
+    PreviewWindow *window = loadedPreview();
     if (!window)
         return;
-    LoadedPreview() = nullptr;
-    window->ClearPictures();
-    window->CloseWindow();
+    loadedPreview() = nullptr;
+    window->clearPictures();
+    window->closeWindow();
     window->deleteLater();
 }

@@ -19,37 +19,37 @@ class PreviewWindow : public QWidget
     Q_OBJECT
 
 public:
-    // Takes the current page size (CurrentPage()) for its picture.
+    // Takes the current page size (currentPage()) for its picture.
     explicit PreviewWindow(QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
     // The page picture to draw on; call RefreshPage afterwards to show what was drawn.
-    ImageTarget &Page() { return *page; }
-    const QImage &PageImage() const;
-    void RefreshPage();
+    ImageTarget &page() { return *m_page; }
+    const QImage &pageImage() const;
+    void refreshPage();
 
     // The picture file loaded last (picBuffer); null when none.
-    const QImage &BufferPicture() const { return buffer; }
-    void SetBufferPicture(const QImage &picture);
+    const QImage &bufferPicture() const { return buffer; }
+    void setBufferPicture(const QImage &picture);
 
     // Empties both pictures: the page white, the buffer null.
-    void ClearPictures();
+    void clearPictures();
 
     // Lays out the page's viewport and the scroll bars for the window's current inner size.
-    void Form_DoRedraw();
+    void redraw();
     // Opens help: a Context below 0 the contents, otherwise that topic.
-    void Show_Help(int Context);
+    void showHelpTopic(int Context);
     // Closes the window for good, without the close box's hiding.
-    void CloseWindow();
+    void closeWindow();
 
     // Size of the page picture, whole millimetres and twips, as taken on loading.
-    QSize PageSizeMm() const { return {pageWidth, pageHeight}; }
-    QSize PageSizeTwips() const { return {pageWidthTwips, pageHeightTwips}; }
+    QSize pageSizeMm() const { return {pageWidth, pageHeight}; }
+    QSize pageSizeTwips() const { return {pageWidthTwips, pageHeightTwips}; }
 
 signals:
     // A key released on the page picture, for the designer (arrow keys move or size the
     // selected object). Auto-repeated releases are not passed on: one step per key press.
-    void KeyPassOn(int keyCode, Qt::KeyboardModifiers shift);
+    void keyPassOn(int keyCode, Qt::KeyboardModifiers shift);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,10 +58,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void ApplyScroll();
-    void LimitSize();
+    void applyScroll();
+    void limitSize();
 
-    std::unique_ptr<ImageTarget> page;
+    std::unique_ptr<ImageTarget> m_page;
     QImage buffer;
     QWidget *picWrapper;
     QWidget *picPreview;
@@ -78,7 +78,7 @@ private:
 };
 
 // The preview window of the run, loaded hidden on first use.
-PreviewWindow &Preview();
-bool PreviewLoaded();
+PreviewWindow &sharedPreview();
+bool previewLoaded();
 // Clears the preview's pictures and closes it (a fresh start at home); nothing when not loaded.
-void UnloadPreview();
+void unloadPreview();

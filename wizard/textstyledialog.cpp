@@ -1,9 +1,9 @@
 #include "wizard/textstyledialog.h"
 
-#include "platform/helptopics.h"
-#include "widgets/windowlayout.h"
 #include "engine/drawingtarget.h"
+#include "platform/helptopics.h"
 #include "store/caldef.h"
+#include "widgets/windowlayout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,22 +27,22 @@ const QString Captions[] = {
 };
 
 // Of the nine positions the moon can only take the corners (0-based button indexes).
-bool MoonCanTake(int index)
+bool moonCanTake(int index)
 {
     return index == 0 || index == 2 || index == 6 || index == 8;
 }
 
-FontChoice ChoiceOf(const FontSpec &spec)
+FontChoice choiceOf(const FontSpec &spec)
 {
-    return FontChoice{spec.Name,
-                      spec.Size,
-                      spec.Bold != False,
-                      spec.Italic != False,
-                      spec.Strikethru != False,
-                      spec.Underline != False};
+    return FontChoice{spec.name,
+                      spec.size,
+                      spec.bold != False,
+                      spec.italic != False,
+                      spec.strikethru != False,
+                      spec.underline != False};
 }
 
-FontSpec SpecOf(const FontChoice &choice)
+FontSpec specOf(const FontChoice &choice)
 {
     auto flag = [](bool on) {
         return on ? True : False;
@@ -68,93 +68,93 @@ QFont QFontOf(const FontChoice &choice)
 }
 } // namespace
 
-TextStyle &GridTextStyle(DateGridObject &grid, int text)
+TextStyle &gridTextStyle(DateGridObject &grid, int text)
 {
     switch (text) {
     case DayNameText:
-        return grid.DayNames;
+        return grid.dayNames;
     case DayNumberText:
-        return grid.DayNumbers;
+        return grid.dayNumbers;
     case HolidayText:
-        return grid.Holidays;
+        return grid.holidays;
     case MoonText:
-        return grid.MoonPhases;
+        return grid.moonPhases;
     default:
-        return grid.YearTitle;
+        return grid.yearTitle;
     }
 }
 
 TextStyleDialog::TextStyleDialog(std::function<void()> redraw, QWidget *parent)
     : DesignerDialog(std::move(redraw), parent)
-    , frmFont(Named(new QGroupBox(QStringLiteral("Font"), this), QStringLiteral("frmFont")))
-    , lblFontName(Named(new QLabel(frmFont), QStringLiteral("lblFontName")))
-    , lblFontSize(Named(new QLabel(frmFont), QStringLiteral("lblFontSize")))
-    , btnChangeFont(Named(new QPushButton(QStringLiteral("Change font and colour..."), frmFont),
+    , frmFont(named(new QGroupBox(QStringLiteral("Font"), this), QStringLiteral("frmFont")))
+    , lblFontName(named(new QLabel(frmFont), QStringLiteral("lblFontName")))
+    , lblFontSize(named(new QLabel(frmFont), QStringLiteral("lblFontSize")))
+    , btnChangeFont(named(new QPushButton(QStringLiteral("Change font and colour..."), frmFont),
                           QStringLiteral("btnChangeFont")))
-    , frmPos(Named(new QGroupBox(QStringLiteral("Position"), this), QStringLiteral("frmPos")))
-    , frmBackCol(Named(new QGroupBox(QStringLiteral("Background colour"), this),
+    , frmPos(named(new QGroupBox(QStringLiteral("Position"), this), QStringLiteral("frmPos")))
+    , frmBackCol(named(new QGroupBox(QStringLiteral("Background colour"), this),
                        QStringLiteral("frmBackCol")))
-    , lblColour(Named(new QLabel(QStringLiteral("Colour test\r\nColour test"), frmBackCol),
+    , lblColour(named(new QLabel(QStringLiteral("Colour test\r\nColour test"), frmBackCol),
                       QStringLiteral("lblColour")))
-    , btnBGCol(Named(new QPushButton(QStringLiteral("Change..."), frmBackCol),
+    , btnBGCol(named(new QPushButton(QStringLiteral("Change..."), frmBackCol),
                      QStringLiteral("btnBGCol")))
-    , btnTransparent(Named(new QCheckBox(QStringLiteral("Transparent background"), frmBackCol),
+    , btnTransparent(named(new QCheckBox(QStringLiteral("Transparent background"), frmBackCol),
                            QStringLiteral("btnTransparent")))
-    , btnContinue(AddContinueButton())
-    , btnHelp(AddHelpButton(HelpTopic::TextStyle))
+    , btnContinue(addContinueButton())
+    , btnHelp(addHelpButton(HelpTopic::TextStyle))
 {
-    setFixedSize(Twips(5400), Twips(4320));
-    frmFont->setGeometry(Twips(120), Twips(60), Twips(5160), Twips(1860));
-    lblFontName->setGeometry(Twips(240), Twips(300), Twips(4680), Twips(780));
-    lblFontSize->setGeometry(Twips(240), Twips(1020), Twips(2160), Twips(780));
-    btnChangeFont->setGeometry(Twips(2520), Twips(1320), Twips(2400), Twips(420));
+    setFixedSize(twips(5400), twips(4320));
+    frmFont->setGeometry(twips(120), twips(60), twips(5160), twips(1860));
+    lblFontName->setGeometry(twips(240), twips(300), twips(4680), twips(780));
+    lblFontSize->setGeometry(twips(240), twips(1020), twips(2160), twips(780));
+    btnChangeFont->setGeometry(twips(2520), twips(1320), twips(2400), twips(420));
 
-    frmPos->setGeometry(Twips(120), Twips(2040), Twips(2160), Twips(1560));
+    frmPos->setGeometry(twips(120), twips(2040), twips(2160), twips(1560));
     auto *positions = new QButtonGroup(this);
     for (int i = 0; i < int(optPos.size()); ++i) {
-        optPos[i] = Named(new QRadioButton(frmPos), QStringLiteral("optPos%1").arg(i));
-        optPos[i]->setGeometry(Twips(360 + i % 3 * 600), Twips(360 + i / 3 * 360), Twips(300),
-                               Twips(300));
+        optPos[i] = named(new QRadioButton(frmPos), QStringLiteral("optPos%1").arg(i));
+        optPos[i]->setGeometry(twips(360 + i % 3 * 600), twips(360 + i / 3 * 360), twips(300),
+                               twips(300));
         positions->addButton(optPos[i], i);
     }
-    connect(positions, &QButtonGroup::idClicked, this, &TextStyleDialog::optPos_Click);
+    connect(positions, &QButtonGroup::idClicked, this, &TextStyleDialog::positionClicked);
 
-    frmBackCol->setGeometry(Twips(2400), Twips(2040), Twips(2880), Twips(1560));
-    lblColour->setGeometry(Twips(120), Twips(300), Twips(1320), Twips(720));
-    lblColour->setFont(ArialFont(12, true));
+    frmBackCol->setGeometry(twips(2400), twips(2040), twips(2880), twips(1560));
+    lblColour->setGeometry(twips(120), twips(300), twips(1320), twips(720));
+    lblColour->setFont(arialFont(12, true));
     lblColour->setAlignment(Qt::AlignCenter);
-    btnBGCol->setGeometry(Twips(1560), Twips(420), Twips(1200), Twips(420));
-    btnTransparent->setGeometry(Twips(120), Twips(1140), Twips(2640), Twips(300));
-    connect(btnBGCol, &QPushButton::clicked, this, &TextStyleDialog::btnBGCol_Click);
-    connect(btnTransparent, &QCheckBox::clicked, this, &TextStyleDialog::btnTransparent_Click);
-    connect(btnChangeFont, &QPushButton::clicked, this, &TextStyleDialog::btnChangeFont_Click);
+    btnBGCol->setGeometry(twips(1560), twips(420), twips(1200), twips(420));
+    btnTransparent->setGeometry(twips(120), twips(1140), twips(2640), twips(300));
+    connect(btnBGCol, &QPushButton::clicked, this, &TextStyleDialog::backgroundColourClicked);
+    connect(btnTransparent, &QCheckBox::clicked, this, &TextStyleDialog::transparentClicked);
+    connect(btnChangeFont, &QPushButton::clicked, this, &TextStyleDialog::changeFontClicked);
 
-    btnHelp->setGeometry(Twips(120), Twips(3780), Twips(420), Twips(420));
-    btnContinue->setGeometry(Twips(4020), Twips(3780), Twips(1260), Twips(420));
-    connect(btnContinue, &QPushButton::clicked, this, &TextStyleDialog::btnContinue_Click);
-    CentreOnScreen(this);
+    btnHelp->setGeometry(twips(120), twips(3780), twips(420), twips(420));
+    btnContinue->setGeometry(twips(4020), twips(3780), twips(1260), twips(420));
+    connect(btnContinue, &QPushButton::clicked, this, &TextStyleDialog::continueClicked);
+    centreOnScreen(this);
 }
 
-TextStyle &TextStyleDialog::Style() const
+TextStyle &TextStyleDialog::lineStyle() const
 {
-    return GridTextStyle(CurrentCalendar().Grid, textBeingEdited);
+    return gridTextStyle(currentCalendar().grid, textBeingEdited);
 }
 
-void TextStyleDialog::SetUpFor(int updateWhat)
+void TextStyleDialog::setUpFor(int updateWhat)
 {
     textBeingEdited = qBound(int(TitleText), updateWhat, int(MoonText));
-    const bool moon = EditingMoon();
+    const bool moon = editingMoon();
     const QList<QWidget *> fontAndColour{lblFontName, lblFontSize, btnChangeFont, frmFont,
                                          frmBackCol,  btnBGCol,    btnTransparent};
     for (QWidget *control : fontAndColour)
         control->setEnabled(!moon);
     for (int i = 0; i < int(optPos.size()); ++i)
-        optPos[i]->setEnabled(!moon || MoonCanTake(i));
+        optPos[i]->setEnabled(!moon || moonCanTake(i));
     lblColour->setVisible(!moon);
 
-    const TextStyle style = Style();
+    const TextStyle style = lineStyle();
     setWindowTitle(Captions[textBeingEdited - 1]);
-    int position = style.Position;
+    int position = style.position;
     if (moon) {
         QFont large = this->font();
         large.setPointSize(16);
@@ -167,83 +167,83 @@ void TextStyleDialog::SetUpFor(int updateWhat)
     }
     // A position out of range (a damaged file) would select no button: take the new text's.
     if (position < 1 || position > 9)
-        position = moon ? 1 : TextStyle{}.Position;
-    dialogFont = ChoiceOf(style.Font);
-    textColour = style.ForeColour;
-    backColour = style.BackColour;
+        position = moon ? 1 : TextStyle{}.position;
+    dialogFont = choiceOf(style.font);
+    textColour = style.foreColour;
+    backColour = style.backColour;
     optPos[position - 1]->setChecked(true);
-    optPos_Click(position - 1);
+    positionClicked(position - 1);
     if (!moon)
-        RefreshSample();
+        refreshSample();
 }
 
-void TextStyleDialog::RefreshSample()
+void TextStyleDialog::refreshSample()
 {
     const QFont shown = QFontOf(dialogFont);
-    const QColor text = DrawingTarget::ToColor(textColour);
+    const QColor text = DrawingTarget::toColor(textColour);
     lblFontName->setText(dialogFont.name);
     lblFontName->setFont(shown);
     lblFontSize->setText(QString::number(double(dialogFont.size), 'g', 7) + QStringLiteral("pt"));
     lblFontSize->setFont(shown);
     const bool transparent = backColour == Transparent;
     const QColor back
-        = transparent ? palette().color(QPalette::Window) : DrawingTarget::ToColor(backColour);
+        = transparent ? palette().color(QPalette::Window) : DrawingTarget::toColor(backColour);
     for (QLabel *label : {lblFontName, lblFontSize})
-        PaintLabel(label, text, palette().color(QPalette::Window));
-    PaintLabel(lblColour, text, back);
+        paintLabel(label, text, palette().color(QPalette::Window));
+    paintLabel(lblColour, text, back);
     lblColour->setVisible(!transparent);
     btnBGCol->setEnabled(!transparent);
     btnTransparent->setChecked(transparent);
 }
 
-void TextStyleDialog::optPos_Click(int index)
+void TextStyleDialog::positionClicked(int index)
 {
-    Style().Position = qint16(index + 1);
+    lineStyle().position = qint16(index + 1);
     Redraw();
 }
 
-void TextStyleDialog::btnTransparent_Click()
+void TextStyleDialog::transparentClicked()
 {
     backColour = btnTransparent->isChecked() ? Transparent : White;
-    if (!EditingMoon())
-        Style().BackColour = backColour;
-    RefreshSample();
+    if (!editingMoon())
+        lineStyle().backColour = backColour;
+    refreshSample();
     Redraw();
 }
 
-void TextStyleDialog::btnBGCol_Click()
+void TextStyleDialog::backgroundColourClicked()
 {
     const std::optional<qint32> chosen
-        = CurrentDialogs().ChooseColour(backColour == Transparent ? White : backColour);
+        = currentDialogs().chooseColour(backColour == Transparent ? White : backColour);
     if (!chosen)
         return;
     backColour = *chosen;
-    if (!EditingMoon())
-        Style().BackColour = backColour;
-    RefreshSample();
+    if (!editingMoon())
+        lineStyle().backColour = backColour;
+    refreshSample();
     Redraw();
 }
 
 // The system's font dialog has no colour choice of its own, so the colour dialog follows it;
 // cancelling that keeps the chosen font in the old colour.
-void TextStyleDialog::btnChangeFont_Click()
+void TextStyleDialog::changeFontClicked()
 {
-    std::optional<FontChoice> chosen = CurrentDialogs().ChooseFont(dialogFont);
+    std::optional<FontChoice> chosen = currentDialogs().chooseFont(dialogFont);
     if (!chosen)
         return;
     chosen->size = qBound(SmallestSize, chosen->size, LargestSize);
     dialogFont = *chosen;
-    textColour = CurrentDialogs().ChooseColour(textColour).value_or(textColour);
-    if (!EditingMoon()) {
-        TextStyle &style = Style();
-        style.ForeColour = textColour;
-        style.Font = SpecOf(dialogFont);
+    textColour = currentDialogs().chooseColour(textColour).value_or(textColour);
+    if (!editingMoon()) {
+        TextStyle &style = lineStyle();
+        style.foreColour = textColour;
+        style.font = specOf(dialogFont);
     }
-    RefreshSample();
+    refreshSample();
     Redraw();
 }
 
-void TextStyleDialog::btnContinue_Click()
+void TextStyleDialog::continueClicked()
 {
     close();
 }

@@ -14,7 +14,7 @@ struct TextStyle;
 // The texts of the date grid, numbered as the designer's style buttons pass them (button + 1).
 enum GridText { TitleText = 1, DayNameText, DayNumberText, HolidayText, MoonText };
 // The text style of the grid that text (1 to 5) names.
-TextStyle &GridTextStyle(DateGridObject &grid, int text);
+TextStyle &gridTextStyle(DateGridObject &grid, int text);
 
 // The text style dialog: font, text colour, background colour and position of one text of the
 // current calendar's date grid; for the moon phases only the position. Every change is stored
@@ -30,18 +30,18 @@ public:
 
     // Sets the dialog up for a text (GridText); again on the open dialog switches text. Stores
     // the text's position and redraws once.
-    void SetUpFor(int updateWhat);
+    void setUpFor(int updateWhat);
 
-    void optPos_Click(int index);
-    void btnTransparent_Click();
-    void btnBGCol_Click();
-    void btnChangeFont_Click();
-    void btnContinue_Click();
+    void positionClicked(int index);
+    void transparentClicked();
+    void backgroundColourClicked();
+    void changeFontClicked();
+    void continueClicked();
 
 private:
-    bool EditingMoon() const { return textBeingEdited == MoonText; }
-    TextStyle &Style() const;
-    void RefreshSample();
+    bool editingMoon() const { return textBeingEdited == MoonText; }
+    TextStyle &lineStyle() const;
+    void refreshSample();
 
     int textBeingEdited = TitleText;
     qint32 textColour = 0;

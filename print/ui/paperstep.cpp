@@ -1,15 +1,15 @@
 #include "print/ui/paperstep.h"
 
-#include "platform/helptopics.h"
-#include "platform/messages.h"
-#include "shell/navigation.h"
-#include "platform/support.h"
-#include "widgets/windowlayout.h"
 #include "engine/dategrid.h"
 #include "engine/pictureobject.h"
+#include "platform/helptopics.h"
+#include "platform/messages.h"
+#include "platform/navigation.h"
+#include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
 #include "store/caldef.h"
+#include "widgets/windowlayout.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -23,16 +23,16 @@
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
-QString SizeCaption(const QString &name, QSizeF page)
+QString sizeCaption(const QString &name, QSizeF page)
 {
     return name + QStringLiteral(" (") + QString::number(page.width()) + QStringLiteral("mm × ")
            + QString::number(page.height()) + QStringLiteral("mm)");
 }
 } // namespace
 
-QString OtherPaperMessage(qint16 printerPaperCode)
+QString otherPaperMessage(qint16 printerPaperCode)
 {
-    return QStringLiteral("Your printer is configured to use ") + PaperName(printerPaperCode)
+    return QStringLiteral("Your printer is configured to use ") + paperName(printerPaperCode)
            + QStringLiteral(" paper.") + CrLf + CrLf + AppInfo::Title + QStringLiteral(" is ")
            + QStringLiteral("designed to work with, and works best with, ")
            + QStringLiteral("A4 (297 × 210 mm) paper; or at a push A5 (210 ")
@@ -60,29 +60,29 @@ PaperStep::PaperStep(QWidget *parent)
     , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
     , btnContinue(new QPushButton(QStringLiteral("Continue"), this))
     , btnHelp(new QToolButton(this))
-    , example(Twips(2300), Twips(2300), QImage::Format_RGB32)
+    , example(twips(2300), twips(2300), QImage::Format_RGB32)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step two - Select a paper size"));
-    setFixedSize(Twips(6240), Twips(4260));
-    frmSize->setGeometry(Twips(120), Twips(120), Twips(3240), Twips(1020));
-    frmOrient->setGeometry(Twips(120), Twips(1260), Twips(3240), Twips(1020));
+    setFixedSize(twips(6240), twips(4260));
+    frmSize->setGeometry(twips(120), twips(120), twips(3240), twips(1020));
+    frmOrient->setGeometry(twips(120), twips(1260), twips(3240), twips(1020));
     for (int i = 0; i < 2; ++i) {
         optSize[i]->setObjectName(QStringLiteral("optSize%1").arg(i));
         optOrie[i]->setObjectName(QStringLiteral("optOrie%1").arg(i));
-        optSize[i]->setGeometry(Twips(240), Twips(300 + 300 * i), Twips(2880), Twips(285));
-        optOrie[i]->setGeometry(Twips(240), Twips(300 + 300 * i), Twips(2880), Twips(285));
-        connect(optSize[i], &QRadioButton::clicked, this, [this, i] { optSize_Click(i); });
-        connect(optOrie[i], &QRadioButton::clicked, this, [this, i] { optOrie_Click(i); });
+        optSize[i]->setGeometry(twips(240), twips(300 + 300 * i), twips(2880), twips(285));
+        optOrie[i]->setGeometry(twips(240), twips(300 + 300 * i), twips(2880), twips(285));
+        connect(optSize[i], &QRadioButton::clicked, this, [this, i] { sizeClicked(i); });
+        connect(optOrie[i], &QRadioButton::clicked, this, [this, i] { orientationClicked(i); });
     }
-    frmExa->setGeometry(Twips(3480), Twips(120), Twips(2640), Twips(2760));
-    picExa->setGeometry(Twips(170), Twips(340), Twips(2300), Twips(2300));
-    lblExa->setGeometry(Twips(120), Twips(2400), Twips(3240), Twips(1200));
+    frmExa->setGeometry(twips(3480), twips(120), twips(2640), twips(2760));
+    picExa->setGeometry(twips(170), twips(340), twips(2300), twips(2300));
+    lblExa->setGeometry(twips(120), twips(2400), twips(3240), twips(1200));
     lblExa->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblExa->setWordWrap(true);
-    btnHelp->setGeometry(Twips(120), Twips(3720), Twips(420), Twips(420));
+    btnHelp->setGeometry(twips(120), twips(3720), twips(420), twips(420));
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnCancel->setGeometry(Twips(3480), Twips(3720), Twips(1260), Twips(420));
-    btnContinue->setGeometry(Twips(4860), Twips(3720), Twips(1260), Twips(420));
+    btnCancel->setGeometry(twips(3480), twips(3720), twips(1260), twips(420));
+    btnContinue->setGeometry(twips(4860), twips(3720), twips(1260), twips(420));
     QFont bold = btnContinue->font();
     bold.setBold(true);
     btnContinue->setFont(bold);
@@ -90,59 +90,59 @@ PaperStep::PaperStep(QWidget *parent)
     btnContinue->setObjectName(QStringLiteral("btnContinue"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     picExa->setObjectName(QStringLiteral("picExa"));
-    connect(btnContinue, &QPushButton::clicked, this, &PaperStep::btnContinue_Click);
-    connect(btnCancel, &QPushButton::clicked, this, &PaperStep::btnCancel_Click);
-    connect(btnHelp, &QToolButton::clicked, this, [] { ShowHelp(HelpTopic::PaperSize); });
-    CentreOnScreen(this);
+    connect(btnContinue, &QPushButton::clicked, this, &PaperStep::continueClicked);
+    connect(btnCancel, &QPushButton::clicked, this, &PaperStep::cancelClicked);
+    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::PaperSize); });
+    centreOnScreen(this);
 }
 
-void PaperStep::Load()
+void PaperStep::load()
 {
     show();
-    const CalendarHeader &header = CurrentCalendar().Header;
-    PageSetup &page = CurrentPage();
-    page.PaperSizeCode = header.PaperSizeCode;
-    page.PageOrientation = header.Orientation;
-    const int size = page.PaperSizeCode == 9 ? 0 : 1;
-    const int orientation = page.PageOrientation == 1 ? 0 : 1;
+    const CalendarHeader &header = currentCalendar().header;
+    PageSetup &page = currentPage();
+    page.paperSizeCode = header.paperSizeCode;
+    page.pageOrientation = header.orientation;
+    const int size = page.paperSizeCode == 9 ? 0 : 1;
+    const int orientation = page.pageOrientation == 1 ? 0 : 1;
     optSize[size]->setChecked(true);
-    optSize_Click(size);
+    sizeClicked(size);
     optOrie[orientation]->setChecked(true);
-    optOrie_Click(orientation);
+    orientationClicked(orientation);
     repaint();
     QCoreApplication::processEvents();
-    const qint16 paper = CurrentPrinter().PaperSizeCode();
+    const qint16 paper = currentPrinter().paperSizeCode();
     if (paper != 9 && paper != 11)
-        ShowInformation(OtherPaperMessage(paper));
+        showInformation(otherPaperMessage(paper));
 }
 
-void PaperStep::optSize_Click(int index)
+void PaperStep::sizeClicked(int index)
 {
-    CurrentPage().PaperSizeCode = index == 0 ? 9 : 11;
-    UpdatePrintRotation();
-    DrawPaperExample();
+    currentPage().paperSizeCode = index == 0 ? 9 : 11;
+    updatePrintRotation();
+    drawPaperExample();
 }
 
-void PaperStep::optOrie_Click(int index)
+void PaperStep::orientationClicked(int index)
 {
     const qint16 orientation = index == 0 ? 1 : 2;
-    CurrentPage().PageOrientation = orientation;
-    optSize[0]->setText(SizeCaption(QStringLiteral("A4"), PageSizeFor(9, orientation)));
-    optSize[1]->setText(SizeCaption(QStringLiteral("A5"), PageSizeFor(11, orientation)));
-    UpdatePrintRotation();
-    DrawPaperExample();
+    currentPage().pageOrientation = orientation;
+    optSize[0]->setText(sizeCaption(QStringLiteral("A4"), pageSizeFor(9, orientation)));
+    optSize[1]->setText(sizeCaption(QStringLiteral("A5"), pageSizeFor(11, orientation)));
+    updatePrintRotation();
+    drawPaperExample();
 }
 
-void PaperStep::DrawPaperExample()
+void PaperStep::drawPaperExample()
 {
-    exampleColour = ::DrawPaperExample(example);
+    m_exampleColour = ::drawPaperExample(example);
     picExa->setPixmap(QPixmap::fromImage(example));
 }
 
-void PaperStep::btnContinue_Click()
+void PaperStep::continueClicked()
 {
-    if (exampleColour == ExampleTooBig) {
-        ShowMessage({AppInfo::Title,
+    if (m_exampleColour == ExampleTooBig) {
+        showMessage({AppInfo::Title,
                      QStringLiteral("Sorry, the options you have chosen are too large ")
                          + QStringLiteral("for the paper currently in your printer.") + CrLf + CrLf
                          + QStringLiteral("Please select a compatible ")
@@ -150,20 +150,20 @@ void PaperStep::btnContinue_Click()
                      MessageIcon::Warning});
         return;
     }
-    StorePageSetup();
-    CloseStep();
+    storePageSetup();
+    closeStep();
     // A fresh default layout for the chosen page replaces any earlier design.
-    SetDefaultGridArea();
-    SetGridDefaults();
-    SetDefaultPictureArea();
-    ClearMonthPictures();
-    SaveDefinition(QString());
-    if (!OpenWindow(WindowRole::Designer))
-        OpenWindow(WindowRole::Activity);
+    setDefaultGridArea();
+    setGridDefaults();
+    setDefaultPictureArea();
+    clearMonthPictures();
+    saveDefinition(QString());
+    if (!openWindow(WindowRole::Designer))
+        openWindow(WindowRole::Activity);
 }
 
-void PaperStep::btnCancel_Click()
+void PaperStep::cancelClicked()
 {
-    CloseStep();
-    OpenWindow(WindowRole::Naming);
+    closeStep();
+    openWindow(WindowRole::Naming);
 }

@@ -24,19 +24,19 @@ public:
 
     // Shows the window with the calendar's page selected, draws the example and tells the user
     // when the printer holds paper other than A4 or A5.
-    void Load();
+    void load();
 
     // The outline colour of the last example: blue when the page fits the paper, red when not.
-    qint32 ExampleColour() const { return exampleColour; }
-    const QImage &ExampleImage() const { return example; }
+    qint32 exampleColour() const { return m_exampleColour; }
+    const QImage &exampleImage() const { return example; }
 
-    void optSize_Click(int index);
-    void optOrie_Click(int index);
-    void btnContinue_Click();
-    void btnCancel_Click() override;
+    void sizeClicked(int index);
+    void orientationClicked(int index);
+    void continueClicked();
+    void cancelClicked() override;
 
 private:
-    void DrawPaperExample();
+    void drawPaperExample();
 
     QGroupBox *frmSize;
     std::array<QRadioButton *, 2> optSize;
@@ -50,8 +50,8 @@ private:
     QToolButton *btnHelp;
 
     QImage example;
-    qint32 exampleColour = 0;
+    qint32 m_exampleColour = 0;
 };
 
 // The opening box's text for a printer holding paper other than A4 or A5.
-QString OtherPaperMessage(qint16 printerPaperCode);
+QString otherPaperMessage(qint16 printerPaperCode);

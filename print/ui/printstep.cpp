@@ -1,18 +1,18 @@
 #include "print/ui/printstep.h"
 
+#include "engine/languages.h"
 #include "platform/clock.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "shell/navigation.h"
+#include "platform/navigation.h"
 #include "platform/support.h"
-#include "widgets/busyprogress.h"
-#include "widgets/windowlayout.h"
-#include "engine/languages.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
 #include "print/printpipeline.h"
 #include "store/caldef.h"
 #include "store/permissions.h"
+#include "widgets/busyprogress.h"
+#include "widgets/windowlayout.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,7 +44,7 @@ constexpr std::array<QualityOption, 5> QualityOptions{{
 }};
 
 // The window's background: a soft wash from white to pale blue.
-QPixmap BackgroundPicture(QSize size)
+QPixmap backgroundPicture(QSize size)
 {
     QPixmap picture(size);
     QPainter painter(&picture);
@@ -80,14 +80,14 @@ PrintStep::PrintStep(QWidget *parent)
     , btnReturn(new QPushButton(QStringLiteral("Back to designing"), this))
     , btnContinue(new QPushButton(QStringLiteral("Print calendar"), this))
     , btnHelp(new QToolButton(this))
-    , example(Twips(2300), Twips(2300), QImage::Format_RGB32)
+    , example(twips(2300), twips(2300), QImage::Format_RGB32)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step five - Print your calendar pages"));
-    setFixedSize(Twips(6015), Twips(5295));
-    setFont(ArialFont(8));
+    setFixedSize(twips(6015), twips(5295));
+    setFont(arialFont(8));
     lblPrintPic->setObjectName(QStringLiteral("lblPrintPic"));
     lblPrintPic->setGeometry(rect());
-    lblPrintPic->setPixmap(BackgroundPicture(size()));
+    lblPrintPic->setPixmap(backgroundPicture(size()));
     lblPrintPic->lower();
 
     for (int i = 0; i < 2; ++i) {
@@ -95,94 +95,94 @@ PrintStep::PrintStep(QWidget *parent)
         lblInfo[i]->setWordWrap(true);
         lblInfo[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    lblInfo[0]->setGeometry(Twips(120), Twips(120), Twips(3480), Twips(1320));
-    lblInfo[1]->setGeometry(Twips(3630), Twips(2760), Twips(2325), Twips(1260));
-    lblInfo[1]->setFont(ArialFont(7));
+    lblInfo[0]->setGeometry(twips(120), twips(120), twips(3480), twips(1320));
+    lblInfo[1]->setGeometry(twips(3630), twips(2760), twips(2325), twips(1260));
+    lblInfo[1]->setFont(arialFont(7));
 
-    frmExa->setGeometry(Twips(3630), Twips(60), Twips(2325), Twips(2640));
+    frmExa->setGeometry(twips(3630), twips(60), twips(2325), twips(2640));
     picExa->setObjectName(QStringLiteral("picExa"));
-    picExa->setGeometry(Twips(12), Twips(270), Twips(2300), Twips(2300));
+    picExa->setGeometry(twips(12), twips(270), twips(2300), twips(2300));
 
-    frmPrintWhich->setGeometry(Twips(120), Twips(1260), Twips(1500), Twips(3900));
+    frmPrintWhich->setGeometry(twips(120), twips(1260), twips(1500), twips(3900));
     lstMonth->setObjectName(QStringLiteral("lstMonth"));
-    lstMonth->setGeometry(Twips(90), Twips(270), Twips(1320), Twips(3300));
+    lstMonth->setGeometry(twips(90), twips(270), twips(1320), twips(3300));
 
-    frmQual->setGeometry(Twips(1680), Twips(1260), Twips(1920), Twips(3900));
+    frmQual->setGeometry(twips(1680), twips(1260), twips(1920), twips(3900));
     for (int i = 0; i < int(optQual.size()); ++i) {
         optQual[i] = new QRadioButton(QString::fromLatin1(QualityOptions[i].caption), frmQual);
         optQual[i]->setObjectName(QStringLiteral("optQual%1").arg(i));
-        optQual[i]->setGeometry(Twips(90), Twips(270 + 285 * i), Twips(1800), Twips(285));
+        optQual[i]->setGeometry(twips(90), twips(270 + 285 * i), twips(1800), twips(285));
     }
-    lblQual->setGeometry(Twips(90), Twips(1770), Twips(1770), Twips(1800));
+    lblQual->setGeometry(twips(90), twips(1770), twips(1770), twips(1800));
     lblQual->setWordWrap(true);
     lblQual->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Kept below the window's visible area: the pipeline's device-pixel text is not offered.
     chkUseGDI->setObjectName(QStringLiteral("chkUseGDI"));
-    chkUseGDI->setGeometry(Twips(120), Twips(5400), Twips(1800), Twips(285));
+    chkUseGDI->setGeometry(twips(120), twips(5400), twips(1800), twips(285));
     chkUseGDI->setAutoFillBackground(true);
     QPalette white = chkUseGDI->palette();
     white.setColor(QPalette::Window, Qt::white);
     chkUseGDI->setPalette(white);
 
-    btnHelp->setGeometry(Twips(3630), Twips(4560), Twips(480), Twips(480));
+    btnHelp->setGeometry(twips(3630), twips(4560), twips(480), twips(480));
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     btnReturn->setObjectName(QStringLiteral("btnReturn"));
-    btnReturn->setGeometry(Twips(4200), Twips(4080), Twips(1755), Twips(420));
+    btnReturn->setGeometry(twips(4200), twips(4080), twips(1755), twips(420));
     btnContinue->setObjectName(QStringLiteral("btnContinue"));
-    btnContinue->setGeometry(Twips(4200), Twips(4560), Twips(1755), Twips(600));
+    btnContinue->setGeometry(twips(4200), twips(4560), twips(1755), twips(600));
     QFont bold = btnContinue->font();
     bold.setBold(true);
     btnContinue->setFont(bold);
 
-    connect(btnContinue, &QPushButton::clicked, this, &PrintStep::btnContinue_Click);
-    connect(btnReturn, &QPushButton::clicked, this, &PrintStep::btnReturn_Click);
-    connect(btnHelp, &QToolButton::clicked, this, [] { ShowHelp(HelpTopic::PrintStep); });
-    CentreOnScreen(this);
+    connect(btnContinue, &QPushButton::clicked, this, &PrintStep::continueClicked);
+    connect(btnReturn, &QPushButton::clicked, this, &PrintStep::returnClicked);
+    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::PrintStep); });
+    centreOnScreen(this);
 }
 
-void PrintStep::Prepare()
+void PrintStep::prepare()
 {
     btnContinue->setText(QStringLiteral("Print") + QLatin1Char('\n') + QStringLiteral("calendar"));
     optQual[4]->setChecked(true);
     chkUseGDI->setChecked(false);
 
-    const DateGridObject &grid = CurrentCalendar().Grid;
+    const DateGridObject &grid = currentCalendar().grid;
     lstMonth->clear();
     for (qint16 month = 1; month <= 12; ++month) {
-        auto *line = new QListWidgetItem(MonthName(grid.Language, month), lstMonth);
+        auto *line = new QListWidgetItem(monthName(grid.language, month), lstMonth);
         line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         line->setCheckState(Qt::Checked);
     }
     lstMonth->setCurrentRow(-1);
 
-    const bool mayModify = CheckPermission(Operation::Modify, false);
+    const bool mayModify = checkPermission(Operation::Modify, false);
     btnReturn->setEnabled(mayModify);
     btnReturn->setVisible(mayModify);
 
-    DrawPaperExample();
+    drawPaperExample();
     lblInfo[0]->setText(
         QStringLiteral("Your calendar will be printed onto ")
         + QStringLiteral("the paper in your printer as shown in the example on the ")
-        + QStringLiteral("right. Choose which months in ") + QString::number(grid.Year)
+        + QStringLiteral("right. Choose which months in ") + QString::number(grid.year)
         + QStringLiteral(" you would like to print, and the print quality, and let ")
         + AppInfo::Title + QStringLiteral(" make you a calendar..."));
 }
 
-void PrintStep::Open()
+void PrintStep::openStep()
 {
-    Prepare();
+    prepare();
     show();
     btnContinue->setFocus();
 }
 
-void PrintStep::DrawPaperExample()
+void PrintStep::drawPaperExample()
 {
-    exampleColour = ::DrawPaperExample(example);
+    m_exampleColour = ::drawPaperExample(example);
     picExa->setPixmap(QPixmap::fromImage(example));
 }
 
-QList<int> PrintStep::TickedMonths() const
+QList<int> PrintStep::tickedMonths() const
 {
     QList<int> months;
     for (int line = 0; line < lstMonth->count(); ++line)
@@ -191,7 +191,7 @@ QList<int> PrintStep::TickedMonths() const
     return months;
 }
 
-qint16 PrintStep::QualityCode() const
+qint16 PrintStep::qualityCode() const
 {
     for (int i = 0; i < int(optQual.size()); ++i)
         if (optQual[i]->isChecked())
@@ -199,59 +199,59 @@ qint16 PrintStep::QualityCode() const
     return QualityDefault;
 }
 
-std::optional<int> PrintStep::ConfirmYear(int year)
+std::optional<int> PrintStep::confirmYear(int year)
 {
-    const QDate today = Now().date();
+    const QDate today = now().date();
     if (year >= today.year())
         return year;
-    if (AskYesNo(QStringLiteral("You are printing a calendar for months in the ")
+    if (askYesNo(QStringLiteral("You are printing a calendar for months in the ")
                  + QStringLiteral("past - in the year ") + QString::number(year)
                  + QStringLiteral(" - are you sure you wish to continue?")))
         return year;
     // From October on the calendar most wanted is next year's.
     const int suggested = today.year() + (today.month() >= 10 ? 1 : 0);
-    if (AskYesNo(QStringLiteral("Would you like to print a calendar for ")
+    if (askYesNo(QStringLiteral("Would you like to print a calendar for ")
                      + QStringLiteral("months in the year ") + QString::number(suggested)
                      + QStringLiteral("?"),
                  MessageReply::Yes))
         return suggested;
-    ShowInformation(QStringLiteral("You can change the year in which to print ")
+    showInformation(QStringLiteral("You can change the year in which to print ")
                     + QStringLiteral("from the picture association stage, just go ")
                     + QStringLiteral("back from the print dialogue."));
     return std::nullopt;
 }
 
-void PrintStep::btnContinue_Click()
+void PrintStep::continueClicked()
 {
-    const QList<int> months = TickedMonths();
+    const QList<int> months = tickedMonths();
     if (months.isEmpty()) {
-        ShowWarning(QStringLiteral("No months are selected to be printed!"));
+        showWarning(QStringLiteral("No months are selected to be printed!"));
         return;
     }
-    DateGridObject &grid = CurrentCalendar().Grid;
-    const std::optional<int> year = ConfirmYear(grid.Year);
+    DateGridObject &grid = currentCalendar().grid;
+    const std::optional<int> year = confirmYear(grid.year);
     if (!year)
         return;
-    grid.Year = qint16(*year);
-    ShowEmbeddedMessage(CurrentCalendar().Texts.PrintMessage);
+    grid.year = qint16(*year);
+    showEmbeddedMessage(currentCalendar().texts.printMessage);
 
     // The busy window goes when the job ends, however it ends; this window stays for another.
     BusyProgress busy;
-    busy.UpdateStatus(QStringLiteral("Beginning printout"), 0, 1);
-    PrintMonths(months, QualityCode(), chkUseGDI->isChecked() ? 1 : 0, &busy);
+    busy.updateStatus(QStringLiteral("Beginning printout"), 0, 1);
+    printMonths(months, qualityCode(), chkUseGDI->isChecked() ? 1 : 0, &busy);
 }
 
-void PrintStep::btnReturn_Click()
+void PrintStep::returnClicked()
 {
-    if (!CheckPermission(Operation::Modify, true)) {
-        ShowMessage({AppInfo::Title, QStringLiteral("This calendar cannot be modified."),
+    if (!checkPermission(Operation::Modify, true)) {
+        showMessage({AppInfo::Title, QStringLiteral("This calendar cannot be modified."),
                      MessageIcon::None});
         return;
     }
     closingByProgram = true;
     close();
-    if (!OpenWindow(WindowRole::Association))
-        OpenWindow(WindowRole::Activity);
+    if (!openWindow(WindowRole::Association))
+        openWindow(WindowRole::Activity);
 }
 
 void PrintStep::closeEvent(QCloseEvent *event)
@@ -259,6 +259,6 @@ void PrintStep::closeEvent(QCloseEvent *event)
     event->accept();
     if (closingByProgram)
         return;
-    ShowInformation(QStringLiteral("You may return here by re-opening the calendar."));
-    OpenWindow(WindowRole::Activity);
+    showInformation(QStringLiteral("You may return here by re-opening the calendar."));
+    openWindow(WindowRole::Activity);
 }

@@ -26,15 +26,15 @@ public:
 
     // Fills the window for the current calendar: every month ticked, the printer's default
     // quality, the example drawn, and the way back to the design only when it may be modified.
-    void Prepare();
+    void prepare();
     // Prepares, shows and puts the focus on the print button.
-    void Open();
+    void openStep();
 
     // The outline colour of the last example: blue when the page fits the paper, red when not.
-    qint32 ExampleColour() const { return exampleColour; }
+    qint32 exampleColour() const { return m_exampleColour; }
 
-    void btnContinue_Click();
-    void btnReturn_Click();
+    void continueClicked();
+    void returnClicked();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -42,11 +42,11 @@ protected:
     void reject() override {}
 
 private:
-    void DrawPaperExample();
+    void drawPaperExample();
     // The year to print in, after the past-year questions; none when the user declined.
-    std::optional<int> ConfirmYear(int year);
-    QList<int> TickedMonths() const;
-    qint16 QualityCode() const;
+    std::optional<int> confirmYear(int year);
+    QList<int> tickedMonths() const;
+    qint16 qualityCode() const;
 
     QLabel *lblPrintPic;
     std::array<QLabel *, 2> lblInfo;
@@ -63,6 +63,6 @@ private:
     QToolButton *btnHelp;
 
     QImage example;
-    qint32 exampleColour = 0;
+    qint32 m_exampleColour = 0;
     bool closingByProgram = false;
 };

@@ -14,13 +14,13 @@ class CalendarNameDialog : public QDialog
 
 public:
     // The character with code 7, "cancel", the character with code 7.
-    static const QString CancelMarker;
+    static const QString cancelMarker;
 
     explicit CalendarNameDialog(QWidget *parent = nullptr);
 
     // Shows the dialog modally with the caller's title, prompt, text and button caption, the
     // whole text selected; the text once it is hidden.
-    static QString Ask(const QString &title, const QString &prompt, const QString &text,
+    static QString ask(const QString &title, const QString &prompt, const QString &text,
                        const QString &button, QWidget *parent = nullptr);
 
 protected:

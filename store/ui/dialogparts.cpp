@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-QLineEdit *MakePasswordBox(const QString &name, QWidget *parent)
+QLineEdit *makePasswordBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -18,18 +18,18 @@ QLineEdit *MakePasswordBox(const QString &name, QWidget *parent)
     return box;
 }
 
-QPushButton *MakeButton(const QString &name, const QString &text, QWidget *parent)
+QPushButton *makeButton(const QString &name, const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     return button;
 }
 
-QToolButton *MakeHelpButton(int topic, QWidget *parent)
+QToolButton *makeHelpButton(int topic, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("btnHelp"));
     button->setIcon(parent->style()->standardIcon(QStyle::SP_DialogHelpButton));
-    QObject::connect(button, &QToolButton::clicked, button, [topic] { ShowHelp(topic); });
+    QObject::connect(button, &QToolButton::clicked, button, [topic] { showHelp(topic); });
     return button;
 }

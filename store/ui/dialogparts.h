@@ -10,8 +10,8 @@ class QWidget;
 // Controls that the store's dialogs share.
 
 // A password box: at most MaxPasswordLength characters, each shown as "x".
-QLineEdit *MakePasswordBox(const QString &name, QWidget *parent);
+QLineEdit *makePasswordBox(const QString &name, QWidget *parent);
 // A push button carrying its control name as object name.
-QPushButton *MakeButton(const QString &name, const QString &text, QWidget *parent);
+QPushButton *makeButton(const QString &name, const QString &text, QWidget *parent);
 // The help button, showing the topic.
-QToolButton *MakeHelpButton(int topic, QWidget *parent);
+QToolButton *makeHelpButton(int topic, QWidget *parent);

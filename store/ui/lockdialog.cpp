@@ -2,10 +2,10 @@
 
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "widgets/windowlayout.h"
 #include "store/calendarlock.h"
 #include "store/ui/dialogparts.h"
 #include "store/ui/passworddialog.h"
+#include "widgets/windowlayout.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,10 +17,10 @@
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
-QGroupBox *MakeFrame(const QString &title, int top, int height, QWidget *parent)
+QGroupBox *makeFrame(const QString &title, int top, int height, QWidget *parent)
 {
     auto *frame = new QGroupBox(title, parent);
-    frame->setGeometry(Twips(120), Twips(top), Twips(7200), Twips(height));
+    frame->setGeometry(twips(120), twips(top), twips(7200), twips(height));
     return frame;
 }
 } // namespace
@@ -30,9 +30,9 @@ LockDialog::LockDialog(const QString &typedPassword, QWidget *parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("LockDialog"));
-    setFixedSize(Twips(7440), Twips(6780));
+    setFixedSize(twips(7440), twips(6780));
 
-    auto *permissions = MakeFrame(
+    auto *permissions = makeFrame(
         QStringLiteral("Permissions (what the user CAN do with this calendar)"), 120, 2520, this);
     const std::array<QString, 4> options
         = {QStringLiteral("This calendar may be EDITED."),
@@ -43,20 +43,20 @@ LockDialog::LockDialog(const QString &typedPassword, QWidget *parent)
     for (size_t i = 0; i < options.size(); ++i) {
         chkOpt[i] = new QCheckBox(options[i], permissions);
         chkOpt[i]->setObjectName(QStringLiteral("chkOpt%1").arg(i));
-        chkOpt[i]->setGeometry(Twips(120), Twips(300 + 300 * int(i)), Twips(6960), Twips(285));
+        chkOpt[i]->setGeometry(twips(120), twips(300 + 300 * int(i)), twips(6960), twips(285));
     }
-    picNote = new QLabel(NoteText(), permissions);
+    picNote = new QLabel(noteText(), permissions);
     picNote->setObjectName(QStringLiteral("picNote"));
     picNote->setTextFormat(Qt::RichText);
-    picNote->setFont(ArialFont(8));
+    picNote->setFont(arialFont(8));
     picNote->setAutoFillBackground(true);
     QPalette note = picNote->palette();
     note.setColor(QPalette::Window, note.color(QPalette::Button));
     note.setColor(QPalette::WindowText, Qt::black);
     picNote->setPalette(note);
-    picNote->setGeometry(Twips(120), Twips(1560), Twips(6960), Twips(840));
+    picNote->setGeometry(twips(120), twips(1560), twips(6960), twips(840));
 
-    auto *texts = MakeFrame(
+    auto *texts = makeFrame(
         QStringLiteral("Texts which may appear prior to performing an operation (OPTIONAL)"), 2760,
         1380, this);
     const std::array<QString, 3> when
@@ -65,15 +65,15 @@ LockDialog::LockDialog(const QString &typedPassword, QWidget *parent)
     for (size_t i = 0; i < when.size(); ++i) {
         const int top = 300 + 340 * int(i);
         auto *label = new QLabel(when[i], texts);
-        label->setGeometry(Twips(120), Twips(top), Twips(1560), Twips(315));
+        label->setGeometry(twips(120), twips(top), twips(1560), twips(315));
         txtWhen[i] = new QLineEdit(texts);
         txtWhen[i]->setObjectName(QStringLiteral("txtWhen%1").arg(i));
-        txtWhen[i]->setGeometry(Twips(1680), Twips(top), Twips(5400), Twips(315));
+        txtWhen[i]->setGeometry(twips(1680), twips(top), twips(5400), twips(315));
     }
 
-    auto *password = MakeFrame(QStringLiteral("Password"), 4260, 1800, this);
-    txtPass = MakePasswordBox(QStringLiteral("txtPass"), password);
-    txtPass->setGeometry(Twips(120), Twips(300), Twips(1800), Twips(315));
+    auto *password = makeFrame(QStringLiteral("Password"), 4260, 1800, this);
+    txtPass = makePasswordBox(QStringLiteral("txtPass"), password);
+    txtPass->setGeometry(twips(120), twips(300), twips(1800), twips(315));
     auto *lblPassword = new QLabel(
         QStringLiteral("A password prevents your settings being altered against your desires. "
                        "Note that this calendar on YOUR computer will always have full "
@@ -83,25 +83,25 @@ LockDialog::LockDialog(const QString &typedPassword, QWidget *parent)
     lblPassword->setObjectName(QStringLiteral("lblPassword"));
     lblPassword->setWordWrap(true);
     lblPassword->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblPassword->setGeometry(Twips(2040), Twips(300), Twips(5040), Twips(1380));
+    lblPassword->setGeometry(twips(2040), twips(300), twips(5040), twips(1380));
 
-    auto *btnHelp = MakeHelpButton(HelpTopic::Lock, this);
-    btnHelp->setGeometry(Twips(120), Twips(6240), Twips(420), Twips(420));
-    auto *btnAccept = MakeButton(QStringLiteral("btnAccept"), QStringLiteral("Accept"), this);
-    btnAccept->setGeometry(Twips(4800), Twips(6240), Twips(1200), Twips(420));
+    auto *btnHelp = makeHelpButton(HelpTopic::Lock, this);
+    btnHelp->setGeometry(twips(120), twips(6240), twips(420), twips(420));
+    auto *btnAccept = makeButton(QStringLiteral("btnAccept"), QStringLiteral("Accept"), this);
+    btnAccept->setGeometry(twips(4800), twips(6240), twips(1200), twips(420));
     btnAccept->setDefault(true);
-    auto *btnCancel = MakeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
-    btnCancel->setGeometry(Twips(6120), Twips(6240), Twips(1200), Twips(420));
-    connect(btnAccept, &QPushButton::clicked, this, &LockDialog::btnAccept_Click);
+    auto *btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
+    btnCancel->setGeometry(twips(6120), twips(6240), twips(1200), twips(420));
+    connect(btnAccept, &QPushButton::clicked, this, &LockDialog::acceptClicked);
     connect(btnCancel, &QPushButton::clicked, this, &LockDialog::reject);
 
-    const LockSettings settings = CurrentLockSettings();
+    const LockSettings settings = currentLockSettings();
     for (size_t i = 0; i < chkOpt.size(); ++i)
-        chkOpt[i]->setChecked(settings.Options[i]);
+        chkOpt[i]->setChecked(settings.options[i]);
     for (size_t i = 0; i < txtWhen.size(); ++i)
-        txtWhen[i]->setText(settings.Messages[i]);
+        txtWhen[i]->setText(settings.messages[i]);
     txtPass->setText(typedPassword);
-    CentreOnScreen(this);
+    centreOnScreen(this);
 }
 
 LockDialog::~LockDialog()
@@ -109,7 +109,7 @@ LockDialog::~LockDialog()
     txtPass->clear();
 }
 
-QString LockDialog::NoteText()
+QString LockDialog::noteText()
 {
     return QStringLiteral("<b>NOTE</b> that Ombrel maintains a 'creator' identity in the calendar "
                           "files, and the creator is<br><b><i>always</i></b> granted full "
@@ -118,33 +118,33 @@ QString LockDialog::NoteText()
                           "composite files for distribution...");
 }
 
-void LockDialog::btnAccept_Click()
+void LockDialog::acceptClicked()
 {
     LockSettings settings;
     for (size_t i = 0; i < chkOpt.size(); ++i)
-        settings.Options[i] = chkOpt[i]->isChecked();
+        settings.options[i] = chkOpt[i]->isChecked();
     for (size_t i = 0; i < txtWhen.size(); ++i)
-        settings.Messages[i] = txtWhen[i]->text();
-    settings.Password = txtPass->text();
+        settings.messages[i] = txtWhen[i]->text();
+    settings.password = txtPass->text();
 
-    if (PermitsNothing(settings)
-        && !AskYesNo(QStringLiteral("You have specified that this calendar not be editable nor "
+    if (permitsNothing(settings)
+        && !askYesNo(QStringLiteral("You have specified that this calendar not be editable nor "
                                     "printable - so what exactly is the end user supposed to do "
                                     "with this calendar?")
                      + CRLF + CRLF + QStringLiteral("Do you wish to continue with these options?")))
         return;
-    const OldPasswordCheck check = OldPasswordNeeded(settings.Password);
+    const OldPasswordCheck check = oldPasswordNeeded(settings.password);
     if (check != OldPasswordCheck::None) {
         const QString change = check == OldPasswordCheck::ToChange ? QStringLiteral("change")
                                                                    : QStringLiteral("remove");
-        if (!PasswordDialog::ConfirmPassword(QStringLiteral("In order to ") + change
-                                             + QStringLiteral(" the password assigned to this "
-                                                              "calendar file, you must now "
-                                                              "enter the old password as "
-                                                              "confirmation..."),
-                                         nullptr, this))
+        if (!PasswordDialog::confirmPassword(QStringLiteral("In order to ") + change
+                                                 + QStringLiteral(" the password assigned to this "
+                                                                  "calendar file, you must now "
+                                                                  "enter the old password as "
+                                                                  "confirmation..."),
+                                             nullptr, this))
             return;
     }
-    LockCurrentCalendar(settings);
+    lockCurrentCalendar(settings);
     accept();
 }

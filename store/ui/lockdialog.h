@@ -21,10 +21,10 @@ public:
 
     // Asks what Accept must ask, stores the settings, saves and closes; stays open when the
     // user declines or gives a wrong old password.
-    void btnAccept_Click();
+    void acceptClicked();
 
     // The text of the note area.
-    static QString NoteText();
+    static QString noteText();
 
 private:
     std::array<QCheckBox *, 4> chkOpt;

@@ -3,20 +3,20 @@
 #include "platform/dialogs.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "shell/navigation.h"
+#include "platform/navigation.h"
 #include "platform/support.h"
-#include "widgets/busyprogress.h"
-#include "widgets/windowlayout.h"
 #include "store/caldef.h"
 #include "store/calendarfolders.h"
 #include "store/catalogue.h"
 #include "store/compositefile.h"
 #include "store/password.h"
 #include "store/permissions.h"
-#include "store/ui/dialogparts.h"
 #include "store/ui/calendarnamedialog.h"
-#include "store/ui/passworddialog.h"
+#include "store/ui/dialogparts.h"
 #include "store/ui/lockdialog.h"
+#include "store/ui/passworddialog.h"
+#include "widgets/busyprogress.h"
+#include "widgets/windowlayout.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -34,23 +34,23 @@ const QString CopyCaption = QStringLiteral("&COPY this calendar");
 const QString DeleteCaption = QStringLiteral("&DELETE this calendar");
 const QString CompositeCaption = QStringLiteral("Create \"composite &file\" from this calendar...");
 
-const QString &DisplayName()
+const QString &displayName()
 {
-    return CurrentCalendar().Header.DisplayName;
+    return currentCalendar().header.displayName;
 }
 
-QString Quoted(const QString &text)
+QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-void ReferenceLost()
+void referenceLost()
 {
-    ShowWarning(QStringLiteral("Unable to update calendar reference; you should close and "
+    showWarning(QStringLiteral("Unable to update calendar reference; you should close and "
                                "re-open the management window."));
 }
 
-QString FailureText(const QString &doing, const QString &error, const QString &done)
+QString failureText(const QString &doing, const QString &error, const QString &done)
 {
     return QStringLiteral("Unexpected error while ") + doing + QStringLiteral(" the calendar file:")
            + CRLF + QLatin1Char('\t') + error + CRLF + CRLF
@@ -58,7 +58,7 @@ QString FailureText(const QString &doing, const QString &error, const QString &d
            + QLatin1Char('.');
 }
 
-QLabel *MakeText(const QString &name, const QString &text, QWidget *parent)
+QLabel *makeText(const QString &name, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -75,45 +75,45 @@ ManageWindow::ManageWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("ManageWindow"));
     setWindowTitle(QStringLiteral("Ombrel: Manage calendar"));
-    setFixedSize(Twips(7440), Twips(7200));
+    setFixedSize(twips(7440), twips(7200));
 
-    lblWhich = MakeText(QStringLiteral("lblWhich"),
+    lblWhich = makeText(QStringLiteral("lblWhich"),
                         WhichPrefix + QStringLiteral(" \n        <undefined>"), this);
     QFont bold = lblWhich->font();
     bold.setBold(true);
     lblWhich->setFont(bold);
-    lblWhich->setGeometry(Twips(120), Twips(120), Twips(7200), Twips(600));
+    lblWhich->setGeometry(twips(120), twips(120), twips(7200), twips(600));
 
     frmDoLock
-        = Named(new QGroupBox(QStringLiteral("Lock calendar"), this), QStringLiteral("frmDoLock"));
-    frmDoLock->setGeometry(Twips(120), Twips(840), Twips(7200), Twips(1440));
-    btnLock = MakeButton(QStringLiteral("btnLock"), LockCaption, frmDoLock);
-    btnLock->setGeometry(Twips(120), Twips(300), Twips(2280), Twips(420));
-    lblLock = MakeText(
+        = named(new QGroupBox(QStringLiteral("Lock calendar"), this), QStringLiteral("frmDoLock"));
+    frmDoLock->setGeometry(twips(120), twips(840), twips(7200), twips(1440));
+    btnLock = makeButton(QStringLiteral("btnLock"), LockCaption, frmDoLock);
+    btnLock->setGeometry(twips(120), twips(300), twips(2280), twips(420));
+    lblLock = makeText(
         QStringLiteral("lblLock"),
         QStringLiteral("Locking your calendar will prevent it from being modified. When you load "
                        "it, you will be taken directly to the Print options. This may be a useful "
                        "option once you have designed your calendar just the way you want it, or "
                        "if you would like to distribute your calendar on-line."),
         frmDoLock);
-    lblLock->setGeometry(Twips(2520), Twips(240), Twips(4560), Twips(1140));
+    lblLock->setGeometry(twips(2520), twips(240), twips(4560), twips(1140));
 
-    frmCalOpt = Named(new QGroupBox(QStringLiteral("Calendar file operations"), this),
+    frmCalOpt = named(new QGroupBox(QStringLiteral("Calendar file operations"), this),
                       QStringLiteral("frmCalOpt"));
-    frmCalOpt->setGeometry(Twips(120), Twips(2400), Twips(7200), Twips(1620));
-    btnRename = MakeButton(QStringLiteral("btnRename"), RenameCaption, frmCalOpt);
-    btnCopy = MakeButton(QStringLiteral("btnCopy"), CopyCaption, frmCalOpt);
-    btnDelete = MakeButton(QStringLiteral("btnDelete"), DeleteCaption, frmCalOpt);
+    frmCalOpt->setGeometry(twips(120), twips(2400), twips(7200), twips(1620));
+    btnRename = makeButton(QStringLiteral("btnRename"), RenameCaption, frmCalOpt);
+    btnCopy = makeButton(QStringLiteral("btnCopy"), CopyCaption, frmCalOpt);
+    btnDelete = makeButton(QStringLiteral("btnDelete"), DeleteCaption, frmCalOpt);
     int top = 300;
     for (QPushButton *button : {btnRename, btnCopy, btnDelete}) {
-        button->setGeometry(Twips(120), Twips(top), Twips(6960), Twips(400));
+        button->setGeometry(twips(120), twips(top), twips(6960), twips(400));
         top += 420;
     }
 
-    frmComposite = Named(new QGroupBox(QStringLiteral("Composite files"), this),
+    frmComposite = named(new QGroupBox(QStringLiteral("Composite files"), this),
                          QStringLiteral("frmComposite"));
-    frmComposite->setGeometry(Twips(120), Twips(4140), Twips(7200), Twips(2400));
-    lblComp1 = MakeText(
+    frmComposite->setGeometry(twips(120), twips(4140), twips(7200), twips(2400));
+    lblComp1 = makeText(
         QStringLiteral("lblComp1"),
         QStringLiteral("Normally, Ombrel stores the images and calendar settings separately, in "
                        "order to make it more flexible for you, however this is not ideal for "
@@ -121,42 +121,42 @@ ManageWindow::ManageWindow(QWidget *parent)
                        "which contains all of the components necessary to recreate your calendar "
                        "design."),
         frmComposite);
-    lblComp1->setGeometry(Twips(120), Twips(240), Twips(6960), Twips(960));
-    btnCreateComp = MakeButton(QStringLiteral("btnCreateComp"), CompositeCaption, frmComposite);
-    btnCreateComp->setGeometry(Twips(120), Twips(1260), Twips(6960), Twips(420));
-    lblUserDir = MakeText(QStringLiteral("lblUserDir"), ResourceFolder(), frmComposite);
-    lblUserDir->setFont(ArialFont(7, true));
-    lblUserDir->setGeometry(Twips(120), Twips(1800), Twips(6960), Twips(480));
+    lblComp1->setGeometry(twips(120), twips(240), twips(6960), twips(960));
+    btnCreateComp = makeButton(QStringLiteral("btnCreateComp"), CompositeCaption, frmComposite);
+    btnCreateComp->setGeometry(twips(120), twips(1260), twips(6960), twips(420));
+    lblUserDir = makeText(QStringLiteral("lblUserDir"), resourceFolder(), frmComposite);
+    lblUserDir->setFont(arialFont(7, true));
+    lblUserDir->setGeometry(twips(120), twips(1800), twips(6960), twips(480));
 
-    auto *btnHelp = MakeHelpButton(HelpTopic::Management, this);
-    btnHelp->setGeometry(Twips(120), Twips(6660), Twips(420), Twips(420));
-    btnCancel = MakeButton(QStringLiteral("btnCancel"), QStringLiteral("Done"), this);
-    btnCancel->setGeometry(Twips(6120), Twips(6660), Twips(1200), Twips(420));
+    auto *btnHelp = makeHelpButton(HelpTopic::Management, this);
+    btnHelp->setGeometry(twips(120), twips(6660), twips(420), twips(420));
+    btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Done"), this);
+    btnCancel->setGeometry(twips(6120), twips(6660), twips(1200), twips(420));
     btnCancel->setDefault(true);
 
-    connect(btnLock, &QPushButton::clicked, this, &ManageWindow::btnLock_Click);
-    connect(btnRename, &QPushButton::clicked, this, &ManageWindow::btnRename_Click);
-    connect(btnCopy, &QPushButton::clicked, this, &ManageWindow::btnCopy_Click);
-    connect(btnDelete, &QPushButton::clicked, this, &ManageWindow::btnDelete_Click);
-    connect(btnCreateComp, &QPushButton::clicked, this, &ManageWindow::btnCreateComp_Click);
-    connect(btnCancel, &QPushButton::clicked, this, &ManageWindow::btnCancel_Click);
-    CentreOnScreen(this);
+    connect(btnLock, &QPushButton::clicked, this, &ManageWindow::lockClicked);
+    connect(btnRename, &QPushButton::clicked, this, &ManageWindow::renameClicked);
+    connect(btnCopy, &QPushButton::clicked, this, &ManageWindow::copyClicked);
+    connect(btnDelete, &QPushButton::clicked, this, &ManageWindow::deleteClicked);
+    connect(btnCreateComp, &QPushButton::clicked, this, &ManageWindow::createCompositeClicked);
+    connect(btnCancel, &QPushButton::clicked, this, &ManageWindow::cancelClicked);
+    centreOnScreen(this);
 }
 
-void ManageWindow::OpenChosenCalendar()
+void ManageWindow::openChosenCalendar()
 {
-    Open(ChosenCalendarName);
+    openCalendar(chosenCalendarName);
 }
 
-bool ManageWindow::Open(const QString &name)
+bool ManageWindow::openCalendar(const QString &name)
 {
-    ManagingCalendar = True;
+    managingCalendar = True;
     if (name.isEmpty()) {
-        PrepareWithoutCalendar();
-    } else if (OpenCatalogued(name, true)) {
-        PrepareForCalendar();
+        prepareWithoutCalendar();
+    } else if (openCatalogued(name, true)) {
+        prepareForCalendar();
     } else {
-        CloseWindow();
+        closeWindow();
         return false;
     }
     show();
@@ -164,9 +164,9 @@ bool ManageWindow::Open(const QString &name)
     return true;
 }
 
-void ManageWindow::PrepareForCalendar()
+void ManageWindow::prepareForCalendar()
 {
-    lblWhich->setText(WhichPrefix + QStringLiteral("\n        ") + Quoted(DisplayName())
+    lblWhich->setText(WhichPrefix + QStringLiteral("\n        ") + quoted(displayName())
                       + QLatin1Char('.'));
     btnLock->setText(LockCaption);
     btnRename->setText(RenameCaption);
@@ -175,11 +175,11 @@ void ManageWindow::PrepareForCalendar()
     btnCreateComp->setText(CompositeCaption);
     for (QPushButton *button : {btnLock, btnRename, btnCopy, btnDelete, btnCreateComp})
         button->setEnabled(true);
-    if (!CheckPermission(Operation::Modify, false)) {
+    if (!checkPermission(Operation::Modify, false)) {
         btnRename->setEnabled(false);
         btnRename->setText(QStringLiteral("Modifying this calendar has been disallowed."));
     }
-    if (!CheckPermission(Operation::Export, false)) {
+    if (!checkPermission(Operation::Export, false)) {
         btnCopy->setEnabled(false);
         btnCopy->setText(QStringLiteral("Copying this calendar has been disallowed."));
         btnCreateComp->setEnabled(false);
@@ -187,18 +187,18 @@ void ManageWindow::PrepareForCalendar()
     }
 }
 
-void ManageWindow::PrepareWithoutCalendar()
+void ManageWindow::prepareWithoutCalendar()
 {
     lblWhich->setText(QStringLiteral("There is NO currently selected calendar."));
     for (QPushButton *button : {btnLock, btnRename, btnCopy, btnDelete, btnCreateComp})
         button->setEnabled(false);
 }
 
-void ManageWindow::btnLock_Click()
+void ManageWindow::lockClicked()
 {
     QString typed;
-    if (HasPassword(CurrentCalendar().Texts)
-        && !PasswordDialog::ConfirmPassword(
+    if (hasPassword(currentCalendar().texts)
+        && !PasswordDialog::confirmPassword(
             QStringLiteral("This calendar file has specific options set which are protected by "
                            "a password. Please enter this password..."),
             &typed, this))
@@ -207,24 +207,24 @@ void ManageWindow::btnLock_Click()
     {
         LockDialog lock(typed);
         typed.clear();
-        lock.setWindowTitle(QStringLiteral("Lock calendar ") + Quoted(DisplayName()));
+        lock.setWindowTitle(QStringLiteral("Lock calendar ") + quoted(displayName()));
         lock.exec();
     }
     show();
 }
 
-QString ManageWindow::AskNewName(const QString &title, const QString &verb, const QString &button)
+QString ManageWindow::askNewName(const QString &title, const QString &verb, const QString &button)
 {
-    const QString name
-        = CalendarNameDialog::Ask(title,
-                       verb + QLatin1Char(' ') + Quoted(DisplayName()) + QStringLiteral(" as:"),
-                       DisplayName(), button, this)
-              .trimmed();
+    const QString name = CalendarNameDialog::ask(title,
+                                                 verb + QLatin1Char(' ') + quoted(displayName())
+                                                     + QStringLiteral(" as:"),
+                                                 displayName(), button, this)
+                             .trimmed();
     // An empty name would leave a calendar that nobody can pick from the list.
-    if (name == CalendarNameDialog::CancelMarker || name == DisplayName() || name.isEmpty())
+    if (name == CalendarNameDialog::cancelMarker || name == displayName() || name.isEmpty())
         return {};
-    if (IsNameCatalogued(name)) {
-        ShowWarning(QStringLiteral("Sorry, another calendar already exists with this name, "
+    if (isNameCatalogued(name)) {
+        showWarning(QStringLiteral("Sorry, another calendar already exists with this name, "
                                    "unable to perform ")
                     + verb.toLower() + QLatin1Char('.'));
         return {};
@@ -232,115 +232,115 @@ QString ManageWindow::AskNewName(const QString &title, const QString &verb, cons
     return name;
 }
 
-void ManageWindow::btnRename_Click()
+void ManageWindow::renameClicked()
 {
-    if (!CheckPermission(Operation::Modify, true)) {
-        ShowInformation(QStringLiteral("This calendar cannot be modified."));
+    if (!checkPermission(Operation::Modify, true)) {
+        showInformation(QStringLiteral("This calendar cannot be modified."));
         return;
     }
-    const QString name = AskNewName(QStringLiteral("Rename calendar"), QStringLiteral("Rename"),
+    const QString name = askNewName(QStringLiteral("Rename calendar"), QStringLiteral("Rename"),
                                     QStringLiteral("Rename"));
-    if (name.isEmpty() || !RenameCurrentCalendar(name))
+    if (name.isEmpty() || !renameCurrentCalendar(name))
         return;
-    if (!ReopenFolderCalendar(CurrentCalendar().Header.FolderName)) {
-        ReferenceLost();
+    if (!reopenFolderCalendar(currentCalendar().header.folderName)) {
+        referenceLost();
         return;
     }
-    PrepareForCalendar();
-    ShowInformation(QStringLiteral("Your calendar has been renamed."));
+    prepareForCalendar();
+    showInformation(QStringLiteral("Your calendar has been renamed."));
 }
 
-void ManageWindow::btnCopy_Click()
+void ManageWindow::copyClicked()
 {
-    ShowEmbeddedMessage(CurrentCalendar().Texts.ExportMessage);
-    if (!CheckPermission(Operation::Export, true)) {
-        ShowInformation(QStringLiteral("This calendar cannot be exported; copying is considered "
+    showEmbeddedMessage(currentCalendar().texts.exportMessage);
+    if (!checkPermission(Operation::Export, true)) {
+        showInformation(QStringLiteral("This calendar cannot be exported; copying is considered "
                                        "to be an export operation."));
         return;
     }
-    const QString name = AskNewName(QStringLiteral("Copy calendar"), QStringLiteral("Copy"),
+    const QString name = askNewName(QStringLiteral("Copy calendar"), QStringLiteral("Copy"),
                                     QStringLiteral("Copy"));
     if (name.isEmpty())
         return;
     QString error;
-    if (!CopyCurrentCalendar(name, error)) {
+    if (!copyCurrentCalendar(name, error)) {
         if (!error.isEmpty())
-            ShowWarning(FailureText(QStringLiteral("copying"), error, QStringLiteral("copied")));
+            showWarning(failureText(QStringLiteral("copying"), error, QStringLiteral("copied")));
         return;
     }
-    if (!ReopenFolderCalendar(CurrentCalendar().Header.FolderName)) {
-        ReferenceLost();
+    if (!reopenFolderCalendar(currentCalendar().header.folderName)) {
+        referenceLost();
         return;
     }
-    PrepareForCalendar();
-    ShowInformation(QStringLiteral("Your calendar has been copied, as ") + Quoted(DisplayName())
+    prepareForCalendar();
+    showInformation(QStringLiteral("Your calendar has been copied, as ") + quoted(displayName())
                     + QLatin1Char('.'));
 }
 
-void ManageWindow::btnDelete_Click()
+void ManageWindow::deleteClicked()
 {
-    if (!AskYesNo(QStringLiteral("You wish to delete the calendar:") + CRLF + QLatin1Char('\t')
-                  + DisplayName() + CRLF + CRLF
+    if (!askYesNo(QStringLiteral("You wish to delete the calendar:") + CRLF + QLatin1Char('\t')
+                  + displayName() + CRLF + CRLF
                   + QStringLiteral("This operation CANNOT be undone; are you really sure that you "
                                    "want to delete this calendar?")))
         return;
     QString error;
-    if (!DeleteCalendarFolder(CurrentCalendar().Header.FolderName, error)) {
-        ShowWarning(FailureText(QStringLiteral("deleting"), error, QStringLiteral("deleted")));
+    if (!deleteCalendarFolder(currentCalendar().header.folderName, error)) {
+        showWarning(failureText(QStringLiteral("deleting"), error, QStringLiteral("deleted")));
         return;
     }
-    if (ReopenLastFolderCalendar()) {
-        PrepareForCalendar();
+    if (reopenLastFolderCalendar()) {
+        prepareForCalendar();
     } else {
         // The deleted calendar must not stay open for the other operations.
-        PrepareWithoutCalendar();
-        ReferenceLost();
+        prepareWithoutCalendar();
+        referenceLost();
     }
-    ShowInformation(QStringLiteral("Calendar deleted."));
+    showInformation(QStringLiteral("Calendar deleted."));
 }
 
-void ManageWindow::btnCreateComp_Click()
+void ManageWindow::createCompositeClicked()
 {
-    ShowEmbeddedMessage(CurrentCalendar().Texts.ExportMessage);
-    if (!CheckPermission(Operation::Export, true)) {
-        ShowInformation(QStringLiteral("This calendar cannot be exported."));
+    showEmbeddedMessage(currentCalendar().texts.exportMessage);
+    if (!checkPermission(Operation::Export, true)) {
+        showInformation(QStringLiteral("This calendar cannot be exported."));
         return;
     }
     QString path
-        = CurrentDialogs().SaveFileName(QStringLiteral("Save composite file as"), DocumentsFolder(),
+        = currentDialogs().saveFileName(QStringLiteral("Save composite file as"), documentsFolder(),
                                         QStringLiteral("Calendar files (*.cal)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".cal");
     BusyProgress progress;
-    WriteComposite(path, progress);
+    writeComposite(path, progress);
 }
 
-void ManageWindow::btnCancel_Click()
+void ManageWindow::cancelClicked()
 {
-    ManagingCalendar = False;
-    OpenWindow(WindowRole::Activity);
-    CloseWindow();
+    managingCalendar = False;
+    openWindow(WindowRole::Activity);
+    closeWindow();
 }
 
-void ManageWindow::CloseWindow()
+void ManageWindow::closeWindow()
 {
     closingByProgram = true;
-    ManagingCalendar = False;
+    managingCalendar = False;
     close();
 }
 
 void ManageWindow::reject()
 {
-    btnCancel_Click();
+    cancelClicked();
 }
 
 void ManageWindow::closeEvent(QCloseEvent *event)
 {
-    ManagingCalendar = False;
+    managingCalendar = False;
     // The close box goes home as "Done" does, so the program never runs on without a window.
     if (!closingByProgram)
-        OpenWindow(WindowRole::Activity);
+        openWindow(WindowRole::Activity);
     event->accept();
 }

@@ -19,17 +19,17 @@ public:
     // Opens the named catalogued calendar for management and shows the window with the focus
     // on "Done"; an empty name shows it with no calendar. False, with the window closed
     // again, when the calendar cannot be opened.
-    bool Open(const QString &name);
+    bool openCalendar(const QString &name);
     // Opens the calendar the activity window chose (ChosenCalendarName).
-    void OpenChosenCalendar();
+    void openChosenCalendar();
 
-    void btnLock_Click();
-    void btnRename_Click();
-    void btnCopy_Click();
-    void btnDelete_Click();
-    void btnCreateComp_Click();
+    void lockClicked();
+    void renameClicked();
+    void copyClicked();
+    void deleteClicked();
+    void createCompositeClicked();
     // "Done": back to the activity window.
-    void btnCancel_Click();
+    void cancelClicked();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -38,12 +38,12 @@ protected:
 
 private:
     // Fills the window for the current calendar, with its permissions (no notices).
-    void PrepareForCalendar();
+    void prepareForCalendar();
     // The window with no calendar: every calendar operation disabled.
-    void PrepareWithoutCalendar();
+    void prepareWithoutCalendar();
     // Asks CalendarNameDialog for a new name; empty when the user cancelled or kept the name.
-    QString AskNewName(const QString &title, const QString &verb, const QString &button);
-    void CloseWindow();
+    QString askNewName(const QString &title, const QString &verb, const QString &button);
+    void closeWindow();
 
     QLabel *lblWhich;
     QGroupBox *frmDoLock;

@@ -1,10 +1,10 @@
 #include "store/ui/passworddialog.h"
 
 #include "platform/messages.h"
-#include "widgets/windowlayout.h"
 #include "store/caldef.h"
 #include "store/password.h"
 #include "store/ui/dialogparts.h"
+#include "widgets/windowlayout.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -17,25 +17,25 @@ PasswordDialog::PasswordDialog(const QString &explanation, QWidget *parent)
 {
     setObjectName(QStringLiteral("PasswordDialog"));
     setWindowTitle(QStringLiteral("Please enter the password..."));
-    setFixedSize(Twips(4800), Twips(2460));
+    setFixedSize(twips(4800), twips(2460));
     auto *frame = new QGroupBox(QStringLiteral("Password"), this);
-    frame->setGeometry(Twips(120), Twips(120), Twips(4560), Twips(1620));
+    frame->setGeometry(twips(120), twips(120), twips(4560), twips(1620));
     lblPass = new QLabel(explanation, frame);
     lblPass->setObjectName(QStringLiteral("lblPass"));
     lblPass->setWordWrap(true);
     lblPass->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblPass->setGeometry(Twips(120), Twips(300), Twips(4320), Twips(840));
-    txtPass = MakePasswordBox(QStringLiteral("txtPass"), frame);
-    txtPass->setGeometry(Twips(120), Twips(1200), Twips(2400), Twips(315));
+    lblPass->setGeometry(twips(120), twips(300), twips(4320), twips(840));
+    txtPass = makePasswordBox(QStringLiteral("txtPass"), frame);
+    txtPass->setGeometry(twips(120), twips(1200), twips(2400), twips(315));
 
-    auto *btnAccept = MakeButton(QStringLiteral("btnAccept"), QStringLiteral("Accept"), this);
-    btnAccept->setGeometry(Twips(2160), Twips(1860), Twips(1200), Twips(420));
+    auto *btnAccept = makeButton(QStringLiteral("btnAccept"), QStringLiteral("Accept"), this);
+    btnAccept->setGeometry(twips(2160), twips(1860), twips(1200), twips(420));
     btnAccept->setDefault(true);
-    auto *btnCancel = MakeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
-    btnCancel->setGeometry(Twips(3480), Twips(1860), Twips(1200), Twips(420));
+    auto *btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
+    btnCancel->setGeometry(twips(3480), twips(1860), twips(1200), twips(420));
     connect(btnAccept, &QPushButton::clicked, this, &PasswordDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &PasswordDialog::reject);
-    CentreOnScreen(this);
+    centreOnScreen(this);
 }
 
 void PasswordDialog::accept()
@@ -52,13 +52,13 @@ void PasswordDialog::reject()
     QDialog::reject();
 }
 
-bool PasswordDialog::ConfirmPassword(const QString &explanation, QString *typed, QWidget *parent)
+bool PasswordDialog::confirmPassword(const QString &explanation, QString *typed, QWidget *parent)
 {
     PasswordDialog prompt(explanation, parent);
     prompt.exec();
-    const QString password = prompt.EnteredPassword();
-    if (!IsCalendarPassword(CurrentCalendar().Texts, password)) {
-        ShowWarning(QStringLiteral("Password incorrect."));
+    const QString password = prompt.enteredPassword();
+    if (!isCalendarPassword(currentCalendar().texts, password)) {
+        showWarning(QStringLiteral("Password incorrect."));
         return false;
     }
     if (typed)

@@ -14,12 +14,12 @@ public:
     explicit PasswordDialog(const QString &explanation, QWidget *parent = nullptr);
 
     // What was typed; empty after Cancel.
-    QString EnteredPassword() const { return entered; }
+    QString enteredPassword() const { return entered; }
 
     // Asks for the current calendar's password with the explanation. A wrong or cancelled
     // password gives the warning "Password incorrect." and false. On success the password
     // typed goes to typed (when given), for the lock dialog to show.
-    static bool ConfirmPassword(const QString &explanation, QString *typed = nullptr,
+    static bool confirmPassword(const QString &explanation, QString *typed = nullptr,
                                 QWidget *parent = nullptr);
 
 protected:

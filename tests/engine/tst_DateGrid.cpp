@@ -14,53 +14,53 @@ constexpr double Dpi = 300;
 constexpr double Px = Dpi / 25.4; // device pixels per millimetre
 constexpr qint32 Red = 0x0000FF;
 
-DateGridObject &Grid()
+DateGridObject &currentGrid()
 {
-    return CurrentCalendar().Grid;
+    return currentCalendar().grid;
 }
 
 // A grid with nothing but its lines, at (10, 20) mm, 140 x 84 mm.
-void PlainGrid()
+void plainGrid()
 {
-    Grid() = DateGridObject{};
-    SetGridDefaults();
-    Grid().Left = 10;
-    Grid().Top = 20;
-    Grid().Width = 140;
-    Grid().Height = 84;
-    Grid().YearTitle.Shown = False;
-    Grid().DayNames.Shown = False;
-    Grid().DayNumbers.Shown = False;
-    Grid().MoonPhases.Shown = False;
+    currentGrid() = DateGridObject{};
+    setGridDefaults();
+    currentGrid().left = 10;
+    currentGrid().top = 20;
+    currentGrid().width = 140;
+    currentGrid().height = 84;
+    currentGrid().yearTitle.shown = False;
+    currentGrid().dayNames.shown = False;
+    currentGrid().dayNumbers.shown = False;
+    currentGrid().moonPhases.shown = False;
 }
 
-void HideLines()
+void hideLines()
 {
-    Grid().BorderLine.Colour = -1;
-    Grid().HorizontalLines.Colour = -1;
-    Grid().VerticalLines.Colour = -1;
+    currentGrid().borderLine.colour = -1;
+    currentGrid().horizontalLines.colour = -1;
+    currentGrid().verticalLines.colour = -1;
 }
 
-int ToPx(double mm)
+int toPx(double mm)
 {
     return int(mm * Px);
 }
 
-bool IsDark(QRgb pixel)
+bool isDark(QRgb pixel)
 {
     return qGray(pixel) < 128;
 }
-bool IsRedInk(QRgb pixel)
+bool isRedInk(QRgb pixel)
 {
     return qRed(pixel) > 150 && qGreen(pixel) < 150;
 }
 
 // Bounding box, in millimetres, of the pixels inside the area (mm) that match.
-QRectF Ink(const QImage &image, const QRectF &area, bool (*matches)(QRgb))
+QRectF inkBounds(const QImage &image, const QRectF &area, bool (*matches)(QRgb))
 {
     QRect box;
-    for (int y = ToPx(area.top()); y < ToPx(area.bottom()); ++y)
-        for (int x = ToPx(area.left()); x < ToPx(area.right()); ++x)
+    for (int y = toPx(area.top()); y < toPx(area.bottom()); ++y)
+        for (int x = toPx(area.left()); x < toPx(area.right()); ++x)
             if (matches(image.pixel(x, y)))
                 box |= QRect(x, y, 1, 1);
     if (box.isEmpty())
@@ -70,14 +70,14 @@ QRectF Ink(const QImage &image, const QRectF &area, bool (*matches)(QRgb))
 
 // Centre (mm) of the dark pixels met along a vertical or horizontal run of pixels at `fixed`
 // from `from` to `to` (mm), -1 when there are none: where a line crossing the run lies.
-double DarkCentre(const QImage &image, Qt::Orientation run, double fixed, double from, double to)
+double darkCentre(const QImage &image, Qt::Orientation run, double fixed, double from, double to)
 {
     double sum = 0;
     int count = 0;
-    for (int i = ToPx(from); i <= ToPx(to); ++i) {
+    for (int i = toPx(from); i <= toPx(to); ++i) {
         const QRgb pixel
-            = run == Qt::Vertical ? image.pixel(ToPx(fixed), i) : image.pixel(i, ToPx(fixed));
-        if (IsDark(pixel)) {
+            = run == Qt::Vertical ? image.pixel(toPx(fixed), i) : image.pixel(i, toPx(fixed));
+        if (isDark(pixel)) {
             sum += i + 0.5;
             ++count;
         }
@@ -85,31 +85,31 @@ double DarkCentre(const QImage &image, Qt::Orientation run, double fixed, double
     return count ? sum / count / Px : -1;
 }
 
-double DarkRowAt(const QImage &image, double x, double y1, double y2)
+double darkRowAt(const QImage &image, double x, double y1, double y2)
 {
-    return DarkCentre(image, Qt::Vertical, x, y1, y2);
+    return darkCentre(image, Qt::Vertical, x, y1, y2);
 }
 
-double DarkColumnAt(const QImage &image, double y, double x1, double x2)
+double darkColumnAt(const QImage &image, double y, double x1, double x2)
 {
-    return DarkCentre(image, Qt::Horizontal, y, x1, x2);
+    return darkCentre(image, Qt::Horizontal, y, x1, x2);
 }
 
 // Ink of a text printed alone in a font: what a cut text should look like.
-QRectF InkOfText(const QString &text, const FontSpec &font)
+QRectF inkOfText(const QString &text, const FontSpec &font)
 {
     ImageTarget scratch(150, 40, Dpi);
-    scratch.SetFont(font);
-    scratch.SetForeColor(Red);
-    scratch.CurrentX = 5;
-    scratch.CurrentY = 5;
-    scratch.Print(text);
-    return Ink(scratch.Image(), QRectF(0, 0, 150, 40), IsRedInk);
+    scratch.setFont(font);
+    scratch.setForeColor(Red);
+    scratch.currentX = 5;
+    scratch.currentY = 5;
+    scratch.drawText(text);
+    return inkBounds(scratch.image(), QRectF(0, 0, 150, 40), isRedInk);
 }
 
-QColor ColourAt(const QImage &image, double x, double y)
+QColor colourAt(const QImage &image, double x, double y)
 {
-    return QColor(image.pixel(ToPx(x), ToPx(y)));
+    return QColor(image.pixel(toPx(x), toPx(y)));
 }
 
 // A 600 dpi page that counts as the printer.
@@ -133,7 +133,7 @@ public:
     explicit SilentPrinter(QPaintDevice *device)
         : DeviceTarget(device, true)
     {}
-    double DpiX() const override { return 0; }
+    double dpiX() const override { return 0; }
 };
 } // namespace
 
@@ -142,31 +142,31 @@ class tst_DateGrid : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitLanguages(); }
-    void init() { PlainGrid(); }
+    void initTestCase() { initLanguages(); }
+    void init() { plainGrid(); }
 
     void defaultsOfANewCalendar()
     {
         FixedClock clock(QDateTime(QDate(2031, 5, 4), QTime(9, 0)));
-        Grid() = DateGridObject{};
-        Grid().MoonPhases.ForeColour = 0x123456;
-        SetGridDefaults();
-        const DateGridObject &grid = Grid();
-        QCOMPARE(grid.Year, qint16(2031));
-        QCOMPARE(grid.Language, qint16(1));
-        QCOMPARE(grid.FillColour, -1);
-        QCOMPARE(grid.BorderLine, (LineStyle{2, 0, 0}));
-        QCOMPARE(grid.VerticalLines, (LineStyle{1, 0, 0}));
-        QCOMPARE(grid.YearTitle.Font, (FontSpec{"Arial", 32, True, False, False, False}));
-        QCOMPARE(grid.YearTitle.Position, qint16(5));
-        QCOMPARE(grid.YearTitle.BackColour, -1);
-        QCOMPARE(grid.DayNames.Font.Size, 12.0f);
-        QCOMPARE(grid.DayNumbers.Font.Size, 28.0f);
-        QCOMPARE(grid.Holidays.Font.Italic, True);
-        QCOMPARE(grid.Holidays.ForeColour, 0xFF0000);
-        QCOMPARE(grid.MoonPhases.Shown, True);
-        QCOMPARE(grid.MoonPhases.Position, qint16(1));
-        QCOMPARE(grid.MoonPhases.ForeColour, 0x123456);
+        currentGrid() = DateGridObject{};
+        currentGrid().moonPhases.foreColour = 0x123456;
+        setGridDefaults();
+        const DateGridObject &grid = currentGrid();
+        QCOMPARE(grid.year, qint16(2031));
+        QCOMPARE(grid.language, qint16(1));
+        QCOMPARE(grid.fillColour, -1);
+        QCOMPARE(grid.borderLine, (LineStyle{2, 0, 0}));
+        QCOMPARE(grid.verticalLines, (LineStyle{1, 0, 0}));
+        QCOMPARE(grid.yearTitle.font, (FontSpec{"Arial", 32, True, False, False, False}));
+        QCOMPARE(grid.yearTitle.position, qint16(5));
+        QCOMPARE(grid.yearTitle.backColour, -1);
+        QCOMPARE(grid.dayNames.font.size, 12.0f);
+        QCOMPARE(grid.dayNumbers.font.size, 28.0f);
+        QCOMPARE(grid.holidays.font.italic, True);
+        QCOMPARE(grid.holidays.foreColour, 0xFF0000);
+        QCOMPARE(grid.moonPhases.shown, True);
+        QCOMPARE(grid.moonPhases.position, qint16(1));
+        QCOMPARE(grid.moonPhases.foreColour, 0x123456);
     }
 
     void layOutMonth_data()
@@ -187,42 +187,42 @@ private slots:
         QFETCH(int, lastDay);
         QFETCH(QPoint, firstCell);
         QFETCH(QPoint, lastCell);
-        LayOutMonth(first);
-        QCOMPARE(GridCells(firstCell.y(), firstCell.x()).CellText, QStringLiteral("1"));
-        QCOMPARE(GridCells(lastCell.y(), lastCell.x()).CellText, QString::number(lastDay));
+        ::layOutMonth(first);
+        QCOMPARE(gridCells(firstCell.y(), firstCell.x()).cellText, QStringLiteral("1"));
+        QCOMPARE(gridCells(lastCell.y(), lastCell.x()).cellText, QString::number(lastDay));
         QStringList days;
         for (int row = 2; row <= 7; ++row)
             for (int column = 1; column <= 7; ++column)
-                if (!GridCells(row, column).CellText.isEmpty())
-                    days.append(GridCells(row, column).CellText);
+                if (!gridCells(row, column).cellText.isEmpty())
+                    days.append(gridCells(row, column).cellText);
         QCOMPARE(days.size(), lastDay);
         QCOMPARE(days.last(), QString::number(lastDay));
-        QCOMPARE(GridCells(1, 1).CellText, QStringLiteral("Monday"));
-        QCOMPARE(GridCells(1, 7).CellText, QStringLiteral("Sunday"));
-        QCOMPARE(GridTitle(),
+        QCOMPARE(gridCells(1, 1).cellText, QStringLiteral("Monday"));
+        QCOMPARE(gridCells(1, 7).cellText, QStringLiteral("Sunday"));
+        QCOMPARE(gridTitle(),
                  QLocale::c().monthName(first.month()) + " " + QString::number(first.year()));
     }
 
     void moonPhasesReachTheCells()
     {
-        LayOutMonth(QDate(2008, 8, 1));
+        ::layOutMonth(QDate(2008, 8, 1));
         int newMoons = 0;
         for (int row = 2; row <= 7; ++row)
             for (int column = 1; column <= 7; ++column) {
-                const GridCell &cell = GridCells(row, column);
-                if (cell.MoonPhase == 1) {
+                const GridCell &cell = gridCells(row, column);
+                if (cell.moonPhase == 1) {
                     ++newMoons;
-                    QVERIFY(cell.CellText == "1" || cell.CellText == "30");
+                    QVERIFY(cell.cellText == "1" || cell.cellText == "30");
                 }
-                if (cell.MoonPhase == 3)
-                    QCOMPARE(cell.CellText, QStringLiteral("16"));
-                QVERIFY(!cell.IsHoliday);
+                if (cell.moonPhase == 3)
+                    QCOMPARE(cell.cellText, QStringLiteral("16"));
+                QVERIFY(!cell.isHoliday);
             }
         QCOMPARE(newMoons, 2);
         // Laying out another month clears what was there.
-        LayOutMonth(QDate(2021, 2, 1));
-        QCOMPARE(GridCells(7, 1).CellText, QString());
-        QCOMPARE(GridCells(7, 1).MoonPhase, qint16(0));
+        ::layOutMonth(QDate(2021, 2, 1));
+        QCOMPARE(gridCells(7, 1).cellText, QString());
+        QCOMPARE(gridCells(7, 1).moonPhase, qint16(0));
     }
 
     void titleInEveryLanguage_data()
@@ -250,16 +250,16 @@ private slots:
     void titleInEveryLanguage()
     {
         QFETCH(qint16, language);
-        Grid().Language = language;
-        Grid().YearTitle.Shown = True;
-        Grid().DayNames.Shown = True;
-        LayOutMonth(QDate(2007, 11, 1));
-        QTEST(GridTitle(), "title");
-        QTEST(GridCells(1, 1).CellText, "monday");
-        QCOMPARE(GridCells(2, 4).CellText, QStringLiteral("1")); // a Thursday
+        currentGrid().language = language;
+        currentGrid().yearTitle.shown = True;
+        currentGrid().dayNames.shown = True;
+        ::layOutMonth(QDate(2007, 11, 1));
+        QTEST(gridTitle(), "title");
+        QTEST(gridCells(1, 1).cellText, "monday");
+        QCOMPARE(gridCells(2, 4).cellText, QStringLiteral("1")); // a Thursday
         ImageTarget page(170, 120, Dpi);
-        DrawGrid(page, False, 0);
-        QVERIFY(Ink(page.Image(), QRectF(10, 20, 140, 84), IsDark).isValid());
+        drawGrid(page, False, 0);
+        QVERIFY(inkBounds(page.image(), QRectF(10, 20, 140, 84), isDark).isValid());
     }
 
     void linesFallAtTheirMillimetres_data()
@@ -274,28 +274,28 @@ private slots:
     {
         QFETCH(bool, titleShown);
         QFETCH(bool, namesShown);
-        Grid().YearTitle.Shown = titleShown ? True : False;
-        Grid().DayNames.Shown = namesShown ? True : False;
+        currentGrid().yearTitle.shown = titleShown ? True : False;
+        currentGrid().dayNames.shown = namesShown ? True : False;
         // Texts out of the way of the lines: tiny and centred.
-        Grid().YearTitle.Font.Size = 6;
-        Grid().DayNames.Font.Size = 6;
-        LayOutMonth(QDate(2021, 2, 1));
+        currentGrid().yearTitle.font.size = 6;
+        currentGrid().dayNames.font.size = 6;
+        ::layOutMonth(QDate(2021, 2, 1));
         ImageTarget page(170, 120, Dpi);
-        DrawGrid(page, False, 0);
-        const QImage &image = page.Image();
+        drawGrid(page, False, 0);
+        const QImage &image = page.image();
         const int n = 6 + titleShown + namesShown;
         const double rowH = 84.0 / n;
         const double tolerance = 1 / Px;
 
         // Border: 2 device pixels wide at the edges of the rectangle.
-        QVERIFY(qAbs(DarkRowAt(image, 15, 18, 22) - 20) <= tolerance);
-        QVERIFY(qAbs(DarkRowAt(image, 15, 102, 106) - 104) <= tolerance);
-        QVERIFY(qAbs(DarkColumnAt(image, 60, 8, 12) - 10) <= tolerance);
-        QVERIFY(qAbs(DarkColumnAt(image, 60, 148, 152) - 150) <= tolerance);
+        QVERIFY(qAbs(darkRowAt(image, 15, 18, 22) - 20) <= tolerance);
+        QVERIFY(qAbs(darkRowAt(image, 15, 102, 106) - 104) <= tolerance);
+        QVERIFY(qAbs(darkColumnAt(image, 60, 8, 12) - 10) <= tolerance);
+        QVERIFY(qAbs(darkColumnAt(image, 60, 148, 152) - 150) <= tolerance);
         // Every inner row line, the empty weeks of February 2021 included.
         for (int j = 1; j < n; ++j) {
             const double y = 20 + j * rowH;
-            const double found = DarkRowAt(image, 10.5, y - 1.5, y + 1.5);
+            const double found = darkRowAt(image, 10.5, y - 1.5, y + 1.5);
             QVERIFY2(qAbs(found - y) <= tolerance,
                      qPrintable(QStringLiteral("row %1: %2 for %3").arg(j).arg(found).arg(y)));
         }
@@ -303,79 +303,79 @@ private slots:
         const double y1 = titleShown ? 20 + rowH : 20;
         for (int j = 1; j <= 6; ++j) {
             const double x = 10 + j * 20.0;
-            const double found = DarkColumnAt(image, 103.5, x - 1.5, x + 1.5);
+            const double found = darkColumnAt(image, 103.5, x - 1.5, x + 1.5);
             QVERIFY2(qAbs(found - x) <= tolerance, qPrintable(QString::number(found)));
-            QVERIFY(IsDark(image.pixel(ToPx(x), ToPx(y1 + 0.3))));
+            QVERIFY(isDark(image.pixel(toPx(x), toPx(y1 + 0.3))));
             if (titleShown)
-                QVERIFY(!IsDark(image.pixel(ToPx(x), ToPx(y1 - 0.5))));
+                QVERIFY(!isDark(image.pixel(toPx(x), toPx(y1 - 0.5))));
         }
         // Nothing outside the grid.
-        QVERIFY(!Ink(image, QRectF(0, 0, 170, 19.5), IsDark).isValid());
-        QVERIFY(!Ink(image, QRectF(0, 104.5, 170, 15), IsDark).isValid());
+        QVERIFY(!inkBounds(image, QRectF(0, 0, 170, 19.5), isDark).isValid());
+        QVERIFY(!inkBounds(image, QRectF(0, 104.5, 170, 15), isDark).isValid());
     }
 
     void bandsFillTheirRows()
     {
-        HideLines();
-        Grid().YearTitle.Shown = True;
-        Grid().DayNames.Shown = True;
-        Grid().YearTitle.BackColour = 0x0000FF;  // red
-        Grid().DayNames.BackColour = 0x00FF00;   // green
-        Grid().DayNumbers.BackColour = 0xFF0000; // blue, with the numbers hidden
-        Grid().Holidays.BackColour = 0x00FFFF;
-        Grid().MoonPhases.Shown = True;
-        Grid().YearTitle.Font.Size = 6;
-        Grid().DayNames.Font.Size = 6;
-        LayOutMonth(QDate(2008, 3, 1));
+        hideLines();
+        currentGrid().yearTitle.shown = True;
+        currentGrid().dayNames.shown = True;
+        currentGrid().yearTitle.backColour = 0x0000FF;  // red
+        currentGrid().dayNames.backColour = 0x00FF00;   // green
+        currentGrid().dayNumbers.backColour = 0xFF0000; // blue, with the numbers hidden
+        currentGrid().holidays.backColour = 0x00FFFF;
+        currentGrid().moonPhases.shown = True;
+        currentGrid().yearTitle.font.size = 6;
+        currentGrid().dayNames.font.size = 6;
+        ::layOutMonth(QDate(2008, 3, 1));
         ImageTarget page(170, 120, Dpi);
-        DrawGrid(page, False, 0);
-        const QImage &image = page.Image();
+        drawGrid(page, False, 0);
+        const QImage &image = page.image();
         const double rowH = 84.0 / 8;
-        QCOMPARE(ColourAt(image, 11, 20.3), QColor(Qt::red));
-        QCOMPARE(ColourAt(image, 149, 20 + rowH - 0.3), QColor(Qt::red));
-        QCOMPARE(ColourAt(image, 11, 20 + rowH + 0.3), QColor(Qt::green));
-        QCOMPARE(ColourAt(image, 149, 20 + 2 * rowH - 0.3), QColor(Qt::green));
-        QCOMPARE(ColourAt(image, 11, 20 + 2 * rowH + 0.3), QColor(Qt::blue));
-        QCOMPARE(ColourAt(image, 149, 103.7), QColor(Qt::blue));
-        QCOMPARE(ColourAt(image, 9.7, 60), QColor(Qt::white));
-        QCOMPARE(ColourAt(image, 150.3, 60), QColor(Qt::white));
-        QCOMPARE(ColourAt(image, 80, 104.3), QColor(Qt::white));
+        QCOMPARE(colourAt(image, 11, 20.3), QColor(Qt::red));
+        QCOMPARE(colourAt(image, 149, 20 + rowH - 0.3), QColor(Qt::red));
+        QCOMPARE(colourAt(image, 11, 20 + rowH + 0.3), QColor(Qt::green));
+        QCOMPARE(colourAt(image, 149, 20 + 2 * rowH - 0.3), QColor(Qt::green));
+        QCOMPARE(colourAt(image, 11, 20 + 2 * rowH + 0.3), QColor(Qt::blue));
+        QCOMPARE(colourAt(image, 149, 103.7), QColor(Qt::blue));
+        QCOMPARE(colourAt(image, 9.7, 60), QColor(Qt::white));
+        QCOMPARE(colourAt(image, 150.3, 60), QColor(Qt::white));
+        QCOMPARE(colourAt(image, 80, 104.3), QColor(Qt::white));
         // No moon marks with the day numbers hidden (new moon on Friday 7 March: row 3, col 5).
-        QCOMPARE(ColourAt(image, 10 + 4 * 20 + 2, 20 + 3 * rowH + 3), QColor(Qt::blue));
+        QCOMPARE(colourAt(image, 10 + 4 * 20 + 2, 20 + 3 * rowH + 3), QColor(Qt::blue));
         // Hidden bands leave their colour off.
-        Grid().DayNames.Shown = False;
-        page.Clear();
-        DrawGrid(page, False, 0);
-        QCOMPARE(ColourAt(page.Image(), 11, 20 + 84.0 / 7 + 0.3), QColor(Qt::blue));
+        currentGrid().dayNames.shown = False;
+        page.clear();
+        drawGrid(page, False, 0);
+        QCOMPARE(colourAt(page.image(), 11, 20 + 84.0 / 7 + 0.3), QColor(Qt::blue));
     }
 
     void borderFillCoversTheBands()
     {
-        Grid().DayNumbers.BackColour = 0xFF0000;
-        Grid().FillColour = 0x00FF00;
-        Grid().HorizontalLines.Colour = -1;
-        Grid().VerticalLines.Colour = -1;
-        LayOutMonth(QDate(2008, 3, 1));
+        currentGrid().dayNumbers.backColour = 0xFF0000;
+        currentGrid().fillColour = 0x00FF00;
+        currentGrid().horizontalLines.colour = -1;
+        currentGrid().verticalLines.colour = -1;
+        ::layOutMonth(QDate(2008, 3, 1));
         ImageTarget page(170, 120, Dpi);
-        DrawGrid(page, False, 0);
-        QCOMPARE(ColourAt(page.Image(), 80, 60), QColor(Qt::green));
+        drawGrid(page, False, 0);
+        QCOMPARE(colourAt(page.image(), 80, 60), QColor(Qt::green));
         // Without a border there is no fill either.
-        Grid().BorderLine.Colour = -1;
-        page.Clear();
-        DrawGrid(page, False, 0);
-        QCOMPARE(ColourAt(page.Image(), 80, 60), QColor(Qt::blue));
+        currentGrid().borderLine.colour = -1;
+        page.clear();
+        drawGrid(page, False, 0);
+        QCOMPARE(colourAt(page.image(), 80, 60), QColor(Qt::blue));
     }
 
     void selectionMark()
     {
-        LayOutMonth(QDate(2008, 3, 1));
+        ::layOutMonth(QDate(2008, 3, 1));
         const auto magentaAt = [](bool selected, bool dialogShowing) {
-            SetGridStyleDialogShowing(dialogShowing);
+            setGridStyleDialogShowing(dialogShowing);
             ImageTarget page(170, 120, Dpi);
-            DrawGrid(page, selected ? True : False, 0);
-            SetGridStyleDialogShowing(false);
+            drawGrid(page, selected ? True : False, 0);
+            setGridStyleDialogShowing(false);
             // The mark is 8 pixels wide, centred on the border.
-            return ColourAt(page.Image(), 80, 20 - 3 / Px) == QColor(Qt::magenta);
+            return colourAt(page.image(), 80, 20 - 3 / Px) == QColor(Qt::magenta);
         };
         QVERIFY(magentaAt(true, false));
         QVERIFY(!magentaAt(false, false));
@@ -404,27 +404,27 @@ private slots:
     {
         QFETCH(int, position);
         QFETCH(bool, headers);
-        HideLines();
-        Grid().YearTitle.Shown = headers ? True : False;
-        Grid().DayNames.Shown = headers ? True : False;
-        Grid().Height = headers ? 112 : 84; // rows of 14 mm either way
-        Grid().DayNumbers.Shown = True;
-        Grid().DayNumbers.ForeColour = Red;
-        Grid().DayNumbers.Position = qint16(position);
-        LayOutMonth(QDate(2008, 3, 1));
+        hideLines();
+        currentGrid().yearTitle.shown = headers ? True : False;
+        currentGrid().dayNames.shown = headers ? True : False;
+        currentGrid().height = headers ? 112 : 84; // rows of 14 mm either way
+        currentGrid().dayNumbers.shown = True;
+        currentGrid().dayNumbers.foreColour = Red;
+        currentGrid().dayNumbers.position = qint16(position);
+        ::layOutMonth(QDate(2008, 3, 1));
         ImageTarget page(170, 140, Dpi);
-        DrawGrid(page, False, 0);
+        drawGrid(page, False, 0);
         // "20" is Thursday: row 4, column 4, the third week band.
         const QRectF cell(10 + 3 * 20.0, 20 + (headers ? 4 : 2) * 14.0, 20, 14);
-        const QRectF ink = Ink(page.Image(), cell, IsRedInk);
+        const QRectF ink = inkBounds(page.image(), cell, isRedInk);
         QVERIFY(ink.isValid());
-        QVERIFY(qAbs(ink.width() - InkOfText("20", Grid().DayNumbers.Font).width()) < 0.2);
+        QVERIFY(qAbs(ink.width() - inkOfText("20", currentGrid().dayNumbers.font).width()) < 0.2);
         // The digits' ink sits inside their line: below the top by the ascent's spare room,
         // above the bottom by the descent.
         QFont font(QStringLiteral("Arial"));
         font.setPointSizeF(28);
         font.setBold(true);
-        const QFontMetricsF metrics(font, &page.Image());
+        const QFontMetricsF metrics(font, &page.image());
         const double descent = metrics.descent() / Px;
         const double lineHeight = metrics.height() / Px;
         const double ascent = metrics.ascent() / Px;
@@ -484,76 +484,76 @@ private slots:
     {
         QFETCH(int, position);
         QFETCH(QPointF, offset);
-        HideLines();
-        Grid().DayNumbers.Shown = True;
-        Grid().DayNumbers.ForeColour = Red;
-        Grid().DayNumbers.Font.Size = 12;
-        Grid().MoonPhases.Shown = True;
-        Grid().MoonPhases.Position = qint16(position);
-        Grid().DayNumbers.BackColour = 0xC0C0C0; // grey, so that a white disc shows
-        LayOutMonth(QDate(2008, 3, 1));
+        hideLines();
+        currentGrid().dayNumbers.shown = True;
+        currentGrid().dayNumbers.foreColour = Red;
+        currentGrid().dayNumbers.font.size = 12;
+        currentGrid().moonPhases.shown = True;
+        currentGrid().moonPhases.position = qint16(position);
+        currentGrid().dayNumbers.backColour = 0xC0C0C0; // grey, so that a white disc shows
+        ::layOutMonth(QDate(2008, 3, 1));
         ImageTarget page(170, 120, Dpi);
-        DrawGrid(page, False, 0);
-        const QImage &image = page.Image();
+        drawGrid(page, False, 0);
+        const QImage &image = page.image();
         // New moon Friday 7th: row 3, column 5; full moon Friday 21st: row 5, column 5.
         const QPointF newMoon = QPointF(10 + 4 * 20.0, 20 + 14.0) + offset;
         const QPointF fullMoon = QPointF(10 + 4 * 20.0, 20 + 3 * 14.0) + offset;
-        QCOMPARE(ColourAt(image, newMoon.x(), newMoon.y()), QColor(Qt::black));
-        QCOMPARE(ColourAt(image, newMoon.x() + 0.7, newMoon.y()), QColor(Qt::black));
-        QCOMPARE(ColourAt(image, newMoon.x() + 1.3, newMoon.y()), QColor(0xC0, 0xC0, 0xC0));
-        QCOMPARE(ColourAt(image, fullMoon.x(), fullMoon.y()), QColor(Qt::white));
-        QCOMPARE(ColourAt(image, fullMoon.x(), fullMoon.y() - 0.7), QColor(Qt::white));
-        const double ring = DarkColumnAt(image, fullMoon.y(), fullMoon.x(), fullMoon.x() + 1.5);
+        QCOMPARE(colourAt(image, newMoon.x(), newMoon.y()), QColor(Qt::black));
+        QCOMPARE(colourAt(image, newMoon.x() + 0.7, newMoon.y()), QColor(Qt::black));
+        QCOMPARE(colourAt(image, newMoon.x() + 1.3, newMoon.y()), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(colourAt(image, fullMoon.x(), fullMoon.y()), QColor(Qt::white));
+        QCOMPARE(colourAt(image, fullMoon.x(), fullMoon.y() - 0.7), QColor(Qt::white));
+        const double ring = darkColumnAt(image, fullMoon.y(), fullMoon.x(), fullMoon.x() + 1.5);
         QVERIFY2(qAbs(ring - fullMoon.x() - 0.95) < 0.15, qPrintable(QString::number(ring)));
         // A day without a phase has no mark.
-        QCOMPARE(ColourAt(image, 10 + 4 * 20.0 + offset.x(), 20 + 2 * 14.0 + offset.y()),
+        QCOMPARE(colourAt(image, 10 + 4 * 20.0 + offset.x(), 20 + 2 * 14.0 + offset.y()),
                  QColor(0xC0, 0xC0, 0xC0));
         // Hidden moon phases draw nothing.
-        Grid().MoonPhases.Shown = False;
-        page.Clear();
-        DrawGrid(page, False, 0);
-        QCOMPARE(ColourAt(image, newMoon.x(), newMoon.y()), QColor(0xC0, 0xC0, 0xC0));
+        currentGrid().moonPhases.shown = False;
+        page.clear();
+        drawGrid(page, False, 0);
+        QCOMPARE(colourAt(image, newMoon.x(), newMoon.y()), QColor(0xC0, 0xC0, 0xC0));
     }
 
     void titleTooWideLosesItsEnd()
     {
-        HideLines();
-        Grid().YearTitle.Shown = True;
-        Grid().YearTitle.ForeColour = Red;
-        Grid().Language = 2;
-        LayOutMonth(QDate(2008, 9, 1));
-        QCOMPARE(GridTitle(), QStringLiteral("Septembre 2008"));
-        const FontSpec font = Grid().YearTitle.Font;
+        hideLines();
+        currentGrid().yearTitle.shown = True;
+        currentGrid().yearTitle.foreColour = Red;
+        currentGrid().language = 2;
+        ::layOutMonth(QDate(2008, 9, 1));
+        QCOMPARE(gridTitle(), QStringLiteral("Septembre 2008"));
+        const FontSpec font = currentGrid().yearTitle.font;
         ImageTarget page(170, 120, Dpi);
-        page.SetFont(font);
+        page.setFont(font);
         // Room for "Septembre 2" but not for one more digit.
-        Grid().Width = float(page.TextWidth(QStringLiteral("Septembre 2")) + 1);
-        QVERIFY(Grid().Width < page.TextWidth(QStringLiteral("Septembre 20")));
-        DrawGrid(page, False, 0);
-        const QRectF ink = Ink(page.Image(), QRectF(0, 15, 170, 20), IsRedInk);
-        const QRectF expected = InkOfText(QStringLiteral("Septembre 2"), font);
+        currentGrid().width = float(page.textWidth(QStringLiteral("Septembre 2")) + 1);
+        QVERIFY(currentGrid().width < page.textWidth(QStringLiteral("Septembre 20")));
+        drawGrid(page, False, 0);
+        const QRectF ink = inkBounds(page.image(), QRectF(0, 15, 170, 20), isRedInk);
+        const QRectF expected = inkOfText(QStringLiteral("Septembre 2"), font);
         QVERIFY2(qAbs(ink.width() - expected.width()) < 0.2,
                  qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(expected.width())));
-        QVERIFY(ink.left() >= 10 && ink.right() <= 10 + Grid().Width);
+        QVERIFY(ink.left() >= 10 && ink.right() <= 10 + currentGrid().width);
 
         // Not one character fits: no title at all.
-        Grid().Width = 2;
-        page.Clear();
-        DrawGrid(page, False, 0);
-        QVERIFY(!Ink(page.Image(), QRectF(0, 0, 170, 120), IsRedInk).isValid());
+        currentGrid().width = 2;
+        page.clear();
+        drawGrid(page, False, 0);
+        QVERIFY(!inkBounds(page.image(), QRectF(0, 0, 170, 120), isRedInk).isValid());
     }
 
     // A calendar file may carry a grid of negative width: nothing fits, and nothing hangs.
     void titleOfANegativeWidthGrid()
     {
-        HideLines();
-        Grid().YearTitle.Shown = True;
-        Grid().YearTitle.ForeColour = Red;
-        Grid().Width = -70;
-        LayOutMonth(QDate(2008, 9, 1));
+        hideLines();
+        currentGrid().yearTitle.shown = True;
+        currentGrid().yearTitle.foreColour = Red;
+        currentGrid().width = -70;
+        ::layOutMonth(QDate(2008, 9, 1));
         ImageTarget page(170, 120, Dpi);
-        DrawGrid(page, False, 0);
-        QVERIFY(!Ink(page.Image(), QRectF(0, 0, 170, 120), IsRedInk).isValid());
+        drawGrid(page, False, 0);
+        QVERIFY(!inkBounds(page.image(), QRectF(0, 0, 170, 120), isRedInk).isValid());
     }
 
     void dayNameTooWideKeepsThreeLetters_data()
@@ -568,19 +568,19 @@ private slots:
     {
         QFETCH(float, columnWidth);
         QFETCH(QString, expected);
-        HideLines();
-        Grid().DayNames.Shown = True;
-        Grid().DayNames.ForeColour = Red;
-        Grid().Width = 7 * columnWidth;
-        Grid().Left = 5;
-        LayOutMonth(QDate(2008, 3, 1));
+        hideLines();
+        currentGrid().dayNames.shown = True;
+        currentGrid().dayNames.foreColour = Red;
+        currentGrid().width = 7 * columnWidth;
+        currentGrid().left = 5;
+        ::layOutMonth(QDate(2008, 3, 1));
         ImageTarget page(230, 120, Dpi);
-        page.SetFont(Grid().DayNames.Font);
-        QVERIFY(page.TextWidth(QStringLiteral("Thursday")) < columnWidth);
-        DrawGrid(page, False, 0);
+        page.setFont(currentGrid().dayNames.font);
+        QVERIFY(page.textWidth(QStringLiteral("Thursday")) < columnWidth);
+        drawGrid(page, False, 0);
         const QRectF cell(5 + 2 * columnWidth, 20, columnWidth, 84.0 / 7);
-        const QRectF ink = Ink(page.Image(), cell, IsRedInk);
-        const QRectF wanted = InkOfText(expected, Grid().DayNames.Font);
+        const QRectF ink = inkBounds(page.image(), cell, isRedInk);
+        const QRectF wanted = inkOfText(expected, currentGrid().dayNames.font);
         QVERIFY2(qAbs(ink.width() - wanted.width()) < 0.2,
                  qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(wanted.width())));
         QVERIFY(qAbs(ink.center().x() - cell.center().x()) < 0.4);
@@ -602,15 +602,15 @@ private slots:
         QFETCH(bool, printer);
         QFETCH(double, dpi);
         QFETCH(double, radius);
-        HideLines();
-        Grid().DayNumbers.Shown = True;
-        Grid().DayNumbers.Font.Size = 12;
-        Grid().MoonPhases.Shown = True;
-        LayOutMonth(QDate(2008, 3, 1));
+        hideLines();
+        currentGrid().dayNumbers.shown = True;
+        currentGrid().dayNumbers.font.size = 12;
+        currentGrid().moonPhases.shown = True;
+        ::layOutMonth(QDate(2008, 3, 1));
         PrinterPage page(dpi);
         {
             DeviceTarget target(&page.image, printer);
-            DrawGrid(target, False, 0);
+            drawGrid(target, False, 0);
         }
         // New moon Friday 7th: row 3, column 5, its mark centred 2 mm in and 3 mm down.
         const double px = dpi / 25.4;
@@ -627,13 +627,13 @@ private slots:
     void printerPensScaleWithResolution()
     {
         PrinterPage printer;
-        Grid().VerticalLines.Pattern = 2; // dotted
-        Grid().HorizontalLines.Colour = -1;
-        LayOutMonth(QDate(2008, 3, 1));
+        currentGrid().verticalLines.pattern = 2; // dotted
+        currentGrid().horizontalLines.colour = -1;
+        ::layOutMonth(QDate(2008, 3, 1));
         {
             DeviceTarget target(&printer.image, true);
-            DrawGrid(target, False, 0);
-            QCOMPARE(ResolutionFactor(), 6.25);
+            drawGrid(target, False, 0);
+            QCOMPARE(resolutionFactor(), 6.25);
         }
         const double px = 600 / 25.4;
         // The solid border of width 2: 12.5 device pixels across the left edge.
@@ -653,21 +653,21 @@ private slots:
 
         // On the screen the factor is back to 1.
         ImageTarget screen(170, 120);
-        DrawGrid(screen, False, 0);
-        QCOMPARE(ResolutionFactor(), 1.0);
+        drawGrid(screen, False, 0);
+        QCOMPARE(resolutionFactor(), 1.0);
     }
 
     void unknownPrinterResolutionAssumes300Dpi()
     {
         ScriptedMessages messages;
         PrinterPage printer(300);
-        LayOutMonth(QDate(2008, 3, 1));
+        ::layOutMonth(QDate(2008, 3, 1));
         SilentPrinter target(&printer.image);
-        DrawGrid(target, False, 0);
-        QCOMPARE(messages.Texts(),
+        drawGrid(target, False, 0);
+        QCOMPARE(messages.texts(),
                  QStringList{"Unable to determine printer resolution, will assume 300dpi..."});
         QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
-        QCOMPARE(ResolutionFactor(), 300 / 96.0);
+        QCOMPARE(resolutionFactor(), 300 / 96.0);
     }
 
     void deviceLevelTextMatchesTheTargetsOwn_data()
@@ -680,23 +680,23 @@ private slots:
     void deviceLevelTextMatchesTheTargetsOwn()
     {
         QFETCH(int, position);
-        HideLines();
-        Grid().YearTitle.Shown = True;
-        Grid().YearTitle.ForeColour = Red;
-        Grid().YearTitle.Position = qint16(position);
-        LayOutMonth(QDate(2008, 3, 1));
+        hideLines();
+        currentGrid().yearTitle.shown = True;
+        currentGrid().yearTitle.foreColour = Red;
+        currentGrid().yearTitle.position = qint16(position);
+        ::layOutMonth(QDate(2008, 3, 1));
         QRectF inks[2];
         for (qint16 gdiMode : {0, 1}) {
             PrinterPage printer;
             {
                 DeviceTarget target(&printer.image, true);
-                DrawGrid(target, False, gdiMode);
+                drawGrid(target, False, gdiMode);
             }
             const double px = 600 / 25.4;
             QRect box;
             for (int y = int(20 * px); y < int(32 * px); ++y)
                 for (int x = int(10 * px); x < int(150 * px); ++x)
-                    if (IsRedInk(printer.image.pixel(x, y)))
+                    if (isRedInk(printer.image.pixel(x, y)))
                         box |= QRect(x, y, 1, 1);
             QVERIFY(!box.isEmpty());
             inks[gdiMode]
@@ -737,24 +737,24 @@ private slots:
         QFETCH(int, gdiMode);
         QFETCH(bool, strikethru);
         QFETCH(bool, underline);
-        HideLines();
-        Grid().YearTitle.Shown = True;
-        Grid().YearTitle.ForeColour = Red;
-        Grid().YearTitle.Font.Strikethru = strikethru ? True : False;
-        Grid().YearTitle.Font.Underline = underline ? True : False;
-        LayOutMonth(QDate(2008, 3, 1));
+        hideLines();
+        currentGrid().yearTitle.shown = True;
+        currentGrid().yearTitle.foreColour = Red;
+        currentGrid().yearTitle.font.strikethru = strikethru ? True : False;
+        currentGrid().yearTitle.font.underline = underline ? True : False;
+        ::layOutMonth(QDate(2008, 3, 1));
         PrinterPage printer(Dpi);
         {
             DeviceTarget target(&printer.image, true);
-            DrawGrid(target, False, qint16(gdiMode));
+            drawGrid(target, False, qint16(gdiMode));
         }
-        const QRectF ink = Ink(printer.image, QRectF(10, 20, 140, 84.0 / 7), IsRedInk);
+        const QRectF ink = inkBounds(printer.image, QRectF(10, 20, 140, 84.0 / 7), isRedInk);
         QVERIFY(ink.isValid());
         int longest = 0;
-        for (int y = ToPx(ink.top()); y < ToPx(ink.bottom()); ++y) {
+        for (int y = toPx(ink.top()); y < toPx(ink.bottom()); ++y) {
             int run = 0;
-            for (int x = ToPx(ink.left()); x <= ToPx(ink.right()); ++x) {
-                run = IsRedInk(printer.image.pixel(x, y)) ? run + 1 : 0;
+            for (int x = toPx(ink.left()); x <= toPx(ink.right()); ++x) {
+                run = isRedInk(printer.image.pixel(x, y)) ? run + 1 : 0;
                 longest = qMax(longest, run);
             }
         }
@@ -768,18 +768,18 @@ private slots:
         QVERIFY2(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils) is needed");
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-        Grid().YearTitle.Shown = True;
-        Grid().YearTitle.ForeColour = Red;
-        LayOutMonth(QDate(2008, 3, 1));
+        currentGrid().yearTitle.shown = True;
+        currentGrid().yearTitle.foreColour = Red;
+        ::layOutMonth(QDate(2008, 3, 1));
         {
             QPdfWriter writer(pdf);
             writer.setPageSize(QPageSize(QSizeF(170, 120), QPageSize::Millimeter));
             writer.setPageMargins(QMarginsF(0, 0, 0, 0));
             writer.setResolution(600);
             DeviceTarget target(&writer, true, QPointF(5 * 600 / 25.4, 5 * 600 / 25.4));
-            QCOMPARE(target.DpiX(), 600.0);
-            DrawGrid(target, False, 1);
-            QCOMPARE(ResolutionFactor(), 6.25);
+            QCOMPARE(target.dpiX(), 600.0);
+            drawGrid(target, False, 1);
+            QCOMPARE(resolutionFactor(), 6.25);
         }
         QProcess render;
         render.start(pdftoppm, {"-r", "300", "-png", "-singlefile", pdf, dir.filePath("page")});
@@ -787,28 +787,28 @@ private slots:
         QImage image(dir.filePath(QStringLiteral("page.png")));
         QVERIFY(!image.isNull());
         // The border of width 2 at 600 dpi: 12.5 device pixels, about 6 at 300 dpi.
-        QVERIFY(qAbs(DarkColumnAt(image, 60, 13, 17) - 15) <= 1 / Px);
-        QVERIFY(qAbs(DarkRowAt(image, 80, 23, 27) - 25) <= 1 / Px);
-        QVERIFY(!IsDark(image.pixel(ToPx(12), ToPx(60))));
-        const QRectF title = Ink(image, QRectF(15, 25, 140, 84.0 / 8), IsRedInk);
+        QVERIFY(qAbs(darkColumnAt(image, 60, 13, 17) - 15) <= 1 / Px);
+        QVERIFY(qAbs(darkRowAt(image, 80, 23, 27) - 25) <= 1 / Px);
+        QVERIFY(!isDark(image.pixel(toPx(12), toPx(60))));
+        const QRectF title = inkBounds(image, QRectF(15, 25, 140, 84.0 / 8), isRedInk);
         QVERIFY(title.isValid());
         QVERIFY(qAbs(title.center().x() - 85) < 1);
     }
 
     void smallestSize()
     {
-        LayOutMonth(QDate(2008, 3, 1));
+        ::layOutMonth(QDate(2008, 3, 1));
         ImageTarget page(170, 120);
-        DrawGrid(page, False, 0);
-        QCOMPARE(GridMinWidth(), 5.0f);
-        QCOMPARE(GridMinHeight(), -15.0f);
+        drawGrid(page, False, 0);
+        QCOMPARE(gridMinWidth(), 5.0f);
+        QCOMPARE(gridMinHeight(), -15.0f);
 
-        Grid().YearTitle.Shown = True;
-        DrawGrid(page, False, 0);
+        currentGrid().yearTitle.shown = True;
+        drawGrid(page, False, 0);
         ImageTarget scratch(170, 120);
-        scratch.SetFont(Grid().YearTitle.Font);
-        QVERIFY(qAbs(GridMinWidth() - (scratch.TextWidth("March 2008") + 5)) < 0.01);
-        QVERIFY(qAbs(GridMinHeight() - (scratch.TextHeight("March 2008") - 15)) < 0.01);
+        scratch.setFont(currentGrid().yearTitle.font);
+        QVERIFY(qAbs(gridMinWidth() - (scratch.textWidth("March 2008") + 5)) < 0.01);
+        QVERIFY(qAbs(gridMinHeight() - (scratch.textHeight("March 2008") - 15)) < 0.01);
     }
 
     // With every band shown the height adds the width of a day name and, after each week, of
@@ -825,32 +825,32 @@ private slots:
     {
         QFETCH(bool, holidaysShown);
         QFETCH(QString, measured);
-        Grid().YearTitle.Shown = True;
-        Grid().DayNames.Shown = True;
-        Grid().DayNumbers.Shown = True;
-        Grid().Holidays.Shown = holidaysShown ? True : False;
-        LayOutMonth(QDate(2008, 3, 1));
+        currentGrid().yearTitle.shown = True;
+        currentGrid().dayNames.shown = True;
+        currentGrid().dayNumbers.shown = True;
+        currentGrid().holidays.shown = holidaysShown ? True : False;
+        ::layOutMonth(QDate(2008, 3, 1));
         ImageTarget page(170, 120);
-        DrawGrid(page, False, 0);
+        drawGrid(page, False, 0);
 
         ImageTarget scratch(170, 120);
-        scratch.SetFont(Grid().YearTitle.Font);
-        const double titleHeight = scratch.TextHeight("March 2008");
-        const double titleWidth = scratch.TextWidth("March 2008");
-        scratch.SetFont(Grid().DayNames.Font);
-        const double dayName = scratch.TextWidth("Monday");
-        scratch.SetFont(Grid().DayNumbers.Font);
+        scratch.setFont(currentGrid().yearTitle.font);
+        const double titleHeight = scratch.textHeight("March 2008");
+        const double titleWidth = scratch.textWidth("March 2008");
+        scratch.setFont(currentGrid().dayNames.font);
+        const double dayName = scratch.textWidth("Monday");
+        scratch.setFont(currentGrid().dayNumbers.font);
         double widestWeek = 0;
         for (int first : {1, 3, 10, 17, 24, 31}) { // the first day of each week row
             double week = 0;
             for (int day = first; day <= 31 && day < (first == 1 ? 3 : first + 7); ++day)
-                week += scratch.TextWidth(QString::number(day));
+                week += scratch.textWidth(QString::number(day));
             widestWeek = qMax(widestWeek, week);
         }
-        const double height = titleHeight + dayName + 6 * scratch.TextWidth(measured) - 15;
-        QVERIFY2(qAbs(GridMinHeight() - height) < 0.01,
-                 qPrintable(QStringLiteral("%1 vs %2").arg(GridMinHeight()).arg(height)));
-        QVERIFY(qAbs(GridMinWidth() - (qMax(titleWidth, widestWeek) + 5)) < 0.01);
+        const double height = titleHeight + dayName + 6 * scratch.textWidth(measured) - 15;
+        QVERIFY2(qAbs(gridMinHeight() - height) < 0.01,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(gridMinHeight()).arg(height)));
+        QVERIFY(qAbs(gridMinWidth() - (qMax(titleWidth, widestWeek) + 5)) < 0.01);
     }
 };
 

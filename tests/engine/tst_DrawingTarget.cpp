@@ -13,7 +13,7 @@ struct Page {
         image.fill(Qt::white);
         target = std::make_unique<DeviceTarget>(&image, false, origin);
     }
-    QImage Finish()
+    QImage finish()
     {
         target.reset();
         return image;
@@ -22,13 +22,13 @@ struct Page {
     std::unique_ptr<DeviceTarget> target;
 };
 
-bool IsDark(QRgb pixel)
+bool isDark(QRgb pixel)
 {
     return qGray(pixel) < 128;
 }
 
 // Darkness summed across a horizontal run of pixels: a line's width in device pixels.
-double CoverageAcrossRow(const QImage &image, int y, int x1, int x2)
+double coverageAcrossRow(const QImage &image, int y, int x1, int x2)
 {
     double sum = 0;
     for (int x = x1; x <= x2; ++x)
@@ -45,14 +45,14 @@ private slots:
     void screenPageIsWhiteAt96Dpi()
     {
         ImageTarget page(210, 297);
-        QCOMPARE(page.Image().size(), QSize(794, 1123));
-        QCOMPARE(page.DpiX(), 96.0);
-        QVERIFY(!page.IsPrinter());
-        QCOMPARE(page.Image().pixel(400, 600), qRgb(255, 255, 255));
-        page.FilledBox(10, 10, 20, 20, 0);
-        QCOMPARE(page.Image().pixel(56, 56), qRgb(0, 0, 0));
-        page.Clear();
-        QCOMPARE(page.Image().pixel(56, 56), qRgb(255, 255, 255));
+        QCOMPARE(page.image().size(), QSize(794, 1123));
+        QCOMPARE(page.dpiX(), 96.0);
+        QVERIFY(!page.isPrinter());
+        QCOMPARE(page.image().pixel(400, 600), qRgb(255, 255, 255));
+        page.filledBox(10, 10, 20, 20, 0);
+        QCOMPARE(page.image().pixel(56, 56), qRgb(0, 0, 0));
+        page.clear();
+        QCOMPARE(page.image().pixel(56, 56), qRgb(255, 255, 255));
     }
 
     void coloursAreBlueGreenRed_data()
@@ -67,44 +67,44 @@ private slots:
     {
         QFETCH(qint32, colour);
         QFETCH(QColor, expected);
-        QCOMPARE(DrawingTarget::ToColor(colour), expected);
+        QCOMPARE(DrawingTarget::toColor(colour), expected);
         Page page(96);
-        page.target->FilledBox(5, 5, 15, 15, colour);
-        QCOMPARE(QColor(page.Finish().pixel(38, 38)), expected);
+        page.target->filledBox(5, 5, 15, 15, colour);
+        QCOMPARE(QColor(page.finish().pixel(38, 38)), expected);
     }
 
     void linesFallAtTheirMillimetres()
     {
         Page page(300);
-        page.target->Line(5, 10, 55, 10, 0);  // horizontal at y = 10 mm
-        page.target->Line(30, 15, 30, 35, 0); // vertical at x = 30 mm
-        const QImage image = page.Finish();
+        page.target->line(5, 10, 55, 10, 0);  // horizontal at y = 10 mm
+        page.target->line(30, 15, 30, 35, 0); // vertical at x = 30 mm
+        const QImage image = page.finish();
         const double px = 300 / 25.4;
         const int row = qRound(10 * px);
         int darkRow = -1;
         for (int y = row - 3; y <= row + 3; ++y)
-            if (IsDark(image.pixel(qRound(20 * px), y)))
+            if (isDark(image.pixel(qRound(20 * px), y)))
                 darkRow = y;
         QVERIFY2(qAbs(darkRow + 0.5 - 10 * px) <= 1, qPrintable(QString::number(darkRow)));
         int darkColumn = -1;
         for (int x = qRound(30 * px) - 3; x <= qRound(30 * px) + 3; ++x)
-            if (IsDark(image.pixel(x, qRound(25 * px))))
+            if (isDark(image.pixel(x, qRound(25 * px))))
                 darkColumn = x;
         QVERIFY2(qAbs(darkColumn + 0.5 - 30 * px) <= 1, qPrintable(QString::number(darkColumn)));
         // The line ends where it was asked to.
-        QVERIFY(!IsDark(image.pixel(qRound(4 * px), row)));
-        QVERIFY(!IsDark(image.pixel(qRound(56 * px), row)));
+        QVERIFY(!isDark(image.pixel(qRound(4 * px), row)));
+        QVERIFY(!isDark(image.pixel(qRound(56 * px), row)));
     }
 
     void penWidthIsInDevicePixels()
     {
         Page page(600);
-        page.target->SetDrawWidth(12.5);
-        page.target->Line(20, 5, 20, 35, 0);
-        const QImage image = page.Finish();
+        page.target->setDrawWidth(12.5);
+        page.target->line(20, 5, 20, 35, 0);
+        const QImage image = page.finish();
         const double px = 600 / 25.4;
         const double width
-            = CoverageAcrossRow(image, qRound(20 * px), qRound(18 * px), qRound(22 * px));
+            = coverageAcrossRow(image, qRound(20 * px), qRound(18 * px), qRound(22 * px));
         QVERIFY2(qAbs(width - 12.5) < 0.6, qPrintable(QString::number(width)));
     }
 
@@ -123,15 +123,15 @@ private slots:
     {
         QFETCH(int, pattern);
         ImageTarget target(100, 10);
-        target.SetDrawWidth(3);
-        target.SetDrawStyle(pattern);
-        target.Line(5, 5, 95, 5, 0);
-        const QImage &image = target.Image();
+        target.setDrawWidth(3);
+        target.setDrawStyle(pattern);
+        target.line(5, 5, 95, 5, 0);
+        const QImage &image = target.image();
         const int y = qRound(5 * 96 / 25.4);
         QString runs;
         int length = 0;
         for (int x = 0; x < image.width() && runs.size() < 6; ++x) {
-            if (IsDark(image.pixel(x, y))) {
+            if (isDark(image.pixel(x, y))) {
                 ++length;
                 continue;
             }
@@ -145,14 +145,14 @@ private slots:
     void fillStyles()
     {
         ImageTarget target(100, 40);
-        target.SetFillColor(0x0000FF);
-        target.SetFillStyle(DrawingTarget::FillSolid);
-        target.Box(5, 5, 25, 25, 0);
-        target.SetFillStyle(DrawingTarget::FillNone);
-        target.Box(35, 5, 55, 25, 0);
-        target.SetFillStyle(DrawingTarget::FillDownwardDiagonal);
-        target.Box(65, 5, 85, 25, 0);
-        const QImage &image = target.Image();
+        target.setFillColor(0x0000FF);
+        target.setFillStyle(DrawingTarget::FillSolid);
+        target.box(5, 5, 25, 25, 0);
+        target.setFillStyle(DrawingTarget::FillNone);
+        target.box(35, 5, 55, 25, 0);
+        target.setFillStyle(DrawingTarget::FillDownwardDiagonal);
+        target.box(65, 5, 85, 25, 0);
+        const QImage &image = target.image();
         const double px = 96 / 25.4;
         QCOMPARE(QColor(image.pixel(qRound(15 * px), qRound(15 * px))), QColor(Qt::red));
         QCOMPARE(QColor(image.pixel(qRound(45 * px), qRound(15 * px))), QColor(Qt::white));
@@ -180,8 +180,8 @@ private slots:
     void originShiftsTheDrawableArea()
     {
         Page page(96, 60, 40, QPointF(50, 30));
-        page.target->FilledBox(0, 0, 2, 2, 0);
-        const QImage image = page.Finish();
+        page.target->filledBox(0, 0, 2, 2, 0);
+        const QImage image = page.finish();
         QCOMPARE(QColor(image.pixel(52, 32)), QColor(Qt::black));
         QCOMPARE(QColor(image.pixel(48, 32)), QColor(Qt::white));
         QCOMPARE(QColor(image.pixel(52, 28)), QColor(Qt::white));
@@ -190,15 +190,15 @@ private slots:
     void circleOutlineAndInterior()
     {
         Page page(300);
-        page.target->SetFillStyle(DrawingTarget::FillSolid);
-        page.target->SetFillColor(0xFFFFFF);
-        page.target->SetDrawWidth(3);
-        page.target->Circle(20, 20, 5, 0);
-        const QImage image = page.Finish();
+        page.target->setFillStyle(DrawingTarget::FillSolid);
+        page.target->setFillColor(0xFFFFFF);
+        page.target->setDrawWidth(3);
+        page.target->circle(20, 20, 5, 0);
+        const QImage image = page.finish();
         const double px = 300 / 25.4;
         QCOMPARE(QColor(image.pixel(qRound(20 * px), qRound(20 * px))), QColor(Qt::white));
-        QVERIFY(IsDark(image.pixel(qRound(25 * px) - 1, qRound(20 * px))));
-        QVERIFY(!IsDark(image.pixel(qRound(26 * px), qRound(20 * px))));
+        QVERIFY(isDark(image.pixel(qRound(25 * px) - 1, qRound(20 * px))));
+        QVERIFY(!isDark(image.pixel(qRound(26 * px), qRound(20 * px))));
     }
 
     void textHasThePhysicalSizeOfItsPoints()
@@ -206,15 +206,15 @@ private slots:
         FontSpec font{QStringLiteral("Arial"), 12, True};
         ImageTarget screen(60, 40);
         Page fine(300);
-        screen.SetFont(font);
-        fine.target->SetFont(font);
-        const double screenWidth = screen.TextWidth(QStringLiteral("Wednesday"));
-        const double fineWidth = fine.target->TextWidth(QStringLiteral("Wednesday"));
+        screen.setFont(font);
+        fine.target->setFont(font);
+        const double screenWidth = screen.textWidth(QStringLiteral("Wednesday"));
+        const double fineWidth = fine.target->textWidth(QStringLiteral("Wednesday"));
         QVERIFY2(qAbs(screenWidth - fineWidth) < fineWidth * 0.08,
                  qPrintable(QStringLiteral("%1 %2").arg(screenWidth).arg(fineWidth)));
         // 12 pt Arial: a line of about 4.9 mm, "Wednesday" in bold about 24 mm.
-        QVERIFY2(qAbs(fine.target->TextHeight(QStringLiteral("W")) - 4.9) < 0.5,
-                 qPrintable(QString::number(fine.target->TextHeight(QStringLiteral("W")))));
+        QVERIFY2(qAbs(fine.target->textHeight(QStringLiteral("W")) - 4.9) < 0.5,
+                 qPrintable(QString::number(fine.target->textHeight(QStringLiteral("W")))));
         QVERIFY2(fineWidth > 20 && fineWidth < 28, qPrintable(QString::number(fineWidth)));
     }
 
@@ -222,16 +222,16 @@ private slots:
     {
         Page page(300);
         DrawingTarget &target = *page.target;
-        target.SetFont(FontSpec{QStringLiteral("Arial"), 20, True});
-        target.SetForeColor(0x0000FF);
-        target.CurrentX = 10;
-        target.CurrentY = 10;
-        const double width = target.TextWidth(QStringLiteral("HH"));
-        const double height = target.TextHeight(QStringLiteral("HH"));
-        target.Print(QStringLiteral("HH"));
-        QCOMPARE(target.CurrentX, 0.0);
-        QCOMPARE(target.CurrentY, 10 + height);
-        const QImage image = page.Finish();
+        target.setFont(FontSpec{QStringLiteral("Arial"), 20, True});
+        target.setForeColor(0x0000FF);
+        target.currentX = 10;
+        target.currentY = 10;
+        const double width = target.textWidth(QStringLiteral("HH"));
+        const double height = target.textHeight(QStringLiteral("HH"));
+        target.drawText(QStringLiteral("HH"));
+        QCOMPARE(target.currentX, 0.0);
+        QCOMPARE(target.currentY, 10 + height);
+        const QImage image = page.finish();
         const double px = 300 / 25.4;
         QRect ink;
         for (int y = 0; y < image.height(); ++y)
@@ -250,8 +250,8 @@ private slots:
         picture.setPixel(0, 0, qRgb(255, 0, 0));
         picture.setPixel(1, 0, qRgb(0, 0, 255));
         Page page(96);
-        page.target->PaintPicture(picture, 10, 10, 40, 20);
-        const QImage image = page.Finish();
+        page.target->paintPicture(picture, 10, 10, 40, 20);
+        const QImage image = page.finish();
         const double px = 96 / 25.4;
         QCOMPARE(QColor(image.pixel(qRound(12 * px), qRound(20 * px))), QColor(Qt::red));
         QCOMPARE(QColor(image.pixel(qRound(48 * px), qRound(28 * px))), QColor(Qt::blue));

@@ -7,7 +7,7 @@ class tst_Languages : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitLanguages(); }
+    void initTestCase() { initLanguages(); }
 
     void names_data()
     {
@@ -62,28 +62,28 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, days);
         QFETCH(QStringList, months);
-        QCOMPARE(LanguageName(language), name);
+        QCOMPARE(languageName(language), name);
         for (qint16 day = 1; day <= 7; ++day)
-            QCOMPARE(DayName(language, day), days.at(day - 1));
+            QCOMPARE(dayName(language, day), days.at(day - 1));
         for (qint16 month = 1; month <= 12; ++month)
-            QCOMPARE(MonthName(language, month), months.at(month - 1));
-        QCOMPARE(LanguageIndex(name), language);
+            QCOMPARE(monthName(language, month), months.at(month - 1));
+        QCOMPARE(languageIndex(name), language);
     }
 
     void everyNameIsFilled()
     {
-        QCOMPARE(LanguageCount(), qint16(6));
-        for (qint16 language = 1; language <= LanguageCount(); ++language) {
+        QCOMPARE(languageCount(), qint16(6));
+        for (qint16 language = 1; language <= languageCount(); ++language) {
             for (qint16 day = 1; day <= 7; ++day)
-                QVERIFY(!DayName(language, day).isEmpty() && DayName(language, day) != "{ERROR}");
+                QVERIFY(!dayName(language, day).isEmpty() && dayName(language, day) != "{ERROR}");
             for (qint16 month = 1; month <= 12; ++month)
-                QVERIFY(MonthName(language, month) != "{ERROR}");
+                QVERIFY(monthName(language, month) != "{ERROR}");
         }
-        QCOMPARE(DayName(2, 6), QStringLiteral("Samedi"));
-        QCOMPARE(DayName(3, 6), QString::fromUtf8("S\u00e1bado"));
-        QCOMPARE(MonthName(5, 3), QString::fromUtf8("M\u00e4rz"));
-        QCOMPARE(MonthName(2, 12), QString::fromUtf8("D\u00e9cembre"));
-        QCOMPARE(MonthName(6, 12), QString::fromUtf8("J\u00fbnigatsu"));
+        QCOMPARE(dayName(2, 6), QStringLiteral("Samedi"));
+        QCOMPARE(dayName(3, 6), QString::fromUtf8("S\u00e1bado"));
+        QCOMPARE(monthName(5, 3), QString::fromUtf8("M\u00e4rz"));
+        QCOMPARE(monthName(2, 12), QString::fromUtf8("D\u00e9cembre"));
+        QCOMPARE(monthName(6, 12), QString::fromUtf8("J\u00fbnigatsu"));
     }
 
     void outOfRangeGivesError_data()
@@ -102,9 +102,9 @@ private slots:
         QFETCH(qint16, item);
         const QString error = QStringLiteral("{ERROR}");
         if (language < 1 || language > 6)
-            QCOMPARE(LanguageName(language), error);
-        QCOMPARE(MonthName(language, item), error);
-        QCOMPARE(DayName(language, item == 13 ? 8 : item), error);
+            QCOMPARE(languageName(language), error);
+        QCOMPARE(monthName(language, item), error);
+        QCOMPARE(dayName(language, item == 13 ? 8 : item), error);
     }
 
     void indexIgnoresCaseAndOuterSpaces_data()
@@ -120,7 +120,7 @@ private slots:
     void indexIgnoresCaseAndOuterSpaces()
     {
         QFETCH(QString, name);
-        QTEST(LanguageIndex(name), "index");
+        QTEST(languageIndex(name), "index");
     }
 };
 

@@ -12,7 +12,7 @@ QString Fixture(const QString &name)
 }
 
 // Near the colour, allowing for lossy compression.
-bool Near(QRgb pixel, Qt::GlobalColor colour)
+bool near(QRgb pixel, Qt::GlobalColor colour)
 {
     const QColor expected(colour);
     return qAbs(qRed(pixel) - expected.red()) < 40 && qAbs(qGreen(pixel) - expected.green()) < 40
@@ -57,47 +57,47 @@ void tst_PictureLoader::bitmapFormats()
     }
 
     PictureLoader loader;
-    QVERIFY2(loader.Open(path), qPrintable(loader.Error().description));
-    QCOMPARE(loader.Kind(), PictureKind::Bitmap);
-    QCOMPARE(loader.PixelSize(), QSize(40, 30));
-    QCOMPARE(loader.ExtentHiMetric(), QSizeF(40 * 2540 / 96.0, 30 * 2540 / 96.0));
-    const QImage image = loader.Decode(QSize(20, 15));
+    QVERIFY2(loader.open(path), qPrintable(loader.error().description));
+    QCOMPARE(loader.kind(), PictureKind::Bitmap);
+    QCOMPARE(loader.pixelSize(), QSize(40, 30));
+    QCOMPARE(loader.extentHiMetric(), QSizeF(40 * 2540 / 96.0, 30 * 2540 / 96.0));
+    const QImage image = loader.decode(QSize(20, 15));
     QCOMPARE(image.size(), QSize(20, 15));
-    QVERIFY(Near(image.pixel(10, 7), Qt::red));
+    QVERIFY(near(image.pixel(10, 7), Qt::red));
 }
 
 void tst_PictureLoader::neverDecodesLargerThanTheBitmap()
 {
     PictureLoader loader;
-    QVERIFY(loader.Open(Fixture(QStringLiteral("small_red.gif"))));
-    QCOMPARE(loader.Decode(QSize(400, 20)).size(), QSize(40, 20));
+    QVERIFY(loader.open(Fixture(QStringLiteral("small_red.gif"))));
+    QCOMPARE(loader.decode(QSize(400, 20)).size(), QSize(40, 20));
 }
 
 // Stored 40 x 20 (red left, blue right) with EXIF orientation 6: shown 20 x 40, red on top.
 void tst_PictureLoader::photoIsTurnedUpright()
 {
     PictureLoader loader;
-    QVERIFY(loader.Open(Fixture(QStringLiteral("exif_rotated.jpg"))));
-    QCOMPARE(loader.PixelSize(), QSize(20, 40));
-    QVERIFY(loader.ExtentHiMetric().height() > loader.ExtentHiMetric().width());
-    const QImage image = loader.Decode(QSize(10, 20));
+    QVERIFY(loader.open(Fixture(QStringLiteral("exif_rotated.jpg"))));
+    QCOMPARE(loader.pixelSize(), QSize(20, 40));
+    QVERIFY(loader.extentHiMetric().height() > loader.extentHiMetric().width());
+    const QImage image = loader.decode(QSize(10, 20));
     QCOMPARE(image.size(), QSize(10, 20));
-    QVERIFY(Near(image.pixel(5, 3), Qt::red));
-    QVERIFY(Near(image.pixel(5, 16), Qt::blue));
+    QVERIFY(near(image.pixel(5, 3), Qt::red));
+    QVERIFY(near(image.pixel(5, 16), Qt::blue));
 }
 
 // A placeable metafile of 2 x 1 inch: blue left half, red right half.
 void tst_PictureLoader::metafileDraws()
 {
     PictureLoader loader;
-    QVERIFY2(loader.Open(Fixture(QStringLiteral("drawing.wmf"))),
-             qPrintable(loader.Error().description));
-    QCOMPARE(loader.Kind(), PictureKind::Metafile);
-    QCOMPARE(loader.ExtentHiMetric(), QSizeF(5080, 2540));
-    const QImage image = loader.Decode(QSize(200, 100));
+    QVERIFY2(loader.open(Fixture(QStringLiteral("drawing.wmf"))),
+             qPrintable(loader.error().description));
+    QCOMPARE(loader.kind(), PictureKind::Metafile);
+    QCOMPARE(loader.extentHiMetric(), QSizeF(5080, 2540));
+    const QImage image = loader.decode(QSize(200, 100));
     QCOMPARE(image.size(), QSize(200, 100));
-    QVERIFY(Near(image.pixel(50, 50), Qt::blue));
-    QVERIFY(Near(image.pixel(150, 50), Qt::red));
+    QVERIFY(near(image.pixel(50, 50), Qt::blue));
+    QVERIFY(near(image.pixel(150, 50), Qt::red));
 }
 
 void tst_PictureLoader::unreadableFiles_data()
@@ -118,9 +118,9 @@ void tst_PictureLoader::unreadableFiles()
     QFETCH(QString, path);
     QFETCH(int, code);
     PictureLoader loader;
-    const bool drawn = loader.Open(path) && !loader.Decode(QSize(10, 10)).isNull();
+    const bool drawn = loader.open(path) && !loader.decode(QSize(10, 10)).isNull();
     QVERIFY(!drawn);
-    QCOMPARE(loader.Error().code, code);
+    QCOMPARE(loader.error().code, code);
 }
 
 QTEST_GUILESS_MAIN(tst_PictureLoader)

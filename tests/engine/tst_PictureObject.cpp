@@ -21,14 +21,14 @@ QString Fixture(const QString &name)
     return QStringLiteral(TEST_DATA_DIR "/engine/") + name;
 }
 
-bool Near(QRgb pixel, const QColor &expected)
+bool near(QRgb pixel, const QColor &expected)
 {
     return qAbs(qRed(pixel) - expected.red()) < 40 && qAbs(qGreen(pixel) - expected.green()) < 40
            && qAbs(qBlue(pixel) - expected.blue()) < 40;
 }
 
 // The smallest rectangle holding every pixel that is not white, in device pixels.
-QRect PaintedBounds(const QImage &image)
+QRect paintedBounds(const QImage &image)
 {
     QRect bounds;
     for (int y = 0; y < image.height(); ++y) {
@@ -41,7 +41,7 @@ QRect PaintedBounds(const QImage &image)
     return bounds;
 }
 
-QString MissingFileText(const QString &path)
+QString missingFileText(const QString &path)
 {
     return QStringLiteral("Unable to locate the linked picture object file '") + path
            + QStringLiteral("', please check that this file is present and not open in another "
@@ -62,30 +62,30 @@ class CalendarFixture
 public:
     CalendarFixture()
     {
-        CurrentCalendar() = {};
-        CurrentCalendar().Header.FolderName = QStringLiteral("Holidays");
-        QDir().mkpath(CalendarFolderPath(QStringLiteral("Holidays")));
-        PictureObject &picture = CurrentCalendar().Picture;
-        picture.Left = 10;
-        picture.Top = 10;
-        picture.Width = 180;
-        picture.Height = 100;
+        currentCalendar() = {};
+        currentCalendar().header.folderName = QStringLiteral("Holidays");
+        QDir().mkpath(calendarFolderPath(QStringLiteral("Holidays")));
+        PictureObject &picture = currentCalendar().picture;
+        picture.left = 10;
+        picture.top = 10;
+        picture.width = 180;
+        picture.height = 100;
     }
     // A file chosen by the user, outside the calendar folder.
-    QString Chosen(const QString &name, const QByteArray &bytes = "picture bytes")
+    QString chosen(const QString &name, const QByteArray &bytes = "picture bytes")
     {
-        QFile file(chosen.filePath(name));
+        QFile file(chosenFolder.filePath(name));
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);
         return file.fileName();
     }
     // A picture stored for the month as if associated earlier.
-    void Store(int month, const QString &source, const QString &extension, Flag fitMode = True)
+    void store(int month, const QString &source, const QString &extension, Flag fitMode = True)
     {
-        QFile::copy(source, MonthPicturePath(month, extension));
-        CurrentCalendar().Picture.Months[month - 1] = {qint16(month), extension, fitMode, {}};
+        QFile::copy(source, ::monthPicturePath(month, extension));
+        currentCalendar().picture.months[month - 1] = {qint16(month), extension, fitMode, {}};
     }
-    QImage Draw(int month, bool printer = false)
+    QImage draw(int month, bool printer = false)
     {
         if (printer) {
             QImage paper(2000, 1200, QImage::Format_RGB32);
@@ -94,18 +94,18 @@ public:
             paper.fill(Qt::white);
             {
                 DeviceTarget device(&paper, true);
-                DrawMonthPicture(month, device);
+                drawMonthPicture(month, device);
             }
             return paper;
         }
         ImageTarget page(200, 120, Dpi);
-        DrawMonthPicture(month, page);
-        return page.Image().copy();
+        drawMonthPicture(month, page);
+        return page.image().copy();
     }
 
     TemporaryHome home;
     ScriptedMessages messages;
-    QTemporaryDir chosen;
+    QTemporaryDir chosenFolder;
 };
 
 } // namespace
@@ -140,9 +140,9 @@ private slots:
 void tst_PictureObject::monthPicturePath()
 {
     CalendarFixture calendar;
-    QCOMPARE(MonthPicturePath(3, QStringLiteral("jpg")),
-             calendar.home.Resources() + QStringLiteral("/Holidays/img_03.jpg"));
-    QCOMPARE(QFileInfo(MonthPicturePath(12, QStringLiteral("wmf"))).fileName(),
+    QCOMPARE(::monthPicturePath(3, QStringLiteral("jpg")),
+             calendar.home.resources() + QStringLiteral("/Holidays/img_03.jpg"));
+    QCOMPARE(QFileInfo(::monthPicturePath(12, QStringLiteral("wmf"))).fileName(),
              QStringLiteral("img_12.wmf"));
 }
 
@@ -162,13 +162,13 @@ void tst_PictureObject::placement()
     CalendarFixture calendar;
     QImage photo(756, 567, QImage::Format_RGB32); // 200 x 150 mm at 96 dpi
     photo.fill(Qt::red);
-    const QString source = calendar.chosen.filePath(QStringLiteral("photo.png"));
+    const QString source = calendar.chosenFolder.filePath(QStringLiteral("photo.png"));
     QVERIFY(photo.save(source));
-    calendar.Store(3, source, QStringLiteral("png"), fitMode);
+    calendar.store(3, source, QStringLiteral("png"), fitMode);
 
-    const QImage page = calendar.Draw(3);
-    QVERIFY2(calendar.messages.shown.isEmpty(), qPrintable(calendar.messages.Texts().join('|')));
-    const QRect painted = PaintedBounds(page);
+    const QImage page = calendar.draw(3);
+    QVERIFY2(calendar.messages.shown.isEmpty(), qPrintable(calendar.messages.texts().join('|')));
+    const QRect painted = paintedBounds(page);
     const QRectF want(expected.topLeft() * PxPerMm, expected.size() * PxPerMm);
     QVERIFY2(qAbs(painted.left() - want.left()) <= 1 && qAbs(painted.top() - want.top()) <= 1
                  && qAbs(painted.right() + 1 - want.right()) <= 1
@@ -178,7 +178,7 @@ void tst_PictureObject::placement()
                             .arg(painted.y())
                             .arg(painted.width())
                             .arg(painted.height())));
-    QVERIFY(Near(page.pixel(painted.center()), Qt::red));
+    QVERIFY(near(page.pixel(painted.center()), Qt::red));
 }
 
 void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot_data()
@@ -215,20 +215,20 @@ void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot()
     QFETCH(QStringList, texts);
     CalendarFixture calendar;
     calendar.messages.replies.append(replies);
-    const QString source = calendar.Chosen(QStringLiteral("chosen.bin"));
+    const QString source = calendar.chosen(QStringLiteral("chosen.bin"));
 
-    QCOMPARE(AssociatePicture(source, title, 3), associated);
-    QCOMPARE(calendar.messages.Texts(), texts);
+    QCOMPARE(associatePicture(source, title, 3), associated);
+    QCOMPARE(calendar.messages.texts(), texts);
     for (const MessageRequest &box : calendar.messages.shown)
         QCOMPARE(box.icon, MessageIcon::Warning);
     if (!texts.isEmpty() && texts.first().endsWith(QLatin1String("continue?")))
         QCOMPARE(calendar.messages.shown.first().buttons, MessageButtons::YesNo);
 
-    const MonthPicture &entry = CurrentCalendar().Picture.Months[2];
-    QCOMPARE(entry.Month, associated ? qint16(3) : qint16(-1));
-    QCOMPARE(entry.FileExtension, extension);
-    QCOMPARE(entry.FitMode, True);
-    const QStringList stored = QDir(CalendarFolderPath(QStringLiteral("Holidays")))
+    const MonthPicture &entry = currentCalendar().picture.months[2];
+    QCOMPARE(entry.month, associated ? qint16(3) : qint16(-1));
+    QCOMPARE(entry.fileExtension, extension);
+    QCOMPARE(entry.fitMode, True);
+    const QStringList stored = QDir(calendarFolderPath(QStringLiteral("Holidays")))
                                    .entryList({QStringLiteral("img_*")}, QDir::Files);
     QCOMPARE(stored,
              associated ? QStringList{QStringLiteral("img_03.") + extension} : QStringList{});
@@ -238,17 +238,17 @@ void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot()
 void tst_PictureObject::associateErasesTheOldPictureFirst()
 {
     CalendarFixture calendar;
-    const QString gif = calendar.Chosen(QStringLiteral("old.gif"), "old");
-    const QString jpg = calendar.Chosen(QStringLiteral("new.jpg"), "new");
-    QVERIFY(AssociatePicture(gif, QStringLiteral("old.gif"), 5));
-    CurrentCalendar().Picture.Months[4].FitMode = False;
+    const QString gif = calendar.chosen(QStringLiteral("old.gif"), "old");
+    const QString jpg = calendar.chosen(QStringLiteral("new.jpg"), "new");
+    QVERIFY(associatePicture(gif, QStringLiteral("old.gif"), 5));
+    currentCalendar().picture.months[4].fitMode = False;
 
-    QVERIFY(AssociatePicture(jpg, QStringLiteral("new.jpg"), 5));
-    QVERIFY(!QFile::exists(MonthPicturePath(5, QStringLiteral("gif"))));
-    QFile stored(MonthPicturePath(5, QStringLiteral("jpg")));
+    QVERIFY(associatePicture(jpg, QStringLiteral("new.jpg"), 5));
+    QVERIFY(!QFile::exists(::monthPicturePath(5, QStringLiteral("gif"))));
+    QFile stored(::monthPicturePath(5, QStringLiteral("jpg")));
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QCOMPARE(stored.readAll(), QByteArray("new"));
-    QCOMPARE(CurrentCalendar().Picture.Months[4].FitMode, True);
+    QCOMPARE(currentCalendar().picture.months[4].fitMode, True);
     QVERIFY(QFile::exists(gif) && QFile::exists(jpg)); // the user's own files are never touched
     QVERIFY(calendar.messages.shown.isEmpty());
 }
@@ -256,19 +256,19 @@ void tst_PictureObject::associateErasesTheOldPictureFirst()
 void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
 {
     CalendarFixture calendar;
-    const QString source = calendar.Chosen(QStringLiteral("beach.jpg"), "beach");
-    QVERIFY(AssociatePicture(source, QStringLiteral("beach.jpg"), 7));
-    CurrentCalendar().Picture.Months[6].FitMode = False;
-    const QString own = MonthPicturePath(7, QStringLiteral("jpg"));
+    const QString source = calendar.chosen(QStringLiteral("beach.jpg"), "beach");
+    QVERIFY(associatePicture(source, QStringLiteral("beach.jpg"), 7));
+    currentCalendar().picture.months[6].fitMode = False;
+    const QString own = ::monthPicturePath(7, QStringLiteral("jpg"));
 
-    QVERIFY(AssociatePicture(own, QStringLiteral("img_07.jpg"), 7));
+    QVERIFY(associatePicture(own, QStringLiteral("img_07.jpg"), 7));
     QFile stored(own);
     QVERIFY2(stored.open(QIODevice::ReadOnly), "the stored copy was deleted");
     QCOMPARE(stored.readAll(), QByteArray("beach"));
-    const MonthPicture &entry = CurrentCalendar().Picture.Months[6];
-    QCOMPARE(entry.Month, qint16(7));
-    QCOMPARE(entry.FileExtension, QStringLiteral("jpg"));
-    QCOMPARE(entry.FitMode, True);
+    const MonthPicture &entry = currentCalendar().picture.months[6];
+    QCOMPARE(entry.month, qint16(7));
+    QCOMPARE(entry.fileExtension, QStringLiteral("jpg"));
+    QCOMPARE(entry.fitMode, True);
 }
 
 // The old picture is gone, no half copy is left, and the caller learns why.
@@ -276,13 +276,13 @@ void tst_PictureObject::failedCopyReachesTheCaller()
 {
     CalendarFixture calendar;
     QVERIFY(
-        AssociatePicture(calendar.Chosen(QStringLiteral("old.gif")), QStringLiteral("old.gif"), 6));
+        associatePicture(calendar.chosen(QStringLiteral("old.gif")), QStringLiteral("old.gif"), 6));
     QString copyError;
-    const QString vanished = calendar.chosen.filePath(QStringLiteral("vanished.jpg"));
-    QVERIFY(!AssociatePicture(vanished, QStringLiteral("vanished.jpg"), 6, &copyError));
+    const QString vanished = calendar.chosenFolder.filePath(QStringLiteral("vanished.jpg"));
+    QVERIFY(!associatePicture(vanished, QStringLiteral("vanished.jpg"), 6, &copyError));
     QVERIFY(!copyError.isEmpty());
-    QCOMPARE(CurrentCalendar().Picture.Months[5].Month, qint16(-1));
-    QCOMPARE(QDir(CalendarFolderPath(QStringLiteral("Holidays"))).entryList(QDir::Files),
+    QCOMPARE(currentCalendar().picture.months[5].month, qint16(-1));
+    QCOMPARE(QDir(calendarFolderPath(QStringLiteral("Holidays"))).entryList(QDir::Files),
              QStringList{});
     QVERIFY(calendar.messages.shown.isEmpty());
 }
@@ -290,33 +290,33 @@ void tst_PictureObject::failedCopyReachesTheCaller()
 void tst_PictureObject::clearLeavesTheFiles()
 {
     CalendarFixture calendar;
-    const QString chosen = calendar.Chosen(QStringLiteral("a.bmp"));
-    QVERIFY(AssociatePicture(chosen, QStringLiteral("a.bmp"), 1));
-    CurrentCalendar().Picture.Months[11] = {12, QStringLiteral("gif"), False, {}};
-    ClearMonthPictures();
-    for (const MonthPicture &entry : CurrentCalendar().Picture.Months) {
-        QCOMPARE(entry.Month, qint16(-1));
-        QVERIFY(entry.FileExtension.isEmpty());
-        QCOMPARE(entry.FitMode, True);
+    const QString chosen = calendar.chosen(QStringLiteral("a.bmp"));
+    QVERIFY(associatePicture(chosen, QStringLiteral("a.bmp"), 1));
+    currentCalendar().picture.months[11] = {12, QStringLiteral("gif"), False, {}};
+    clearMonthPictures();
+    for (const MonthPicture &entry : currentCalendar().picture.months) {
+        QCOMPARE(entry.month, qint16(-1));
+        QVERIFY(entry.fileExtension.isEmpty());
+        QCOMPARE(entry.fitMode, True);
     }
-    QVERIFY(QFile::exists(MonthPicturePath(1, QStringLiteral("bmp"))));
+    QVERIFY(QFile::exists(::monthPicturePath(1, QStringLiteral("bmp"))));
 }
 
 void tst_PictureObject::eraseReportsAFileThatWillNotGo()
 {
     CalendarFixture calendar;
     // A read-only copy goes; a folder in the copy's place cannot be deleted as a file.
-    calendar.Store(2, calendar.Chosen(QStringLiteral("a.jpg")), QStringLiteral("jpg"));
-    QFile::setPermissions(MonthPicturePath(2, QStringLiteral("jpg")), QFileDevice::ReadOwner);
-    ErasePicture(2);
-    QVERIFY(!QFile::exists(MonthPicturePath(2, QStringLiteral("jpg"))));
+    calendar.store(2, calendar.chosen(QStringLiteral("a.jpg")), QStringLiteral("jpg"));
+    QFile::setPermissions(::monthPicturePath(2, QStringLiteral("jpg")), QFileDevice::ReadOwner);
+    erasePicture(2);
+    QVERIFY(!QFile::exists(::monthPicturePath(2, QStringLiteral("jpg"))));
     QVERIFY(calendar.messages.shown.isEmpty());
 
-    const QString stuck = MonthPicturePath(4, QStringLiteral("jpg"));
+    const QString stuck = ::monthPicturePath(4, QStringLiteral("jpg"));
     QVERIFY(QDir().mkpath(stuck + QStringLiteral("/inside")));
-    CurrentCalendar().Picture.Months[3] = {4, QStringLiteral("jpg"), False, {}};
-    ErasePicture(4);
-    QCOMPARE(calendar.messages.Texts(),
+    currentCalendar().picture.months[3] = {4, QStringLiteral("jpg"), False, {}};
+    erasePicture(4);
+    QCOMPARE(calendar.messages.texts(),
              QStringList{QStringLiteral("Attempt to erase old picture file \"") + stuck
                          + QStringLiteral("\" failed; is this file being held open by another "
                                           "program?")
@@ -324,20 +324,20 @@ void tst_PictureObject::eraseReportsAFileThatWillNotGo()
                          + QStringLiteral("Please delete this file manually, then click on 'OK' "
                                           "to proceed.")});
     QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
-    QCOMPARE(CurrentCalendar().Picture.Months[3].Month, qint16(-1));
+    QCOMPARE(currentCalendar().picture.months[3].month, qint16(-1));
 }
 
 void tst_PictureObject::missingFileWarnsOnlyOnTheScreen()
 {
     CalendarFixture calendar;
-    calendar.Store(3, Fixture(QStringLiteral("small_red.gif")), QStringLiteral("gif"));
-    QVERIFY(QFile::remove(MonthPicturePath(3, QStringLiteral("gif"))));
+    calendar.store(3, Fixture(QStringLiteral("small_red.gif")), QStringLiteral("gif"));
+    QVERIFY(QFile::remove(::monthPicturePath(3, QStringLiteral("gif"))));
 
-    QVERIFY(PaintedBounds(calendar.Draw(3, true)).isNull());
+    QVERIFY(paintedBounds(calendar.draw(3, true)).isNull());
     QVERIFY(calendar.messages.shown.isEmpty());
-    QVERIFY(PaintedBounds(calendar.Draw(3)).isNull());
-    QCOMPARE(calendar.messages.Texts(),
-             QStringList{MissingFileText(MonthPicturePath(3, QStringLiteral("gif")))});
+    QVERIFY(paintedBounds(calendar.draw(3)).isNull());
+    QCOMPARE(calendar.messages.texts(),
+             QStringList{missingFileText(::monthPicturePath(3, QStringLiteral("gif")))});
     QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
 }
 
@@ -355,9 +355,9 @@ void tst_PictureObject::unreadablePictureGivesTheFormatMessage()
     QFETCH(QString, fixture);
     QFETCH(bool, printer);
     CalendarFixture calendar;
-    calendar.Store(3, Fixture(fixture), QStringLiteral("jpg"));
-    QVERIFY(PaintedBounds(calendar.Draw(3, printer)).isNull());
-    QCOMPARE(calendar.messages.Texts(), QStringList{FormatText});
+    calendar.store(3, Fixture(fixture), QStringLiteral("jpg"));
+    QVERIFY(paintedBounds(calendar.draw(3, printer)).isNull());
+    QCOMPARE(calendar.messages.texts(), QStringList{FormatText});
     QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
 }
 
@@ -377,11 +377,11 @@ void tst_PictureObject::pictureTooLargeToDecodeGivesTheMemoryMessage()
     out << quint32(40) << qint32(12000) << qint32(12000) << quint16(1) << quint16(8) << quint32(1)
         << quint32(2) << qint32(3780) << qint32(3780) << quint32(2) << quint32(0);
     out << quint32(0x0000FF) << quint32(0xFFFFFF) << quint8(0) << quint8(1);
-    calendar.Store(3, calendar.Chosen(QStringLiteral("scan.bmp"), bmp), QStringLiteral("bmp"));
+    calendar.store(3, calendar.chosen(QStringLiteral("scan.bmp"), bmp), QStringLiteral("bmp"));
 
-    QVERIFY(PaintedBounds(calendar.Draw(3)).isNull());
+    QVERIFY(paintedBounds(calendar.draw(3)).isNull());
     QImageReader::setAllocationLimit(limit);
-    QCOMPARE(calendar.messages.Texts(),
+    QCOMPARE(calendar.messages.texts(),
              QStringList{QStringLiteral("Unable to display picture for month 3 as there is "
                                         "insufficient memory/resources available...")});
 }
@@ -412,22 +412,22 @@ void tst_PictureObject::failureMessages()
     QFETCH(int, code);
     QFETCH(QString, description);
     QFETCH(QString, text);
-    QCOMPARE(PictureFailureMessage(11, {code, description}), text);
+    QCOMPARE(pictureFailureMessage(11, {code, description}), text);
 }
 
 // The 2 x 1 inch metafile (blue left, red right) best fitted: 180 x 90 mm at (10, 15).
 void tst_PictureObject::metafileDraws()
 {
     CalendarFixture calendar;
-    calendar.Store(3, Fixture(QStringLiteral("drawing.wmf")), QStringLiteral("wmf"));
-    const QImage page = calendar.Draw(3);
+    calendar.store(3, Fixture(QStringLiteral("drawing.wmf")), QStringLiteral("wmf"));
+    const QImage page = calendar.draw(3);
     QVERIFY(calendar.messages.shown.isEmpty());
-    const QRect painted = PaintedBounds(page);
+    const QRect painted = paintedBounds(page);
     QVERIFY2(
         qAbs(painted.top() - 150) <= 1 && qAbs(painted.bottom() + 1 - 1050) <= 1,
         qPrintable(QStringLiteral("top %1 bottom %2").arg(painted.top()).arg(painted.bottom())));
-    QVERIFY(Near(page.pixel(500, 600), Qt::blue));
-    QVERIFY(Near(page.pixel(1500, 600), Qt::red));
+    QVERIFY(near(page.pixel(500, 600), Qt::blue));
+    QVERIFY(near(page.pixel(1500, 600), Qt::red));
 }
 
 // Stored 40 x 20 with EXIF orientation 6: shown upright 20 x 40, red on top, best fitted to
@@ -435,14 +435,14 @@ void tst_PictureObject::metafileDraws()
 void tst_PictureObject::rotatedPhotoIsDrawnUpright()
 {
     CalendarFixture calendar;
-    calendar.Store(3, Fixture(QStringLiteral("exif_rotated.jpg")), QStringLiteral("jpg"));
-    const QImage page = calendar.Draw(3);
-    const QRect painted = PaintedBounds(page);
+    calendar.store(3, Fixture(QStringLiteral("exif_rotated.jpg")), QStringLiteral("jpg"));
+    const QImage page = calendar.draw(3);
+    const QRect painted = paintedBounds(page);
     QVERIFY2(
         qAbs(painted.left() - 750) <= 1 && qAbs(painted.width() - 500) <= 2,
         qPrintable(QStringLiteral("left %1 width %2").arg(painted.left()).arg(painted.width())));
-    QVERIFY(Near(page.pixel(1000, 300), Qt::red));
-    QVERIFY(Near(page.pixel(1000, 900), Qt::blue));
+    QVERIFY(near(page.pixel(1000, 300), Qt::red));
+    QVERIFY(near(page.pixel(1000, 900), Qt::blue));
 }
 
 void tst_PictureObject::frameMarksTheArea_data()
@@ -461,8 +461,8 @@ void tst_PictureObject::frameMarksTheArea()
     QFETCH(QColor, outside);
     CalendarFixture calendar;
     ImageTarget page(200, 120, Dpi);
-    DrawPictureFrame(page, selected);
-    const QImage &image = page.Image();
+    drawPictureFrame(page, selected);
+    const QImage &image = page.image();
 
     // The outline is 1 pixel wide, or 8 when selected, on the area's left edge at 100.
     const int y = 600;

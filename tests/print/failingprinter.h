@@ -15,46 +15,46 @@ public:
     bool failEnd = false;
     int pagesStarted = 0; // pages begun in the current job
 
-    bool SetPrintQuality(qint16 quality, QString *error) override
+    bool setPrintQuality(qint16 quality, QString *error) override
     {
         if (!refuseQuality)
-            return PdfFilePrinter::SetPrintQuality(quality, error);
+            return PdfFilePrinter::setPrintQuality(quality, error);
         *error = QStringLiteral("Quality not supported");
         return false;
     }
-    bool SetOrientation(qint16 orientation, QString *error) override
+    bool setOrientation(qint16 orientation, QString *error) override
     {
         pagesStarted = 0;
         if (!failOrientation)
-            return PdfFilePrinter::SetOrientation(orientation, error);
+            return PdfFilePrinter::setOrientation(orientation, error);
         *error = QStringLiteral("Orientation not supported");
         return false;
     }
-    QPagedPaintDevice *Device() override
+    QPagedPaintDevice *device() override
     {
         if (pagesStarted == 0)
             pagesStarted = 1;
-        return PdfFilePrinter::Device();
+        return PdfFilePrinter::device();
     }
-    QString DrawingError() const override
+    QString drawingError() const override
     {
         if (pagesStarted == failDrawingPage)
             return QStringLiteral("Paper jam");
-        return PdfFilePrinter::DrawingError();
+        return PdfFilePrinter::drawingError();
     }
-    bool NewPage(QString *error) override
+    bool newPage(QString *error) override
     {
         if (failNewPage) {
             *error = QStringLiteral("Out of paper");
             return false;
         }
         ++pagesStarted;
-        return PdfFilePrinter::NewPage(error);
+        return PdfFilePrinter::newPage(error);
     }
-    bool EndDoc(QString *error) override
+    bool endDoc(QString *error) override
     {
         if (!failEnd)
-            return PdfFilePrinter::EndDoc(error);
+            return PdfFilePrinter::endDoc(error);
         *error = QStringLiteral("Printer went offline");
         return false;
     }

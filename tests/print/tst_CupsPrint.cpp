@@ -16,9 +16,9 @@
 namespace {
 // The folder a cups-pdf queue writes into, from its configuration; empty when the queue is
 // not a cups-pdf queue.
-QString CupsPdfOutputFolder(const QString &queue)
+QString cupsPdfOutputFolder(const QString &queue)
 {
-    const QString device = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-v"), queue});
+    const QString device = runTool(QStringLiteral("lpstat"), {QStringLiteral("-v"), queue});
     const QRegularExpressionMatch uri
         = QRegularExpression(QStringLiteral("cups-pdf:/(\\S*)")).match(device);
     if (!uri.hasMatch())
@@ -42,13 +42,13 @@ QString CupsPdfOutputFolder(const QString &queue)
 }
 
 // Waits for the queue's PDF whose name holds the token; empty after the time allowed.
-QString WaitForPdf(const QString &folder, const QString &token)
+QString waitForPdf(const QString &folder, const QString &token)
 {
     for (int tries = 0; tries < 600; ++tries) {
         const QStringList found = QDir(folder).entryList(
             {QStringLiteral("*") + token + QStringLiteral("*.pdf")}, QDir::Files);
         if (!found.isEmpty()
-            && RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o")}).trimmed().isEmpty())
+            && runTool(QStringLiteral("lpstat"), {QStringLiteral("-o")}).trimmed().isEmpty())
             return QDir(folder).filePath(found.first());
         QTest::qWait(100);
     }
@@ -71,7 +71,7 @@ private:
 
 void tst_CupsPrint::initTestCase()
 {
-    PrintLog::SetFolder(logFolder.path());
+    PrintLog::setFolder(logFolder.path());
 }
 
 void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
@@ -79,27 +79,27 @@ void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         QSKIP("No CUPS default printer (scripts/test-setup.d/cups makes one as root)");
-    const QString folder = CupsPdfOutputFolder(info.printerName());
+    const QString folder = cupsPdfOutputFolder(info.printerName());
     if (folder.isEmpty())
         QSKIP("The default printer is not a cups-pdf queue, so its output cannot be read back");
 
     TemporaryHome home;
     ScriptedMessages messages;
     const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    QVERIFY(!MakeCalendar(QStringLiteral("Cups") + token).isEmpty());
-    QVERIFY(PrintMonths({3, 7}, QualityDefault, 0));
-    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.Texts().join(" | ")));
+    QVERIFY(!makeCalendar(QStringLiteral("Cups") + token).isEmpty());
+    QVERIFY(printMonths({3, 7}, QualityDefault, 0));
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
 
-    const QString pdf = WaitForPdf(folder, token);
+    const QString pdf = waitForPdf(folder, token);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF from the queue in " + folder));
-    QCOMPARE(PdfPageCount(pdf), 2);
-    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QCOMPARE(pdfPageCount(pdf), 2);
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     const QStringList pages = text.split(QLatin1Char('\f'));
     QVERIFY2(pages.value(0).contains(QStringLiteral("March 2026")), qPrintable(text));
     QVERIFY2(pages.value(1).contains(QStringLiteral("July 2026")), qPrintable(text));
     QFile::remove(pdf);
 
-    QFile logFile(PrintLogPath());
+    QFile logFile(printLogPath());
     QVERIFY(logFile.open(QIODevice::ReadOnly));
     const QStringList log = QString::fromUtf8(logFile.readAll()).split(QStringLiteral("\r\n"));
     QCOMPARE(log.filter(QStringLiteral("Printing to ") + info.printerName()

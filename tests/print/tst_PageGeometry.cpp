@@ -7,7 +7,7 @@
 #include <QtTest>
 
 namespace {
-int CountColour(const QImage &image, const QRect &area, QColor colour)
+int countColour(const QImage &image, const QRect &area, QColor colour)
 {
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -65,24 +65,24 @@ void tst_PageGeometry::rotationAndFit()
     QFETCH(bool, fits);
     QFETCH(int, covers);
     TemporaryHome home;
-    PdfFilePrinter printer(home.Path() + "/out.pdf",
-                           PaperLayout(QPageSize::PageSizeId(printerPaper)));
-    InstallPrinter(&printer);
-    CurrentPage() = PageSetup{};
-    CurrentPage().PaperSizeCode = qint16(pageCode);
-    CurrentPage().PageOrientation = qint16(orientation);
-    UpdatePrintRotation();
-    QCOMPARE(CurrentPage().PrintRotated != 0, rotated);
+    PdfFilePrinter printer(home.path() + "/out.pdf",
+                           paperLayout(QPageSize::PageSizeId(printerPaper)));
+    installPrinter(&printer);
+    currentPage() = PageSetup{};
+    currentPage().paperSizeCode = qint16(pageCode);
+    currentPage().pageOrientation = qint16(orientation);
+    updatePrintRotation();
+    QCOMPARE(currentPage().printRotated != 0, rotated);
 
     QImage picture(153, 153, QImage::Format_RGB32);
-    const qint32 colour = DrawPaperExample(picture);
+    const qint32 colour = drawPaperExample(picture);
     QCOMPARE(colour, fits ? ExampleFits : ExampleTooBig);
-    const QSizeF page = PageSizeFor(qint16(pageCode), qint16(orientation));
-    QCOMPARE(CurrentPage().PageWidth, float(page.width()));
-    QCOMPARE(CurrentPage().PageHeight, float(page.height()));
+    const QSizeF page = pageSizeFor(qint16(pageCode), qint16(orientation));
+    QCOMPARE(currentPage().pageWidth, float(page.width()));
+    QCOMPARE(currentPage().pageHeight, float(page.height()));
 
     const PaperExample example
-        = LayOutPaperExample(picture.size(), printer.PaperSizeMm(), rotated, page);
+        = layOutPaperExample(picture.size(), printer.paperSizeMm(), rotated, page);
     QCOMPARE(example.fits, fits);
     QCOMPARE(example.pageBox.topLeft(), example.paper.topLeft());
     QVERIFY2(example.paper.width() <= 153 && example.paper.height() <= 153,
@@ -102,33 +102,33 @@ void tst_PageGeometry::rotationAndFit()
     if (covers == 2)
         QVERIFY2(near(box.width() * 2, paper.width()) && near(box.height(), paper.height()),
                  "the page covers the left half");
-    InstallPrinter(nullptr);
+    installPrinter(nullptr);
 }
 
 void tst_PageGeometry::exampleDrawing()
 {
     TemporaryHome home;
-    PdfFilePrinter a5(home.Path() + "/out.pdf", PaperLayout(QPageSize::A5));
-    InstallPrinter(&a5);
-    CurrentPage() = PageSetup{};
-    UpdatePrintRotation();
+    PdfFilePrinter a5(home.path() + "/out.pdf", paperLayout(QPageSize::A5));
+    installPrinter(&a5);
+    currentPage() = PageSetup{};
+    updatePrintRotation();
     QImage picture(153, 153, QImage::Format_RGB32);
-    QCOMPARE(DrawPaperExample(picture), ExampleTooBig);
+    QCOMPARE(drawPaperExample(picture), ExampleTooBig);
     const PaperExample example
-        = LayOutPaperExample(picture.size(), a5.PaperSizeMm(), false, QSizeF(210, 297));
+        = layOutPaperExample(picture.size(), a5.paperSizeMm(), false, QSizeF(210, 297));
     // White paper, red outline on the page box, the red texts in the rows they belong to.
     QCOMPARE(picture.pixelColor(example.paper.center()), QColor(Qt::white));
     QCOMPARE(picture.pixelColor(example.pageBox.left(), example.pageBox.center().y()),
              QColor(Qt::red));
-    QVERIFY(CountColour(picture, QRect(0, 55, 153, 15), Qt::red) > 20);
-    QVERIFY(CountColour(picture, QRect(0, 75, 153, 15), Qt::red) > 20);
+    QVERIFY(countColour(picture, QRect(0, 55, 153, 15), Qt::red) > 20);
+    QVERIFY(countColour(picture, QRect(0, 75, 153, 15), Qt::red) > 20);
 
-    PdfFilePrinter a4(home.Path() + "/out.pdf", PaperLayout(QPageSize::A4));
-    InstallPrinter(&a4);
-    QCOMPARE(DrawPaperExample(picture), ExampleFits);
-    QCOMPARE(CountColour(picture, picture.rect(), Qt::red), 0);
+    PdfFilePrinter a4(home.path() + "/out.pdf", paperLayout(QPageSize::A4));
+    installPrinter(&a4);
+    QCOMPARE(drawPaperExample(picture), ExampleFits);
+    QCOMPARE(countColour(picture, picture.rect(), Qt::red), 0);
     QCOMPARE(picture.pixelColor(example.pageBox.left() + 1, 100), QColor(Qt::blue));
-    InstallPrinter(nullptr);
+    installPrinter(nullptr);
 }
 
 void tst_PageGeometry::defaultAreas_data()
@@ -153,16 +153,16 @@ void tst_PageGeometry::defaultAreas()
     QFETCH(int, orientation);
     QFETCH(QRectF, picture);
     QFETCH(QRectF, grid);
-    const QSizeF page = PageSizeFor(qint16(code), qint16(orientation));
-    CurrentPage().PageWidth = float(page.width());
-    CurrentPage().PageHeight = float(page.height());
-    CurrentPage().PageOrientation = qint16(orientation);
-    SetDefaultPictureArea();
-    SetDefaultGridArea();
-    const PictureObject &p = CurrentCalendar().Picture;
-    const DateGridObject &g = CurrentCalendar().Grid;
-    QCOMPARE(QRectF(p.Left, p.Top, p.Width, p.Height), picture);
-    QCOMPARE(QRectF(g.Left, g.Top, g.Width, g.Height), grid);
+    const QSizeF page = pageSizeFor(qint16(code), qint16(orientation));
+    currentPage().pageWidth = float(page.width());
+    currentPage().pageHeight = float(page.height());
+    currentPage().pageOrientation = qint16(orientation);
+    setDefaultPictureArea();
+    setDefaultGridArea();
+    const PictureObject &p = currentCalendar().picture;
+    const DateGridObject &g = currentCalendar().grid;
+    QCOMPARE(QRectF(p.left, p.top, p.width, p.height), picture);
+    QCOMPARE(QRectF(g.left, g.top, g.width, g.height), grid);
 }
 
 void tst_PageGeometry::wholeMillimetres_data()
@@ -180,22 +180,22 @@ void tst_PageGeometry::wholeMillimetres()
 {
     QFETCH(float, value);
     QFETCH(int, stored);
-    QCOMPARE(int(WholeMillimetres(value)), stored);
+    QCOMPARE(int(::wholeMillimetres(value)), stored);
 }
 
 void tst_PageGeometry::paperCodes()
 {
-    QCOMPARE(PaperCodeOf(QPageSize(QPageSize::A4)), 9);
-    QCOMPARE(PaperCodeOf(QPageSize(QPageSize::A5)), 11);
-    QCOMPARE(PaperCodeOf(QPageSize(QPageSize::Letter)), 1);
-    QCOMPARE(PaperCodeOf(QPageSize(QPageSize::Legal)), 5);
-    QCOMPARE(PaperName(1), QStringLiteral("Letter (8½ × 11 inch)"));
-    QCOMPARE(PaperName(2), QStringLiteral("Letter (8½ × 11 inch)"));
-    QCOMPARE(PaperName(7), QStringLiteral("Executive (7½ × 10½ inch)"));
-    QCOMPARE(PaperName(27), QStringLiteral("Envelope (various sizes)"));
-    QCOMPARE(PaperName(24), QStringLiteral("Miscellaneous size"));
-    QCOMPARE(PaperName(40), QStringLiteral("Fanfold (various sizes)"));
-    QCOMPARE(PaperName(256), QStringLiteral("Miscellaneous size"));
+    QCOMPARE(paperCodeOf(QPageSize(QPageSize::A4)), 9);
+    QCOMPARE(paperCodeOf(QPageSize(QPageSize::A5)), 11);
+    QCOMPARE(paperCodeOf(QPageSize(QPageSize::Letter)), 1);
+    QCOMPARE(paperCodeOf(QPageSize(QPageSize::Legal)), 5);
+    QCOMPARE(paperName(1), QStringLiteral("Letter (8½ × 11 inch)"));
+    QCOMPARE(paperName(2), QStringLiteral("Letter (8½ × 11 inch)"));
+    QCOMPARE(paperName(7), QStringLiteral("Executive (7½ × 10½ inch)"));
+    QCOMPARE(paperName(27), QStringLiteral("Envelope (various sizes)"));
+    QCOMPARE(paperName(24), QStringLiteral("Miscellaneous size"));
+    QCOMPARE(paperName(40), QStringLiteral("Fanfold (various sizes)"));
+    QCOMPARE(paperName(256), QStringLiteral("Miscellaneous size"));
 }
 
 void tst_PageGeometry::qualityResolutions_data()
@@ -213,10 +213,10 @@ void tst_PageGeometry::qualityResolutions()
     QFETCH(QList<int>, offered);
     QFETCH(QList<int>, expected);
     const QList<int> got = {
-        ResolutionForQuality(QualityDraft, offered), ResolutionForQuality(QualityLow, offered),
-        ResolutionForQuality(QualityMedium, offered), ResolutionForQuality(QualityHigh, offered)};
+        resolutionForQuality(QualityDraft, offered), resolutionForQuality(QualityLow, offered),
+        resolutionForQuality(QualityMedium, offered), resolutionForQuality(QualityHigh, offered)};
     QCOMPARE(got, expected);
-    QCOMPARE(ResolutionForQuality(QualityDefault, offered), 0);
+    QCOMPARE(resolutionForQuality(QualityDefault, offered), 0);
 }
 
 QTEST_MAIN(tst_PageGeometry)

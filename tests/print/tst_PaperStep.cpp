@@ -1,5 +1,5 @@
 #include "platform/clock.h"
-#include "shell/navigation.h"
+#include "platform/navigation.h"
 #include "print/printer.h"
 #include "print/ui/paperstep.h"
 #include "tests/print/printfixture.h"
@@ -15,17 +15,17 @@
 
 namespace {
 // A calendar at stage 1 as step one leaves it, with the page the user chose before.
-void MakeNamedCalendar(qint16 paperCode, qint16 orientation)
+void makeNamedCalendar(qint16 paperCode, qint16 orientation)
 {
-    QVERIFY(!MakeCalendar(QStringLiteral("Alps")).isEmpty());
-    CalendarHeader &header = CurrentCalendar().Header;
-    header.PaperSizeCode = paperCode;
-    header.Orientation = orientation;
-    header.StageReached = 1;
-    CurrentCalendar().Grid.Left = 3; // an earlier design that Continue replaces
-    CurrentCalendar().Picture.Months[4].Month = 5;
-    CurrentCalendar().Picture.Months[4].FileExtension = QStringLiteral("jpg");
-    QVERIFY(SaveDefinition(QString()));
+    QVERIFY(!makeCalendar(QStringLiteral("Alps")).isEmpty());
+    CalendarHeader &header = currentCalendar().header;
+    header.paperSizeCode = paperCode;
+    header.orientation = orientation;
+    header.stageReached = 1;
+    currentCalendar().grid.left = 3; // an earlier design that Continue replaces
+    currentCalendar().picture.months[4].month = 5;
+    currentCalendar().picture.months[4].fileExtension = QStringLiteral("jpg");
+    QVERIFY(saveDefinition(QString()));
 }
 
 // Step two's surroundings: a fresh home with a calendar at stage 1, a printer holding the
@@ -33,14 +33,14 @@ void MakeNamedCalendar(qint16 paperCode, qint16 orientation)
 struct StepTwo {
     StepTwo(QPageSize::PageSizeId paper, qint16 paperCode, qint16 orientation,
             bool withDesigner = false)
-        : printer(home.Path() + QStringLiteral("/out.pdf"), PaperLayout(paper))
+        : printer(home.path() + QStringLiteral("/out.pdf"), paperLayout(paper))
     {
-        InstallPrinter(&printer);
+        installPrinter(&printer);
         if (!withDesigner)
-            InstallWindowOpener(WindowRole::Designer, {});
-        MakeNamedCalendar(paperCode, orientation);
+            installWindowOpener(WindowRole::Designer, {});
+        makeNamedCalendar(paperCode, orientation);
     }
-    ~StepTwo() { InstallPrinter(nullptr); }
+    ~StepTwo() { installPrinter(nullptr); }
 
     TemporaryHome home;
     ScriptedMessages messages;
@@ -83,12 +83,12 @@ void tst_PaperStep::continueStoresThePage()
     QFETCH(QSize, stored);
     QFETCH(int, printLandscape);
     StepTwo step(QPageSize::A4, qint16(code), qint16(orientation), withDesigner);
-    const QString folder = CurrentCalendar().Header.FolderName;
+    const QString folder = currentCalendar().header.folderName;
 
     auto window = std::make_unique<PaperStep>();
-    window->Load();
+    window->load();
     QVERIFY(window->isVisible());
-    QCOMPARE(window->ExampleColour(), ExampleFits);
+    QCOMPARE(window->exampleColour(), ExampleFits);
     QVERIFY(window->findChild<QRadioButton *>(code == 9 ? "optSize0" : "optSize1")->isChecked());
     QVERIFY(
         window->findChild<QRadioButton *>(orientation == 1 ? "optOrie0" : "optOrie1")->isChecked());
@@ -99,20 +99,20 @@ void tst_PaperStep::continueStoresThePage()
              QList<WindowRole>{withDesigner ? WindowRole::Designer : WindowRole::Activity});
 
     // What was saved, read back from the file.
-    CurrentCalendar() = CalendarDefinition{};
-    QVERIFY(LoadDefinition(CalendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder));
-    const CalendarDefinition &saved = CurrentCalendar();
-    QCOMPARE(QSize(saved.Header.PageWidthMm, saved.Header.PageHeightMm), stored);
-    QCOMPARE(int(saved.Header.PaperSizeCode), code);
-    QCOMPARE(int(saved.Header.Orientation), orientation);
-    QCOMPARE(int(saved.Header.PrintLandscape), printLandscape);
-    QCOMPARE(int(saved.Header.StageReached), 2);
-    const QSizeF page = PageSizeFor(qint16(code), qint16(orientation));
+    currentCalendar() = CalendarDefinition{};
+    QVERIFY(loadDefinition(calendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder));
+    const CalendarDefinition &saved = currentCalendar();
+    QCOMPARE(QSize(saved.header.pageWidthMm, saved.header.pageHeightMm), stored);
+    QCOMPARE(int(saved.header.paperSizeCode), code);
+    QCOMPARE(int(saved.header.orientation), orientation);
+    QCOMPARE(int(saved.header.printLandscape), printLandscape);
+    QCOMPARE(int(saved.header.stageReached), 2);
+    const QSizeF page = pageSizeFor(qint16(code), qint16(orientation));
     const float w = float(page.width());
     const float h = float(page.height());
-    const QRectF grid(saved.Grid.Left, saved.Grid.Top, saved.Grid.Width, saved.Grid.Height);
-    const QRectF picture(saved.Picture.Left, saved.Picture.Top, saved.Picture.Width,
-                         saved.Picture.Height);
+    const QRectF grid(saved.grid.left, saved.grid.top, saved.grid.width, saved.grid.height);
+    const QRectF picture(saved.picture.left, saved.picture.top, saved.picture.width,
+                         saved.picture.height);
     if (orientation == 1) {
         QCOMPARE(grid, QRectF(16, h / 2, w - 32, h / 2 - 16));
         QCOMPARE(picture, QRectF(16, 16, w - 32, h / 2 - 21));
@@ -120,19 +120,19 @@ void tst_PaperStep::continueStoresThePage()
         QCOMPARE(grid, QRectF(w / 2, 16, w / 2 - 16, h - 32));
         QCOMPARE(picture, QRectF(16, 16, w / 2 - 21, h - 32));
     }
-    QCOMPARE(saved.Picture.Months[4].Month, -1);
-    QCOMPARE(saved.Grid.Year, qint16(Now().date().year()));
+    QCOMPARE(saved.picture.months[4].month, -1);
+    QCOMPARE(saved.grid.year, qint16(now().date().year()));
 }
 
 void tst_PaperStep::pageTooBigIsRefused()
 {
     StepTwo step(QPageSize::A5, 9, 1);
-    const CalendarDefinition before = CurrentCalendar();
+    const CalendarDefinition before = currentCalendar();
 
     PaperStep window;
-    window.Load();
-    QCOMPARE(window.ExampleColour(), ExampleTooBig);
-    window.btnContinue_Click();
+    window.load();
+    QCOMPARE(window.exampleColour(), ExampleTooBig);
+    window.continueClicked();
     QVERIFY(window.isVisible());
     QCOMPARE(step.messages.shown.size(), 1);
     QCOMPARE(step.messages.shown.first().icon, MessageIcon::Warning);
@@ -140,22 +140,22 @@ void tst_PaperStep::pageTooBigIsRefused()
              QStringLiteral("Sorry, the options you have chosen are too large for the paper "
                             "currently in your printer.\r\n\r\nPlease select a compatible "
                             "option."));
-    QCOMPARE(CurrentCalendar().Header, before.Header);
+    QCOMPARE(currentCalendar().header, before.header);
     QVERIFY(step.windows.opened.isEmpty());
 
     // A5 portrait fits the A5 paper as it stands.
-    window.optSize_Click(1);
-    QCOMPARE(window.ExampleColour(), ExampleFits);
-    QCOMPARE(CurrentPage().PrintRotated, False);
-    window.btnContinue_Click();
-    QCOMPARE(CurrentCalendar().Header.StageReached, 2);
+    window.sizeClicked(1);
+    QCOMPARE(window.exampleColour(), ExampleFits);
+    QCOMPARE(currentPage().printRotated, False);
+    window.continueClicked();
+    QCOMPARE(currentCalendar().header.stageReached, 2);
 }
 
 void tst_PaperStep::otherPaperIsNamedOnOpening()
 {
     StepTwo step(QPageSize::Letter, 9, 1);
     PaperStep window;
-    window.Load();
+    window.load();
     QCOMPARE(step.messages.shown.size(), 1);
     QCOMPARE(step.messages.shown.first().icon, MessageIcon::Information);
     QCOMPARE(step.messages.shown.first().title, QStringLiteral("Ombrel"));
@@ -166,13 +166,13 @@ void tst_PaperStep::otherPaperIsNamedOnOpening()
                             "You may continue, however Ombrel may not produce the results we'd "
                             "hope for when printing to the wrong paper size.\r\n"));
     // A4 overhangs Letter paper by far more than one example pixel.
-    QCOMPARE(window.ExampleColour(), ExampleTooBig);
+    QCOMPARE(window.exampleColour(), ExampleTooBig);
 
     ScriptedMessages quiet;
-    PdfFilePrinter a4(step.home.Path() + QStringLiteral("/a4.pdf"), PaperLayout(QPageSize::A4));
-    InstallPrinter(&a4);
+    PdfFilePrinter a4(step.home.path() + QStringLiteral("/a4.pdf"), paperLayout(QPageSize::A4));
+    installPrinter(&a4);
     PaperStep second;
-    second.Load();
+    second.load();
     QVERIFY(quiet.shown.isEmpty());
 }
 
@@ -185,25 +185,25 @@ void tst_PaperStep::captionsFollowTheOrientation()
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
              QStringLiteral("A5 (145.5mm x 210mm)"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Step two - Select a paper size"));
-    window.Load();
+    window.load();
     QCOMPARE(window.findChild<QRadioButton *>("optSize0")->text(),
              QStringLiteral("A4 (210mm × 297mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
              QStringLiteral("A5 (148.5mm × 210mm)"));
-    window.optOrie_Click(1);
+    window.orientationClicked(1);
     QCOMPARE(window.findChild<QRadioButton *>("optSize0")->text(),
              QStringLiteral("A4 (297mm × 210mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
              QStringLiteral("A5 (210mm × 148.5mm)"));
-    QCOMPARE(CurrentPage().PrintRotated, True);
-    QCOMPARE(CurrentPage().PageWidth, 297.0f);
+    QCOMPARE(currentPage().printRotated, True);
+    QCOMPARE(currentPage().pageWidth, 297.0f);
 }
 
 void tst_PaperStep::closeBoxAsksBeforeAbandoning()
 {
     StepTwo step(QPageSize::A4, 9, 1);
     PaperStep window;
-    window.Load();
+    window.load();
     step.messages.replies.enqueue(MessageReply::No);
     window.close();
     QVERIFY(window.isVisible());
@@ -215,18 +215,18 @@ void tst_PaperStep::closeBoxAsksBeforeAbandoning()
     window.close();
     QVERIFY(!window.isVisible());
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Activity});
-    QCOMPARE(CurrentCalendar().Header.StageReached, 1);
+    QCOMPARE(currentCalendar().header.stageReached, 1);
 }
 
 void tst_PaperStep::cancelAndEscapeGoBackToStepOne()
 {
     StepTwo step(QPageSize::A4, 9, 1);
     PaperStep window;
-    window.Load();
+    window.load();
     window.findChild<QPushButton *>("btnCancel")->click();
     QVERIFY(!window.isVisible());
     PaperStep second;
-    second.Load();
+    second.load();
     QTest::keyClick(&second, Qt::Key_Escape);
     QVERIFY(!second.isVisible());
     QVERIFY(step.messages.shown.isEmpty());

@@ -10,7 +10,7 @@ struct Run {
     QString err;
 };
 
-Run Ombrel(const QStringList &arguments)
+Run ombrel(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral(OMBREL_BINARY), arguments);
@@ -22,7 +22,7 @@ Run Ombrel(const QStringList &arguments)
 
 // Centres of the long dark lines of the image (rows when horizontal, else columns) within
 // the rectangle: a line covers at least three fifths of the rectangle's other side.
-QList<double> Lines(const QImage &image, bool horizontal, const QRect &within)
+QList<double> lines(const QImage &image, bool horizontal, const QRect &within)
 {
     QList<double> centres;
     QList<int> run;
@@ -62,31 +62,31 @@ private slots:
 void tst_PrintCommands::renderAgreesWithPrint()
 {
     TemporaryHome home;
-    QVERIFY(!MakeCalendar(QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
-    const QString png = home.Path() + QStringLiteral("/march.png");
-    const QString pdf = home.Path() + QStringLiteral("/march.pdf");
+    QVERIFY(!makeCalendar(QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
+    const QString png = home.path() + QStringLiteral("/march.png");
+    const QString pdf = home.path() + QStringLiteral("/march.pdf");
     const Run render
-        = Ombrel({QStringLiteral("render"), QStringLiteral("Harbour"), QStringLiteral("--month"),
+        = ombrel({QStringLiteral("render"), QStringLiteral("Harbour"), QStringLiteral("--month"),
                   QStringLiteral("3"), QStringLiteral("--png"), png});
     QVERIFY2(render.exitCode == 0, qPrintable(render.err));
     const Run print
-        = Ombrel({QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
+        = ombrel({QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
                   QStringLiteral("3"), QStringLiteral("--pdf"), pdf});
     QVERIFY2(print.exitCode == 0, qPrintable(print.err));
     QVERIFY2(print.out.contains(pdf), qPrintable(print.out));
 
     const QImage rendered(png);
     QCOMPARE(rendered.size(), QSize(794, 1123)); // A4 at 96 dpi from pixel (0, 0)
-    const QImage printed = RasterisePdf(pdf, 96, home.Path());
+    const QImage printed = rasterisePdf(pdf, 96, home.path());
     QCOMPARE(printed.size(), rendered.size());
-    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY2(text.contains(QStringLiteral("March 2030")), qPrintable(text));
 
     // The grid's area, a little inside its border so that both borders count as lines.
     const QRect grid(56, 556, 680, 511);
     for (const bool horizontal : {true, false}) {
-        const QList<double> inRender = Lines(rendered, horizontal, grid.adjusted(-8, -8, 8, 8));
-        const QList<double> inPrint = Lines(printed, horizontal, grid.adjusted(-8, -8, 8, 8));
+        const QList<double> inRender = lines(rendered, horizontal, grid.adjusted(-8, -8, 8, 8));
+        const QList<double> inPrint = lines(printed, horizontal, grid.adjusted(-8, -8, 8, 8));
         QCOMPARE(inRender.size(), horizontal ? 9 : 8); // border, title, names, six weeks
         QCOMPARE(inPrint.size(), inRender.size());
         for (qsizetype i = 0; i < inRender.size(); ++i)
@@ -101,36 +101,36 @@ void tst_PrintCommands::renderAgreesWithPrint()
 void tst_PrintCommands::printHonoursThePermission()
 {
     TemporaryHome home;
-    QVERIFY(!MakeCalendar(QStringLiteral("Shared")).isEmpty());
-    CurrentCalendar().Header.CreatorId = QStringLiteral("FFFF"); // someone else's calendar
-    CurrentCalendar().Texts.PrintMessage = {True, QStringLiteral("With thanks to\\nthe club")};
-    QVERIFY(SaveDefinition(QString()));
-    const QString pdf = home.Path() + QStringLiteral("/shared.pdf");
+    QVERIFY(!makeCalendar(QStringLiteral("Shared")).isEmpty());
+    currentCalendar().header.creatorId = QStringLiteral("FFFF"); // someone else's calendar
+    currentCalendar().texts.printMessage = {True, QStringLiteral("With thanks to\\nthe club")};
+    QVERIFY(saveDefinition(QString()));
+    const QString pdf = home.path() + QStringLiteral("/shared.pdf");
     const QStringList arguments
         = {QStringLiteral("print"), QStringLiteral("Shared"), QStringLiteral("--months"),
            QStringLiteral("1,3-4"), QStringLiteral("--pdf"),  pdf};
-    const Run refused = Ombrel(arguments);
+    const Run refused = ombrel(arguments);
     QCOMPARE(refused.exitCode, 1);
     QVERIFY(refused.err.contains(QStringLiteral("may not be printed")));
     QVERIFY(!QFile::exists(pdf));
 
-    CurrentCalendar().Header.MayPrint = True;
-    QVERIFY(SaveDefinition(QString()));
-    const Run allowed = Ombrel(arguments);
+    currentCalendar().header.mayPrint = True;
+    QVERIFY(saveDefinition(QString()));
+    const Run allowed = ombrel(arguments);
     QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.err));
     QVERIFY2(allowed.out.contains(QStringLiteral("With thanks to\nthe club")),
              qPrintable(allowed.out));
-    QCOMPARE(PdfPageCount(pdf), 3);
+    QCOMPARE(pdfPageCount(pdf), 3);
 }
 
 void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
 {
     TemporaryHome home;
-    QVERIFY(!MakeCalendar(QStringLiteral("Blocked")).isEmpty());
+    QVERIFY(!makeCalendar(QStringLiteral("Blocked")).isEmpty());
     // A PDF file inside a plain file cannot be written.
-    const QString blocker = home.Path() + QStringLiteral("/file");
+    const QString blocker = home.path() + QStringLiteral("/file");
     QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
-    const Run run = Ombrel({QStringLiteral("print"), QStringLiteral("Blocked"),
+    const Run run = ombrel({QStringLiteral("print"), QStringLiteral("Blocked"),
                             QStringLiteral("--pdf"), blocker + QStringLiteral("/out.pdf")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Error while setting up print job - ")),
@@ -159,7 +159,7 @@ void tst_PrintCommands::badArguments()
 {
     QFETCH(QStringList, arguments);
     TemporaryHome home;
-    const Run run = Ombrel(arguments);
+    const Run run = ombrel(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(QStringLiteral("ombrel: ")), qPrintable(run.err));
 }

@@ -10,9 +10,9 @@
 #include <QtTest>
 
 namespace {
-QStringList LogLines()
+QStringList logLines()
 {
-    QFile file(PrintLogPath());
+    QFile file(printLogPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
@@ -21,7 +21,7 @@ QStringList LogLines()
     return lines;
 }
 
-QStringList PageLines(const QString &month)
+QStringList pageLines(const QString &month)
 {
     return {QStringLiteral("Entering Print_PrintPage function for month ") + month,
             QStringLiteral("Text output will NOT be performed using GDI calls."),
@@ -56,7 +56,7 @@ private:
 
 void tst_PrintPipeline::initTestCase()
 {
-    PrintLog::SetFolder(logFolder.path());
+    PrintLog::setFolder(logFolder.path());
 }
 
 void tst_PrintPipeline::monthsOfAJob_data()
@@ -72,15 +72,15 @@ void tst_PrintPipeline::monthsOfAJob()
     TemporaryHome home;
     ScriptedMessages messages;
     OpenedFiles opened;
-    QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
-    const QString pdf = home.Path() + QStringLiteral("/job.pdf");
-    PdfFilePrinter printer(pdf, PaperLayout(QPageSize::A4));
-    InstallPrinter(&printer);
-    QVERIFY(PrintMonths(months, QualityDefault, 0));
-    InstallPrinter(nullptr);
+    QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
+    const QString pdf = home.path() + QStringLiteral("/job.pdf");
+    PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4));
+    installPrinter(&printer);
+    QVERIFY(printMonths(months, QualityDefault, 0));
+    installPrinter(nullptr);
 
-    QCOMPARE(PdfPageCount(pdf), months.size());
-    const QStringList log = LogLines();
+    QCOMPARE(pdfPageCount(pdf), months.size());
+    const QStringList log = logLines();
     QVERIFY2(log.value(0).startsWith(QStringLiteral("Printer Log File - ")),
              qPrintable(log.value(0)));
     QCOMPARE(log.value(1), QString(log.value(0).size(), QLatin1Char('=')));
@@ -98,11 +98,11 @@ void tst_PrintPipeline::monthsOfAJob()
            QStringLiteral("Setting rotation to portrait (done)"),
            QStringLiteral("Exiting Print_PrintSetup function."),
            QString()};
-    expected += PageLines(QStringLiteral("03"));
+    expected += pageLines(QStringLiteral("03"));
     if (months.size() == 2) {
         expected += QStringList{QStringLiteral("Entering Print_PrintPageThrow function"),
                                 QStringLiteral("Exiting Print_PrintPageThrow function.")};
-        expected += PageLines(QStringLiteral("07"));
+        expected += pageLines(QStringLiteral("07"));
     }
     expected += QStringList{QStringLiteral("Entering Print_PrintFinish function"),
                             QStringLiteral("Exiting Print_PrintFinish function."), QString(),
@@ -110,7 +110,7 @@ void tst_PrintPipeline::monthsOfAJob()
                             QStringLiteral("===================")};
     QCOMPARE(log.mid(2), expected);
     QVERIFY2(opened.paths.isEmpty(), "the log is not shown after a good job");
-    QCOMPARE(messages.Texts(),
+    QCOMPARE(messages.texts(),
              QStringList{QStringLiteral("Your calendar has been printed into the file \"") + pdf
                          + QStringLiteral("\".")});
 }
@@ -138,20 +138,20 @@ void tst_PrintPipeline::qualities()
     TemporaryHome home;
     ScriptedMessages messages;
     OpenedFiles opened;
-    QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
-    const QString pdf = home.Path() + QStringLiteral("/job.pdf");
-    FailingPrinter printer(pdf, PaperLayout(QPageSize::A4));
+    QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
+    const QString pdf = home.path() + QStringLiteral("/job.pdf");
+    FailingPrinter printer(pdf, paperLayout(QPageSize::A4));
     printer.refuseQuality = refuse;
-    InstallPrinter(&printer);
-    QVERIFY2(PrintMonths({1}, qint16(quality), 0), "the job goes on");
-    InstallPrinter(nullptr);
+    installPrinter(&printer);
+    QVERIFY2(printMonths({1}, qint16(quality), 0), "the job goes on");
+    installPrinter(nullptr);
 
-    const QStringList log = LogLines();
+    const QStringList log = logLines();
     QCOMPARE(log.value(4), line);
     QCOMPARE(log.filter(QStringLiteral("Setting quality to")).size(), quality == 0 ? 0 : 1);
     QVERIFY(log.contains(QStringLiteral("Our selected resolution is %1dpi ").arg(resolution)));
     QVERIFY(log.contains(QStringLiteral("PRINT JOB COMPLETED")));
-    QCOMPARE(PdfPageCount(pdf), 1);
+    QCOMPARE(pdfPageCount(pdf), 1);
     if (refuse) {
         QCOMPARE(messages.shown.size(), 2);
         QCOMPARE(messages.shown.first().title, QStringLiteral("Printout problem"));
@@ -201,18 +201,18 @@ void tst_PrintPipeline::failures()
     TemporaryHome home;
     ScriptedMessages messages;
     OpenedFiles opened;
-    QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
-    const QString pdf = home.Path() + QStringLiteral("/job.pdf");
-    FailingPrinter printer(pdf, PaperLayout(QPageSize::A4));
+    QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
+    const QString pdf = home.path() + QStringLiteral("/job.pdf");
+    FailingPrinter printer(pdf, paperLayout(QPageSize::A4));
     printer.failDrawingPage = failure == "draw1" ? 1 : failure == "draw2" ? 2 : 0;
     printer.failNewPage = failure == "newpage";
     printer.failEnd = failure == "end";
     printer.failOrientation = failure == "orientation";
-    InstallPrinter(&printer);
-    QVERIFY(!PrintMonths({3, 7}, QualityDefault, 0));
-    InstallPrinter(nullptr);
+    installPrinter(&printer);
+    QVERIFY(!printMonths({3, 7}, QualityDefault, 0));
+    installPrinter(nullptr);
 
-    const QStringList log = LogLines();
+    const QStringList log = logLines();
     // The error ends a step's line left open, or follows an empty line.
     QCOMPARE(log.mid(log.size() - 2),
              (QStringList{QStringLiteral("--> FATAL ERROR - ") + message.section(" - ", 1),
@@ -225,20 +225,20 @@ void tst_PrintPipeline::failures()
     QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
     QCOMPARE(messages.shown.first().title, QStringLiteral("Ombrel"));
     QCOMPARE(messages.shown.first().text, message + "\r\n\r\nPrintout abandoned.");
-    QCOMPARE(opened.paths, QStringList{PrintLogPath()});
+    QCOMPARE(opened.paths, QStringList{printLogPath()});
 }
 
 void tst_PrintPipeline::secondJobRewritesTheLog()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    QVERIFY(!MakeCalendar(QStringLiteral("Lakes")).isEmpty());
-    PdfFilePrinter printer(home.Path() + QStringLiteral("/job.pdf"), PaperLayout(QPageSize::A4));
-    InstallPrinter(&printer);
-    QVERIFY(PrintMonths({1, 2}, QualityDefault, 1));
-    QVERIFY(PrintMonths({5}, QualityDefault, 1));
-    InstallPrinter(nullptr);
-    const QStringList log = LogLines();
+    QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
+    PdfFilePrinter printer(home.path() + QStringLiteral("/job.pdf"), paperLayout(QPageSize::A4));
+    installPrinter(&printer);
+    QVERIFY(printMonths({1, 2}, QualityDefault, 1));
+    QVERIFY(printMonths({5}, QualityDefault, 1));
+    installPrinter(nullptr);
+    const QStringList log = logLines();
     QCOMPARE(log.filter(QStringLiteral("Printer Log File - ")).size(), 1);
     QCOMPARE(log.filter(QStringLiteral("Entering Print_PrintPage function")),
              QStringList{QStringLiteral("Entering Print_PrintPage function for month 05")});
@@ -248,39 +248,39 @@ void tst_PrintPipeline::secondJobRewritesTheLog()
 void tst_PrintPipeline::logFallsBackWhenProgramFolderIsClosed()
 {
     TemporaryHome home;
-    const QString beside = home.Path() + QStringLiteral("/program");
+    const QString beside = home.path() + QStringLiteral("/program");
     QDir().mkpath(beside);
-    QCOMPARE(PrintLog::PathFor(beside), beside + QStringLiteral("/Printer Log File.txt"));
+    QCOMPARE(PrintLog::pathFor(beside), beside + QStringLiteral("/Printer Log File.txt"));
     // A program folder the log cannot go into (here: not a folder at all).
-    const QString blocked = home.Path() + QStringLiteral("/file");
+    const QString blocked = home.path() + QStringLiteral("/file");
     QFile(blocked).open(QIODevice::WriteOnly);
-    const QString fallback = PrintLog::PathFor(blocked);
+    const QString fallback = PrintLog::pathFor(blocked);
     QCOMPARE(fallback, QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
                            + QStringLiteral("/Printer Log File.txt"));
-    QVERIFY(fallback.startsWith(home.Path()));
+    QVERIFY(fallback.startsWith(home.path()));
     PrintLog log;
     QString error;
-    QVERIFY2(log.Open(fallback, &error), qPrintable(error));
+    QVERIFY2(log.open(fallback, &error), qPrintable(error));
 }
 
 void tst_PrintPipeline::noPrinterPdfIsNamedAfterTheCalendar()
 {
     TemporaryHome home;
-    QVERIFY(!MakeCalendar(QStringLiteral("Lakes and Fells"), 9, 1, 2027).isEmpty());
-    QCOMPARE(NoPrinterPdfPath(),
-             home.Documents() + QStringLiteral("/Ombrel/Lakes and Fells 2027.pdf"));
+    QVERIFY(!makeCalendar(QStringLiteral("Lakes and Fells"), 9, 1, 2027).isEmpty());
+    QCOMPARE(noPrinterPdfPath(),
+             home.documents() + QStringLiteral("/Ombrel/Lakes and Fells 2027.pdf"));
 }
 
 void tst_PrintPipeline::printableAreaOutline()
 {
     TemporaryHome home;
-    PdfFilePrinter printer(home.Path() + QStringLiteral("/job.pdf"),
-                           PaperLayout(QPageSize::A4, 10));
-    InstallPrinter(&printer);
-    CurrentPage().PrintRotated = False;
+    PdfFilePrinter printer(home.path() + QStringLiteral("/job.pdf"),
+                           paperLayout(QPageSize::A4, 10));
+    installPrinter(&printer);
+    currentPage().printRotated = False;
     ImageTarget page(210, 297);
-    DrawPrintableArea(page);
-    const QImage &image = page.Image();
+    drawPrintableArea(page);
+    const QImage &image = page.image();
     auto greenIn = [&image](int x0, int y0, int x1, int y1) {
         int count = 0;
         for (int y = y0; y <= y1; ++y)
@@ -292,7 +292,7 @@ void tst_PrintPipeline::printableAreaOutline()
     QVERIFY2(greenIn(36, 100, 39, 1000) > 100, "left edge at the printable area's offset");
     QVERIFY2(greenIn(754, 100, 757, 1000) > 100, "right edge at offset + width");
     QCOMPARE(greenIn(0, 0, 30, 1122), 0);
-    InstallPrinter(nullptr);
+    installPrinter(nullptr);
 }
 
 QTEST_MAIN(tst_PrintPipeline)

@@ -1,6 +1,5 @@
 #include "platform/clock.h"
-#include "shell/navigation.h"
-#include "widgets/busywindow.h"
+#include "platform/navigation.h"
 #include "print/printlog.h"
 #include "print/printpipeline.h"
 #include "print/ui/printstep.h"
@@ -10,6 +9,7 @@
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
+#include "widgets/busywindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,11 +27,11 @@ struct BusyState {
     int percent = 0;
 };
 
-BusyState CurrentBusyState()
+BusyState currentBusyState()
 {
     for (QWidget *window : QApplication::topLevelWidgets())
         if (auto *busy = qobject_cast<BusyWindow *>(window); busy && busy->isVisible())
-            return {true, busy->ActivityText(), busy->ProgressValue()};
+            return {true, busy->activityText(), busy->progressValue()};
     return {};
 }
 
@@ -41,7 +41,7 @@ class WatchingMessages : public ScriptedMessages
 public:
     MessageReply show(const MessageRequest &request) override
     {
-        busy.append(CurrentBusyState());
+        busy.append(currentBusyState());
         return ScriptedMessages::show(request);
     }
     QList<BusyState> busy;
@@ -51,21 +51,21 @@ public:
 // the given year, a PDF-file printer on A4 paper, boxes and hand-overs recorded.
 struct StepFive {
     explicit StepFive(qint16 year, qint16 language = 1)
-        : printer(home.Path() + QStringLiteral("/out.pdf"), PaperLayout(QPageSize::A4))
+        : printer(home.path() + QStringLiteral("/out.pdf"), paperLayout(QPageSize::A4))
     {
-        PrintLog::SetFolder(home.Path());
-        InstallPrinter(&printer);
-        QVERIFY(!MakeCalendar(QStringLiteral("Lakes"), 9, 1, year).isEmpty());
-        CurrentCalendar().Grid.Language = language;
-        CurrentCalendar().Header.StageReached = 4;
+        PrintLog::setFolder(home.path());
+        installPrinter(&printer);
+        QVERIFY(!makeCalendar(QStringLiteral("Lakes"), 9, 1, year).isEmpty());
+        currentCalendar().grid.language = language;
+        currentCalendar().header.stageReached = 4;
     }
     ~StepFive()
     {
-        InstallPrinter(nullptr);
-        PrintLog::SetFolder(QString());
+        installPrinter(nullptr);
+        PrintLog::setFolder(QString());
     }
-    QString Pdf() const { return printer.OutputFile(); }
-    QString PdfText() const { return RunTool(QStringLiteral("pdftotext"), {Pdf(), "-"}); }
+    QString pdf() const { return printer.outputFile(); }
+    QString pdfText() const { return runTool(QStringLiteral("pdftotext"), {pdf(), "-"}); }
 
     TemporaryHome home;
     WatchingMessages messages;
@@ -74,20 +74,20 @@ struct StepFive {
     FailingPrinter printer;
 };
 
-QListWidget *Months(PrintStep &window)
+QListWidget *monthList(PrintStep &window)
 {
     return window.findChild<QListWidget *>(QStringLiteral("lstMonth"));
 }
 
 // Ticks exactly the months given.
-void TickOnly(PrintStep &window, const QList<int> &months)
+void tickOnly(PrintStep &window, const QList<int> &months)
 {
-    QListWidget *list = Months(window);
+    QListWidget *list = monthList(window);
     for (int line = 0; line < list->count(); ++line)
         list->item(line)->setCheckState(months.contains(line + 1) ? Qt::Checked : Qt::Unchecked);
 }
 
-QList<MessageReply> Replies(const QString &answers)
+QList<MessageReply> replies(const QString &answers)
 {
     QList<MessageReply> replies;
     for (const QString &answer : answers.split(QLatin1Char(' '), Qt::SkipEmptyParts))
@@ -95,7 +95,7 @@ QList<MessageReply> Replies(const QString &answers)
     return replies;
 }
 
-QString PrintedBox(const QString &pdf)
+QString printedBox(const QString &pdf)
 {
     return QStringLiteral("Your calendar has been printed into the file \"") + pdf
            + QStringLiteral("\".");
@@ -137,11 +137,11 @@ void tst_PrintStep::prepareFillsTheWindow()
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Step five - Print your calendar pages"));
     auto *print = window.findChild<QPushButton *>(QStringLiteral("btnContinue"));
     QCOMPARE(print->text(), QStringLiteral("Print calendar"));
-    window.Open();
+    window.openStep();
     QVERIFY(window.isVisible());
     QCOMPARE(print->text(), QStringLiteral("Print\ncalendar"));
     QCOMPARE(window.focusWidget(), print);
-    QCOMPARE(window.ExampleColour(), ExampleFits);
+    QCOMPARE(window.exampleColour(), ExampleFits);
     QVERIFY(window.findChild<QRadioButton *>(QStringLiteral("optQual4"))->isChecked());
     QCOMPARE(window.findChild<QRadioButton *>(QStringLiteral("optQual3"))->text(),
              QStringLiteral("High/best quality"));
@@ -157,21 +157,21 @@ void tst_PrintStep::prepareFillsTheWindow()
                        "calendar..."));
 
     // Every preparing ticks all twelve afresh, in the calendar's language, none current.
-    TickOnly(window, {1});
-    window.Prepare();
-    QListWidget *list = Months(window);
+    tickOnly(window, {1});
+    window.prepare();
+    QListWidget *list = monthList(window);
     QCOMPARE(list->count(), 12);
     for (int line = 0; line < 12; ++line) {
-        QCOMPARE(list->item(line)->text(), MonthName(qint16(language), qint16(line + 1)));
+        QCOMPARE(list->item(line)->text(), monthName(qint16(language), qint16(line + 1)));
         QCOMPARE(list->item(line)->checkState(), Qt::Checked);
     }
     QCOMPARE(list->currentRow(), -1);
 
     // The printed title carries the same name.
-    TickOnly(window, {1});
-    window.btnContinue_Click();
-    QCOMPARE(PdfPageCount(step.Pdf()), 1);
-    QVERIFY(step.PdfText().contains(MonthName(qint16(language), 1) + QStringLiteral(" 2026")));
+    tickOnly(window, {1});
+    window.continueClicked();
+    QCOMPARE(pdfPageCount(step.pdf()), 1);
+    QVERIFY(step.pdfText().contains(monthName(qint16(language), 1) + QStringLiteral(" 2026")));
 }
 
 void tst_PrintStep::pastYear_data()
@@ -216,15 +216,15 @@ void tst_PrintStep::pastYear()
     FixedClock clock(now);
     StepFive step{qint16(year)};
     PrintStep window;
-    window.Open();
-    TickOnly(window, {12});
-    step.messages.replies.append(Replies(answers));
-    window.btnContinue_Click();
+    window.openStep();
+    tickOnly(window, {12});
+    step.messages.replies.append(replies(answers));
+    window.continueClicked();
 
     QStringList expected = questions;
     if (printed != 0)
-        expected.append(PrintedBox(step.Pdf()));
-    QCOMPARE(step.messages.Texts(), expected);
+        expected.append(printedBox(step.pdf()));
+    QCOMPARE(step.messages.texts(), expected);
     if (!questions.isEmpty()) {
         QCOMPARE(step.messages.shown[0].icon, MessageIcon::Question);
         QCOMPARE(step.messages.shown[0].defaultReply, MessageReply::No);
@@ -233,14 +233,14 @@ void tst_PrintStep::pastYear()
         QCOMPARE(step.messages.shown[1].icon, MessageIcon::Question);
         QCOMPARE(step.messages.shown[1].buttons, MessageButtons::YesNo);
     }
-    QCOMPARE(int(CurrentCalendar().Grid.Year), printed != 0 ? printed : year);
+    QCOMPARE(int(currentCalendar().grid.year), printed != 0 ? printed : year);
     if (printed == 0) {
-        QVERIFY(!QFile::exists(step.Pdf()));
-        QVERIFY(!QFile::exists(PrintLogPath()));
+        QVERIFY(!QFile::exists(step.pdf()));
+        QVERIFY(!QFile::exists(printLogPath()));
         return;
     }
-    QCOMPARE(PdfPageCount(step.Pdf()), 1);
-    QVERIFY(step.PdfText().contains(QStringLiteral("December %1").arg(printed)));
+    QCOMPARE(pdfPageCount(step.pdf()), 1);
+    QVERIFY(step.pdfText().contains(QStringLiteral("December %1").arg(printed)));
 }
 
 void tst_PrintStep::monthsAndProgress_data()
@@ -274,22 +274,22 @@ void tst_PrintStep::monthsAndProgress()
     StepFive step(2026);
     step.printer.failDrawingPage = failingPage;
     PrintStep window;
-    window.Open();
-    TickOnly(window, months);
-    window.btnContinue_Click();
+    window.openStep();
+    tickOnly(window, months);
+    window.continueClicked();
 
     if (lastBox == QStringLiteral("printed"))
-        lastBox = PrintedBox(step.Pdf());
-    QCOMPARE(step.messages.Texts().value(step.messages.shown.size() - 1), lastBox);
+        lastBox = printedBox(step.pdf());
+    QCOMPARE(step.messages.texts().value(step.messages.shown.size() - 1), lastBox);
     const BusyState busy = step.messages.busy.last();
     QCOMPARE(busy.shown, percent >= 0);
     if (busy.shown) {
         QCOMPARE(busy.text, QStringLiteral("Printing your calendar..."));
         QCOMPARE(busy.percent, percent);
     }
-    QCOMPARE(PdfPageCount(step.Pdf()), pages);
+    QCOMPARE(pdfPageCount(step.pdf()), pages);
     QCOMPARE(step.opened.paths.size(), failingPage != 0 ? 1 : 0);
-    QVERIFY2(!CurrentBusyState().shown, "the busy window goes with the job");
+    QVERIFY2(!currentBusyState().shown, "the busy window goes with the job");
     QVERIFY2(window.isVisible(), "the window stays for another print");
 }
 
@@ -312,23 +312,23 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
     QFETCH(QString, qualityLine);
     StepFive step(2026);
     PrintStep window;
-    window.Open();
-    TickOnly(window, {5});
+    window.openStep();
+    tickOnly(window, {5});
     window.findChild<QRadioButton *>(QStringLiteral("optQual%1").arg(option))->click();
     window.findChild<QCheckBox *>(QStringLiteral("chkUseGDI"))->setChecked(gdi);
-    window.btnContinue_Click();
+    window.continueClicked();
 
-    QFile log(PrintLogPath());
+    QFile log(printLogPath());
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"));
     QVERIFY2(lines.contains(qualityLine), qPrintable(lines.join('\n')));
     QVERIFY(lines.contains(gdi ? QStringLiteral("Text output will be performed using GDI calls.")
                                : QStringLiteral("Text output will NOT be performed using GDI "
                                                 "calls.")));
-    QCOMPARE(PdfPageCount(step.Pdf()), 1);
+    QCOMPARE(pdfPageCount(step.pdf()), 1);
 
     // Preparing again goes back to the printer's default, without GDI.
-    window.Prepare();
+    window.prepare();
     QVERIFY(window.findChild<QRadioButton *>(QStringLiteral("optQual4"))->isChecked());
     QVERIFY(!window.findChild<QCheckBox *>(QStringLiteral("chkUseGDI"))->isChecked());
 }
@@ -336,29 +336,29 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
 void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
 {
     StepFive step(2026);
-    CurrentCalendar().Texts.PrintMessage.Enabled = True;
-    CurrentCalendar().Texts.PrintMessage.Text = QStringLiteral("Printed with\\nthanks");
+    currentCalendar().texts.printMessage.enabled = True;
+    currentCalendar().texts.printMessage.text = QStringLiteral("Printed with\\nthanks");
     PrintStep window;
-    window.Open();
-    TickOnly(window, {2});
+    window.openStep();
+    tickOnly(window, {2});
     for (int job = 1; job <= 2; ++job) {
         step.messages.shown.clear();
         step.messages.busy.clear();
-        window.btnContinue_Click();
+        window.continueClicked();
         QCOMPARE(step.messages.shown.size(), 2);
         QCOMPARE(step.messages.shown[0].title,
                  QStringLiteral("Ombrel (message embedded in calendar file)"));
         QCOMPARE(step.messages.shown[0].text, QStringLiteral("Printed with\r\nthanks"));
         QVERIFY2(!step.messages.busy[0].shown, "the message comes before the busy window");
-        QCOMPARE(step.messages.shown[1].text, PrintedBox(step.Pdf()));
+        QCOMPARE(step.messages.shown[1].text, printedBox(step.pdf()));
         QVERIFY(step.messages.busy[1].shown);
     }
 
     // A message that is not enabled is never shown.
-    CurrentCalendar().Texts.PrintMessage.Enabled = False;
+    currentCalendar().texts.printMessage.enabled = False;
     step.messages.shown.clear();
-    window.btnContinue_Click();
-    QCOMPARE(step.messages.Texts(), QStringList{PrintedBox(step.Pdf())});
+    window.continueClicked();
+    QCOMPARE(step.messages.texts(), QStringList{printedBox(step.pdf())});
 }
 
 void tst_PrintStep::wayBackToTheDesign_data()
@@ -388,20 +388,20 @@ void tst_PrintStep::wayBackToTheDesign()
     QFETCH(QStringList, boxes);
     QFETCH(QList<WindowRole>, opened);
     StepFive step(2026);
-    CalendarHeader &header = CurrentCalendar().Header;
+    CalendarHeader &header = currentCalendar().header;
     if (!ours)
-        header.CreatorId = header.CreatorId == QStringLiteral("9999") ? "9998" : "9999";
-    header.MayModify = qint16(mayModify);
-    header.MayPrint = True;
+        header.creatorId = header.creatorId == QStringLiteral("9999") ? "9998" : "9999";
+    header.mayModify = qint16(mayModify);
+    header.mayPrint = True;
     PrintStep window;
-    window.Open();
+    window.openStep();
     auto *back = window.findChild<QPushButton *>(QStringLiteral("btnReturn"));
     QCOMPARE(back->isVisible(), shown);
     QCOMPARE(back->isEnabled(), shown);
     QCOMPARE(back->text(), QStringLiteral("Back to designing"));
 
-    window.btnReturn_Click();
-    QCOMPARE(step.messages.Texts(), boxes);
+    window.returnClicked();
+    QCOMPARE(step.messages.texts(), boxes);
     if (!opened.isEmpty() && !boxes.isEmpty())
         QCOMPARE(step.messages.shown[0].title, QStringLiteral("Ombrel permission notice"));
     if (opened.isEmpty())
@@ -414,14 +414,14 @@ void tst_PrintStep::closeBoxGoesHome()
 {
     StepFive step(2026);
     PrintStep window;
-    window.Open();
+    window.openStep();
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY2(window.isVisible(), "Escape is not the close box");
     QVERIFY(step.messages.shown.isEmpty());
 
     window.close();
     QVERIFY(!window.isVisible());
-    QCOMPARE(step.messages.Texts(),
+    QCOMPARE(step.messages.texts(),
              QStringList{QStringLiteral("You may return here by re-opening the calendar.")});
     QCOMPARE(step.messages.shown[0].icon, MessageIcon::Information);
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Activity});

@@ -18,7 +18,7 @@ struct Run {
 };
 
 // Runs the real program in the current (temporary) home.
-Run Ombrel(const QStringList &arguments, const QString &workingFolder = QString())
+Run ombrel(const QStringList &arguments, const QString &workingFolder = QString())
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -36,14 +36,14 @@ Run Ombrel(const QStringList &arguments, const QString &workingFolder = QString(
 
 // A folder calendar "Alpha" with two pictures and a composite file "Packed" in the documents
 // folder.
-void WriteTwoCalendars(const TemporaryHome &home)
+void writeTwoCalendars(const TemporaryHome &home)
 {
-    WriteFolder(home.Resources(),
-                Definition(QStringLiteral("Alpha"), QStringLiteral("A1"), {2, 7}));
-    CalendarDefinition packed = Definition(QStringLiteral("Packed"), QStringLiteral("P1"));
-    packed.Header.StageReached = 3;
-    WriteBytes(QDir(home.Documents()).filePath(QStringLiteral("packed.cal")),
-               CompositeBytes(packed));
+    writeFolder(home.resources(),
+                makeDefinition(QStringLiteral("Alpha"), QStringLiteral("A1"), {2, 7}));
+    CalendarDefinition packed = makeDefinition(QStringLiteral("Packed"), QStringLiteral("P1"));
+    packed.header.stageReached = 3;
+    writeBytes(QDir(home.documents()).filePath(QStringLiteral("packed.cal")),
+               compositeBytes(packed));
 }
 } // namespace
 
@@ -61,7 +61,7 @@ private slots:
 
 void tst_CommandLine::helpListsTheCommands()
 {
-    const Run run = Ombrel({QStringLiteral("--help")});
+    const Run run = ombrel({QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
     for (const QString &usage :
          {QStringLiteral("ombrel list [--json]"), QStringLiteral("ombrel pack NAME FILE.cal"),
@@ -72,32 +72,32 @@ void tst_CommandLine::helpListsTheCommands()
 void tst_CommandLine::listPrintsCatalogueInScanOrder()
 {
     TemporaryHome home;
-    WriteTwoCalendars(home);
-    ScanCatalogue(); // the same folders in the same order as the program will see them
+    writeTwoCalendars(home);
+    scanCatalogue(); // the same folders in the same order as the program will see them
 
-    const Run json = Ombrel({QStringLiteral("list"), QStringLiteral("--json")});
+    const Run json = ombrel({QStringLiteral("list"), QStringLiteral("--json")});
     QCOMPARE(json.exitCode, 0);
     QJsonParseError error;
     const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8(), &error).array();
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(json.out));
-    QCOMPARE(array.size(), CatalogueCount());
+    QCOMPARE(array.size(), catalogueCount());
     for (qsizetype i = 0; i < array.size(); ++i) {
-        const CatalogueEntry &entry = Catalogue()[i];
-        const QJsonObject expected{{QStringLiteral("name"), entry.DisplayName},
-                                   {QStringLiteral("stage"), entry.StageReached},
-                                   {QStringLiteral("composite"), entry.IsComposite == True},
-                                   {QStringLiteral("path"), entry.DefinitionPath}};
+        const CatalogueEntry &entry = catalogue()[i];
+        const QJsonObject expected{{QStringLiteral("name"), entry.displayName},
+                                   {QStringLiteral("stage"), entry.stageReached},
+                                   {QStringLiteral("composite"), entry.isComposite == True},
+                                   {QStringLiteral("path"), entry.definitionPath}};
         QCOMPARE(array[i].toObject(), expected);
     }
-    QCOMPARE(Catalogue().last().DisplayName, QStringLiteral("Packed"));
+    QCOMPARE(catalogue().last().displayName, QStringLiteral("Packed"));
 
-    const Run table = Ombrel({QStringLiteral("list")});
+    const Run table = ombrel({QStringLiteral("list")});
     QCOMPARE(table.exitCode, 0);
     const QStringList lines = table.out.trimmed().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith(QStringLiteral("NAME ")));
     const QString packedLine = QStringLiteral("Packed  3      composite  ")
-                               + QDir(home.Documents()).filePath(QStringLiteral("packed.cal"));
+                               + QDir(home.documents()).filePath(QStringLiteral("packed.cal"));
     QCOMPARE(lines[2], packedLine);
     QVERIFY2(lines[1].startsWith(QStringLiteral("Alpha   4      folder     ")),
              qPrintable(lines[1]));
@@ -106,25 +106,25 @@ void tst_CommandLine::listPrintsCatalogueInScanOrder()
 void tst_CommandLine::packThenUnpackMakesANewCalendar()
 {
     TemporaryHome home;
-    WriteTwoCalendars(home);
-    const QString target = QDir(home.Path()).filePath(QStringLiteral("alpha.cal"));
+    writeTwoCalendars(home);
+    const QString target = QDir(home.path()).filePath(QStringLiteral("alpha.cal"));
 
     const Run pack
-        = Ombrel({QStringLiteral("pack"), QStringLiteral(" Alpha "), QStringLiteral("alpha.cal")},
-                 home.Path());
+        = ombrel({QStringLiteral("pack"), QStringLiteral(" Alpha "), QStringLiteral("alpha.cal")},
+                 home.path());
     QVERIFY2(pack.exitCode == 0, qPrintable(pack.err));
     QCOMPARE(pack.out, QStringLiteral("Composite file created, as:\n   \"") + target
                            + QStringLiteral("\"\n\n"));
-    QVERIFY(ReadBytes(target).startsWith("KZCF"));
+    QVERIFY(readBytes(target).startsWith("KZCF"));
 
-    QVERIFY(QDir(home.Resources()).rename(QStringLiteral("A1"), QStringLiteral("old")));
-    const Run unpack = Ombrel({QStringLiteral("unpack"), target});
+    QVERIFY(QDir(home.resources()).rename(QStringLiteral("A1"), QStringLiteral("old")));
+    const Run unpack = ombrel({QStringLiteral("unpack"), target});
     QVERIFY2(unpack.exitCode == 0, qPrintable(unpack.err));
     const QDir folder(unpack.out.trimmed());
-    QCOMPARE(folder.absolutePath().section(QLatin1Char('/'), 0, -2), home.Resources());
+    QCOMPARE(folder.absolutePath().section(QLatin1Char('/'), 0, -2), home.resources());
     QVERIFY(folder.exists(DefinitionFileName));
     QVERIFY(folder.exists(CompositeCopyName));
-    QCOMPARE(ReadBytes(folder.filePath(QStringLiteral("img_07.jpg"))), PictureBytes(7));
+    QCOMPARE(readBytes(folder.filePath(QStringLiteral("img_07.jpg"))), pictureBytes(7));
     QVERIFY(!QFile::exists(target));
 }
 
@@ -173,24 +173,24 @@ void tst_CommandLine::failuresWriteNothing()
     QFETCH(QString, out);
     QFETCH(int, exitCode);
     TemporaryHome home;
-    WriteTwoCalendars(home);
-    CalendarDefinition locked = Definition(QStringLiteral("Locked"), QStringLiteral("L1"));
-    locked.Header.CreatorId = QStringLiteral("ZZZZ"); // never a hexadecimal user identity
-    locked.Header.MayPrint = True;
-    locked.Texts.ExportMessage = {True, QStringLiteral("Ask me\\nfirst")};
-    WriteFolder(home.Resources(), locked);
-    CalendarDefinition evil = Definition(QStringLiteral("Evil"), QStringLiteral("E1"), {4});
-    evil.Picture.Months[3].FileExtension = QStringLiteral("../../x");
-    WriteBytes(QDir(home.Documents()).filePath(QStringLiteral("evil.cal")), CompositeBytes(evil));
-    const QStringList before = Tree(home.Path());
+    writeTwoCalendars(home);
+    CalendarDefinition locked = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L1"));
+    locked.header.creatorId = QStringLiteral("ZZZZ"); // never a hexadecimal user identity
+    locked.header.mayPrint = True;
+    locked.texts.exportMessage = {True, QStringLiteral("Ask me\\nfirst")};
+    writeFolder(home.resources(), locked);
+    CalendarDefinition evil = makeDefinition(QStringLiteral("Evil"), QStringLiteral("E1"), {4});
+    evil.picture.months[3].fileExtension = QStringLiteral("../../x");
+    writeBytes(QDir(home.documents()).filePath(QStringLiteral("evil.cal")), compositeBytes(evil));
+    const QStringList before = tree(home.path());
 
-    const Run run = Ombrel(arguments, home.Path());
+    const Run run = ombrel(arguments, home.path());
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.startsWith(err), qPrintable(run.err));
     if (err.isEmpty())
         QCOMPARE(run.err, QString());
     QCOMPARE(run.out, out);
-    QCOMPARE(Tree(home.Path()), before);
+    QCOMPARE(tree(home.path()), before);
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLine)

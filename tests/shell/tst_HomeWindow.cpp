@@ -1,12 +1,13 @@
+#include "platform/useridentity.h"
 #include "shell/homewindow.h"
 #include "shell/startup.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
-#include "platform/useridentity.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
+#include "widgets/programexit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,7 +24,7 @@ using namespace Fixture;
 namespace {
 const QString ExitQuestion = QStringLiteral("Exit Ombrel, sure?");
 
-template<typename T> T *Control(const QWidget &window, const char *name)
+template<typename T> T *control(const QWidget &window, const char *name)
 {
     T *control = window.findChild<T *>(QLatin1String(name));
     if (!control)
@@ -31,7 +32,7 @@ template<typename T> T *Control(const QWidget &window, const char *name)
     return control;
 }
 
-QStringList Items(const QComboBox *list)
+QStringList items(const QComboBox *list)
 {
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
@@ -50,7 +51,7 @@ struct Scene {
 struct Shown {
     Shown()
     {
-        window.Prepare();
+        window.prepare();
         window.show();
     }
     HomeWindow window;
@@ -107,7 +108,7 @@ void tst_HomeWindow::controlsCarryTheirTexts()
     QFETCH(QString, text);
     TemporaryHome home;
     ScriptedMessages messages;
-    WriteFolder(home.Resources(), Definition(QStringLiteral("One"), QStringLiteral("O1")));
+    writeFolder(home.resources(), makeDefinition(QStringLiteral("One"), QStringLiteral("O1")));
     Shown shown;
     const QWidget *widget = shown.window.findChild<QWidget *>(control);
     QVERIFY2(widget, qPrintable(control));
@@ -125,30 +126,30 @@ void tst_HomeWindow::noCalendarsShowsOnlyCreateAndMessage()
     Shown shown;
     const HomeWindow &window = shown.window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Calendar Creator"));
-    QVERIFY(Control<QPushButton>(window, "btnCreate")->isVisible());
-    QVERIFY(Control<QLabel>(window, "lblNoExisting")->isVisible());
-    QCOMPARE(Control<QLabel>(window, "lblNoExisting")->text(),
+    QVERIFY(control<QPushButton>(window, "btnCreate")->isVisible());
+    QVERIFY(control<QLabel>(window, "lblNoExisting")->isVisible());
+    QCOMPARE(control<QLabel>(window, "lblNoExisting")->text(),
              QStringLiteral("The \"Open existing calendar\" option is not available until you "
                             "have created at least one calendar."));
-    QVERIFY(!Control<QPushButton>(window, "btnOpen")->isVisible());
-    QVERIFY(!Control<QComboBox>(window, "selExCal")->isVisible());
-    QVERIFY(!Control<QLabel>(window, "lblActivity2")->isVisible());
-    QCOMPARE(Control<QLabel>(window, "lblVersionInfo")->text(),
+    QVERIFY(!control<QPushButton>(window, "btnOpen")->isVisible());
+    QVERIFY(!control<QComboBox>(window, "selExCal")->isVisible());
+    QVERIFY(!control<QLabel>(window, "lblActivity2")->isVisible());
+    QCOMPARE(control<QLabel>(window, "lblVersionInfo")->text(),
              QStringLiteral("This is Ombrel v0.14 (2008/01/31)"));
-    QCOMPARE(Control<QPushButton>(window, "btnCancel")->text(), QStringLiteral("Exit Ombrel"));
+    QCOMPARE(control<QPushButton>(window, "btnCancel")->text(), QStringLiteral("Exit Ombrel"));
 
-    QTest::mouseClick(Control<QPushButton>(window, "btnManage"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(window, "btnManage"), Qt::LeftButton);
     QVERIFY(windows.opened.isEmpty());
     QVERIFY(messages.shown.isEmpty());
 
     // Control + click on the message asks for the management window with no calendar.
-    ChosenCalendarName = QStringLiteral("stale");
-    QTest::mouseClick(Control<QLabel>(window, "lblNoExisting"), Qt::LeftButton);
+    chosenCalendarName = QStringLiteral("stale");
+    QTest::mouseClick(control<QLabel>(window, "lblNoExisting"), Qt::LeftButton);
     QVERIFY(windows.opened.isEmpty());
-    QTest::mouseClick(Control<QLabel>(window, "lblNoExisting"), Qt::LeftButton,
+    QTest::mouseClick(control<QLabel>(window, "lblNoExisting"), Qt::LeftButton,
                       Qt::ControlModifier);
     QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::Management});
-    QCOMPARE(ChosenCalendarName, QString());
+    QCOMPARE(chosenCalendarName, QString());
 }
 
 void tst_HomeWindow::listIsAlphabeticalWithFirstSelected()
@@ -157,69 +158,69 @@ void tst_HomeWindow::listIsAlphabeticalWithFirstSelected()
     ScriptedMessages messages;
     for (const auto &[name, folder] :
          {std::pair{"gamma", "A1"}, std::pair{"Alpha", "Z9"}, std::pair{"beta", "M5"}})
-        WriteFolder(home.Resources(), Definition(QLatin1String(name), QLatin1String(folder)));
-    WriteBytes(QDir(home.Documents()).filePath(QStringLiteral("a.cal")),
-               CompositeBytes(Definition(QStringLiteral("Delta"), QStringLiteral("X"))));
+        writeFolder(home.resources(), makeDefinition(QLatin1String(name), QLatin1String(folder)));
+    writeBytes(QDir(home.documents()).filePath(QStringLiteral("a.cal")),
+               compositeBytes(makeDefinition(QStringLiteral("Delta"), QStringLiteral("X"))));
     Shown shown;
-    const auto *list = Control<QComboBox>(shown.window, "selExCal");
-    QCOMPARE(Items(list), QStringList({QStringLiteral("Alpha"), QStringLiteral("beta"),
+    const auto *list = control<QComboBox>(shown.window, "selExCal");
+    QCOMPARE(items(list), QStringList({QStringLiteral("Alpha"), QStringLiteral("beta"),
                                        QStringLiteral("Delta"), QStringLiteral("gamma")}));
     QCOMPARE(list->currentIndex(), 0);
     QVERIFY(list->isVisible());
-    QVERIFY(Control<QPushButton>(shown.window, "btnOpen")->isVisible());
-    QVERIFY(!Control<QLabel>(shown.window, "lblNoExisting")->isVisible());
+    QVERIFY(control<QPushButton>(shown.window, "btnOpen")->isVisible());
+    QVERIFY(!control<QLabel>(shown.window, "lblNoExisting")->isVisible());
 }
 
 void tst_HomeWindow::prepareResetsCurrentCalendar()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    SetUserIdentity(QStringLiteral("BEEF"));
-    CalendarDefinition &calendar = CurrentCalendar();
-    calendar = Definition(QStringLiteral("Old"), QStringLiteral("OLD"));
-    calendar.Header.Created = 39000;
-    calendar.Header.PaperSizeCode = 11;
-    calendar.Header.Orientation = 2;
-    calendar.Grid.Left = 10;
-    calendar.Picture.Left = 20;
-    calendar.Texts.LoadMessage = {True, QStringLiteral("hello")};
-    calendar.Texts.ExportMessage = {True, QStringLiteral("bye")};
+    setUserIdentity(QStringLiteral("BEEF"));
+    CalendarDefinition &calendar = currentCalendar();
+    calendar = makeDefinition(QStringLiteral("Old"), QStringLiteral("OLD"));
+    calendar.header.created = 39000;
+    calendar.header.paperSizeCode = 11;
+    calendar.header.orientation = 2;
+    calendar.grid.left = 10;
+    calendar.picture.left = 20;
+    calendar.texts.loadMessage = {True, QStringLiteral("hello")};
+    calendar.texts.exportMessage = {True, QStringLiteral("bye")};
     // The password of a calendar opened before must not lock the next one.
-    calendar.Texts.PassCRC = 1234;
-    calendar.Texts.Password = {True, QStringLiteral("scrambled")};
-    CurrentPage() = PageSetup{148, 210, 11, 2, True};
+    calendar.texts.passCRC = 1234;
+    calendar.texts.password = {True, QStringLiteral("scrambled")};
+    currentPage() = PageSetup{148, 210, 11, 2, True};
     Shown shown;
-    SetUserIdentity(QString());
-    QCOMPARE(calendar.Header.DisplayName, QString());
-    QCOMPARE(calendar.Header.FolderName, QString());
-    QCOMPARE(calendar.Header.CreatorId, QStringLiteral("BEEF"));
-    QCOMPARE(calendar.Header.StageReached, qint16(0));
-    QCOMPARE(calendar.Header.Created, 0.0);
-    QCOMPARE(calendar.Header.LastSaved, 0.0);
-    QCOMPARE(calendar.Header.PaperSizeCode, qint16(9));
-    QCOMPARE(calendar.Header.Orientation, qint16(1));
-    QCOMPARE(calendar.Grid.Left, -1.0f);
-    QCOMPARE(calendar.Picture.Left, -1.0f);
-    QCOMPARE(calendar.Texts.LoadMessage, TextOpt{});
-    QCOMPARE(calendar.Texts.ExportMessage, TextOpt{});
-    QCOMPARE(calendar.Texts.PassCRC, qint16(0));
-    QCOMPARE(calendar.Texts.Password, TextOpt{});
-    QCOMPARE(CurrentPage(), PageSetup{});
+    setUserIdentity(QString());
+    QCOMPARE(calendar.header.displayName, QString());
+    QCOMPARE(calendar.header.folderName, QString());
+    QCOMPARE(calendar.header.creatorId, QStringLiteral("BEEF"));
+    QCOMPARE(calendar.header.stageReached, qint16(0));
+    QCOMPARE(calendar.header.created, 0.0);
+    QCOMPARE(calendar.header.lastSaved, 0.0);
+    QCOMPARE(calendar.header.paperSizeCode, qint16(9));
+    QCOMPARE(calendar.header.orientation, qint16(1));
+    QCOMPARE(calendar.grid.left, -1.0f);
+    QCOMPARE(calendar.picture.left, -1.0f);
+    QCOMPARE(calendar.texts.loadMessage, TextOpt{});
+    QCOMPARE(calendar.texts.exportMessage, TextOpt{});
+    QCOMPARE(calendar.texts.passCRC, qint16(0));
+    QCOMPARE(calendar.texts.password, TextOpt{});
+    QCOMPARE(currentPage(), PageSetup{});
 }
 
 void tst_HomeWindow::openResumesAtStageAndCloses()
 {
     Scene scene;
     auto &[home, messages, windows] = scene;
-    CalendarDefinition named = Definition(QStringLiteral("Named"), QStringLiteral("N1"));
-    named.Header.StageReached = 1;
-    named.Texts.LoadMessage = {True, QStringLiteral("Welcome\\nback")};
-    WriteFolder(home.Resources(), named);
+    CalendarDefinition named = makeDefinition(QStringLiteral("Named"), QStringLiteral("N1"));
+    named.header.stageReached = 1;
+    named.texts.loadMessage = {True, QStringLiteral("Welcome\\nback")};
+    writeFolder(home.resources(), named);
     Shown shown;
-    QTest::mouseClick(Control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::PaperSize});
-    QCOMPARE(CurrentCalendar().Header.DisplayName, QStringLiteral("Named"));
-    QCOMPARE(messages.Texts(), QStringList(QStringLiteral("Welcome\r\nback")));
+    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Named"));
+    QCOMPARE(messages.texts(), QStringList(QStringLiteral("Welcome\r\nback")));
     QVERIFY(shown.window.isHidden());
 }
 
@@ -227,16 +228,16 @@ void tst_HomeWindow::openWithoutStageWindowStaysHome()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    const QString path = QDir(home.Documents()).filePath(QStringLiteral("in.cal"));
-    WriteBytes(path, CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P"))));
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("in.cal"));
+    writeBytes(path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"))));
     Shown shown; // no window is wired to the print step here
-    QTest::mouseClick(Control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QVERIFY(!QFile::exists(path));
     QVERIFY(shown.window.isVisible());
-    const auto *list = Control<QComboBox>(shown.window, "selExCal");
-    QCOMPARE(Items(list), QStringList(QStringLiteral("Packed")));
-    QCOMPARE(Catalogue().first().IsComposite, False);
-    QCOMPARE(CurrentCalendar().Header.DisplayName, QString());
+    const auto *list = control<QComboBox>(shown.window, "selExCal");
+    QCOMPARE(items(list), QStringList(QStringLiteral("Packed")));
+    QCOMPARE(catalogue().first().isComposite, False);
+    QCOMPARE(currentCalendar().header.displayName, QString());
 }
 
 void tst_HomeWindow::openFailureShowsLoadErrorAndStays_data()
@@ -252,39 +253,39 @@ void tst_HomeWindow::openFailureShowsLoadErrorAndStays()
     QFETCH(bool, removed);
     Scene scene;
     auto &[home, messages, windows] = scene;
-    CalendarDefinition calendar = Definition(QStringLiteral("Broken"), QStringLiteral("B1"));
-    calendar.Texts.PassCRC = 77;
-    calendar.Texts.Password = {True, QStringLiteral("scrambled")};
-    const QString folder = WriteFolder(home.Resources(), calendar);
+    CalendarDefinition calendar = makeDefinition(QStringLiteral("Broken"), QStringLiteral("B1"));
+    calendar.texts.passCRC = 77;
+    calendar.texts.password = {True, QStringLiteral("scrambled")};
+    const QString folder = writeFolder(home.resources(), calendar);
     const QString path = QDir(folder).filePath(DefinitionFileName);
-    QVERIFY(WriteBytes(path, ReadBytes(path).chopped(40)));
+    QVERIFY(writeBytes(path, readBytes(path).chopped(40)));
     Shown shown;
     if (removed)
         QVERIFY(QDir(folder).removeRecursively());
-    QTest::mouseClick(Control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Unable to load data - ")),
              qPrintable(messages.shown[0].text));
     QVERIFY(windows.opened.isEmpty());
     QVERIFY(shown.window.isVisible());
-    QCOMPARE(CurrentCalendar().Texts.PassCRC, qint16(0));
-    QCOMPARE(CurrentCalendar().Texts.Password, TextOpt{});
-    QCOMPARE(CurrentCalendar().Header.DisplayName, QString());
-    QCOMPARE(CurrentCalendar().Header.FolderName, QString());
+    QCOMPARE(currentCalendar().texts.passCRC, qint16(0));
+    QCOMPARE(currentCalendar().texts.password, TextOpt{});
+    QCOMPARE(currentCalendar().header.displayName, QString());
+    QCOMPARE(currentCalendar().header.folderName, QString());
 }
 
 void tst_HomeWindow::altClickShowsLocation()
 {
     Scene scene;
     auto &[home, messages, windows] = scene;
-    WriteFolder(home.Resources(), Definition(QStringLiteral("Here"), QStringLiteral("H1")));
+    writeFolder(home.resources(), makeDefinition(QStringLiteral("Here"), QStringLiteral("H1")));
     Shown shown;
-    QTest::mouseClick(Control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton,
+    QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton,
                       Qt::AltModifier);
-    QCOMPARE(messages.Texts(),
+    QCOMPARE(messages.texts(),
              QStringList(QStringLiteral("The calendar:\r\n\tHere\r\n is located "
                                         "at:\r\n\t")
-                         + QDir(home.Resources()).filePath(QStringLiteral("H1"))));
+                         + QDir(home.resources()).filePath(QStringLiteral("H1"))));
     QVERIFY(windows.opened.isEmpty());
     QVERIFY(shown.window.isVisible());
 }
@@ -293,19 +294,19 @@ void tst_HomeWindow::manageHandsOverTheChosenName()
 {
     Scene scene;
     auto &[home, messages, windows] = scene;
-    WriteFolder(home.Resources(), Definition(QStringLiteral("Kept"), QStringLiteral("K1")));
+    writeFolder(home.resources(), makeDefinition(QStringLiteral("Kept"), QStringLiteral("K1")));
     Shown shown;
-    auto *manage = Control<QPushButton>(shown.window, "btnManage");
+    auto *manage = control<QPushButton>(shown.window, "btnManage");
     QTest::mouseClick(manage, Qt::LeftButton);
     QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::Management});
-    QCOMPARE(ChosenCalendarName, QStringLiteral("Kept"));
+    QCOMPARE(chosenCalendarName, QStringLiteral("Kept"));
     QVERIFY2(shown.window.isVisible(), "a management window that did not open keeps home");
 
     windows.actions[WindowRole::Management] = [] {
-        ManagingCalendar = True;
+        managingCalendar = True;
     };
     QTest::mouseClick(manage, Qt::LeftButton);
-    ManagingCalendar = False;
+    managingCalendar = False;
     QVERIFY(shown.window.isHidden());
 }
 
@@ -315,8 +316,8 @@ void tst_HomeWindow::updateQuestionDefaultsToNo()
     auto &[home, messages, windows] = scene;
     Shown shown;
     messages.replies.enqueue(MessageReply::Yes);
-    QTest::mouseClick(Control<QPushButton>(shown.window, "btnSetup"), Qt::LeftButton);
-    QCOMPARE(messages.Texts(), QStringList(QStringLiteral(
+    QTest::mouseClick(control<QPushButton>(shown.window, "btnSetup"), Qt::LeftButton);
+    QCOMPARE(messages.texts(), QStringList(QStringLiteral(
                                    "You have requested to connect to the Internet to check for "
                                    "updates to Ombrel, continue?")));
     QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
@@ -331,11 +332,11 @@ void tst_HomeWindow::exitQuestionNoKeepsWindow()
     ScriptedMessages messages;
     Shown shown;
     messages.replies.enqueue(MessageReply::No);
-    QTest::mouseClick(Control<QPushButton>(shown.window, "btnCancel"), Qt::LeftButton);
-    QCOMPARE(messages.Texts(), QStringList(ExitQuestion));
+    QTest::mouseClick(control<QPushButton>(shown.window, "btnCancel"), Qt::LeftButton);
+    QCOMPARE(messages.texts(), QStringList(ExitQuestion));
     QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
     QCOMPARE(messages.shown[0].defaultReply, MessageReply::No);
-    QCOMPARE(Initialise::Exiting, qint16(0));
+    QVERIFY(!isExiting());
     QVERIFY(shown.window.isVisible());
 }
 
@@ -349,13 +350,13 @@ void tst_HomeWindow::closeBoxAsksOnlyTheUser()
     QSpontaneKeyEvent::setSpontaneous(&byUser);
     QApplication::instance()->notify(&shown.window, &byUser); // sendEvent would clear the flag
     QVERIFY(!byUser.isAccepted());
-    QCOMPARE(messages.Texts(), QStringList(ExitQuestion));
+    QCOMPARE(messages.texts(), QStringList(ExitQuestion));
     QVERIFY(shown.window.isVisible());
 
     messages.shown.clear();
     QVERIFY(shown.window.close());
     QVERIFY(messages.shown.isEmpty());
-    QCOMPARE(Initialise::Exiting, qint16(0));
+    QVERIFY(!isExiting());
 }
 
 void tst_HomeWindow::debugInformation()
@@ -363,16 +364,16 @@ void tst_HomeWindow::debugInformation()
     TemporaryHome home;
     ScriptedMessages messages;
     Shown shown;
-    QTest::mouseDClick(Control<QLabel>(shown.window, "lblVersionInfo"), Qt::LeftButton);
+    QTest::mouseDClick(control<QLabel>(shown.window, "lblVersionInfo"), Qt::LeftButton);
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].title,
              QStringLiteral("Additional (debug) information for Ombrel..."));
     QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
     const QStringList lines = messages.shown[0].text.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines[0], QStringLiteral("Application .EXE is \ttst_frmActivity"));
+    QCOMPARE(lines[0], QStringLiteral("Application .EXE is \ttst_HomeWindow"));
     QCOMPARE(lines[2],
-             QStringLiteral("User calendars at \t") + home.Resources() + QLatin1Char('/'));
+             QStringLiteral("User calendars at \t") + home.resources() + QLatin1Char('/'));
     QCOMPARE(lines[3], QStringLiteral("Process ID \t")
                            + QString::number(QCoreApplication::applicationPid(), 16).toUpper()
                            + QStringLiteral(" (") + QString::number(getppid(), 16).toUpper()

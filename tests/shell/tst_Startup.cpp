@@ -1,10 +1,11 @@
-#include "shell/navigation.h"
+#include "platform/navigation.h"
 #include "platform/support.h"
-#include "widgets/busywindow.h"
-#include "widgets/helpwindow.h"
 #include "shell/startup.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
+#include "widgets/busywindow.h"
+#include "widgets/helpwindow.h"
+#include "widgets/programexit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,19 +25,19 @@ private slots:
     void resourceFolderIsCreatedOnce()
     {
         TemporaryHome home;
-        QDir(home.Resources()).removeRecursively();
-        QVERIFY(!QFileInfo::exists(home.Resources()));
+        QDir(home.resources()).removeRecursively();
+        QVERIFY(!QFileInfo::exists(home.resources()));
 
-        InitialiseResourceFolder();
-        QCOMPARE(ResourceFolder(), home.Resources());
-        QVERIFY(QFileInfo(home.Resources()).isDir());
-        QDir(home.Resources()).mkdir(QStringLiteral("CAL1"));
-        const QDateTime created = QFileInfo(home.Resources()).birthTime();
+        initialiseResourceFolder();
+        QCOMPARE(resourceFolder(), home.resources());
+        QVERIFY(QFileInfo(home.resources()).isDir());
+        QDir(home.resources()).mkdir(QStringLiteral("CAL1"));
+        const QDateTime created = QFileInfo(home.resources()).birthTime();
 
-        InitialiseResourceFolder(); // a second start finds it and creates nothing
-        QCOMPARE(QDir(home.Resources()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+        initialiseResourceFolder(); // a second start finds it and creates nothing
+        QCOMPARE(QDir(home.resources()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList(QStringLiteral("CAL1")));
-        QCOMPARE(QFileInfo(home.Resources()).birthTime(), created);
+        QCOMPARE(QFileInfo(home.resources()).birthTime(), created);
     }
 
     void tempFolderHasNoTrailingSeparator()
@@ -44,7 +45,7 @@ private slots:
         const QByteArray old = qgetenv("TMPDIR");
         QTemporaryDir dir;
         qputenv("TMPDIR", (dir.path() + "/").toLocal8Bit());
-        const QString temp = TempFolder();
+        const QString temp = tempFolder();
         qputenv("TMPDIR", old);
         QCOMPARE(temp, dir.path());
     }
@@ -54,18 +55,18 @@ private slots:
         TemporaryHome home;
         bool languages = false;
         bool opened = false;
-        InstallWindowOpener(WindowRole::Activity, [&] { opened = true; });
+        installWindowOpener(WindowRole::Activity, [&] { opened = true; });
         ScriptedMessages messages;
-        QVERIFY(Initialise::Main([&] { languages = true; }));
+        QVERIFY(Initialise::main([&] { languages = true; }));
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(languages);
         QVERIFY(opened);
-        QVERIFY(QFileInfo(home.Resources()).isDir());
+        QVERIFY(QFileInfo(home.resources()).isDir());
     }
 
     void startupErrorReport()
     {
-        const QString text = Initialise::StartupErrorText(QStringLiteral("Out of memory"), 7, 2,
+        const QString text = Initialise::startupErrorText(QStringLiteral("Out of memory"), 7, 2,
                                                           QStringLiteral("Ombrel"));
         QCOMPARE(text, QStringLiteral("An uncaught error occurred within Ombrel (this means the "
                                       "problem was not picked up on earlier, perhaps when it "
@@ -94,27 +95,27 @@ private slots:
         for (const QLabel *label : busy.findChildren<QLabel *>())
             labels.append(label->text());
         QVERIFY(labels.contains(QStringLiteral("Ombrel is busy, please be patient...")));
-        QCOMPARE(busy.ActivityText(), QString());
-        QCOMPARE(busy.ProgressValue(), 0);
-        busy.UpdateStatus(QStringLiteral("Copying picture"), divisor, total);
-        QCOMPARE(busy.ActivityText(), QStringLiteral("Copying picture"));
-        QCOMPARE(busy.ProgressValue(), percent);
+        QCOMPARE(busy.activityText(), QString());
+        QCOMPARE(busy.progressValue(), 0);
+        busy.updateStatus(QStringLiteral("Copying picture"), divisor, total);
+        QCOMPARE(busy.activityText(), QStringLiteral("Copying picture"));
+        QCOMPARE(busy.progressValue(), percent);
     }
 
     void busyWindowOneOffOnTimer()
     {
         BusyWindow busy;
         const int fullHeight = busy.height();
-        busy.SetOneOffOnTimer(QStringLiteral("Preparing thumbnails"));
-        QVERIFY(!busy.ProgressShown());
+        busy.setOneOffOnTimer(QStringLiteral("Preparing thumbnails"));
+        QVERIFY(!busy.progressShown());
         QVERIFY(busy.height() < fullHeight);
         QVERIFY(!busy.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(busy.isVisible(), 2000);
-        QVERIFY(!busy.TimerActive());
+        QVERIFY(!busy.timerActive());
 
         BusyWindow cancelled;
-        cancelled.SetOneOffOnTimer(QStringLiteral("quick"));
-        cancelled.CancelTimer();
+        cancelled.setOneOffOnTimer(QStringLiteral("quick"));
+        cancelled.cancelTimer();
         QTest::qWait(120);
         QVERIFY(!cancelled.isVisible());
     }
@@ -138,15 +139,15 @@ private slots:
         QFETCH(int, topic);
         QFETCH(QString, anchor);
         QFETCH(QString, heading);
-        InstallHelpViewer(ShowHelpWindow);
-        ShowHelp(topic);
-        HelpWindow *help = TheHelpWindow();
+        installHelpViewer(showHelpWindow);
+        showHelp(topic);
+        HelpWindow *help = theHelpWindow();
         QVERIFY(help->isVisible());
-        QCOMPARE(help->CurrentAnchor(), anchor);
-        const QString html = help->Browser()->toHtml();
+        QCOMPARE(help->currentAnchor(), anchor);
+        const QString html = help->browser()->toHtml();
         QVERIFY2(html.contains(QStringLiteral("name=\"") + anchor + QStringLiteral("\"")),
                  "the help file has an anchor for every topic");
-        QVERIFY2(help->Browser()->toPlainText().contains(heading), qPrintable(heading));
+        QVERIFY2(help->browser()->toPlainText().contains(heading), qPrintable(heading));
     }
 
     // Runs last: the failing start-up ends the program through ExitProgram.
@@ -156,18 +157,18 @@ private slots:
         QWidget window;
         window.show();
         ScriptedMessages messages;
-        QVERIFY(!Initialise::Main([] { throw std::runtime_error("no languages"); }));
+        QVERIFY(!Initialise::main([] { throw std::runtime_error("no languages"); }));
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel - Decentralised Error Catch"));
         QCOMPARE(messages.shown[0].icon, MessageIcon::Critical);
         QVERIFY(messages.shown[0].text.contains(QStringLiteral("\tError:\tno languages\r\n")));
-        QCOMPARE(Initialise::Exiting, qint16(-1));
+        QVERIFY(isExiting());
         QVERIFY(!window.isVisible());
 
         // A second exit does nothing: no window is closed again.
         QWidget late;
         late.show();
-        ExitProgram();
+        exitProgram();
         QVERIFY(late.isVisible());
     }
 };

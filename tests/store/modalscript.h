@@ -11,7 +11,7 @@
 #include <functional>
 
 // The control of that name in a window; a missing one ends the test run.
-template<typename T> T *Control(const QWidget &window, const char *name)
+template<typename T> T *control(const QWidget &window, const char *name)
 {
     T *control = window.findChild<T *>(QLatin1String(name));
     if (!control)
@@ -27,23 +27,23 @@ class ModalScript : public QObject
 public:
     using Action = std::function<void(QWidget &)>;
 
-    ModalScript() { Poll(); }
+    ModalScript() { poll(); }
 
-    ModalScript &Then(Action action)
+    ModalScript &then(Action action)
     {
         actions.enqueue(std::move(action));
         return *this;
     }
 
     // Types text into the named box, then clicks the named button.
-    static Action Type(const char *box, const QString &text, const char *button)
+    static Action type(const char *box, const QString &text, const char *button)
     {
         return [box, text, button](QWidget &window) {
             window.findChild<QLineEdit *>(QLatin1String(box))->setText(text);
-            Click(button)(window);
+            click(button)(window);
         };
     }
-    static Action Click(const char *button)
+    static Action click(const char *button)
     {
         return [button](QWidget &window) {
             window.findChild<QAbstractButton *>(QLatin1String(button))->click();
@@ -53,16 +53,16 @@ public:
     QStringList titles;
 
 private:
-    void Poll()
+    void poll()
     {
         QTimer::singleShot(5, this, [this] {
             QWidget *window = QApplication::activeModalWidget();
             if (!window || !window->isVisible() || handled.contains(window)) {
-                Poll();
+                poll();
                 return;
             }
             handled.append(window);
-            Poll();
+            poll();
             if (actions.isEmpty()) {
                 titles.append(QStringLiteral("unexpected: ") + window->windowTitle());
                 if (auto *dialog = qobject_cast<QDialog *>(window))

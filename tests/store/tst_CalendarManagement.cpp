@@ -1,11 +1,11 @@
 #include "platform/clock.h"
+#include "platform/useridentity.h"
 #include "store/caldef.h"
 #include "store/calendarfolders.h"
 #include "store/calendarlock.h"
 #include "store/catalogue.h"
 #include "store/definitioncodec.h"
 #include "store/password.h"
-#include "platform/useridentity.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
@@ -18,23 +18,23 @@ namespace {
 const QDateTime Noon(QDate(2026, 3, 14), QTime(12, 0));
 
 // Writes the calendar to disk and makes it the current one, as the management window has it.
-QString MakeCurrent(const TemporaryHome &home, const CalendarDefinition &definition)
+QString makeCurrent(const TemporaryHome &home, const CalendarDefinition &definition)
 {
-    const QString folder = WriteFolder(home.Resources(), definition);
-    CurrentCalendar() = definition;
+    const QString folder = writeFolder(home.resources(), definition);
+    currentCalendar() = definition;
     return folder;
 }
 
-CalendarDefinition Stored(const QString &folder)
+CalendarDefinition storedDefinition(const QString &folder)
 {
     CalendarDefinition stored;
-    if (DecodeDefinition(ReadBytes(QDir(folder).filePath(DefinitionFileName)), stored)
+    if (decodeDefinition(readBytes(QDir(folder).filePath(DefinitionFileName)), stored)
         != DecodeResult::Ok)
         qFatal("unreadable definition in %s", qPrintable(folder));
     return stored;
 }
 
-QStringList Files(const QString &folder)
+QStringList files(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                                   QDir::Name);
@@ -75,22 +75,22 @@ void tst_CalendarManagement::passwordIsStoredAsSaltedHash_data()
 void tst_CalendarManagement::passwordIsStoredAsSaltedHash()
 {
     QFETCH(QString, password);
-    const QString stored = HashPassword(password);
+    const QString stored = hashPassword(password);
     const QStringList parts = stored.split(QLatin1Char('$'));
     QCOMPARE(parts.size(), 4);
     QCOMPARE(parts[0], QStringLiteral("pbkdf2-sha256"));
     QCOMPARE(parts[1], QStringLiteral("100000"));
     QCOMPARE(parts[2].size(), 32); // 16 bytes of salt
     QCOMPARE(parts[3].size(), 64); // 32 bytes of derived key
-    QVERIFY(PasswordMatches(password, stored));
-    QVERIFY(!PasswordMatches(password + QLatin1Char('x'), stored));
-    QVERIFY(!PasswordMatches(QString(), stored));
-    QVERIFY2(HashPassword(password) != stored, "every hash has its own salt");
+    QVERIFY(passwordMatches(password, stored));
+    QVERIFY(!passwordMatches(password + QLatin1Char('x'), stored));
+    QVERIFY(!passwordMatches(QString(), stored));
+    QVERIFY2(hashPassword(password) != stored, "every hash has its own salt");
 }
 
 void tst_CalendarManagement::malformedStoredFormsNeverMatch_data()
 {
-    const QString good = HashPassword(QStringLiteral("secret"));
+    const QString good = hashPassword(QStringLiteral("secret"));
     const QStringList parts = good.split(QLatin1Char('$'));
     auto with = [&parts](int index, const QString &value) {
         QStringList changed = parts;
@@ -112,7 +112,7 @@ void tst_CalendarManagement::malformedStoredFormsNeverMatch_data()
 void tst_CalendarManagement::malformedStoredFormsNeverMatch()
 {
     QFETCH(QString, stored);
-    QVERIFY(!PasswordMatches(QStringLiteral("secret"), stored));
+    QVERIFY(!passwordMatches(QStringLiteral("secret"), stored));
 }
 
 void tst_CalendarManagement::lockStoresSettings_data()
@@ -138,38 +138,38 @@ void tst_CalendarManagement::lockStoresSettings()
     QFETCH(QList<Flag>, flags);
     TemporaryHome home;
     ScriptedMessages messages;
-    SetUserIdentity(QStringLiteral("AB12"));
-    CalendarDefinition definition = Definition(QStringLiteral("Locked"), QStringLiteral("L1"));
-    definition.Header.CreatorId = QStringLiteral("9999");
-    definition.Texts.PrintMessage = {True, QStringLiteral("old")};
-    const QString folder = MakeCurrent(home, definition);
+    setUserIdentity(QStringLiteral("AB12"));
+    CalendarDefinition definition = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L1"));
+    definition.header.creatorId = QStringLiteral("9999");
+    definition.texts.printMessage = {True, QStringLiteral("old")};
+    const QString folder = makeCurrent(home, definition);
 
     LockSettings settings;
-    std::copy(options.begin(), options.end(), settings.Options.begin());
-    settings.Messages = {QStringLiteral("  Hello\\nthere  "), QString(), QStringLiteral("x")};
-    settings.Password = password;
-    QVERIFY(LockCurrentCalendar(settings));
-    SetUserIdentity(QString());
+    std::copy(options.begin(), options.end(), settings.options.begin());
+    settings.messages = {QStringLiteral("  Hello\\nthere  "), QString(), QStringLiteral("x")};
+    settings.password = password;
+    QVERIFY(lockCurrentCalendar(settings));
+    setUserIdentity(QString());
 
-    const CalendarDefinition stored = Stored(folder);
-    QCOMPARE(stored, CurrentCalendar());
-    const CalendarHeader &header = stored.Header;
-    QCOMPARE((QList<Flag>{header.MayModify, header.MayPrint, header.MayExport, header.KeepParts}),
+    const CalendarDefinition stored = storedDefinition(folder);
+    QCOMPARE(stored, currentCalendar());
+    const CalendarHeader &header = stored.header;
+    QCOMPARE((QList<Flag>{header.mayModify, header.mayPrint, header.mayExport, header.keepParts}),
              flags);
-    QCOMPARE(header.CreatorId, QStringLiteral("AB12"));
-    QCOMPARE(stored.Texts.LoadMessage, (TextOpt{True, QStringLiteral("  Hello\\nthere  ")}));
-    QCOMPARE(stored.Texts.PrintMessage, TextOpt{});
-    QCOMPARE(stored.Texts.ExportMessage, (TextOpt{True, QStringLiteral("x")}));
-    QCOMPARE(stored.Texts.PassCRC != 0, !password.isEmpty());
-    QCOMPARE(stored.Texts.Password.Enabled, password.isEmpty() ? False : True);
+    QCOMPARE(header.creatorId, QStringLiteral("AB12"));
+    QCOMPARE(stored.texts.loadMessage, (TextOpt{True, QStringLiteral("  Hello\\nthere  ")}));
+    QCOMPARE(stored.texts.printMessage, TextOpt{});
+    QCOMPARE(stored.texts.exportMessage, (TextOpt{True, QStringLiteral("x")}));
+    QCOMPARE(stored.texts.passCRC != 0, !password.isEmpty());
+    QCOMPARE(stored.texts.password.enabled, password.isEmpty() ? False : True);
     if (password.isEmpty())
-        QCOMPARE(stored.Texts.Password.Text, QString());
+        QCOMPARE(stored.texts.password.text, QString());
     else
-        QVERIFY(PasswordMatches(password, stored.Texts.Password.Text));
+        QVERIFY(passwordMatches(password, stored.texts.password.text));
     // The passwords hold letters beyond "f", so no hexadecimal hash or salt can contain them.
     if (!password.isEmpty())
         QVERIFY(
-            !ReadBytes(QDir(folder).filePath(DefinitionFileName)).contains(password.toLatin1()));
+            !readBytes(QDir(folder).filePath(DefinitionFileName)).contains(password.toLatin1()));
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -196,41 +196,41 @@ void tst_CalendarManagement::oldPasswordNeeded()
     QFETCH(QString, current);
     QFETCH(QString, typed);
     QFETCH(OldPasswordCheck, check);
-    SetPassword(CurrentCalendar().Texts, current);
-    QCOMPARE(OldPasswordNeeded(typed), check);
+    setPassword(currentCalendar().texts, current);
+    QCOMPARE(::oldPasswordNeeded(typed), check);
 }
 
 void tst_CalendarManagement::lockSettingsForTheDialog()
 {
-    CalendarDefinition &calendar = CurrentCalendar();
-    calendar.Header.MayModify = False;
-    calendar.Header.MayPrint = True;
-    calendar.Header.MayExport = 1; // any non-zero value other than -1 is not ticked
-    calendar.Header.KeepParts = True;
-    calendar.Texts.LoadMessage = {True, QStringLiteral("  hi  ")};
-    calendar.Texts.PrintMessage = TextOpt{};
-    calendar.Texts.ExportMessage = {False, QStringLiteral(" kept ")};
-    SetPassword(calendar.Texts, QStringLiteral("secret"));
-    const LockSettings settings = CurrentLockSettings();
-    QCOMPARE(settings.Options, (std::array<bool, 4>{false, true, false, true}));
-    QCOMPARE(settings.Messages,
+    CalendarDefinition &calendar = currentCalendar();
+    calendar.header.mayModify = False;
+    calendar.header.mayPrint = True;
+    calendar.header.mayExport = 1; // any non-zero value other than -1 is not ticked
+    calendar.header.keepParts = True;
+    calendar.texts.loadMessage = {True, QStringLiteral("  hi  ")};
+    calendar.texts.printMessage = TextOpt{};
+    calendar.texts.exportMessage = {False, QStringLiteral(" kept ")};
+    setPassword(calendar.texts, QStringLiteral("secret"));
+    const LockSettings settings = currentLockSettings();
+    QCOMPARE(settings.options, (std::array<bool, 4>{false, true, false, true}));
+    QCOMPARE(settings.messages,
              (std::array<QString, 3>{QStringLiteral("hi"), QString(), QStringLiteral("kept")}));
-    QCOMPARE(settings.Password, QString());
+    QCOMPARE(settings.password, QString());
 }
 
 void tst_CalendarManagement::nameCataloguedIgnoresCaseAndSpaces()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    WriteFolder(home.Resources(),
-                Definition(QStringLiteral(" Summer Views "), QStringLiteral("S")));
-    WriteBytes(QDir(home.Documents()).filePath(QStringLiteral("p.cal")),
-               CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P"))));
-    ScanCatalogue();
-    QVERIFY(IsNameCatalogued(QStringLiteral("summer views")));
-    QVERIFY(IsNameCatalogued(QStringLiteral("  SUMMER VIEWS")));
-    QVERIFY(IsNameCatalogued(QStringLiteral("packed")));
-    QVERIFY(!IsNameCatalogued(QStringLiteral("Summer")));
+    writeFolder(home.resources(),
+                makeDefinition(QStringLiteral(" Summer Views "), QStringLiteral("S")));
+    writeBytes(QDir(home.documents()).filePath(QStringLiteral("p.cal")),
+               compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"))));
+    scanCatalogue();
+    QVERIFY(isNameCatalogued(QStringLiteral("summer views")));
+    QVERIFY(isNameCatalogued(QStringLiteral("  SUMMER VIEWS")));
+    QVERIFY(isNameCatalogued(QStringLiteral("packed")));
+    QVERIFY(!isNameCatalogued(QStringLiteral("Summer")));
 }
 
 void tst_CalendarManagement::renameSavesInPlace()
@@ -239,15 +239,15 @@ void tst_CalendarManagement::renameSavesInPlace()
     ScriptedMessages messages;
     FixedClock clock(Noon);
     const QString folder
-        = MakeCurrent(home, Definition(QStringLiteral("Old name"), QStringLiteral("R1"), {2}));
-    QVERIFY(RenameCurrentCalendar(QStringLiteral("New name")));
-    const CalendarDefinition stored = Stored(folder);
-    QCOMPARE(stored.Header.DisplayName, QStringLiteral("New name"));
-    QCOMPARE(stored.Header.FolderName, QStringLiteral("R1"));
-    QCOMPARE(stored.Header.LastSaved, ToOleDate(Noon));
-    QCOMPARE(Files(home.Resources()), QStringList{QStringLiteral("R1")});
-    QVERIFY(ReopenFolderCalendar(CurrentCalendar().Header.FolderName));
-    QCOMPARE(CurrentCalendar().Header.DisplayName, QStringLiteral("New name"));
+        = makeCurrent(home, makeDefinition(QStringLiteral("Old name"), QStringLiteral("R1"), {2}));
+    QVERIFY(renameCurrentCalendar(QStringLiteral("New name")));
+    const CalendarDefinition stored = storedDefinition(folder);
+    QCOMPARE(stored.header.displayName, QStringLiteral("New name"));
+    QCOMPARE(stored.header.folderName, QStringLiteral("R1"));
+    QCOMPARE(stored.header.lastSaved, toOleDate(Noon));
+    QCOMPARE(files(home.resources()), QStringList{QStringLiteral("R1")});
+    QVERIFY(reopenFolderCalendar(currentCalendar().header.folderName));
+    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("New name"));
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -257,39 +257,39 @@ void tst_CalendarManagement::copyMakesFreshFolderWithSameFiles()
     ScriptedMessages messages;
     FixedClock clock(Noon);
     CalendarDefinition source
-        = Definition(QStringLiteral("Source"), QStringLiteral("C1"), {1, 3}, {"jpg", "gif"});
-    source.Header.CreatorId = QStringLiteral("5A5A");
-    source.Header.MayExport = True;
-    source.Texts.LoadMessage = {True, QStringLiteral("Welcome")};
-    SetPassword(source.Texts, QStringLiteral("pw"));
-    const QString sourceFolder = MakeCurrent(home, source);
-    QVERIFY(WriteBytes(QDir(sourceFolder).filePath(CompositeCopyName), "packed"));
-    QVERIFY(WriteBytes(QDir(sourceFolder).filePath(QStringLiteral(".notes")), "hidden"));
+        = makeDefinition(QStringLiteral("Source"), QStringLiteral("C1"), {1, 3}, {"jpg", "gif"});
+    source.header.creatorId = QStringLiteral("5A5A");
+    source.header.mayExport = True;
+    source.texts.loadMessage = {True, QStringLiteral("Welcome")};
+    setPassword(source.texts, QStringLiteral("pw"));
+    const QString sourceFolder = makeCurrent(home, source);
+    QVERIFY(writeBytes(QDir(sourceFolder).filePath(CompositeCopyName), "packed"));
+    QVERIFY(writeBytes(QDir(sourceFolder).filePath(QStringLiteral(".notes")), "hidden"));
     QVERIFY(QDir(sourceFolder).mkdir(QStringLiteral("inner")));
     // The folder name that the clock gives is taken by a folder that is no calendar.
-    QVERIFY(QDir(home.Resources()).mkdir(NewFolderName()));
+    QVERIFY(QDir(home.resources()).mkdir(newFolderName()));
 
     QString error;
-    QVERIFY(CopyCurrentCalendar(QStringLiteral("Copy"), error));
+    QVERIFY(copyCurrentCalendar(QStringLiteral("Copy"), error));
     QCOMPARE(error, QString());
-    const QString copyName = CurrentCalendar().Header.FolderName;
+    const QString copyName = currentCalendar().header.folderName;
     QVERIFY(copyName != QLatin1String("C1"));
-    const QString copyFolder = CalendarFolderPath(copyName);
-    QCOMPARE(Files(copyFolder),
+    const QString copyFolder = calendarFolderPath(copyName);
+    QCOMPARE(files(copyFolder),
              (QStringList{QStringLiteral(".notes"), DefinitionFileName, CompositeCopyName,
-                          PictureName(1, QStringLiteral("jpg")),
-                          PictureName(3, QStringLiteral("gif"))}));
+                          pictureName(1, QStringLiteral("jpg")),
+                          pictureName(3, QStringLiteral("gif"))}));
     for (const QString &picture :
-         {PictureName(1, QStringLiteral("jpg")), PictureName(3, QStringLiteral("gif"))})
-        QCOMPARE(ReadBytes(QDir(copyFolder).filePath(picture)),
-                 ReadBytes(QDir(sourceFolder).filePath(picture)));
+         {pictureName(1, QStringLiteral("jpg")), pictureName(3, QStringLiteral("gif"))})
+        QCOMPARE(readBytes(QDir(copyFolder).filePath(picture)),
+                 readBytes(QDir(sourceFolder).filePath(picture)));
 
     CalendarDefinition expected = source;
-    expected.Header.DisplayName = QStringLiteral("Copy");
-    expected.Header.FolderName = copyName;
-    expected.Header.LastSaved = ToOleDate(Noon);
-    QCOMPARE(Stored(copyFolder), expected);
-    QCOMPARE(Stored(sourceFolder), source);
+    expected.header.displayName = QStringLiteral("Copy");
+    expected.header.folderName = copyName;
+    expected.header.lastSaved = toOleDate(Noon);
+    QCOMPARE(storedDefinition(copyFolder), expected);
+    QCOMPARE(storedDefinition(sourceFolder), source);
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -298,17 +298,17 @@ void tst_CalendarManagement::copyReportsUnreadableFile()
     TemporaryHome home;
     ScriptedMessages messages;
     const QString sourceFolder
-        = MakeCurrent(home, Definition(QStringLiteral("Source"), QStringLiteral("C1"), {1}));
+        = makeCurrent(home, makeDefinition(QStringLiteral("Source"), QStringLiteral("C1"), {1}));
     QVERIFY(QFile::link(QStringLiteral("/nonexistent/picture"),
                         QDir(sourceFolder).filePath(QStringLiteral("zz_broken"))));
     QString error;
-    QVERIFY(!CopyCurrentCalendar(QStringLiteral("Copy"), error));
+    QVERIFY(!copyCurrentCalendar(QStringLiteral("Copy"), error));
     QVERIFY2(!error.isEmpty(), "the system's description of the failure");
     // What was written so far stays, and the copy is the current calendar.
-    const QString copyFolder = CalendarFolderPath(CurrentCalendar().Header.FolderName);
-    QCOMPARE(Files(copyFolder),
-             (QStringList{DefinitionFileName, PictureName(1, QStringLiteral("jpg"))}));
-    QCOMPARE(CurrentCalendar().Header.DisplayName, QStringLiteral("Copy"));
+    const QString copyFolder = calendarFolderPath(currentCalendar().header.folderName);
+    QCOMPARE(files(copyFolder),
+             (QStringList{DefinitionFileName, pictureName(1, QStringLiteral("jpg"))}));
+    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Copy"));
 }
 
 void tst_CalendarManagement::deleteCalendarFolder_data()
@@ -333,43 +333,43 @@ void tst_CalendarManagement::deleteCalendarFolder()
     QFETCH(bool, deleted);
     QFETCH(QString, error);
     TemporaryHome home;
-    const QString folder = WriteFolder(
-        home.Resources(), Definition(QStringLiteral("Doomed"), QStringLiteral("D1"), {1, 12}));
-    QVERIFY(WriteBytes(QDir(folder).filePath(QStringLiteral(".hidden")), "x"));
+    const QString folder = writeFolder(
+        home.resources(), makeDefinition(QStringLiteral("Doomed"), QStringLiteral("D1"), {1, 12}));
+    QVERIFY(writeBytes(QDir(folder).filePath(QStringLiteral(".hidden")), "x"));
     if (withSubFolder)
         QVERIFY(QDir(folder).mkdir(QStringLiteral("inner")));
-    const QString other = QDir(home.Resources()).filePath(QStringLiteral("other.cal"));
-    QVERIFY(WriteBytes(other, "beside"));
+    const QString other = QDir(home.resources()).filePath(QStringLiteral("other.cal"));
+    QVERIFY(writeBytes(other, "beside"));
 
     QString reported;
-    QCOMPARE(DeleteCalendarFolder(folderName, reported), deleted);
+    QCOMPARE(::deleteCalendarFolder(folderName, reported), deleted);
     QCOMPARE(reported, error);
     QCOMPARE(QFileInfo::exists(folder), !deleted);
     QVERIFY2(QFileInfo::exists(other), "nothing outside the calendar folder is touched");
     if (withSubFolder)
-        QCOMPARE(Files(folder), QStringList{QStringLiteral("inner")});
+        QCOMPARE(files(folder), QStringList{QStringLiteral("inner")});
 }
 
 void tst_CalendarManagement::reopenLastNeverUnpacksComposite()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    CalendarDefinition greeting = Definition(QStringLiteral("Folder"), QStringLiteral("F1"));
-    greeting.Texts.LoadMessage = {True, QStringLiteral("hello")};
-    const QString composite = QDir(home.Documents()).filePath(QStringLiteral("z.cal"));
-    QVERIFY(WriteBytes(composite,
-                       CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P")))));
-    QVERIFY(!ReopenLastFolderCalendar());
+    CalendarDefinition greeting = makeDefinition(QStringLiteral("Folder"), QStringLiteral("F1"));
+    greeting.texts.loadMessage = {True, QStringLiteral("hello")};
+    const QString composite = QDir(home.documents()).filePath(QStringLiteral("z.cal"));
+    QVERIFY(writeBytes(
+        composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
+    QVERIFY(!reopenLastFolderCalendar());
 
-    WriteFolder(home.Resources(), greeting);
-    ManagingCalendar = True;
-    QVERIFY(ReopenLastFolderCalendar());
-    ManagingCalendar = False;
-    QCOMPARE(CatalogueCount(), 2);
-    QCOMPARE(Catalogue().last().IsComposite, True);
-    QCOMPARE(CurrentCalendar().Header.DisplayName, QStringLiteral("Folder"));
+    writeFolder(home.resources(), greeting);
+    managingCalendar = True;
+    QVERIFY(reopenLastFolderCalendar());
+    managingCalendar = False;
+    QCOMPARE(catalogueCount(), 2);
+    QCOMPARE(catalogue().last().isComposite, True);
+    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Folder"));
     QVERIFY(QFileInfo::exists(composite));
-    QCOMPARE(Files(home.Resources()), QStringList{QStringLiteral("F1")});
+    QCOMPARE(files(home.resources()), QStringList{QStringLiteral("F1")});
     QVERIFY2(messages.shown.isEmpty(), "no opening message while managing");
 }
 

@@ -1,7 +1,7 @@
 #include "platform/clock.h"
+#include "platform/useridentity.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
-#include "platform/useridentity.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
@@ -19,12 +19,12 @@
 using namespace Fixture;
 
 namespace {
-QStringList Names(const QList<CatalogueEntry> &entries)
+QStringList names(const QList<CatalogueEntry> &entries)
 {
     QStringList names;
     for (const CatalogueEntry &entry : entries)
-        names.append(entry.DisplayName + QLatin1Char('|') + entry.EntryName + QLatin1Char('|')
-                     + QString::number(entry.IsComposite));
+        names.append(entry.displayName + QLatin1Char('|') + entry.entryName + QLatin1Char('|')
+                     + QString::number(entry.isComposite));
     names.sort();
     return names;
 }
@@ -56,39 +56,40 @@ void tst_Catalogue::scanListsFoldersAndCompositeFiles()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    const QDir resources(home.Resources());
-    const QDir documents(home.Documents());
-    const QString folderPath = WriteFolder(
-        home.Resources(), Definition(QStringLiteral("Folder one"), QStringLiteral("F1")));
-    CalendarDefinition newer = Definition(QStringLiteral("Too new"), QStringLiteral("F2"));
-    newer.Header.FormatVersion = 2;
-    WriteFolder(home.Resources(), newer);
+    const QDir resources(home.resources());
+    const QDir documents(home.documents());
+    const QString folderPath = writeFolder(
+        home.resources(), makeDefinition(QStringLiteral("Folder one"), QStringLiteral("F1")));
+    CalendarDefinition newer = makeDefinition(QStringLiteral("Too new"), QStringLiteral("F2"));
+    newer.header.formatVersion = 2;
+    writeFolder(home.resources(), newer);
     QVERIFY(resources.mkpath(QStringLiteral("Empty")));
-    QVERIFY(WriteBytes(
+    QVERIFY(writeBytes(
         resources.filePath(QStringLiteral("packed.bin")),
-        CompositeBytes(Definition(QStringLiteral("Any extension"), QStringLiteral("X1")))));
-    QVERIFY(WriteBytes(resources.filePath(QStringLiteral("notes.txt")), "just some text"));
-    QVERIFY(WriteBytes(documents.filePath(QStringLiteral("shared.cal")),
-                       CompositeBytes(Definition(QStringLiteral("Shared"), QStringLiteral("X2")))));
-    QVERIFY(WriteBytes(
-        documents.filePath(QStringLiteral("shared.txt")),
-        CompositeBytes(Definition(QStringLiteral("Not a cal name"), QStringLiteral("X3")))));
-    QVERIFY(documents.mkpath(QStringLiteral("inner")));
+        compositeBytes(makeDefinition(QStringLiteral("Any extension"), QStringLiteral("X1")))));
+    QVERIFY(writeBytes(resources.filePath(QStringLiteral("notes.txt")), "just some text"));
     QVERIFY(
-        WriteBytes(documents.filePath(QStringLiteral("inner/deep.cal")),
-                   CompositeBytes(Definition(QStringLiteral("Too deep"), QStringLiteral("X4")))));
+        writeBytes(documents.filePath(QStringLiteral("shared.cal")),
+                   compositeBytes(makeDefinition(QStringLiteral("Shared"), QStringLiteral("X2")))));
+    QVERIFY(writeBytes(
+        documents.filePath(QStringLiteral("shared.txt")),
+        compositeBytes(makeDefinition(QStringLiteral("Not a cal name"), QStringLiteral("X3")))));
+    QVERIFY(documents.mkpath(QStringLiteral("inner")));
+    QVERIFY(writeBytes(
+        documents.filePath(QStringLiteral("inner/deep.cal")),
+        compositeBytes(makeDefinition(QStringLiteral("Too deep"), QStringLiteral("X4")))));
 
-    ScanCatalogue();
-    QCOMPARE(Names(Catalogue()), QStringList({QStringLiteral("Any extension|packed.bin|-1"),
+    scanCatalogue();
+    QCOMPARE(names(catalogue()), QStringList({QStringLiteral("Any extension|packed.bin|-1"),
                                               QStringLiteral("Folder one|F1|0"),
                                               QStringLiteral("Shared|shared.cal|-1")}));
-    QCOMPARE(CatalogueCount(), 3);
-    for (const CatalogueEntry &entry : Catalogue()) {
-        if (entry.EntryName == QLatin1String("F1"))
-            QCOMPARE(entry.DefinitionPath, QDir(folderPath).filePath(DefinitionFileName));
-        if (entry.EntryName == QLatin1String("shared.cal"))
-            QCOMPARE(entry.DefinitionPath, documents.filePath(QStringLiteral("shared.cal")));
-        QCOMPARE(entry.StageReached, qint16(4));
+    QCOMPARE(catalogueCount(), 3);
+    for (const CatalogueEntry &entry : catalogue()) {
+        if (entry.entryName == QLatin1String("F1"))
+            QCOMPARE(entry.definitionPath, QDir(folderPath).filePath(DefinitionFileName));
+        if (entry.entryName == QLatin1String("shared.cal"))
+            QCOMPARE(entry.definitionPath, documents.filePath(QStringLiteral("shared.cal")));
+        QCOMPARE(entry.stageReached, qint16(4));
     }
     QVERIFY(messages.shown.isEmpty());
 }
@@ -96,20 +97,21 @@ void tst_Catalogue::scanListsFoldersAndCompositeFiles()
 void tst_Catalogue::probeNeverJudgesByAnEarlierHeader()
 {
     TemporaryHome home;
-    const QDir documents(home.Documents());
-    const QByteArray good = CompositeBytes(Definition(QStringLiteral("Good"), QStringLiteral("G")));
-    QVERIFY(WriteBytes(documents.filePath(QStringLiteral("good.cal")), good));
-    QVERIFY(WriteBytes(documents.filePath(QStringLiteral("magic.cal")), "KZCF and nothing else"));
-    QVERIFY(WriteBytes(documents.filePath(QStringLiteral("half.cal")), good.left(254 + 20)));
-    QVERIFY(WriteBytes(documents.filePath(QStringLiteral("catalogue.cal")), good.left(254)));
-    QVERIFY(ProbeComposite(documents.filePath(QStringLiteral("good.cal"))));
-    QCOMPARE(CurrentCalendar().Header.DisplayName, QStringLiteral("Good"));
-    QVERIFY(!ProbeComposite(documents.filePath(QStringLiteral("magic.cal"))));
-    QVERIFY(ProbeComposite(documents.filePath(QStringLiteral("good.cal"))));
-    QVERIFY(!ProbeComposite(documents.filePath(QStringLiteral("half.cal"))));
-    QVERIFY(ProbeComposite(documents.filePath(QStringLiteral("good.cal"))));
-    QVERIFY(!ProbeComposite(documents.filePath(QStringLiteral("catalogue.cal"))));
-    QVERIFY(!ProbeComposite(documents.filePath(QStringLiteral("missing.cal"))));
+    const QDir documents(home.documents());
+    const QByteArray good
+        = compositeBytes(makeDefinition(QStringLiteral("Good"), QStringLiteral("G")));
+    QVERIFY(writeBytes(documents.filePath(QStringLiteral("good.cal")), good));
+    QVERIFY(writeBytes(documents.filePath(QStringLiteral("magic.cal")), "KZCF and nothing else"));
+    QVERIFY(writeBytes(documents.filePath(QStringLiteral("half.cal")), good.left(254 + 20)));
+    QVERIFY(writeBytes(documents.filePath(QStringLiteral("catalogue.cal")), good.left(254)));
+    QVERIFY(probeComposite(documents.filePath(QStringLiteral("good.cal"))));
+    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Good"));
+    QVERIFY(!probeComposite(documents.filePath(QStringLiteral("magic.cal"))));
+    QVERIFY(probeComposite(documents.filePath(QStringLiteral("good.cal"))));
+    QVERIFY(!probeComposite(documents.filePath(QStringLiteral("half.cal"))));
+    QVERIFY(probeComposite(documents.filePath(QStringLiteral("good.cal"))));
+    QVERIFY(!probeComposite(documents.filePath(QStringLiteral("catalogue.cal"))));
+    QVERIFY(!probeComposite(documents.filePath(QStringLiteral("missing.cal"))));
 }
 
 void tst_Catalogue::scanSkipsNamedPipes()
@@ -117,14 +119,14 @@ void tst_Catalogue::scanSkipsNamedPipes()
     // Opening a named pipe for reading waits for a writer: a pipe lying in the resource or
     // documents folder must not stop the program from listing its calendars.
     TemporaryHome home;
-    QVERIFY(QDir(home.Resources()).mkdir(QStringLiteral("P1")));
-    const QStringList pipes = {QDir(home.Resources()).filePath(QStringLiteral("pipe")),
-                               QDir(home.Resources()).filePath(QStringLiteral("P1/caldef.dat")),
-                               QDir(home.Documents()).filePath(QStringLiteral("pipe.cal"))};
+    QVERIFY(QDir(home.resources()).mkdir(QStringLiteral("P1")));
+    const QStringList pipes = {QDir(home.resources()).filePath(QStringLiteral("pipe")),
+                               QDir(home.resources()).filePath(QStringLiteral("P1/caldef.dat")),
+                               QDir(home.documents()).filePath(QStringLiteral("pipe.cal"))};
     for (const QString &pipe : pipes)
         QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
-    QVERIFY(QFile::link(pipes[0], QDir(home.Documents()).filePath(QStringLiteral("link.cal"))));
-    WriteFolder(home.Resources(), Definition(QStringLiteral("Real"), QStringLiteral("R1")));
+    QVERIFY(QFile::link(pipes[0], QDir(home.documents()).filePath(QStringLiteral("link.cal"))));
+    writeFolder(home.resources(), makeDefinition(QStringLiteral("Real"), QStringLiteral("R1")));
 
     // Should the scan wait on a pipe, this plays the writer that never writes, so the test
     // fails instead of hanging.
@@ -145,11 +147,11 @@ void tst_Catalogue::scanSkipsNamedPipes()
             }
         }
     });
-    ScanCatalogue();
+    scanCatalogue();
     done = true;
     watchdog.join();
     QVERIFY2(!released, "the scan waited on a named pipe");
-    QCOMPARE(Names(Catalogue()), QStringList(QStringLiteral("Real|R1|0")));
+    QCOMPARE(names(catalogue()), QStringList(QStringLiteral("Real|R1|0")));
 }
 
 void tst_Catalogue::openTakesFirstTrimmedCaseSensitiveMatch()
@@ -157,22 +159,22 @@ void tst_Catalogue::openTakesFirstTrimmedCaseSensitiveMatch()
     TemporaryHome home;
     ScriptedMessages messages;
     for (const QString &folder : {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")})
-        WriteFolder(home.Resources(), Definition(QStringLiteral("Twin"), folder));
-    ScanCatalogue();
-    QCOMPARE(CatalogueCount(), 3);
-    const QString first = Catalogue().first().EntryName;
+        writeFolder(home.resources(), makeDefinition(QStringLiteral("Twin"), folder));
+    scanCatalogue();
+    QCOMPARE(catalogueCount(), 3);
+    const QString first = catalogue().first().entryName;
 
-    QVERIFY(OpenCatalogued(QStringLiteral("  Twin "), false));
-    QCOMPARE(CurrentCalendar().Header.FolderName, first);
-    QVERIFY(!OpenCatalogued(QStringLiteral("twin"), false));
-    QVERIFY(!OpenCatalogued(QStringLiteral("Nobody"), false));
-    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.Texts().join(QLatin1Char('|'))));
+    QVERIFY(openCatalogued(QStringLiteral("  Twin "), false));
+    QCOMPARE(currentCalendar().header.folderName, first);
+    QVERIFY(!openCatalogued(QStringLiteral("twin"), false));
+    QVERIFY(!openCatalogued(QStringLiteral("Nobody"), false));
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
 
-    QVERIFY(QDir(home.Resources()).removeRecursively());
-    QDir().mkpath(home.Resources());
-    ScanCatalogue();
-    QCOMPARE(CatalogueCount(), 0);
-    QVERIFY(!OpenCatalogued(QStringLiteral("Twin"), false));
+    QVERIFY(QDir(home.resources()).removeRecursively());
+    QDir().mkpath(home.resources());
+    scanCatalogue();
+    QCOMPARE(catalogueCount(), 0);
+    QVERIFY(!openCatalogued(QStringLiteral("Twin"), false));
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -180,37 +182,37 @@ void tst_Catalogue::openCompositeForManagementIsRefused()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    const QString path = QDir(home.Documents()).filePath(QStringLiteral("c.cal"));
-    QVERIFY(WriteBytes(path,
-                       CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P")))));
-    ScanCatalogue();
-    const QStringList before = Tree(home.Path());
-    QVERIFY(!OpenCatalogued(QStringLiteral("Packed"), true));
-    QCOMPARE(messages.Texts(),
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("c.cal"));
+    QVERIFY(writeBytes(
+        path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
+    scanCatalogue();
+    const QStringList before = tree(home.path());
+    QVERIFY(!openCatalogued(QStringLiteral("Packed"), true));
+    QCOMPARE(messages.texts(),
              QStringList(QStringLiteral(
                  "You cannot access the management options for composite files, you should open "
                  "the calendar file first.\r\n\r\nThe act of opening the composite calendar file "
                  "will cause it to be 'split' into the normal calendar files, which you may then "
                  "access as usual.\r\n")));
     QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
-    QCOMPARE(Tree(home.Path()), before);
+    QCOMPARE(tree(home.path()), before);
 }
 
 void tst_Catalogue::openCompositeUnpacksIt()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    const QString path = QDir(home.Resources()).filePath(QStringLiteral("inside.cal"));
-    QVERIFY(WriteBytes(
-        path, CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P"), {3}))));
-    ScanCatalogue();
-    QVERIFY(OpenCatalogued(QStringLiteral("Packed"), false));
+    const QString path = QDir(home.resources()).filePath(QStringLiteral("inside.cal"));
+    QVERIFY(writeBytes(
+        path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"), {3}))));
+    scanCatalogue();
+    QVERIFY(openCatalogued(QStringLiteral("Packed"), false));
     QVERIFY(!QFile::exists(path));
-    const QString folder = CalendarFolderPath(CurrentCalendar().Header.FolderName);
-    QCOMPARE(ReadBytes(QDir(folder).filePath(QStringLiteral("img_03.jpg"))), PictureBytes(3));
-    ScanCatalogue();
-    QCOMPARE(Names(Catalogue()),
-             QStringList(QStringLiteral("Packed|") + CurrentCalendar().Header.FolderName
+    const QString folder = calendarFolderPath(currentCalendar().header.folderName);
+    QCOMPARE(readBytes(QDir(folder).filePath(QStringLiteral("img_03.jpg"))), pictureBytes(3));
+    scanCatalogue();
+    QCOMPARE(names(catalogue()),
+             QStringList(QStringLiteral("Packed|") + currentCalendar().header.folderName
                          + QStringLiteral("|0")));
 }
 
@@ -218,18 +220,18 @@ void tst_Catalogue::compositeChangedAfterListingIsWeird()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    const QString path = QDir(home.Documents()).filePath(QStringLiteral("stick.cal"));
-    QByteArray bytes = CompositeBytes(Definition(QStringLiteral("Stick"), QStringLiteral("S")));
-    QVERIFY(WriteBytes(path, bytes));
-    ScanCatalogue();
-    QCOMPARE(CatalogueCount(), 1);
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("stick.cal"));
+    QByteArray bytes = compositeBytes(makeDefinition(QStringLiteral("Stick"), QStringLiteral("S")));
+    QVERIFY(writeBytes(path, bytes));
+    scanCatalogue();
+    QCOMPARE(catalogueCount(), 1);
     bytes.replace(0, 4, "ZZZZ");
-    QVERIFY(WriteBytes(path, bytes));
-    QVERIFY(!OpenCatalogued(QStringLiteral("Stick"), false));
+    QVERIFY(writeBytes(path, bytes));
+    QVERIFY(!openCatalogued(QStringLiteral("Stick"), false));
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY(
         messages.shown[0].text.startsWith(QStringLiteral("Invalid composite file, cannot load.")));
-    QCOMPARE(QDir(home.Resources()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
+    QCOMPARE(QDir(home.resources()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
     QVERIFY(QFile::exists(path));
 }
 
@@ -237,11 +239,11 @@ void tst_Catalogue::removedFolderGivesLoadError()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    const QString folder
-        = WriteFolder(home.Resources(), Definition(QStringLiteral("Gone"), QStringLiteral("G1")));
-    ScanCatalogue();
+    const QString folder = writeFolder(
+        home.resources(), makeDefinition(QStringLiteral("Gone"), QStringLiteral("G1")));
+    scanCatalogue();
     QVERIFY(QDir(folder).removeRecursively());
-    QVERIFY(!OpenCatalogued(QStringLiteral("Gone"), false));
+    QVERIFY(!openCatalogued(QStringLiteral("Gone"), false));
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Unable to load data - ")),
              qPrintable(messages.shown[0].text));
@@ -266,9 +268,9 @@ void tst_Catalogue::resumeOpensWindowAfterStage()
     ScriptedMessages messages;
     RecordedWindows windows;
     FixedClock clock(QDateTime(QDate(2008, 3, 1), QTime(12, 0)));
-    CurrentCalendar() = Definition(QStringLiteral("Any"), QStringLiteral("A"));
-    CurrentCalendar().Header.StageReached = qint16(stage);
-    QCOMPARE(ResumeAtStage(), !opened.isEmpty());
+    currentCalendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
+    currentCalendar().header.stageReached = qint16(stage);
+    QCOMPARE(resumeAtStage(), !opened.isEmpty());
     QCOMPARE(windows.opened, opened);
     QVERIFY(messages.shown.isEmpty());
 }
@@ -289,13 +291,13 @@ void tst_Catalogue::resumeAsksToMoveToCurrentYear()
     messages.replies.enqueue(reply);
     RecordedWindows windows;
     FixedClock clock(QDateTime(QDate(2009, 1, 5), QTime(10, 0)));
-    CurrentCalendar() = Definition(QStringLiteral("Any"), QStringLiteral("A"));
-    QVERIFY(ResumeAtStage());
-    QCOMPARE(messages.Texts(),
+    currentCalendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
+    QVERIFY(resumeAtStage());
+    QCOMPARE(messages.texts(),
              QStringList(QStringLiteral("This calendar is currently set for the year 2008.\r\n"
                                         "Would you like to update this to 2009?")));
     QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
-    QCOMPARE(CurrentCalendar().Grid.Year, qint16(year));
+    QCOMPARE(currentCalendar().grid.year, qint16(year));
     QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::PrintStep});
 }
 
@@ -303,11 +305,11 @@ void tst_Catalogue::resumeWithNoRightsOpensOnlyHome()
 {
     ScriptedMessages messages;
     RecordedWindows windows;
-    SetUserIdentity(QStringLiteral("1234"));
-    CurrentCalendar() = Definition(QStringLiteral("Locked"), QStringLiteral("L"));
-    CurrentCalendar().Header.CreatorId = QStringLiteral("ABCD");
-    QVERIFY(ResumeAtStage());
-    SetUserIdentity(QString());
+    setUserIdentity(QStringLiteral("1234"));
+    currentCalendar() = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L"));
+    currentCalendar().header.creatorId = QStringLiteral("ABCD");
+    QVERIFY(resumeAtStage());
+    setUserIdentity(QString());
     QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::Activity});
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].icon, MessageIcon::Warning);
@@ -327,7 +329,7 @@ void tst_Catalogue::showLocation_data()
     QTest::addRow("empty catalogue")
         << true << QStringLiteral("Any")
         << QStringLiteral("No calendars yet (you should not see this!).");
-    QTest::addRow("folder") << false << QStringLiteral(" Folder ")
+    QTest::addRow("Folder") << false << QStringLiteral(" Folder ")
                             << QStringLiteral(
                                    "The calendar:\r\n\t Folder \r\n is located at:\r\n\t<res>/F1");
     QTest::addRow("composite")
@@ -347,17 +349,18 @@ void tst_Catalogue::showLocation()
     TemporaryHome home;
     ScriptedMessages messages;
     if (!empty) {
-        WriteFolder(home.Resources(), Definition(QStringLiteral("Folder"), QStringLiteral("F1")));
-        QVERIFY(
-            WriteBytes(QDir(home.Documents()).filePath(QStringLiteral("p.cal")),
-                       CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P")))));
+        writeFolder(home.resources(),
+                    makeDefinition(QStringLiteral("Folder"), QStringLiteral("F1")));
+        QVERIFY(writeBytes(
+            QDir(home.documents()).filePath(QStringLiteral("p.cal")),
+            compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     }
-    ScanCatalogue();
-    ShowLocation(name);
-    QCOMPARE(messages.Texts(),
+    scanCatalogue();
+    ::showLocation(name);
+    QCOMPARE(messages.texts(),
              QStringList(QString(expected)
-                             .replace(QStringLiteral("<res>"), home.Resources())
-                             .replace(QStringLiteral("<docs>"), home.Documents())));
+                             .replace(QStringLiteral("<res>"), home.resources())
+                             .replace(QStringLiteral("<docs>"), home.documents())));
     QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
 }
 

@@ -20,32 +20,32 @@ const QString Weird = QStringLiteral(
     "changed it?");
 
 // Loads the folder calendar written by WriteFolder as the current calendar.
-void MakeCurrent(const QString &resources, const CalendarDefinition &definition)
+void makeCurrent(const QString &resources, const CalendarDefinition &definition)
 {
-    const QString folder = WriteFolder(resources, definition);
+    const QString folder = writeFolder(resources, definition);
     QVERIFY(
-        LoadDefinition(QDir(folder).filePath(DefinitionFileName), definition.Header.FolderName));
+        loadDefinition(QDir(folder).filePath(DefinitionFileName), definition.header.folderName));
 }
 
 // The definition with the members that every save sets blanked, for comparison.
-QByteArray Comparable(QByteArray caldef)
+QByteArray comparable(QByteArray caldef)
 {
     CalendarDefinition definition;
-    if (DecodeDefinition(caldef, definition) != DecodeResult::Ok)
+    if (decodeDefinition(caldef, definition) != DecodeResult::Ok)
         return {};
-    definition.Header.FolderName.clear();
-    definition.Header.LastSaved = 0;
-    return EncodeDefinition(definition);
+    definition.header.folderName.clear();
+    definition.header.lastSaved = 0;
+    return encodeDefinition(definition);
 }
 
-void SetLong(QByteArray &bytes, int offset, qint32 value)
+void setLong(QByteArray &bytes, int offset, qint32 value)
 {
     qToLittleEndian(value, bytes.data() + offset);
 }
 
 // Offsets inside the 254-byte catalogue.
 constexpr int DefinitionLengthAt = 10;
-int ImageOffsetAt(int month)
+int imageOffsetAt(int month)
 {
     return 14 + (month - 1) * 20 + 12;
 }
@@ -77,15 +77,15 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     ScriptedMessages messages;
     // "img_05.jpeg" has 11 characters, "img_12.abcdef" 13.
     const CalendarDefinition source
-        = Definition(QStringLiteral("Holiday pictures"), QStringLiteral("ABC1"), {1, 5, 12},
-                     {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("abcdef")});
-    MakeCurrent(home.Resources(), source);
-    const QString sourceFolder = QDir(home.Resources()).filePath(QStringLiteral("ABC1"));
-    const QByteArray caldef = ReadBytes(QDir(sourceFolder).filePath(DefinitionFileName));
-    const QString target = QDir(home.Documents()).filePath(QStringLiteral("holiday.cal"));
+        = makeDefinition(QStringLiteral("Holiday pictures"), QStringLiteral("ABC1"), {1, 5, 12},
+                         {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("abcdef")});
+    makeCurrent(home.resources(), source);
+    const QString sourceFolder = QDir(home.resources()).filePath(QStringLiteral("ABC1"));
+    const QByteArray caldef = readBytes(QDir(sourceFolder).filePath(DefinitionFileName));
+    const QString target = QDir(home.documents()).filePath(QStringLiteral("holiday.cal"));
 
     RecordingProgress writing;
-    QVERIFY(WriteComposite(target, writing));
+    QVERIFY(writeComposite(target, writing));
     QCOMPARE(writing.texts,
              QStringList({QString(), QStringLiteral("Writing composite file catalogue"),
                           QStringLiteral("Writing calendar definition"),
@@ -94,26 +94,26 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
                           QStringLiteral("Writing data for image 12"),
                           QStringLiteral("Updating composite file catalogue")}));
     QCOMPARE(writing.percents.last(), 100);
-    QCOMPARE(messages.Texts(), QStringList({QStringLiteral("Composite file created, as:\r\n   \"")
+    QCOMPARE(messages.texts(), QStringList({QStringLiteral("Composite file created, as:\r\n   \"")
                                             + target + QStringLiteral("\"\r\n")}));
     QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
 
-    const QByteArray packed = ReadBytes(target);
+    const QByteArray packed = readBytes(target);
     CompositeHeader header;
-    QVERIFY(DecodeCompositeHeader(packed, header));
-    QCOMPARE(header.DefinitionOffset, 255);
-    QCOMPARE(packed.mid(254, header.DefinitionLength), caldef);
+    QVERIFY(decodeCompositeHeader(packed, header));
+    QCOMPARE(header.definitionOffset, 255);
+    QCOMPARE(packed.mid(254, header.definitionLength), caldef);
     QCOMPARE(packed.mid(14 + 4 * 20, 12), QByteArray("img_05.jpeg "));
     QCOMPARE(packed.mid(14 + 11 * 20, 12), QByteArray("img_12.abcde"));
-    QCOMPARE(packed.mid(header.Images[4].Offset - 1, header.Images[4].Length), PictureBytes(5));
-    QCOMPARE(packed.size(), 254 + caldef.size() + 3 * PictureBytes(1).size());
+    QCOMPARE(packed.mid(header.images[4].offset - 1, header.images[4].length), pictureBytes(5));
+    QCOMPARE(packed.size(), 254 + caldef.size() + 3 * pictureBytes(1).size());
 
     // Unpacked where the source calendar does not exist, so its name meets no clash.
     messages.shown.clear();
     QVERIFY(QDir(sourceFolder).removeRecursively());
-    ScanCatalogue();
+    scanCatalogue();
     RecordingProgress reading;
-    QVERIFY(ExpandComposite(target, reading));
+    QVERIFY(expandComposite(target, reading));
     QCOMPARE(reading.texts,
              QStringList({QString(), QStringLiteral("Reading composite file catalogue"),
                           QStringLiteral("Reading calendar definition"),
@@ -121,34 +121,34 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
                           QStringLiteral("Copying data for image 5"),
                           QStringLiteral("Copying data for image 12"),
                           QStringLiteral("Preserving composite file")}));
-    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.Texts().join(QLatin1Char('|'))));
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
 
-    const QString folderName = CurrentCalendar().Header.FolderName;
+    const QString folderName = currentCalendar().header.folderName;
     QVERIFY(folderName != QLatin1String("ABC1"));
-    const QDir unpacked(QDir(home.Resources()).filePath(folderName));
-    const QByteArray unpackedDefinition = ReadBytes(unpacked.filePath(DefinitionFileName));
+    const QDir unpacked(QDir(home.resources()).filePath(folderName));
+    const QByteArray unpackedDefinition = readBytes(unpacked.filePath(DefinitionFileName));
     QVERIFY(!unpackedDefinition.isEmpty());
-    QCOMPARE(Comparable(unpackedDefinition), Comparable(caldef));
+    QCOMPARE(comparable(unpackedDefinition), comparable(caldef));
     QCOMPARE(unpackedDefinition.size(), caldef.size() + folderName.size() - 4);
-    QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_01.jpg"))), PictureBytes(1));
-    QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_05.jpeg"))), PictureBytes(5));
-    QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_12.abcdef"))), PictureBytes(12));
-    QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("composite.file"))), packed);
+    QCOMPARE(readBytes(unpacked.filePath(QStringLiteral("img_01.jpg"))), pictureBytes(1));
+    QCOMPARE(readBytes(unpacked.filePath(QStringLiteral("img_05.jpeg"))), pictureBytes(5));
+    QCOMPARE(readBytes(unpacked.filePath(QStringLiteral("img_12.abcdef"))), pictureBytes(12));
+    QCOMPARE(readBytes(unpacked.filePath(QStringLiteral("composite.file"))), packed);
     QVERIFY2(!QFile::exists(target), "the opened .cal file must be gone");
-    QCOMPARE(CurrentCalendar().Header.DisplayName, QStringLiteral("Holiday pictures"));
+    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Holiday pictures"));
 }
 
 void tst_CompositeFile::calendarWithoutPicturesIsHeaderPlusDefinition()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    MakeCurrent(home.Resources(), Definition(QStringLiteral("Plain"), QStringLiteral("P1")));
+    makeCurrent(home.resources(), makeDefinition(QStringLiteral("Plain"), QStringLiteral("P1")));
     const QByteArray caldef
-        = ReadBytes(QDir(home.Resources()).filePath(QStringLiteral("P1/") + DefinitionFileName));
-    const QString target = QDir(home.Path()).filePath(QStringLiteral("plain.cal"));
+        = readBytes(QDir(home.resources()).filePath(QStringLiteral("P1/") + DefinitionFileName));
+    const QString target = QDir(home.path()).filePath(QStringLiteral("plain.cal"));
     RecordingProgress progress;
-    QVERIFY(WriteComposite(target, progress));
-    const QByteArray packed = ReadBytes(target);
+    QVERIFY(writeComposite(target, progress));
+    const QByteArray packed = readBytes(target);
     QCOMPARE(packed.size(), 254 + caldef.size());
     QCOMPARE(packed.left(4), QByteArray("KZCF"));
     const QByteArray blankEntry = QByteArray(12, ' ') + QByteArray(8, '\0');
@@ -162,42 +162,42 @@ void tst_CompositeFile::olderShortDefinitionUnpacks()
     // picture object) unpacks with its pictures and is saved in the long form.
     TemporaryHome home;
     ScriptedMessages messages;
-    CalendarDefinition older = Definition(QStringLiteral("Older"), QStringLiteral("O1"), {2});
-    older.Header.ExtendedFormat = 0;
+    CalendarDefinition older = makeDefinition(QStringLiteral("Older"), QStringLiteral("O1"), {2});
+    older.header.extendedFormat = 0;
     BinaryWriter header;
-    WriteHeader(header, older.Header);
+    writeHeader(header, older.header);
     const int textsSize = 54 + 5 * 2;
     const int gridSize = 180 + 5 * 2;
     BinaryWriter shortForm;
-    shortForm.Raw(header.Bytes());
-    shortForm.Raw(EncodeDefinition(older).mid(header.Bytes().size() + textsSize, gridSize));
+    shortForm.raw(header.bytes());
+    shortForm.raw(encodeDefinition(older).mid(header.bytes().size() + textsSize, gridSize));
     for (float area : {-1.0f, 0.0f, 0.0f, 0.0f})
-        shortForm.Single(area);
-    for (const MonthPicture &month : older.Picture.Months) {
-        shortForm.Integer(month.Month);
-        shortForm.String(month.FileExtension);
-        shortForm.Integer(month.FitMode);
+        shortForm.single(area);
+    for (const MonthPicture &month : older.picture.months) {
+        shortForm.integer(month.month);
+        shortForm.string(month.fileExtension);
+        shortForm.integer(month.fitMode);
     }
     CompositeHeader catalogue;
-    catalogue.DefinitionOffset = CompositeHeaderSize + 1;
-    catalogue.DefinitionLength = qint32(shortForm.Bytes().size());
-    catalogue.Images[1]
-        = {QStringLiteral("img_02.jpg"), CompositeHeaderSize + catalogue.DefinitionLength + 1,
-           qint32(PictureBytes(2).size())};
-    const QString path = QDir(home.Documents()).filePath(QStringLiteral("older.cal"));
+    catalogue.definitionOffset = CompositeHeaderSize + 1;
+    catalogue.definitionLength = qint32(shortForm.bytes().size());
+    catalogue.images[1]
+        = {QStringLiteral("img_02.jpg"), CompositeHeaderSize + catalogue.definitionLength + 1,
+           qint32(pictureBytes(2).size())};
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("older.cal"));
     QVERIFY(
-        WriteBytes(path, EncodeCompositeHeader(catalogue) + shortForm.Bytes() + PictureBytes(2)));
+        writeBytes(path, encodeCompositeHeader(catalogue) + shortForm.bytes() + pictureBytes(2)));
 
     RecordingProgress progress;
-    QVERIFY(ExpandComposite(path, progress));
+    QVERIFY(expandComposite(path, progress));
     QVERIFY(messages.shown.isEmpty());
-    const QDir folder(CalendarFolderPath(CurrentCalendar().Header.FolderName));
-    QCOMPARE(ReadBytes(folder.filePath(QStringLiteral("img_02.jpg"))), PictureBytes(2));
+    const QDir folder(calendarFolderPath(currentCalendar().header.folderName));
+    QCOMPARE(readBytes(folder.filePath(QStringLiteral("img_02.jpg"))), pictureBytes(2));
     CalendarDefinition saved;
-    QCOMPARE(DecodeDefinition(ReadBytes(folder.filePath(DefinitionFileName)), saved),
+    QCOMPARE(decodeDefinition(readBytes(folder.filePath(DefinitionFileName)), saved),
              DecodeResult::Ok);
-    QCOMPARE(saved.Header.ExtendedFormat, True);
-    QCOMPARE(saved.Picture.Months, older.Picture.Months);
+    QCOMPARE(saved.header.extendedFormat, True);
+    QCOMPARE(saved.picture.months, older.picture.months);
 }
 
 void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
@@ -210,14 +210,14 @@ void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
     ScriptedMessages messages;
     const QString path = QDir(elsewhere.path()).filePath(QStringLiteral("far.cal"));
     const QByteArray bytes
-        = CompositeBytes(Definition(QStringLiteral("Far"), QStringLiteral("F"), {6}));
-    QVERIFY(WriteBytes(path, bytes));
-    ScanCatalogue();
+        = compositeBytes(makeDefinition(QStringLiteral("Far"), QStringLiteral("F"), {6}));
+    QVERIFY(writeBytes(path, bytes));
+    scanCatalogue();
     RecordingProgress progress;
-    QVERIFY(ExpandComposite(path, progress));
-    const QDir unpacked(CalendarFolderPath(CurrentCalendar().Header.FolderName));
-    QCOMPARE(ReadBytes(unpacked.filePath(CompositeCopyName)), bytes);
-    QCOMPARE(ReadBytes(unpacked.filePath(QStringLiteral("img_06.jpg"))), PictureBytes(6));
+    QVERIFY(expandComposite(path, progress));
+    const QDir unpacked(calendarFolderPath(currentCalendar().header.folderName));
+    QCOMPARE(readBytes(unpacked.filePath(CompositeCopyName)), bytes);
+    QCOMPARE(readBytes(unpacked.filePath(QStringLiteral("img_06.jpg"))), pictureBytes(6));
     QVERIFY(!QFile::exists(path));
     QVERIFY(messages.shown.isEmpty());
 }
@@ -226,20 +226,20 @@ void tst_CompositeFile::unpackThroughALinkKeepsARealCopy()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    QVERIFY(QDir(home.Path()).mkdir(QStringLiteral("shared")));
-    const QString real = QDir(home.Path()).filePath(QStringLiteral("shared/real.cal"));
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("shared")));
+    const QString real = QDir(home.path()).filePath(QStringLiteral("shared/real.cal"));
     const QByteArray bytes
-        = CompositeBytes(Definition(QStringLiteral("Linked"), QStringLiteral("L"), {2}));
-    QVERIFY(WriteBytes(real, bytes));
-    const QString link = QDir(home.Documents()).filePath(QStringLiteral("link.cal"));
+        = compositeBytes(makeDefinition(QStringLiteral("Linked"), QStringLiteral("L"), {2}));
+    QVERIFY(writeBytes(real, bytes));
+    const QString link = QDir(home.documents()).filePath(QStringLiteral("link.cal"));
     QVERIFY(QFile::link(QStringLiteral("../shared/real.cal"), link));
-    ScanCatalogue();
+    scanCatalogue();
     RecordingProgress progress;
-    QVERIFY(ExpandComposite(link, progress));
-    const QFileInfo kept(QDir(CalendarFolderPath(CurrentCalendar().Header.FolderName))
+    QVERIFY(expandComposite(link, progress));
+    const QFileInfo kept(QDir(calendarFolderPath(currentCalendar().header.folderName))
                              .filePath(QStringLiteral("composite.file")));
     QVERIFY2(!kept.isSymLink(), "the calendar folder holds the composite file itself");
-    QCOMPARE(ReadBytes(kept.filePath()), bytes);
+    QCOMPARE(readBytes(kept.filePath()), bytes);
     QVERIFY(!QFileInfo(link).isSymLink());
     QVERIFY(messages.shown.isEmpty());
 }
@@ -256,17 +256,17 @@ void tst_CompositeFile::writeFailureLeavesTargetUntouched()
     QFETCH(bool, missingFolder);
     TemporaryHome home;
     ScriptedMessages messages;
-    MakeCurrent(home.Resources(),
-                Definition(QStringLiteral("Broken"), QStringLiteral("B1"), {2, 3}));
-    QVERIFY(QFile::remove(QDir(home.Resources()).filePath(QStringLiteral("B1/img_03.jpg"))));
+    makeCurrent(home.resources(),
+                makeDefinition(QStringLiteral("Broken"), QStringLiteral("B1"), {2, 3}));
+    QVERIFY(QFile::remove(QDir(home.resources()).filePath(QStringLiteral("B1/img_03.jpg"))));
     const QString target = missingFolder
-                               ? QDir(home.Path()).filePath(QStringLiteral("nowhere/b.cal"))
-                               : QDir(home.Path()).filePath(QStringLiteral("b.cal"));
+                               ? QDir(home.path()).filePath(QStringLiteral("nowhere/b.cal"))
+                               : QDir(home.path()).filePath(QStringLiteral("b.cal"));
     if (!missingFolder)
-        QVERIFY(WriteBytes(target, "an older composite"));
+        QVERIFY(writeBytes(target, "an older composite"));
     messages.shown.clear();
     RecordingProgress progress;
-    QVERIFY(!WriteComposite(target, progress));
+    QVERIFY(!writeComposite(target, progress));
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].icon, MessageIcon::Warning);
     QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Unable to save composite data - ")),
@@ -276,7 +276,7 @@ void tst_CompositeFile::writeFailureLeavesTargetUntouched()
     if (missingFolder)
         QVERIFY(!QFile::exists(target));
     else
-        QCOMPARE(ReadBytes(target), QByteArray("an older composite"));
+        QCOMPARE(readBytes(target), QByteArray("an older composite"));
     QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(),
              missingFolder ? 0 : 1);
 }
@@ -287,8 +287,8 @@ void tst_CompositeFile::hostileFilesAreRefused_data()
     QTest::addColumn<QString>("message");
     const QString split = QStringLiteral("Unable to split composite data - ");
     const CalendarDefinition sound
-        = Definition(QStringLiteral("Hostile"), QStringLiteral("H1"), {1, 2});
-    const QByteArray good = CompositeBytes(sound);
+        = makeDefinition(QStringLiteral("Hostile"), QStringLiteral("H1"), {1, 2});
+    const QByteArray good = compositeBytes(sound);
     const qint32 size = qint32(good.size());
 
     QByteArray bytes = good;
@@ -297,22 +297,22 @@ void tst_CompositeFile::hostileFilesAreRefused_data()
     QTest::addRow("too short for the magic") << QByteArray("KZ") << Weird;
     QTest::addRow("truncated catalogue") << good.left(200) << split;
     bytes = good;
-    SetLong(bytes, ImageOffsetAt(2), size + 1);
+    setLong(bytes, imageOffsetAt(2), size + 1);
     QTest::addRow("image offset past the end") << bytes << split;
     bytes = good;
-    SetLong(bytes, ImageOffsetAt(2) + 4, size);
+    setLong(bytes, imageOffsetAt(2) + 4, size);
     QTest::addRow("image length past the end") << bytes << split;
     bytes = good;
-    SetLong(bytes, ImageOffsetAt(2) + 4, -5);
+    setLong(bytes, imageOffsetAt(2) + 4, -5);
     QTest::addRow("negative image length") << bytes << split;
     bytes = good;
-    SetLong(bytes, ImageOffsetAt(1), 0);
+    setLong(bytes, imageOffsetAt(1), 0);
     QTest::addRow("image offset zero") << bytes << split;
     bytes = good;
-    SetLong(bytes, DefinitionLengthAt, size);
+    setLong(bytes, DefinitionLengthAt, size);
     QTest::addRow("definition longer than the file") << bytes << split;
     bytes = good;
-    SetLong(bytes, DefinitionLengthAt, -1);
+    setLong(bytes, DefinitionLengthAt, -1);
     QTest::addRow("negative definition length") << bytes << split;
     QTest::addRow("truncated definition") << good.left(254 + 40) << split;
 
@@ -320,19 +320,19 @@ void tst_CompositeFile::hostileFilesAreRefused_data()
          {QStringLiteral("../../x"), QStringLiteral("/etc/x"), QStringLiteral("jpg/../../x"),
           QString(), QStringLiteral("abcdefghi")}) {
         CalendarDefinition escaping = sound;
-        escaping.Picture.Months[1].FileExtension = extension;
+        escaping.picture.months[1].fileExtension = extension;
         QTest::addRow("extension \"%s\"", qPrintable(extension))
-            << CompositeBytes(escaping) << split;
+            << compositeBytes(escaping) << split;
     }
     CalendarDefinition newer = sound;
-    newer.Header.FormatVersion = 2;
+    newer.header.formatVersion = 2;
     QTest::addRow("embedded format version 2")
-        << CompositeBytes(newer)
+        << compositeBytes(newer)
         << QStringLiteral("Calendar definition file version unrecognised.");
     CalendarDefinition foreign = sound;
-    foreign.Header.Identification = QStringLiteral("Something else entirely");
+    foreign.header.identification = QStringLiteral("Something else entirely");
     QTest::addRow("embedded identification wrong")
-        << CompositeBytes(foreign) << QStringLiteral("Calendar definition header incorrect.");
+        << compositeBytes(foreign) << QStringLiteral("Calendar definition header incorrect.");
 }
 
 void tst_CompositeFile::hostileFilesAreRefused()
@@ -341,17 +341,17 @@ void tst_CompositeFile::hostileFilesAreRefused()
     QFETCH(QString, message);
     TemporaryHome home;
     ScriptedMessages messages;
-    const QString path = QDir(home.Documents()).filePath(QStringLiteral("hostile.cal"));
-    QVERIFY(WriteBytes(path, bytes));
-    const QStringList before = Tree(home.Path());
-    ScanCatalogue();
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("hostile.cal"));
+    QVERIFY(writeBytes(path, bytes));
+    const QStringList before = tree(home.path());
+    scanCatalogue();
     RecordingProgress progress;
-    QVERIFY(!ExpandComposite(path, progress));
+    QVERIFY(!expandComposite(path, progress));
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].icon, MessageIcon::Warning);
     QVERIFY2(messages.shown[0].text.startsWith(message), qPrintable(messages.shown[0].text));
-    QCOMPARE(Tree(home.Path()), before);
-    QCOMPARE(ReadBytes(path), bytes);
+    QCOMPARE(tree(home.path()), before);
+    QCOMPARE(readBytes(path), bytes);
 }
 
 void tst_CompositeFile::nameClashGetsTimeOfDayMark_data()
@@ -369,15 +369,15 @@ void tst_CompositeFile::nameClashGetsTimeOfDayMark()
     TemporaryHome home;
     ScriptedMessages messages;
     FixedClock clock(QDateTime(QDate(2026, 6, 1), time));
-    WriteFolder(home.Resources(), Definition(QStringLiteral(" Summer "), QStringLiteral("S1")));
-    const QString path = QDir(home.Documents()).filePath(QStringLiteral("summer.cal"));
-    QVERIFY(WriteBytes(path,
-                       CompositeBytes(Definition(QStringLiteral("SUMMER"), QStringLiteral("S2")))));
-    ScanCatalogue();
-    QCOMPARE(CatalogueCount(), 2);
+    writeFolder(home.resources(), makeDefinition(QStringLiteral(" Summer "), QStringLiteral("S1")));
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("summer.cal"));
+    QVERIFY(writeBytes(
+        path, compositeBytes(makeDefinition(QStringLiteral("SUMMER"), QStringLiteral("S2")))));
+    scanCatalogue();
+    QCOMPARE(catalogueCount(), 2);
     RecordingProgress progress;
-    QVERIFY(ExpandComposite(path, progress));
-    QCOMPARE(CurrentCalendar().Header.DisplayName, expected);
+    QVERIFY(expandComposite(path, progress));
+    QCOMPARE(currentCalendar().header.displayName, expected);
 }
 
 void tst_CompositeFile::safeExtensions_data()
@@ -397,7 +397,7 @@ void tst_CompositeFile::safeExtensions()
 {
     QFETCH(QString, extension);
     QFETCH(bool, safe);
-    QCOMPARE(IsSafeExtension(extension), safe);
+    QCOMPARE(isSafeExtension(extension), safe);
 }
 
 QTEST_GUILESS_MAIN(tst_CompositeFile)

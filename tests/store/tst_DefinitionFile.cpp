@@ -63,31 +63,31 @@ private:
     QDataStream stream;
 };
 
-CalendarDefinition SmallCalendar()
+CalendarDefinition smallCalendar()
 {
     CalendarDefinition d;
-    d.Header.DisplayName = QStringLiteral("Été");
-    d.Header.FolderName = QStringLiteral("9A1B1D4C");
-    d.Header.Created = 39478.5;
-    d.Header.LastSaved = 39479.25;
-    d.Header.CreatorId = QStringLiteral("AB12");
-    d.Header.MayPrint = True;
-    d.Header.StageReached = 3;
-    d.Texts.PassCRC = 7;
-    d.Texts.LoadMessage = {True, QStringLiteral("Hi")};
-    d.Grid.Left = 16;
-    d.Grid.Top = 148.5f;
-    d.Grid.Width = 178;
-    d.Grid.Height = 132.5f;
-    d.Grid.Year = 2008;
-    d.Grid.YearTitle = {True, {QStringLiteral("Arial"), 32, True, 0, 0, 0}, 0, -1, 5};
-    d.Grid.BorderLine = {2, 0, 0};
-    d.Picture.Left = 16;
-    d.Picture.Months[0] = {1, QStringLiteral("jpg"), True, {}};
+    d.header.displayName = QStringLiteral("Été");
+    d.header.folderName = QStringLiteral("9A1B1D4C");
+    d.header.created = 39478.5;
+    d.header.lastSaved = 39479.25;
+    d.header.creatorId = QStringLiteral("AB12");
+    d.header.mayPrint = True;
+    d.header.stageReached = 3;
+    d.texts.passCRC = 7;
+    d.texts.loadMessage = {True, QStringLiteral("Hi")};
+    d.grid.left = 16;
+    d.grid.top = 148.5f;
+    d.grid.width = 178;
+    d.grid.height = 132.5f;
+    d.grid.year = 2008;
+    d.grid.yearTitle = {True, {QStringLiteral("Arial"), 32, True, 0, 0, 0}, 0, -1, 5};
+    d.grid.borderLine = {2, 0, 0};
+    d.picture.left = 16;
+    d.picture.months[0] = {1, QStringLiteral("jpg"), True, {}};
     return d;
 }
 
-QByteArray ExpectedSmallCalendar()
+QByteArray expectedSmallCalendar()
 {
     Expected e;
     // CalendarHeader
@@ -131,7 +131,7 @@ QByteArray ExpectedSmallCalendar()
     return e.bytes;
 }
 
-QString WriteFile(const QString &folder, const QByteArray &bytes)
+QString writeFile(const QString &folder, const QByteArray &bytes)
 {
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("caldef.dat"));
@@ -141,7 +141,7 @@ QString WriteFile(const QString &folder, const QByteArray &bytes)
     return path;
 }
 
-QByteArray ReadFile(const QString &path)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -159,15 +159,15 @@ private slots:
     void init()
     {
         home = std::make_unique<TemporaryHome>();
-        CurrentCalendar() = CalendarDefinition();
-        ManagingCalendar = False;
+        currentCalendar() = CalendarDefinition();
+        managingCalendar = False;
     }
     void cleanup() { home.reset(); }
 
     void encodesTheFileLayoutByteForByte()
     {
-        const QByteArray bytes = EncodeDefinition(SmallCalendar());
-        QCOMPARE(bytes.toHex(' '), ExpectedSmallCalendar().toHex(' '));
+        const QByteArray bytes = encodeDefinition(smallCalendar());
+        QCOMPARE(bytes.toHex(' '), expectedSmallCalendar().toHex(' '));
         QVERIFY(bytes.startsWith(QByteArray::fromHex("1F00") + "Ombrel Calendar Definition File"
                                  + QByteArray::fromHex("0000803F")));
     }
@@ -175,43 +175,43 @@ private slots:
     void saveWritesTheRecordsIntoTheCalendarFolder()
     {
         FixedClock clock(QDateTime(QDate(2008, 1, 31), QTime(12, 0)));
-        CurrentCalendar() = SmallCalendar();
-        CurrentCalendar().Header.ExtendedFormat = 0;
-        QVERIFY(SaveDefinition(QStringLiteral("NEWFOLDER")));
-        QCOMPARE(CurrentCalendar().Header.FolderName, QStringLiteral("NEWFOLDER"));
-        QCOMPARE(CurrentCalendar().Header.ExtendedFormat, True);
-        QCOMPARE(CurrentCalendar().Header.LastSaved, 39478.5);
-        const QByteArray onDisk = ReadFile(home->Resources() + "/NEWFOLDER/caldef.dat");
-        QCOMPARE(onDisk, EncodeDefinition(CurrentCalendar()));
+        currentCalendar() = smallCalendar();
+        currentCalendar().header.extendedFormat = 0;
+        QVERIFY(saveDefinition(QStringLiteral("NEWFOLDER")));
+        QCOMPARE(currentCalendar().header.folderName, QStringLiteral("NEWFOLDER"));
+        QCOMPARE(currentCalendar().header.extendedFormat, True);
+        QCOMPARE(currentCalendar().header.lastSaved, 39478.5);
+        const QByteArray onDisk = readFile(home->resources() + "/NEWFOLDER/caldef.dat");
+        QCOMPARE(onDisk, encodeDefinition(currentCalendar()));
     }
 
     void roundTripKeepsEveryMember()
     {
-        CalendarDefinition original = SmallCalendar();
-        original.Header.DisplayName = QStringLiteral("Côte, Führer's Straße û €");
-        original.Header.Reserved1 = QByteArray("\x01\x02\x03\x04\x05\x06", 6);
-        original.Texts.Reserved3 = QByteArray(16, '\x7F');
-        original.Texts.Password = {True, QStringLiteral("hash$salt")};
-        original.Texts.ExportMessage = {True, QStringLiteral("é\\nô")};
-        original.Grid.Holidays.Font = {QStringLiteral("Liberation Serif"), 28, 0, True, True, True};
-        original.Grid.MoonPhases.Position = 9;
-        original.Grid.VerticalLines = {3, 4, 0x00FF00};
-        original.Picture.Reserved7 = QByteArray(16, '\x11');
-        original.Picture.Months[11] = {12, QStringLiteral("png"), False, QStringLiteral("x")};
-        original.Picture.MonthExtras[5].Reserved = QByteArray(16, '\x22');
-        original.Picture.MonthExtras[5].Picture = {3, QStringLiteral("gif"), True, {}};
+        CalendarDefinition original = smallCalendar();
+        original.header.displayName = QStringLiteral("Côte, Führer's Straße û €");
+        original.header.reserved1 = QByteArray("\x01\x02\x03\x04\x05\x06", 6);
+        original.texts.reserved3 = QByteArray(16, '\x7F');
+        original.texts.password = {True, QStringLiteral("hash$salt")};
+        original.texts.exportMessage = {True, QStringLiteral("é\\nô")};
+        original.grid.holidays.font = {QStringLiteral("Liberation Serif"), 28, 0, True, True, True};
+        original.grid.moonPhases.position = 9;
+        original.grid.verticalLines = {3, 4, 0x00FF00};
+        original.picture.reserved7 = QByteArray(16, '\x11');
+        original.picture.months[11] = {12, QStringLiteral("png"), False, QStringLiteral("x")};
+        original.picture.monthExtras[5].reserved = QByteArray(16, '\x22');
+        original.picture.monthExtras[5].picture = {3, QStringLiteral("gif"), True, {}};
 
         CalendarDefinition decoded;
-        QCOMPARE(DecodeDefinition(EncodeDefinition(original), decoded), DecodeResult::Ok);
+        QCOMPARE(decodeDefinition(encodeDefinition(original), decoded), DecodeResult::Ok);
         QVERIFY(decoded == original);
-        QCOMPARE(decoded.Header.DisplayName, original.Header.DisplayName);
+        QCOMPARE(decoded.header.displayName, original.header.displayName);
     }
 
     void emptyDisplayNameWritesZeroLength()
     {
         CalendarDefinition d;
-        d.Header.DisplayName.clear();
-        const QByteArray bytes = EncodeDefinition(d);
+        d.header.displayName.clear();
+        const QByteArray bytes = encodeDefinition(d);
         QCOMPARE(bytes.mid(2 + 31 + 4, 2), QByteArray(2, '\0'));
     }
 
@@ -225,22 +225,22 @@ private slots:
     void loadsEveryForm()
     {
         QFETCH(int, extendedFormat);
-        CalendarDefinition stored = SmallCalendar();
-        stored.Header.FolderName = QStringLiteral("CAL1");
-        stored.Header.ExtendedFormat = qint16(extendedFormat);
-        stored.Header.PageWidthMm = 148;
-        stored.Header.PageHeightMm = 210;
-        stored.Header.PaperSizeCode = 11;
-        stored.Header.Orientation = 2;
-        stored.Header.PrintLandscape = True;
-        stored.Picture.Months[0].Caption = QStringLiteral("caption");
+        CalendarDefinition stored = smallCalendar();
+        stored.header.folderName = QStringLiteral("CAL1");
+        stored.header.extendedFormat = qint16(extendedFormat);
+        stored.header.pageWidthMm = 148;
+        stored.header.pageHeightMm = 210;
+        stored.header.paperSizeCode = 11;
+        stored.header.orientation = 2;
+        stored.header.printLandscape = True;
+        stored.picture.months[0].caption = QStringLiteral("caption");
 
         // Build the file as that form lays it out.
-        const QByteArray longForm = EncodeDefinition(stored);
+        const QByteArray longForm = encodeDefinition(stored);
         BinaryWriter header;
-        WriteHeader(header, stored.Header);
-        QByteArray file = header.Bytes();
-        const QByteArray afterHeader = longForm.mid(header.Bytes().size());
+        writeHeader(header, stored.header);
+        QByteArray file = header.bytes();
+        const QByteArray afterHeader = longForm.mid(header.bytes().size());
         const QByteArray texts = afterHeader.left(54 + 10 + 2);
         QByteArray rest = afterHeader.mid(texts.size());
         if (extendedFormat == -1)
@@ -255,31 +255,31 @@ private slots:
             rest = rest.left(gridSize) + shortPicture.bytes;
         }
         file += rest;
-        const QString path = WriteFile(home->Resources() + "/CAL1", file);
+        const QString path = writeFile(home->resources() + "/CAL1", file);
 
-        CalendarDefinition &current = CurrentCalendar();
-        current.Texts.PassCRC = 99; // kept when the file has no texts
-        current.Picture.Reserved7 = QByteArray(16, '\x33');
+        CalendarDefinition &current = currentCalendar();
+        current.texts.passCRC = 99; // kept when the file has no texts
+        current.picture.reserved7 = QByteArray(16, '\x33');
         ScriptedMessages messages;
-        QVERIFY(LoadDefinition(path, QStringLiteral("CAL1")));
-        QCOMPARE(current.Grid, stored.Grid);
-        QCOMPARE(current.Picture.Months[0].FileExtension, QStringLiteral("jpg"));
-        QCOMPARE(current.Texts.PassCRC, qint16(extendedFormat == -1 ? 7 : 99));
-        QCOMPARE(current.Picture.Months[0].Caption,
+        QVERIFY(loadDefinition(path, QStringLiteral("CAL1")));
+        QCOMPARE(current.grid, stored.grid);
+        QCOMPARE(current.picture.months[0].fileExtension, QStringLiteral("jpg"));
+        QCOMPARE(current.texts.passCRC, qint16(extendedFormat == -1 ? 7 : 99));
+        QCOMPARE(current.picture.months[0].caption,
                  extendedFormat == 0 ? QString() : QStringLiteral("caption"));
-        QCOMPARE(current.Picture.Reserved7,
+        QCOMPARE(current.picture.reserved7,
                  extendedFormat == 0 ? QByteArray(16, '\x33') : QByteArray(16, '\0'));
-        QCOMPARE(CurrentPage(), (PageSetup{148, 210, 11, 2, -1}));
+        QCOMPARE(currentPage(), (PageSetup{148, 210, 11, 2, -1}));
         // The load message is shown only when the file carries it.
         QCOMPARE(messages.shown.size(), extendedFormat == -1 ? 1 : 0);
 
         // The next save writes the long form.
-        QVERIFY(SaveDefinition(QString()));
+        QVERIFY(saveDefinition(QString()));
         CalendarDefinition reread;
-        QCOMPARE(DecodeDefinition(ReadFile(path), reread), DecodeResult::Ok);
-        QCOMPARE(reread.Header.ExtendedFormat, True);
-        QCOMPARE(reread.Grid, stored.Grid);
-        QCOMPARE(reread.Picture.Months, current.Picture.Months);
+        QCOMPARE(decodeDefinition(readFile(path), reread), DecodeResult::Ok);
+        QCOMPARE(reread.header.extendedFormat, True);
+        QCOMPARE(reread.grid, stored.grid);
+        QCOMPARE(reread.picture.months, current.picture.months);
     }
 
     void loadShowsTheLoadMessageUnlessManaging_data()
@@ -297,13 +297,13 @@ private slots:
         QFETCH(qint16, enabled);
         QFETCH(qint16, managing);
         QFETCH(bool, shown);
-        CalendarDefinition stored = SmallCalendar();
-        stored.Header.FolderName = QStringLiteral("CAL");
-        stored.Texts.LoadMessage = {enabled, QStringLiteral("Line one\\nLine two")};
-        const QString path = WriteFile(home->Resources() + "/CAL", EncodeDefinition(stored));
-        ManagingCalendar = managing;
+        CalendarDefinition stored = smallCalendar();
+        stored.header.folderName = QStringLiteral("CAL");
+        stored.texts.loadMessage = {enabled, QStringLiteral("Line one\\nLine two")};
+        const QString path = writeFile(home->resources() + "/CAL", encodeDefinition(stored));
+        managingCalendar = managing;
         ScriptedMessages messages;
-        QVERIFY(LoadDefinition(path, QStringLiteral("CAL")));
+        QVERIFY(loadDefinition(path, QStringLiteral("CAL")));
         QCOMPARE(messages.shown.size(), shown ? 1 : 0);
         if (shown) {
             QCOMPARE(messages.shown[0].title,
@@ -324,15 +324,15 @@ private slots:
             "Ombrel, please visit the support website to upgrade your software.");
         const QString truncated = QStringLiteral(
             "Unable to load data - The file ends before the calendar definition is complete.");
-        CalendarDefinition version2 = SmallCalendar();
-        version2.Header.FormatVersion = 2;
-        CalendarDefinition foreign = SmallCalendar();
-        foreign.Header.Identification = QStringLiteral("Ombrel Calendar Definition Fil_");
-        const QByteArray good = EncodeDefinition(SmallCalendar());
+        CalendarDefinition version2 = smallCalendar();
+        version2.header.formatVersion = 2;
+        CalendarDefinition foreign = smallCalendar();
+        foreign.header.identification = QStringLiteral("Ombrel Calendar Definition Fil_");
+        const QByteArray good = encodeDefinition(smallCalendar());
 
-        QTest::addRow("wrong identification") << EncodeDefinition(foreign) << identification;
+        QTest::addRow("wrong identification") << encodeDefinition(foreign) << identification;
         QTest::addRow("text file") << QByteArray("hello world, not a calendar") << identification;
-        QTest::addRow("format version 2") << EncodeDefinition(version2) << newer;
+        QTest::addRow("format version 2") << encodeDefinition(version2) << newer;
         QTest::addRow("empty file") << QByteArray() << truncated;
         // Cut inside each record: identification, header, texts, grid, picture object.
         for (int cut : {10, 40, HeaderSize + 20, HeaderSize + 100, HeaderSize + 300,
@@ -344,29 +344,29 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         const QString truncatedMessage = QStringLiteral("Unable to load data - The file ends");
-        const QString path = WriteFile(home->Resources() + "/BAD", bytes);
+        const QString path = writeFile(home->resources() + "/BAD", bytes);
         ScriptedMessages messages;
-        QVERIFY(!LoadDefinition(path, QStringLiteral("BAD")));
+        QVERIFY(!loadDefinition(path, QStringLiteral("BAD")));
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown[0].text.startsWith(message), qPrintable(messages.shown[0].text));
         QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel"));
         QCOMPARE(messages.shown[0].icon, MessageIcon::Warning);
         // Nothing was written back.
-        QCOMPARE(ReadFile(path), bytes);
+        QCOMPARE(readFile(path), bytes);
         // The probe judges the header alone.
         if (bytes.size() < HeaderSize || !message.startsWith(truncatedMessage))
-            QVERIFY(!ProbeDefinition(QStringLiteral("BAD")));
+            QVERIFY(!probeDefinition(QStringLiteral("BAD")));
     }
 
     void missingFileReportsLoadError()
     {
-        CurrentCalendar().Header.FolderName = QStringLiteral("GONE");
+        currentCalendar().header.folderName = QStringLiteral("GONE");
         ScriptedMessages messages;
-        QVERIFY(!LoadDefinition(home->Resources() + "/GONE/caldef.dat", QStringLiteral("GONE")));
-        QCOMPARE(messages.Texts(),
+        QVERIFY(!loadDefinition(home->resources() + "/GONE/caldef.dat", QStringLiteral("GONE")));
+        QCOMPARE(messages.texts(),
                  QStringList(QStringLiteral("Unable to load data - No such file or directory\r\n"
                                             "\r\nPlease check \"")
-                             + home->Resources() + QStringLiteral("/GONE\".")));
+                             + home->resources() + QStringLiteral("/GONE\".")));
     }
 
     void repairsAMovedFolderOnce_data()
@@ -378,13 +378,13 @@ private slots:
     void repairsAMovedFolderOnce()
     {
         QFETCH(QString, stored);
-        CalendarDefinition calendar = SmallCalendar();
-        calendar.Header.FolderName = stored;
-        calendar.Texts.LoadMessage.Enabled = False;
-        const QString path = WriteFile(home->Resources() + "/NEWNAME", EncodeDefinition(calendar));
+        CalendarDefinition calendar = smallCalendar();
+        calendar.header.folderName = stored;
+        calendar.texts.loadMessage.enabled = False;
+        const QString path = writeFile(home->resources() + "/NEWNAME", encodeDefinition(calendar));
         ScriptedMessages messages;
-        QVERIFY(LoadDefinition(path, QStringLiteral("NEWNAME")));
-        QCOMPARE(messages.Texts(),
+        QVERIFY(loadDefinition(path, QStringLiteral("NEWNAME")));
+        QCOMPARE(messages.texts(),
                  QStringList(QStringLiteral("This calendar was expected to be present within the "
                                             "resource directory '")
                              + stored
@@ -395,36 +395,36 @@ private slots:
                                               "calendars by their assigned names.")));
         QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
         QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel"));
-        QCOMPARE(CurrentCalendar().Header.FolderName, QStringLiteral("NEWNAME"));
+        QCOMPARE(currentCalendar().header.folderName, QStringLiteral("NEWNAME"));
         CalendarDefinition reread;
-        QCOMPARE(DecodeDefinition(ReadFile(path), reread), DecodeResult::Ok);
-        QCOMPARE(reread.Header.FolderName, QStringLiteral("NEWNAME"));
+        QCOMPARE(decodeDefinition(readFile(path), reread), DecodeResult::Ok);
+        QCOMPARE(reread.header.folderName, QStringLiteral("NEWNAME"));
 
-        QVERIFY(LoadDefinition(path, QStringLiteral("NEWNAME")));
+        QVERIFY(loadDefinition(path, QStringLiteral("NEWNAME")));
         QCOMPARE(messages.shown.size(), 1);
     }
 
     void trailingBytesAreIgnored()
     {
-        CalendarDefinition calendar = SmallCalendar();
-        calendar.Header.FolderName = QStringLiteral("T");
-        const QString path = WriteFile(home->Resources() + "/T",
-                                       EncodeDefinition(calendar) + QByteArray(500, '\xEE'));
+        CalendarDefinition calendar = smallCalendar();
+        calendar.header.folderName = QStringLiteral("T");
+        const QString path = writeFile(home->resources() + "/T",
+                                       encodeDefinition(calendar) + QByteArray(500, '\xEE'));
         ScriptedMessages messages;
-        QVERIFY(LoadDefinition(path, QStringLiteral("T")));
-        QCOMPARE(CurrentCalendar().Picture, calendar.Picture);
+        QVERIFY(loadDefinition(path, QStringLiteral("T")));
+        QCOMPARE(currentCalendar().picture, calendar.picture);
         // A save replaces the file whole: no stale bytes remain.
-        QVERIFY(SaveDefinition(QString()));
-        QCOMPARE(ReadFile(path).size(), EncodeDefinition(CurrentCalendar()).size());
+        QVERIFY(saveDefinition(QString()));
+        QCOMPARE(readFile(path).size(), encodeDefinition(currentCalendar()).size());
     }
 
     void hugeFileLoadsWithinBoundedMemory()
     {
         // Only the records are read: a definition followed by gigabytes of anything (sparse
         // here) loads under an address space limit far below the file's size.
-        CalendarDefinition calendar = SmallCalendar();
-        calendar.Header.FolderName = QStringLiteral("HUGE");
-        const QString path = WriteFile(home->Resources() + "/HUGE", EncodeDefinition(calendar));
+        CalendarDefinition calendar = smallCalendar();
+        calendar.header.folderName = QStringLiteral("HUGE");
+        const QString path = writeFile(home->resources() + "/HUGE", encodeDefinition(calendar));
         QVERIFY(QFile::resize(path, qint64(3) << 30));
         rlimit old{};
         getrlimit(RLIMIT_AS, &old);
@@ -436,34 +436,34 @@ private slots:
         limit.rlim_cur = pages * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
         ScriptedMessages messages;
         QVERIFY(setrlimit(RLIMIT_AS, &limit) == 0);
-        const bool loaded = LoadDefinition(path, QStringLiteral("HUGE"));
+        const bool loaded = loadDefinition(path, QStringLiteral("HUGE"));
         setrlimit(RLIMIT_AS, &old);
         QVERIFY(loaded);
-        QCOMPARE(CurrentCalendar().Picture, calendar.Picture);
+        QCOMPARE(currentCalendar().picture, calendar.picture);
     }
 
     void probeReadsOnlyTheHeader()
     {
-        CalendarDefinition calendar = SmallCalendar();
-        calendar.Header.FolderName = QStringLiteral("P");
-        const QByteArray bytes = EncodeDefinition(calendar);
-        WriteFile(home->Resources() + "/P", bytes.left(HeaderSize));
+        CalendarDefinition calendar = smallCalendar();
+        calendar.header.folderName = QStringLiteral("P");
+        const QByteArray bytes = encodeDefinition(calendar);
+        writeFile(home->resources() + "/P", bytes.left(HeaderSize));
         ScriptedMessages messages;
-        QVERIFY(ProbeDefinition(QStringLiteral("P")));
-        QCOMPARE(CurrentCalendar().Header, calendar.Header);
-        QVERIFY(!ProbeDefinition(QStringLiteral("NOFOLDER")));
-        QCOMPARE(CurrentCalendar().Header.Identification, QStringLiteral("<invalid>"));
+        QVERIFY(probeDefinition(QStringLiteral("P")));
+        QCOMPARE(currentCalendar().header, calendar.header);
+        QVERIFY(!probeDefinition(QStringLiteral("NOFOLDER")));
+        QCOMPARE(currentCalendar().header.identification, QStringLiteral("<invalid>"));
         QVERIFY(messages.shown.isEmpty());
     }
 
     void saveErrorKeepsTheOldFile()
     {
         // A write that fails half-way (file size limit) must leave the old file as it was.
-        CurrentCalendar() = SmallCalendar();
-        QVERIFY(SaveDefinition(QStringLiteral("KEEP")));
-        const QString path = home->Resources() + "/KEEP/caldef.dat";
-        const QByteArray before = ReadFile(path);
-        CurrentCalendar().Header.DisplayName = QString(2000, QLatin1Char('x'));
+        currentCalendar() = smallCalendar();
+        QVERIFY(saveDefinition(QStringLiteral("KEEP")));
+        const QString path = home->resources() + "/KEEP/caldef.dat";
+        const QByteArray before = readFile(path);
+        currentCalendar().header.displayName = QString(2000, QLatin1Char('x'));
 
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
@@ -472,29 +472,29 @@ private slots:
         auto previous = std::signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &limit);
         ScriptedMessages messages;
-        const bool saved = SaveDefinition(QString());
+        const bool saved = saveDefinition(QString());
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
 
         QVERIFY(!saved);
-        QCOMPARE(ReadFile(path), before);
+        QCOMPARE(readFile(path), before);
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Unable to save data - ")),
                  qPrintable(messages.shown[0].text));
         QVERIFY(messages.shown[0].text.endsWith(QStringLiteral("\r\n\r\nPlease check \"")
-                                                + home->Resources() + QStringLiteral("/KEEP\".")));
-        const QStringList left = QDir(home->Resources() + "/KEEP").entryList(QDir::Files);
+                                                + home->resources() + QStringLiteral("/KEEP\".")));
+        const QStringList left = QDir(home->resources() + "/KEEP").entryList(QDir::Files);
         QCOMPARE(left, QStringList(QStringLiteral("caldef.dat")));
     }
 
     void saveWithStageSetsTheStage()
     {
-        CurrentCalendar() = SmallCalendar();
-        QVERIFY(SaveDefinition(QStringLiteral("S")));
-        QVERIFY(SaveWithStage(4));
+        currentCalendar() = smallCalendar();
+        QVERIFY(saveDefinition(QStringLiteral("S")));
+        QVERIFY(saveWithStage(4));
         CalendarDefinition reread;
-        DecodeDefinition(ReadFile(home->Resources() + "/S/caldef.dat"), reread);
-        QCOMPARE(reread.Header.StageReached, qint16(4));
+        decodeDefinition(readFile(home->resources() + "/S/caldef.dat"), reread);
+        QCOMPARE(reread.header.stageReached, qint16(4));
     }
 
     void newFolderNameFollowsTheClock_data()
@@ -512,16 +512,16 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(QString, name);
         FixedClock clock(now);
-        QCOMPARE(NewFolderName(), name);
+        QCOMPARE(newFolderName(), name);
     }
 
     void newFolderNameNeverReusesAFolder()
     {
         FixedClock clock(QDateTime(QDate(2008, 1, 31), QTime(12, 0)));
-        CurrentCalendar() = SmallCalendar();
-        const QString first = NewFolderName();
-        QVERIFY(SaveDefinition(first));
-        const QString second = NewFolderName();
+        currentCalendar() = smallCalendar();
+        const QString first = newFolderName();
+        QVERIFY(saveDefinition(first));
+        const QString second = newFolderName();
         QVERIFY(second != first);
         QCOMPARE(second, QStringLiteral("9A361D4D"));
     }

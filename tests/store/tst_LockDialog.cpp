@@ -1,10 +1,10 @@
+#include "platform/useridentity.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
 #include "store/password.h"
-#include "store/ui/passworddialog.h"
 #include "store/ui/lockdialog.h"
 #include "store/ui/managewindow.h"
-#include "platform/useridentity.h"
+#include "store/ui/passworddialog.h"
 #include "tests/store/modalscript.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
@@ -38,21 +38,22 @@ const QString EnterExplanation
 struct LockScene {
     explicit LockScene(const QString &password = QString())
     {
-        SetUserIdentity(QStringLiteral("C0DE"));
-        CalendarDefinition definition = Definition(QStringLiteral("Views"), QStringLiteral("V1"));
-        definition.Header.CreatorId = QStringLiteral("C0DE");
-        definition.Header.MayPrint = True;
-        definition.Texts.LoadMessage = {True, QStringLiteral("  Hi there  ")};
-        SetPassword(definition.Texts, password);
-        WriteFolder(home.Resources(), definition);
-        CurrentCalendar() = definition;
+        setUserIdentity(QStringLiteral("C0DE"));
+        CalendarDefinition definition
+            = makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"));
+        definition.header.creatorId = QStringLiteral("C0DE");
+        definition.header.mayPrint = True;
+        definition.texts.loadMessage = {True, QStringLiteral("  Hi there  ")};
+        setPassword(definition.texts, password);
+        writeFolder(home.resources(), definition);
+        currentCalendar() = definition;
     }
-    ~LockScene() { SetUserIdentity(QString()); }
-    CalendarDefinition Stored() const
+    ~LockScene() { setUserIdentity(QString()); }
+    CalendarDefinition stored() const
     {
         CalendarDefinition stored;
-        DecodeDefinition(
-            ReadBytes(QDir(CalendarFolderPath(QStringLiteral("V1"))).filePath(DefinitionFileName)),
+        decodeDefinition(
+            readBytes(QDir(calendarFolderPath(QStringLiteral("V1"))).filePath(DefinitionFileName)),
             stored);
         return stored;
     }
@@ -60,7 +61,7 @@ struct LockScene {
     ScriptedMessages messages;
 };
 
-QList<bool> Ticks(const LockDialog &dialog)
+QList<bool> ticks(const LockDialog &dialog)
 {
     QList<bool> ticks;
     for (int i = 0; i < 4; ++i)
@@ -85,17 +86,17 @@ void tst_LockDialog::openingShowsTheCalendarsSettings()
 {
     LockScene scene;
     LockDialog dialog(QStringLiteral("typed"));
-    QCOMPARE(Ticks(dialog), (QList<bool>{false, true, false, false}));
-    QCOMPARE(Control<QLineEdit>(dialog, "txtWhen0")->text(), QStringLiteral("Hi there"));
-    QCOMPARE(Control<QLineEdit>(dialog, "txtWhen1")->text(), QString());
-    auto *password = Control<QLineEdit>(dialog, "txtPass");
+    QCOMPARE(ticks(dialog), (QList<bool>{false, true, false, false}));
+    QCOMPARE(control<QLineEdit>(dialog, "txtWhen0")->text(), QStringLiteral("Hi there"));
+    QCOMPARE(control<QLineEdit>(dialog, "txtWhen1")->text(), QString());
+    auto *password = control<QLineEdit>(dialog, "txtPass");
     QCOMPARE(password->text(), QStringLiteral("typed"));
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QTest::keyClicks(password, QStringLiteral("123456789"));
     QCOMPARE(password->text(), QStringLiteral("typed123"));
-    QCOMPARE(Control<QCheckBox>(dialog, "chkOpt2")->text(),
+    QCOMPARE(control<QCheckBox>(dialog, "chkOpt2")->text(),
              QStringLiteral("This calendar may be EXPORTED (as a composite file) or COPIED."));
-    QCOMPARE(Control<QLabel>(dialog, "picNote")->text(),
+    QCOMPARE(control<QLabel>(dialog, "picNote")->text(),
              QStringLiteral("<b>NOTE</b> that Ombrel maintains a 'creator' identity in the "
                             "calendar files, and the creator is<br><b><i>always</i></b> granted "
                             "full permissions. This explains how it's possible to fully lock "
@@ -154,46 +155,46 @@ void tst_LockDialog::accept()
     QFETCH(QString, passwordAfter);
     LockScene scene(oldPassword);
     scene.messages.replies.append(replies);
-    const CalendarDefinition before = CurrentCalendar();
+    const CalendarDefinition before = currentCalendar();
 
     LockDialog dialog{QString()};
     for (int i = 0; i < 4; ++i)
         dialog.findChild<QCheckBox *>(QStringLiteral("chkOpt%1").arg(i))->setChecked(ticks[i]);
-    Control<QLineEdit>(dialog, "txtWhen2")->setText(QStringLiteral(" Bye "));
-    Control<QLineEdit>(dialog, "txtPass")->setText(typed);
+    control<QLineEdit>(dialog, "txtWhen2")->setText(QStringLiteral(" Bye "));
+    control<QLineEdit>(dialog, "txtPass")->setText(typed);
     dialog.show();
     QString explanation;
     ModalScript script;
     if (!prompted.isEmpty())
-        script.Then([&](QWidget &prompt) {
-            explanation = Control<QLabel>(prompt, "lblPass")->text();
-            ModalScript::Type("txtPass", prompted, "btnAccept")(prompt);
+        script.then([&](QWidget &prompt) {
+            explanation = control<QLabel>(prompt, "lblPass")->text();
+            ModalScript::type("txtPass", prompted, "btnAccept")(prompt);
         });
-    dialog.btnAccept_Click();
+    dialog.acceptClicked();
 
-    QCOMPARE(scene.messages.Texts(), texts);
+    QCOMPARE(scene.messages.texts(), texts);
     QCOMPARE(script.titles, prompted.isEmpty() ? QStringList{} : QStringList{PromptTitle});
     if (!prompted.isEmpty())
         QCOMPARE(explanation, typed.isEmpty() ? RemoveExplanation : ChangeExplanation);
     QCOMPARE(dialog.isVisible(), !stored);
     QCOMPARE(dialog.result(), stored ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    const CalendarDefinition after = scene.Stored();
+    const CalendarDefinition after = scene.stored();
     if (!stored) {
-        QCOMPARE(CurrentCalendar(), before);
+        QCOMPARE(currentCalendar(), before);
         QCOMPARE(after, before);
         return;
     }
-    QCOMPARE(after, CurrentCalendar());
-    const CalendarHeader &header = after.Header;
-    const QList<Flag> flags{header.MayModify, header.MayPrint, header.MayExport, header.KeepParts};
+    QCOMPARE(after, currentCalendar());
+    const CalendarHeader &header = after.header;
+    const QList<Flag> flags{header.mayModify, header.mayPrint, header.mayExport, header.keepParts};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(flags[i], passwordAfter.isEmpty() || ticks[i] ? True : False);
-    QCOMPARE(after.Texts.ExportMessage, (TextOpt{True, QStringLiteral(" Bye ")}));
-    QCOMPARE(after.Texts.LoadMessage, (TextOpt{True, QStringLiteral("Hi there")}));
-    QCOMPARE(after.Texts.PrintMessage, TextOpt{});
-    QCOMPARE(HasPassword(after.Texts), !passwordAfter.isEmpty());
+    QCOMPARE(after.texts.exportMessage, (TextOpt{True, QStringLiteral(" Bye ")}));
+    QCOMPARE(after.texts.loadMessage, (TextOpt{True, QStringLiteral("Hi there")}));
+    QCOMPARE(after.texts.printMessage, TextOpt{});
+    QCOMPARE(hasPassword(after.texts), !passwordAfter.isEmpty());
     if (!passwordAfter.isEmpty())
-        QVERIFY(IsCalendarPassword(after.Texts, passwordAfter));
+        QVERIFY(isCalendarPassword(after.texts, passwordAfter));
 }
 
 void tst_LockDialog::enteringAsksForThePassword_data()
@@ -215,30 +216,30 @@ void tst_LockDialog::enteringAsksForThePassword()
     QFETCH(bool, opens);
     LockScene scene(password);
     RecordedWindows windows;
-    ScanCatalogue();
+    scanCatalogue();
     ManageWindow manage;
-    QVERIFY(manage.Open(QStringLiteral("Views")));
+    QVERIFY(manage.openCalendar(QStringLiteral("Views")));
 
     ModalScript script;
     QString explanation;
     if (!password.isEmpty())
-        script.Then([&](QWidget &prompt) {
-            explanation = Control<QLabel>(prompt, "lblPass")->text();
+        script.then([&](QWidget &prompt) {
+            explanation = control<QLabel>(prompt, "lblPass")->text();
             if (typed.isEmpty())
-                ModalScript::Click("btnCancel")(prompt);
+                ModalScript::click("btnCancel")(prompt);
             else
-                ModalScript::Type("txtPass", typed, "btnAccept")(prompt);
+                ModalScript::type("txtPass", typed, "btnAccept")(prompt);
         });
     QString shownPassword;
     bool manageHidden = false;
     if (opens)
-        script.Then([&](QWidget &lock) {
-            shownPassword = Control<QLineEdit>(lock, "txtPass")->text();
+        script.then([&](QWidget &lock) {
+            shownPassword = control<QLineEdit>(lock, "txtPass")->text();
             manageHidden = !manage.isVisible();
-            ModalScript::Click("btnCancel")(lock);
+            ModalScript::click("btnCancel")(lock);
         });
-    const CalendarDefinition before = CurrentCalendar();
-    manage.btnLock_Click();
+    const CalendarDefinition before = currentCalendar();
+    manage.lockClicked();
 
     QStringList titles;
     if (!password.isEmpty())
@@ -248,11 +249,11 @@ void tst_LockDialog::enteringAsksForThePassword()
     QCOMPARE(script.titles, titles);
     if (!password.isEmpty())
         QCOMPARE(explanation, EnterExplanation);
-    QCOMPARE(scene.messages.Texts(), opens ? QStringList{} : QStringList{Incorrect});
+    QCOMPARE(scene.messages.texts(), opens ? QStringList{} : QStringList{Incorrect});
     QCOMPARE(shownPassword, opens ? typed : QString());
     QCOMPARE(manageHidden, opens);
     QVERIFY(manage.isVisible());
-    QCOMPARE(CurrentCalendar(), before);
+    QCOMPARE(currentCalendar(), before);
     QVERIFY(windows.opened.isEmpty());
 }
 

@@ -1,9 +1,9 @@
 #include "platform/dialogs.h"
+#include "platform/useridentity.h"
 #include "shell/homewindow.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
 #include "store/ui/managewindow.h"
-#include "platform/useridentity.h"
 #include "tests/store/modalscript.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
@@ -30,7 +30,7 @@ const QString ExportNotice
     = QStringLiteral("Normally this export operation would not be permitted, however you can "
                      "perform this action as you are the creator of this calendar.");
 
-QString Which(const QString &name)
+QString which(const QString &name)
 {
     return QStringLiteral("The currently selected calendar is:\n        \"") + name
            + QStringLiteral("\".");
@@ -43,10 +43,10 @@ public:
     explicit AnsweredDialogs(const QString &answer)
         : answer(answer)
     {
-        InstallDialogs(this);
+        installDialogs(this);
     }
-    ~AnsweredDialogs() override { InstallDialogs(nullptr); }
-    QString SaveFileName(const QString &title, const QString &, const QString &filter) override
+    ~AnsweredDialogs() override { installDialogs(nullptr); }
+    QString saveFileName(const QString &title, const QString &, const QString &filter) override
     {
         asked.append(title + QLatin1Char('|') + filter);
         return answer;
@@ -61,39 +61,39 @@ struct Scene {
     explicit Scene(const QString &creatorId = Mine, Flag mayModify = True, Flag mayExport = True,
                    const QStringList &others = {})
     {
-        SetUserIdentity(Mine);
+        setUserIdentity(Mine);
         CalendarDefinition views
-            = Definition(QStringLiteral("Views"), QStringLiteral("V1"), {1, 2});
-        views.Header.CreatorId = creatorId;
-        views.Header.MayModify = mayModify;
-        views.Header.MayExport = mayExport;
-        views.Header.MayPrint = True;
-        views.Texts.LoadMessage = {True, QStringLiteral("Opening message")};
-        views.Texts.ExportMessage = {True, ExportNote};
-        WriteFolder(home.Resources(), views);
+            = makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"), {1, 2});
+        views.header.creatorId = creatorId;
+        views.header.mayModify = mayModify;
+        views.header.mayExport = mayExport;
+        views.header.mayPrint = True;
+        views.texts.loadMessage = {True, QStringLiteral("Opening message")};
+        views.texts.exportMessage = {True, ExportNote};
+        writeFolder(home.resources(), views);
         for (qsizetype i = 0; i < others.size(); ++i)
-            WriteFolder(home.Resources(), Definition(others[i], QStringLiteral("W%1").arg(i)));
-        ScanCatalogue();
+            writeFolder(home.resources(), makeDefinition(others[i], QStringLiteral("W%1").arg(i)));
+        scanCatalogue();
     }
     ~Scene()
     {
-        SetUserIdentity(QString());
-        ManagingCalendar = False;
+        setUserIdentity(QString());
+        managingCalendar = False;
     }
-    QString Folder(const QString &name = QStringLiteral("V1")) const
+    QString folder(const QString &name = QStringLiteral("V1")) const
     {
-        return QDir(home.Resources()).filePath(name);
+        return QDir(home.resources()).filePath(name);
     }
     TemporaryHome home;
     ScriptedMessages messages;
     RecordedWindows windows;
 };
 
-QStringList Buttons(const ManageWindow &window)
+QStringList buttonTexts(const ManageWindow &window)
 {
     QStringList states;
     for (const char *name : {"btnLock", "btnRename", "btnCopy", "btnDelete", "btnCreateComp"}) {
-        const auto *button = Control<QPushButton>(window, name);
+        const auto *button = control<QPushButton>(window, name);
         states.append((button->isEnabled() ? QStringLiteral("+") : QStringLiteral("-"))
                       + button->text());
     }
@@ -157,34 +157,34 @@ void tst_ManageWindow::openPreparesForPermissions()
     QFETCH(QStringList, buttons);
     Scene scene(creator, mayModify, mayExport);
     ManageWindow window;
-    QCOMPARE(Control<QLabel>(window, "lblWhich")->text(),
+    QCOMPARE(control<QLabel>(window, "lblWhich")->text(),
              QStringLiteral("The currently selected calendar is: \n        <undefined>"));
-    QVERIFY(window.Open(QStringLiteral(" Views ")));
+    QVERIFY(window.openCalendar(QStringLiteral(" Views ")));
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Manage calendar"));
     QVERIFY(window.isVisible());
-    QCOMPARE(ManagingCalendar, True);
-    QCOMPARE(window.focusWidget(), Control<QPushButton>(window, "btnCancel"));
-    QCOMPARE(Control<QPushButton>(window, "btnCancel")->text(), QStringLiteral("Done"));
-    QCOMPARE(Control<QLabel>(window, "lblWhich")->text(), Which(QStringLiteral("Views")));
-    QCOMPARE(Control<QLabel>(window, "lblUserDir")->text(), scene.home.Resources());
-    QCOMPARE(Buttons(window), buttons);
+    QCOMPARE(managingCalendar, True);
+    QCOMPARE(window.focusWidget(), control<QPushButton>(window, "btnCancel"));
+    QCOMPARE(control<QPushButton>(window, "btnCancel")->text(), QStringLiteral("Done"));
+    QCOMPARE(control<QLabel>(window, "lblWhich")->text(), which(QStringLiteral("Views")));
+    QCOMPARE(control<QLabel>(window, "lblUserDir")->text(), scene.home.resources());
+    QCOMPARE(buttonTexts(window), buttons);
     QVERIFY2(scene.messages.shown.isEmpty(), "no opening message, no permission notice");
-    QCOMPARE(CurrentCalendar().Header.DisplayName, QStringLiteral("Views"));
+    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Views"));
 }
 
 void tst_ManageWindow::openWithoutCalendar()
 {
     Scene scene;
     ManageWindow window;
-    QVERIFY(window.Open(QString()));
-    QCOMPARE(ManagingCalendar, True);
-    QCOMPARE(Control<QLabel>(window, "lblWhich")->text(),
+    QVERIFY(window.openCalendar(QString()));
+    QCOMPARE(managingCalendar, True);
+    QCOMPARE(control<QLabel>(window, "lblWhich")->text(),
              QStringLiteral("There is NO currently selected calendar."));
     QStringList disabled = AllEnabled;
     for (QString &state : disabled)
         state[0] = QLatin1Char('-');
-    QCOMPARE(Buttons(window), disabled);
-    QVERIFY(Control<QPushButton>(window, "btnCancel")->isEnabled());
+    QCOMPARE(buttonTexts(window), disabled);
+    QVERIFY(control<QPushButton>(window, "btnCancel")->isEnabled());
 }
 
 void tst_ManageWindow::openFailureLeavesNoWindow_data()
@@ -206,15 +206,15 @@ void tst_ManageWindow::openFailureLeavesNoWindow()
     QFETCH(QString, name);
     QFETCH(QStringList, texts);
     Scene scene;
-    const QString composite = QDir(scene.home.Documents()).filePath(QStringLiteral("p.cal"));
-    QVERIFY(WriteBytes(composite,
-                       CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P")))));
-    ScanCatalogue();
+    const QString composite = QDir(scene.home.documents()).filePath(QStringLiteral("p.cal"));
+    QVERIFY(writeBytes(
+        composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
+    scanCatalogue();
     ManageWindow window;
-    QVERIFY(!window.Open(name));
-    QCOMPARE(ManagingCalendar, False);
+    QVERIFY(!window.openCalendar(name));
+    QCOMPARE(managingCalendar, False);
     QVERIFY(!window.isVisible());
-    QCOMPARE(scene.messages.Texts(), texts);
+    QCOMPARE(scene.messages.texts(), texts);
     QVERIFY(QFileInfo::exists(composite));
     QVERIFY(scene.windows.opened.isEmpty());
 }
@@ -222,29 +222,30 @@ void tst_ManageWindow::openFailureLeavesNoWindow()
 void tst_ManageWindow::activityHandsOverTheChosenCalendar()
 {
     Scene scene(Mine, True, True, {QStringLiteral("Alpha")});
-    QVERIFY(WriteBytes(QDir(scene.home.Documents()).filePath(QStringLiteral("p.cal")),
-                       CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P")))));
+    QVERIFY(
+        writeBytes(QDir(scene.home.documents()).filePath(QStringLiteral("p.cal")),
+                   compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     QPointer<ManageWindow> manage;
     scene.windows.actions[WindowRole::Management] = [&manage] {
         manage = new ManageWindow;
         manage->setAttribute(Qt::WA_DeleteOnClose);
-        manage->Open(ChosenCalendarName);
+        manage->openCalendar(chosenCalendarName);
     };
     HomeWindow activity;
-    activity.Prepare();
+    activity.prepare();
     activity.show();
-    auto *list = Control<QComboBox>(activity, "selExCal");
+    auto *list = control<QComboBox>(activity, "selExCal");
     list->setCurrentText(QStringLiteral("Packed"));
-    QTest::mouseClick(Control<QPushButton>(activity, "btnManage"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(activity, "btnManage"), Qt::LeftButton);
     QVERIFY2(activity.isVisible(), "a composite file cannot be managed");
     QTRY_VERIFY(!manage); // closed again, deleted later
     QCOMPARE(scene.messages.shown.size(), 1);
 
     list->setCurrentText(QStringLiteral("Views"));
-    QTest::mouseClick(Control<QPushButton>(activity, "btnManage"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(activity, "btnManage"), Qt::LeftButton);
     QVERIFY(!activity.isVisible());
     QVERIFY(manage && manage->isVisible());
-    QCOMPARE(Control<QLabel>(*manage, "lblWhich")->text(), Which(QStringLiteral("Views")));
+    QCOMPARE(control<QLabel>(*manage, "lblWhich")->text(), which(QStringLiteral("Views")));
     delete manage;
 }
 
@@ -285,23 +286,23 @@ void tst_ManageWindow::refusalsAndNotices()
     Scene scene(creator, False, False);
     AnsweredDialogs dialogs{QString()};
     ManageWindow window;
-    QVERIFY(window.Open(QStringLiteral("Views")));
+    QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
     if (asksName)
-        script.Then(ModalScript::Click("btnCancel"));
+        script.then(ModalScript::click("btnCancel"));
     if (button == QLatin1String("btnRename"))
-        window.btnRename_Click();
+        window.renameClicked();
     else if (button == QLatin1String("btnCopy"))
-        window.btnCopy_Click();
+        window.copyClicked();
     else
-        window.btnCreateComp_Click();
-    QCOMPARE(scene.messages.Texts(), texts);
+        window.createCompositeClicked();
+    QCOMPARE(scene.messages.texts(), texts);
     QCOMPARE(script.titles.size(), asksName ? 1 : 0);
     const bool composite = button == QLatin1String("btnCreateComp");
     QCOMPARE(dialogs.asked.size(), composite && creator == Mine ? 1 : 0);
-    QCOMPARE(Fixture::Tree(scene.home.Resources()).size(),
-             Fixture::Tree(scene.Folder()).size() + 1);
-    QCOMPARE(CurrentCalendar().Header.DisplayName, QStringLiteral("Views"));
+    QCOMPARE(Fixture::tree(scene.home.resources()).size(),
+             Fixture::tree(scene.folder()).size() + 1);
+    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Views"));
 }
 
 void tst_ManageWindow::rename_data()
@@ -333,64 +334,64 @@ void tst_ManageWindow::rename()
     QFETCH(QString, nameAfter);
     Scene scene(Mine, True, True, {QStringLiteral("Alpha")});
     ManageWindow window;
-    QVERIFY(window.Open(QStringLiteral("Views")));
+    QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
     QStringList shown;
-    script.Then([&](QWidget &dialog) {
-        shown = QStringList{Control<QLabel>(dialog, "lblCopy")->text(),
-                            Control<QLineEdit>(dialog, "txtNewName")->text(),
-                            Control<QLineEdit>(dialog, "txtNewName")->selectedText(),
-                            Control<QPushButton>(dialog, "btnUpdate")->text()};
+    script.then([&](QWidget &dialog) {
+        shown = QStringList{control<QLabel>(dialog, "lblCopy")->text(),
+                            control<QLineEdit>(dialog, "txtNewName")->text(),
+                            control<QLineEdit>(dialog, "txtNewName")->selectedText(),
+                            control<QPushButton>(dialog, "btnUpdate")->text()};
         if (typed.isEmpty())
-            ModalScript::Click("btnCancel")(dialog);
+            ModalScript::click("btnCancel")(dialog);
         else
-            ModalScript::Type("txtNewName", typed, "btnUpdate")(dialog);
+            ModalScript::type("txtNewName", typed, "btnUpdate")(dialog);
     });
-    window.btnRename_Click();
+    window.renameClicked();
 
     QCOMPARE(script.titles, QStringList{QStringLiteral("Rename calendar")});
     QCOMPARE(shown, (QStringList{QStringLiteral("Rename \"Views\" as:"), QStringLiteral("Views"),
                                  QStringLiteral("Views"), QStringLiteral("Rename")}));
-    QCOMPARE(scene.messages.Texts(), texts);
-    QCOMPARE(CurrentCalendar().Header.DisplayName, nameAfter);
-    QCOMPARE(CurrentCalendar().Header.FolderName, QStringLiteral("V1"));
-    QCOMPARE(Control<QLabel>(window, "lblWhich")->text(), Which(nameAfter));
+    QCOMPARE(scene.messages.texts(), texts);
+    QCOMPARE(currentCalendar().header.displayName, nameAfter);
+    QCOMPARE(currentCalendar().header.folderName, QStringLiteral("V1"));
+    QCOMPARE(control<QLabel>(window, "lblWhich")->text(), which(nameAfter));
     CalendarDefinition stored;
-    QCOMPARE(DecodeDefinition(ReadBytes(QDir(scene.Folder()).filePath(DefinitionFileName)), stored),
+    QCOMPARE(decodeDefinition(readBytes(QDir(scene.folder()).filePath(DefinitionFileName)), stored),
              DecodeResult::Ok);
-    QCOMPARE(stored.Header.DisplayName, nameAfter);
-    QCOMPARE(FindCatalogued(nameAfter)->EntryName, QStringLiteral("V1"));
+    QCOMPARE(stored.header.displayName, nameAfter);
+    QCOMPARE(findCatalogued(nameAfter)->entryName, QStringLiteral("V1"));
 }
 
 void tst_ManageWindow::copyBecomesCurrent()
 {
     Scene scene(Mine, True, False, {QStringLiteral("Alpha")});
-    QVERIFY(WriteBytes(QDir(scene.Folder()).filePath(CompositeCopyName), "kept"));
+    QVERIFY(writeBytes(QDir(scene.folder()).filePath(CompositeCopyName), "kept"));
     ManageWindow window;
-    QVERIFY(window.Open(QStringLiteral("Views")));
+    QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
-    script.Then(ModalScript::Type("txtNewName", QStringLiteral("alpha"), "btnUpdate"))
-        .Then(ModalScript::Type("txtNewName", QStringLiteral("Views copy"), "btnUpdate"));
-    window.btnCopy_Click();
-    window.btnCopy_Click();
+    script.then(ModalScript::type("txtNewName", QStringLiteral("alpha"), "btnUpdate"))
+        .then(ModalScript::type("txtNewName", QStringLiteral("Views copy"), "btnUpdate"));
+    window.copyClicked();
+    window.copyClicked();
 
     QCOMPARE(script.titles,
              (QStringList{QStringLiteral("Copy calendar"), QStringLiteral("Copy calendar")}));
-    QCOMPARE(scene.messages.Texts(),
+    QCOMPARE(scene.messages.texts(),
              (QStringList{ExportNote, ExportNotice,
                           QStringLiteral("Sorry, another calendar already exists with this "
                                          "name, unable to perform copy."),
                           ExportNote, ExportNotice,
                           QStringLiteral("Your calendar has been copied, as \"Views copy\".")}));
-    const CalendarHeader &header = CurrentCalendar().Header;
-    QCOMPARE(header.DisplayName, QStringLiteral("Views copy"));
-    QVERIFY(header.FolderName != QLatin1String("V1"));
-    QCOMPARE(header.CreatorId, Mine);
-    QCOMPARE(header.MayExport, False);
-    QCOMPARE(Control<QLabel>(window, "lblWhich")->text(), Which(QStringLiteral("Views copy")));
-    QCOMPARE(Tree(CalendarFolderPath(header.FolderName)), Tree(scene.Folder()));
-    QCOMPARE(FindCatalogued(QStringLiteral("Views copy"))->EntryName, header.FolderName);
-    QCOMPARE(FindCatalogued(QStringLiteral("Views"))->EntryName, QStringLiteral("V1"));
+    const CalendarHeader &header = currentCalendar().header;
+    QCOMPARE(header.displayName, QStringLiteral("Views copy"));
+    QVERIFY(header.folderName != QLatin1String("V1"));
+    QCOMPARE(header.creatorId, Mine);
+    QCOMPARE(header.mayExport, False);
+    QCOMPARE(control<QLabel>(window, "lblWhich")->text(), which(QStringLiteral("Views copy")));
+    QCOMPARE(tree(calendarFolderPath(header.folderName)), tree(scene.folder()));
+    QCOMPARE(findCatalogued(QStringLiteral("Views copy"))->entryName, header.folderName);
+    QCOMPARE(findCatalogued(QStringLiteral("Views"))->entryName, QStringLiteral("V1"));
 }
 
 void tst_ManageWindow::deleteCalendar_data()
@@ -400,10 +401,10 @@ void tst_ManageWindow::deleteCalendar_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("which");
     QTest::addRow("No keeps it") << MessageReply::No << QStringList{QStringLiteral("Alpha")}
-                                 << QStringList{DeleteQuestion} << Which(QStringLiteral("Views"));
+                                 << QStringList{DeleteQuestion} << which(QStringLiteral("Views"));
     QTest::addRow("another calendar becomes current")
         << MessageReply::Yes << QStringList{QStringLiteral("Alpha")}
-        << QStringList{DeleteQuestion, Deleted} << Which(QStringLiteral("Alpha"));
+        << QStringList{DeleteQuestion, Deleted} << which(QStringLiteral("Alpha"));
     QTest::addRow("the only calendar")
         << MessageReply::Yes << QStringList{} << QStringList{DeleteQuestion, ReferenceLost, Deleted}
         << QStringLiteral("There is NO currently selected calendar.");
@@ -417,39 +418,39 @@ void tst_ManageWindow::deleteCalendar()
     QFETCH(QString, which);
     Scene scene(Mine, True, True, others);
     // A composite file is never unpacked on the user's behalf.
-    const QString composite = QDir(scene.home.Documents()).filePath(QStringLiteral("p.cal"));
-    QVERIFY(WriteBytes(composite,
-                       CompositeBytes(Definition(QStringLiteral("Packed"), QStringLiteral("P")))));
-    ScanCatalogue();
+    const QString composite = QDir(scene.home.documents()).filePath(QStringLiteral("p.cal"));
+    QVERIFY(writeBytes(
+        composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
+    scanCatalogue();
     ManageWindow window;
-    QVERIFY(window.Open(QStringLiteral("Views")));
+    QVERIFY(window.openCalendar(QStringLiteral("Views")));
     scene.messages.replies.enqueue(reply);
-    window.btnDelete_Click();
+    window.deleteClicked();
 
-    QCOMPARE(scene.messages.Texts(), texts);
+    QCOMPARE(scene.messages.texts(), texts);
     QCOMPARE(scene.messages.shown.first().defaultReply, MessageReply::No);
-    QCOMPARE(QFileInfo::exists(scene.Folder()), reply == MessageReply::No);
-    QCOMPARE(Control<QLabel>(window, "lblWhich")->text(), which);
-    QCOMPARE(Control<QPushButton>(window, "btnDelete")->isEnabled(),
+    QCOMPARE(QFileInfo::exists(scene.folder()), reply == MessageReply::No);
+    QCOMPARE(control<QLabel>(window, "lblWhich")->text(), which);
+    QCOMPARE(control<QPushButton>(window, "btnDelete")->isEnabled(),
              reply == MessageReply::No || !others.isEmpty());
     QVERIFY(QFileInfo::exists(composite));
-    QCOMPARE(CatalogueCount(), (reply == MessageReply::No ? 2 : 1) + int(others.size()));
+    QCOMPARE(catalogueCount(), (reply == MessageReply::No ? 2 : 1) + int(others.size()));
 }
 
 void tst_ManageWindow::deleteFailureIsReported()
 {
     Scene scene;
-    QVERIFY(QDir(scene.Folder()).mkdir(QStringLiteral("inner")));
+    QVERIFY(QDir(scene.folder()).mkdir(QStringLiteral("inner")));
     ManageWindow window;
-    QVERIFY(window.Open(QStringLiteral("Views")));
+    QVERIFY(window.openCalendar(QStringLiteral("Views")));
     scene.messages.replies.enqueue(MessageReply::Yes);
-    window.btnDelete_Click();
-    QCOMPARE(scene.messages.Texts(),
+    window.deleteClicked();
+    QCOMPARE(scene.messages.texts(),
              (QStringList{DeleteQuestion,
                           QStringLiteral("Unexpected error while deleting the calendar file:\r\n"
                                          "\tDirectory not empty\r\n\r\nThe calendar may not "
                                          "have been successfully deleted.")}));
-    QCOMPARE(Tree(scene.Folder()), QStringList{QStringLiteral("inner")});
+    QCOMPARE(tree(scene.folder()), QStringList{QStringLiteral("inner")});
 }
 
 void tst_ManageWindow::createComposite_data()
@@ -466,11 +467,11 @@ void tst_ManageWindow::createComposite()
     QFETCH(QString, answer);
     QFETCH(QString, written);
     Scene scene;
-    const QDir documents(scene.home.Documents());
+    const QDir documents(scene.home.documents());
     AnsweredDialogs dialogs(answer.isEmpty() ? QString() : documents.filePath(answer));
     ManageWindow window;
-    QVERIFY(window.Open(QStringLiteral("Views")));
-    window.btnCreateComp_Click();
+    QVERIFY(window.openCalendar(QStringLiteral("Views")));
+    window.createCompositeClicked();
 
     QCOMPARE(dialogs.asked,
              QStringList{QStringLiteral("Save composite file as|Calendar files (*.cal)")});
@@ -478,11 +479,11 @@ void tst_ManageWindow::createComposite()
     if (!written.isEmpty())
         texts.append(QStringLiteral("Composite file created, as:\r\n   \"")
                      + documents.filePath(written) + QStringLiteral("\"\r\n"));
-    QCOMPARE(scene.messages.Texts(), texts);
+    QCOMPARE(scene.messages.texts(), texts);
     QCOMPARE(documents.entryList(QDir::Files),
              written.isEmpty() ? QStringList{} : QStringList{written});
     if (!written.isEmpty())
-        QVERIFY(ReadBytes(documents.filePath(written)).startsWith(CompositeMagic));
+        QVERIFY(readBytes(documents.filePath(written)).startsWith(CompositeMagic));
 }
 
 void tst_ManageWindow::doneAndCloseBoxGoHome_data()
@@ -498,17 +499,17 @@ void tst_ManageWindow::doneAndCloseBoxGoHome()
     Scene scene;
     QPointer<ManageWindow> window = new ManageWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    QVERIFY(window->Open(QStringLiteral("Views")));
+    QVERIFY(window->openCalendar(QStringLiteral("Views")));
     if (closeBox) {
         QCloseEvent close;
         QApplication::sendEvent(window, &close);
         QVERIFY(close.isAccepted());
         window->hide();
     } else {
-        QTest::mouseClick(Control<QPushButton>(*window, "btnCancel"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*window, "btnCancel"), Qt::LeftButton);
         QTRY_VERIFY(!window);
     }
-    QCOMPARE(ManagingCalendar, False);
+    QCOMPARE(managingCalendar, False);
     QCOMPARE(scene.windows.opened, QList<WindowRole>{WindowRole::Activity});
     QVERIFY(scene.messages.shown.isEmpty());
     delete window;

@@ -1,6 +1,6 @@
+#include "platform/useridentity.h"
 #include "store/caldef.h"
 #include "store/permissions.h"
-#include "platform/useridentity.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QTest>
@@ -12,10 +12,10 @@ class tst_Permissions : public QObject
 private slots:
     void init()
     {
-        SetUserIdentity(QStringLiteral("BEEF"));
-        CurrentCalendar() = CalendarDefinition();
+        setUserIdentity(QStringLiteral("BEEF"));
+        currentCalendar() = CalendarDefinition();
     }
-    void cleanup() { SetUserIdentity(QString()); }
+    void cleanup() { setUserIdentity(QString()); }
 
     void checkPermission_data()
     {
@@ -62,16 +62,16 @@ private slots:
         QFETCH(bool, permitted);
         QFETCH(QString, notice);
 
-        CalendarHeader &header = CurrentCalendar().Header;
-        header.CreatorId = creator;
-        Flag *flags[] = {&header.MayPrint, &header.MayExport, &header.MayModify, &header.KeepParts};
+        CalendarHeader &header = currentCalendar().header;
+        header.creatorId = creator;
+        Flag *flags[] = {&header.mayPrint, &header.mayExport, &header.mayModify, &header.keepParts};
         for (Flag *other : flags)
             *other = flag == 0 ? True : False; // the other operations must not matter
         *flags[operation - 1] = flag;
 
         ScriptedMessages messages;
-        QCOMPARE(CheckPermission(Operation(operation), notify), permitted);
-        QCOMPARE(messages.Texts(), notice.isEmpty() ? QStringList() : QStringList(notice));
+        QCOMPARE(::checkPermission(Operation(operation), notify), permitted);
+        QCOMPARE(messages.texts(), notice.isEmpty() ? QStringList() : QStringList(notice));
         if (!notice.isEmpty()) {
             QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel permission notice"));
             QCOMPARE(messages.shown[0].buttons, MessageButtons::Ok);
@@ -112,16 +112,16 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        QCOMPARE(ExpandMessage(stored), shown);
+        QCOMPARE(::expandMessage(stored), shown);
     }
 
     void showEmbeddedMessage()
     {
         ScriptedMessages messages;
-        ShowEmbeddedMessage({False, QStringLiteral("never shown")});
-        ShowEmbeddedMessage({1, QStringLiteral("1 is not -1")});
+        ::showEmbeddedMessage({False, QStringLiteral("never shown")});
+        ::showEmbeddedMessage({1, QStringLiteral("1 is not -1")});
         QVERIFY(messages.shown.isEmpty());
-        ShowEmbeddedMessage({True, QStringLiteral("Enjoy\\nthe year")});
+        ::showEmbeddedMessage({True, QStringLiteral("Enjoy\\nthe year")});
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown[0].title,
                  QStringLiteral("Ombrel (message embedded in calendar file)"));
@@ -131,15 +131,15 @@ private slots:
 
     void userIdentityIsFourHexDigitsNeverZero()
     {
-        SetUserIdentity(QString());
-        const QString identity = UserIdentity();
+        setUserIdentity(QString());
+        const QString identity = userIdentity();
         QCOMPARE(identity.size(), 4);
         QVERIFY(identity != QLatin1String("0000"));
         QCOMPARE(identity, identity.toUpper());
         bool ok = false;
         identity.toUInt(&ok, 16);
         QVERIFY(ok);
-        QCOMPARE(UserIdentity(), identity); // stable within a run
+        QCOMPARE(userIdentity(), identity); // stable within a run
     }
 };
 

@@ -12,20 +12,20 @@
 
 namespace Fixture {
 
-inline bool WriteBytes(const QString &path, const QByteArray &bytes)
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-inline QByteArray ReadBytes(const QString &path)
+inline QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Distinct bytes for the picture of a month.
-inline QByteArray PictureBytes(int month, int size = 3000)
+inline QByteArray pictureBytes(int month, int size = 3000)
 {
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i)
@@ -35,65 +35,65 @@ inline QByteArray PictureBytes(int month, int size = 3000)
 
 // A definition named displayName in folderName with a picture for each month in pictures
 // (extension from extensions, "jpg" when missing).
-inline CalendarDefinition Definition(const QString &displayName, const QString &folderName,
-                                     const QList<int> &pictures = {},
-                                     const QStringList &extensions = {})
+inline CalendarDefinition makeDefinition(const QString &displayName, const QString &folderName,
+                                         const QList<int> &pictures = {},
+                                         const QStringList &extensions = {})
 {
     CalendarDefinition definition;
-    definition.Header.DisplayName = displayName;
-    definition.Header.FolderName = folderName;
-    definition.Header.StageReached = 4;
-    definition.Grid.Year = 2008;
+    definition.header.displayName = displayName;
+    definition.header.folderName = folderName;
+    definition.header.stageReached = 4;
+    definition.grid.year = 2008;
     for (qsizetype i = 0; i < pictures.size(); ++i) {
-        MonthPicture &month = definition.Picture.Months[pictures[i] - 1];
-        month.Month = qint16(pictures[i]);
-        month.FileExtension = extensions.value(i, QStringLiteral("jpg"));
+        MonthPicture &month = definition.picture.months[pictures[i] - 1];
+        month.month = qint16(pictures[i]);
+        month.fileExtension = extensions.value(i, QStringLiteral("jpg"));
     }
     return definition;
 }
 
-inline QString PictureName(int month, const QString &extension)
+inline QString pictureName(int month, const QString &extension)
 {
     return QStringLiteral("img_%1.%2").arg(month, 2, 10, QLatin1Char('0')).arg(extension);
 }
 
 // Writes the calendar folder of definition inside resources: "caldef.dat" and its pictures.
-inline QString WriteFolder(const QString &resources, const CalendarDefinition &definition)
+inline QString writeFolder(const QString &resources, const CalendarDefinition &definition)
 {
-    const QDir folder(QDir(resources).filePath(definition.Header.FolderName));
+    const QDir folder(QDir(resources).filePath(definition.header.folderName));
     QDir().mkpath(folder.path());
-    WriteBytes(folder.filePath(DefinitionFileName), EncodeDefinition(definition));
-    for (const MonthPicture &month : definition.Picture.Months) {
-        if (month.Month != -1)
-            WriteBytes(folder.filePath(PictureName(month.Month, month.FileExtension)),
-                       PictureBytes(month.Month));
+    writeBytes(folder.filePath(DefinitionFileName), encodeDefinition(definition));
+    for (const MonthPicture &month : definition.picture.months) {
+        if (month.month != -1)
+            writeBytes(folder.filePath(pictureName(month.month, month.fileExtension)),
+                       pictureBytes(month.month));
     }
     return folder.path();
 }
 
 // The bytes of a composite file of definition with its month pictures, laid out as the writer
 // lays them out.
-inline QByteArray CompositeBytes(const CalendarDefinition &definition)
+inline QByteArray compositeBytes(const CalendarDefinition &definition)
 {
     CompositeHeader header;
-    const QByteArray caldef = EncodeDefinition(definition);
-    header.DefinitionOffset = CompositeHeaderSize + 1;
-    header.DefinitionLength = qint32(caldef.size());
+    const QByteArray caldef = encodeDefinition(definition);
+    header.definitionOffset = CompositeHeaderSize + 1;
+    header.definitionLength = qint32(caldef.size());
     QByteArray data = caldef;
-    for (const MonthPicture &month : definition.Picture.Months) {
-        if (month.Month == -1)
+    for (const MonthPicture &month : definition.picture.months) {
+        if (month.month == -1)
             continue;
-        const QByteArray picture = PictureBytes(month.Month);
-        header.Images[month.Month - 1]
-            = {PictureName(month.Month, month.FileExtension).left(12),
+        const QByteArray picture = pictureBytes(month.month);
+        header.images[month.month - 1]
+            = {pictureName(month.month, month.fileExtension).left(12),
                qint32(CompositeHeaderSize + data.size() + 1), qint32(picture.size())};
         data += picture;
     }
-    return EncodeCompositeHeader(header) + data;
+    return encodeCompositeHeader(header) + data;
 }
 
 // Every file and folder below root, relative to it.
-inline QStringList Tree(const QString &root)
+inline QStringList tree(const QString &root)
 {
     QStringList paths;
     const QDir dir(root);
@@ -101,7 +101,7 @@ inline QStringList Tree(const QString &root)
          dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
         paths.append(info.fileName());
         if (info.isDir()) {
-            for (const QString &inner : Tree(info.filePath()))
+            for (const QString &inner : tree(info.filePath()))
                 paths.append(info.fileName() + QLatin1Char('/') + inner);
         }
     }

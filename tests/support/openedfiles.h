@@ -12,10 +12,10 @@ class OpenedFiles : public QObject
     Q_OBJECT
 
 public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
     ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     QStringList paths;
 
 public slots:
-    void Open(const QUrl &url) { paths.append(url.toLocalFile()); }
+    void open(const QUrl &url) { paths.append(url.toLocalFile()); }
 };

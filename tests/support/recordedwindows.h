@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/navigation.h"
+#include "platform/navigation.h"
 
 #include <QList>
 
@@ -14,8 +14,8 @@ class RecordedWindows
 public:
     RecordedWindows()
     {
-        for (WindowRole role : AllRoles())
-            InstallWindowOpener(role, [this, role] {
+        for (WindowRole role : allRoles())
+            installWindowOpener(role, [this, role] {
                 opened.append(role);
                 if (const auto action = actions.find(role); action != actions.end())
                     action->second();
@@ -23,13 +23,13 @@ public:
     }
     ~RecordedWindows()
     {
-        for (WindowRole role : AllRoles())
-            InstallWindowOpener(role, {});
+        for (WindowRole role : allRoles())
+            installWindowOpener(role, {});
     }
     RecordedWindows(const RecordedWindows &) = delete;
     RecordedWindows &operator=(const RecordedWindows &) = delete;
 
-    static QList<WindowRole> AllRoles()
+    static QList<WindowRole> allRoles()
     {
         return {WindowRole::Activity,  WindowRole::Naming,      WindowRole::PaperSize,
                 WindowRole::Designer,  WindowRole::Association, WindowRole::PrintStep,

@@ -8,13 +8,13 @@
 class RecordingProgress : public Progress
 {
 public:
-    void UpdateStatus(const QString &text, int divisor, int total) override
+    void updateStatus(const QString &text, int divisor, int total) override
     {
         texts.append(text);
-        percents.append(ProgressPercent(divisor, total));
+        percents.append(progressPercent(divisor, total));
     }
-    void SetOneOff(const QString &text) override { texts.append(text); }
-    bool Cancelled() const override { return cancelAfter >= 0 && texts.size() >= cancelAfter; }
+    void setOneOff(const QString &text) override { texts.append(text); }
+    bool cancelled() const override { return cancelAfter >= 0 && texts.size() >= cancelAfter; }
 
     QStringList texts;
     QList<int> percents;

@@ -12,26 +12,26 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    ScriptedDialogs() { InstallDialogs(this); }
-    ~ScriptedDialogs() override { InstallDialogs(nullptr); }
+    ScriptedDialogs() { installDialogs(this); }
+    ~ScriptedDialogs() override { installDialogs(nullptr); }
 
-    std::optional<FontChoice> ChooseFont(const FontChoice &initial) override
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override
     {
         fontsAsked.append(initial);
         return fonts.isEmpty() ? std::nullopt : fonts.dequeue();
     }
-    std::optional<qint32> ChooseColour(qint32 initial) override
+    std::optional<qint32> chooseColour(qint32 initial) override
     {
         coloursAsked.append(initial);
         return colours.isEmpty() ? std::nullopt : colours.dequeue();
     }
-    QString OpenFileName(const QString &title, const QString &folder,
+    QString openFileName(const QString &title, const QString &folder,
                          const QString &filter) override
     {
         filesAsked.append({title, folder, filter});
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
     }
-    QString SaveFileName(const QString &title, const QString &suggestedPath,
+    QString saveFileName(const QString &title, const QString &suggestedPath,
                          const QString &filter) override
     {
         filesAsked.append({title, suggestedPath, filter});

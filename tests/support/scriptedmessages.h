@@ -10,14 +10,14 @@
 class ScriptedMessages : public Messages
 {
 public:
-    ScriptedMessages() { InstallMessages(this); }
-    ~ScriptedMessages() override { InstallMessages(nullptr); }
+    ScriptedMessages() { installMessages(this); }
+    ~ScriptedMessages() override { installMessages(nullptr); }
     MessageReply show(const MessageRequest &request) override
     {
         shown.append(request);
         return replies.isEmpty() ? request.defaultReply : replies.dequeue();
     }
-    QStringList Texts() const
+    QStringList texts() const
     {
         QStringList texts;
         for (const MessageRequest &request : shown)

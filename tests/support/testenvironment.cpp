@@ -19,8 +19,8 @@ TemporaryHome::TemporaryHome()
     qputenv("XDG_DATA_HOME", (dir.path() + "/.local/share").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (dir.path() + "/.cache").toLocal8Bit());
     qunsetenv("XDG_DOCUMENTS_DIR");
-    QDir().mkpath(Documents());
-    InitialiseResourceFolder();
+    QDir().mkpath(documents());
+    initialiseResourceFolder();
 }
 
 TemporaryHome::~TemporaryHome()
@@ -33,22 +33,22 @@ TemporaryHome::~TemporaryHome()
     }
 }
 
-QString TemporaryHome::Documents() const
+QString TemporaryHome::documents() const
 {
     return dir.path() + QStringLiteral("/Documents");
 }
 
-QString TemporaryHome::Resources() const
+QString TemporaryHome::resources() const
 {
-    return Documents() + QStringLiteral("/Calendars");
+    return documents() + QStringLiteral("/Calendars");
 }
 
 FixedClock::FixedClock(const QDateTime &now)
 {
-    SetClock([now] { return now; });
+    setClock([now] { return now; });
 }
 
 FixedClock::~FixedClock()
 {
-    SetClock({});
+    setClock({});
 }

@@ -13,9 +13,9 @@ class TemporaryHome
 public:
     TemporaryHome();
     ~TemporaryHome();
-    QString Path() const { return dir.path(); }
-    QString Documents() const;
-    QString Resources() const;
+    QString path() const { return dir.path(); }
+    QString documents() const;
+    QString resources() const;
 
 private:
     QTemporaryDir dir;

@@ -30,32 +30,32 @@ public:
     TestHttpServer()
     {
         server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] { Accept(); });
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] { accept(); });
     }
 
-    QString BaseUrl() const
+    QString baseUrl() const
     {
         return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
     }
-    void Route(const QByteArray &path, const Reply &reply) { routes[path] = reply; }
+    void route(const QByteArray &path, const Reply &reply) { routes[path] = reply; }
 
     QList<QByteArray> requests; // request line and headers of each request
 
 private:
-    void Accept()
+    void accept()
     {
         while (QTcpSocket *socket = server.nextPendingConnection()) {
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 pending[socket] += socket->readAll();
                 const qsizetype end = pending[socket].indexOf("\r\n\r\n");
                 if (end >= 0)
-                    Answer(socket, pending.take(socket).left(end));
+                    answer(socket, pending.take(socket).left(end));
             });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     }
 
-    void Answer(QTcpSocket *socket, const QByteArray &head)
+    void answer(QTcpSocket *socket, const QByteArray &head)
     {
         requests.append(head);
         const QByteArray path = head.split(' ').value(1);

@@ -12,7 +12,7 @@ using Reply = TestHttpServer::Reply;
 const QByteArray NotificationRoute = "/software/ombrel/update.txt";
 const QString CRLF = QStringLiteral("\r\n");
 
-QString StatusBox(const QString &text)
+QString statusBox(const QString &text)
 {
     return QStringLiteral("An error occurred while requesting the update:") + CRLF + CRLF + text
            + CRLF + CRLF
@@ -24,11 +24,11 @@ QString StatusBox(const QString &text)
 class CancellingProgress : public RecordingProgress
 {
 public:
-    void SetOneOff(const QString &text) override
+    void setOneOff(const QString &text) override
     {
-        RecordingProgress::SetOneOff(text);
+        RecordingProgress::setOneOff(text);
         if (!cancelOn.isEmpty() && text.startsWith(cancelOn))
-            UpdateCancelled = true;
+            updateCancelled = true;
     }
     QString cancelOn;
 };
@@ -39,7 +39,7 @@ class tst_HttpRetrieval : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { UpdateCancelled = false; }
+    void init() { updateCancelled = false; }
     void fetch_data();
     void fetch();
     void cancel_data();
@@ -59,7 +59,7 @@ void tst_HttpRetrieval::fetch_data()
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QStringList>("receiving"); // the "Receiving" status lines
 
-    const QByteArray body = Bytes(2500);
+    const QByteArray body = bytes(2500);
     QTest::addRow("200 with length")
         << Reply{200, body, Body::Whole, {}} << true << QStringList()
         << QStringList{QStringLiteral("Receiving \"update.txt\" - 40% done"),
@@ -69,7 +69,7 @@ void tst_HttpRetrieval::fetch_data()
         << Reply{200, body.left(100), Body::NoLength, {}} << true << QStringList()
         << QStringList{QStringLiteral("Receiving \"update.txt\".")};
     QTest::addRow("404") << Reply{404, "gone", Body::Whole, {}} << false
-                         << QStringList{StatusBox(QStringLiteral(
+                         << QStringList{statusBox(QStringLiteral(
                                 "The requested file was not found. Either the site update did "
                                 "not go as planned (i.e. messed up permissions) or the control "
                                 "file is referring to a file that does not exist. Please report "
@@ -77,18 +77,18 @@ void tst_HttpRetrieval::fetch_data()
                                 "by going to my website and downloading the file manually."))}
                          << QStringList();
     QTest::addRow("500") << Reply{500, "oops", Body::Whole, {}} << false
-                         << QStringList{StatusBox(QStringLiteral(
+                         << QStringList{statusBox(QStringLiteral(
                                 "Server is acting up or is overloaded. You should try again "
                                 "later (perhaps tomorrow?)."))}
                          << QStringList();
     QTest::addRow("302 is reported, not followed")
         << Reply{302, {}, Body::Whole, "Location: /elsewhere.txt\r\n"} << false
-        << QStringList{StatusBox(QStringLiteral("Attempted redirection, this is not something "
+        << QStringList{statusBox(QStringLiteral("Attempted redirection, this is not something "
                                                 "that is supported by the upgrader."))}
         << QStringList();
     QTest::addRow("uncommon status")
         << Reply{418, "teapot", Body::Whole, {}} << false
-        << QStringList{StatusBox(
+        << QStringList{statusBox(
                QStringLiteral("Error code 418 was returned for the update request. This "
                               "generally means something went wrong and the update cannot "
                               "happen right now.")
@@ -113,19 +113,19 @@ void tst_HttpRetrieval::fetch()
     QFETCH(QStringList, boxes);
     QFETCH(QStringList, receiving);
     UpdateScene scene;
-    scene.server.Route(NotificationRoute, reply);
-    scene.server.Route("/elsewhere.txt", Reply{200, "followed", Body::Whole, {}});
+    scene.server.route(NotificationRoute, reply);
+    scene.server.route("/elsewhere.txt", Reply{200, "followed", Body::Whole, {}});
     RecordingProgress status;
 
-    QCOMPARE(FetchUpdateFile(0, 0, 0, status), saved);
-    QCOMPARE(scene.messages.Texts(), boxes);
+    QCOMPARE(fetchUpdateFile(0, 0, 0, status), saved);
+    QCOMPARE(scene.messages.texts(), boxes);
     // Never more than the one file asked for: a redirection is not followed. (Qt itself may
     // send a request again when a connection closes early, so the count is not asserted.)
     for (const QByteArray &request : scene.server.requests)
         QVERIFY2(request.contains(NotificationRoute), request.constData());
-    QCOMPARE(QFile::exists(scene.TempPath(QStringLiteral("update.txt"))), saved);
+    QCOMPARE(QFile::exists(scene.tempPath(QStringLiteral("update.txt"))), saved);
     if (saved)
-        QCOMPARE(scene.Saved(QStringLiteral("update.txt")), reply.body);
+        QCOMPARE(scene.saved(QStringLiteral("update.txt")), reply.body);
     QCOMPARE(status.texts.filter(QStringLiteral("Receiving")), receiving);
     const QStringList opening{QStringLiteral("Checking Internet connection"),
                               QStringLiteral("Creating new session"),
@@ -138,8 +138,8 @@ void tst_HttpRetrieval::cancel_data()
 {
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<bool>("byTimer"); // else as soon as the first piece is shown
-    QTest::addRow("between pieces") << Reply{200, Bytes(5000), Body::Whole, {}} << false;
-    QTest::addRow("while the server stalls") << Reply{200, Bytes(5000), Body::Stall, {}} << true;
+    QTest::addRow("between pieces") << Reply{200, bytes(5000), Body::Whole, {}} << false;
+    QTest::addRow("while the server stalls") << Reply{200, bytes(5000), Body::Stall, {}} << true;
 }
 
 void tst_HttpRetrieval::cancel()
@@ -147,20 +147,20 @@ void tst_HttpRetrieval::cancel()
     QFETCH(Reply, reply);
     QFETCH(bool, byTimer);
     UpdateScene scene;
-    scene.server.Route(NotificationRoute, reply);
+    scene.server.route(NotificationRoute, reply);
     CancellingProgress status;
     if (byTimer)
-        QTimer::singleShot(300, [] { UpdateCancelled = true; });
+        QTimer::singleShot(300, [] { updateCancelled = true; });
     else
         status.cancelOn = QStringLiteral("Receiving");
 
-    QVERIFY(!FetchUpdateFile(0, 0, 0, status));
-    QCOMPARE(scene.messages.Texts(),
+    QVERIFY(!fetchUpdateFile(0, 0, 0, status));
+    QCOMPARE(scene.messages.texts(),
              QStringList(QStringLiteral("Internet transfer aborted upon your request...")));
     // Stopped before a further piece was stored, and nothing saved.
     QCOMPARE(status.texts.filter(QStringLiteral("Receiving")),
              QStringList(QStringLiteral("Receiving \"update.txt\" - 20% done")));
-    QVERIFY(!QFile::exists(scene.TempPath(QStringLiteral("update.txt"))));
+    QVERIFY(!QFile::exists(scene.tempPath(QStringLiteral("update.txt"))));
 }
 
 void tst_HttpRetrieval::connectionRefused()
@@ -169,13 +169,13 @@ void tst_HttpRetrieval::connectionRefused()
     QString closedPort;
     {
         TestHttpServer gone;
-        closedPort = gone.BaseUrl();
+        closedPort = gone.baseUrl();
     }
     ScopedVariable address(UpdateServerVariable, closedPort);
     RecordingProgress status;
-    QVERIFY(!FetchUpdateFile(0, 0, 0, status));
+    QVERIFY(!fetchUpdateFile(0, 0, 0, status));
     QCOMPARE(status.texts.last(), QStringLiteral("Unable to contact server (code 12029)"));
-    QCOMPARE(scene.messages.Texts(),
+    QCOMPARE(scene.messages.texts(),
              QStringList(QStringLiteral("Unable to communicate with server - unable to connect "
                                         "to the server.")));
 }
@@ -183,18 +183,18 @@ void tst_HttpRetrieval::connectionRefused()
 void tst_HttpRetrieval::installerRequest()
 {
     UpdateScene scene;
-    UpdateObject &program = CurrentUpdateEntries().Program;
-    program.UpdatePath = QStringLiteral("/software/c:/setup.exe");
-    program.UpdateFile = QStringLiteral("setup.exe");
-    scene.server.Route("/software/c:/setup.exe", Reply{200, "installer", Body::Whole, {}});
+    UpdateObject &program = currentUpdateEntries().program;
+    program.updatePath = QStringLiteral("/software/c:/setup.exe");
+    program.updateFile = QStringLiteral("setup.exe");
+    scene.server.route("/software/c:/setup.exe", Reply{200, "installer", Body::Whole, {}});
     RecordingProgress status;
 
-    QVERIFY(FetchUpdateFile(1, 0, 0, status));
+    QVERIFY(fetchUpdateFile(1, 0, 0, status));
     // The ":" is pointed out, and the request still made.
-    QCOMPARE(scene.messages.Texts(),
+    QCOMPARE(scene.messages.texts(),
              QStringList(QStringLiteral("The notification file may be broken, or was not "
                                         "downloaded correctly.")));
-    QCOMPARE(scene.Saved(QStringLiteral("setup.exe")), QByteArray("installer"));
+    QCOMPARE(scene.saved(QStringLiteral("setup.exe")), QByteArray("installer"));
     QCOMPARE(scene.server.requests.size(), 1);
     const QByteArray head = scene.server.requests.first();
     QVERIFY2(head.startsWith("GET /software/c:/setup.exe HTTP/1.1\r\n"), head.constData());
@@ -207,8 +207,8 @@ void tst_HttpRetrieval::nothingToFetch()
 {
     UpdateScene scene;
     RecordingProgress status;
-    QVERIFY(!FetchUpdateFile(3, 0, 0, status));
-    QCOMPARE(scene.messages.Texts(),
+    QVERIFY(!fetchUpdateFile(3, 0, 0, status));
+    QCOMPARE(scene.messages.texts(),
              QStringList(QStringLiteral("Attempt to retrieve 'nothing' (notification file is "
                                         "broken or was not downloaded correctly).")));
     QVERIFY(scene.server.requests.isEmpty());
@@ -218,13 +218,13 @@ void tst_HttpRetrieval::saveRefusesWhatItCannotCreate()
 {
     UpdateScene scene;
     QVERIFY(QDir(scene.temp.path()).mkdir(QStringLiteral("taken")));
-    QVERIFY(!SaveToTempFolder(QStringLiteral("taken"), "data"));
-    QVERIFY(!SaveToTempFolder(QStringLiteral("../outside.txt"), "data"));
-    QCOMPARE(scene.messages.Texts(),
+    QVERIFY(!saveToTempFolder(QStringLiteral("taken"), "data"));
+    QVERIFY(!saveToTempFolder(QStringLiteral("../outside.txt"), "data"));
+    QCOMPARE(scene.messages.texts(),
              QStringList(2, QStringLiteral("Cannot save - unable to create file.")));
     QVERIFY(!QFile::exists(QDir(scene.temp.path()).filePath(QStringLiteral("../outside.txt"))));
-    QVERIFY(SaveToTempFolder(QStringLiteral("fine.txt"), "data"));
-    QCOMPARE(scene.Saved(QStringLiteral("fine.txt")), QByteArray("data"));
+    QVERIFY(saveToTempFolder(QStringLiteral("fine.txt"), "data"));
+    QCOMPARE(scene.saved(QStringLiteral("fine.txt")), QByteArray("data"));
 }
 
 void tst_HttpRetrieval::address_data()
@@ -256,8 +256,8 @@ void tst_HttpRetrieval::address()
     QFETCH(int, shift);
     QFETCH(QString, url);
     ScopedVariable variable(UpdateServerVariable, server);
-    QCOMPARE(UpdateUrl(path, button, shift).toString(), url);
-    QCOMPARE(UserAgent(), QStringLiteral("Ombrel/0.14"));
+    QCOMPARE(updateUrl(path, button, shift).toString(), url);
+    QCOMPARE(userAgent(), QStringLiteral("Ombrel/0.14"));
 }
 
 QTEST_GUILESS_MAIN(tst_HttpRetrieval)

@@ -7,23 +7,23 @@ namespace {
 const QString Digest = QStringLiteral("0123456789abcdef0123456789abcdef"
                                       "0123456789abcdef0123456789abcdef");
 
-UpdateObject Program(qint16 major, qint16 minor, const QString &path, const QString &file)
+UpdateObject program(qint16 major, qint16 minor, const QString &path, const QString &file)
 {
     UpdateObject object;
-    object.VersionMajor = major;
-    object.VersionMinor = minor;
-    object.UpdatePath = path;
-    object.UpdateFile = file;
+    object.versionMajor = major;
+    object.versionMinor = minor;
+    object.updatePath = path;
+    object.updateFile = file;
     return object;
 }
 
-UpdateEntries WithNotice(UpdateEntries entries, const QString &notice)
+UpdateEntries withNotice(UpdateEntries entries, const QString &notice)
 {
-    entries.Notice.ActionText = notice;
+    entries.notice.actionText = notice;
     return entries;
 }
 
-QString BeforeObject(const char *keyword)
+QString beforeObject(const char *keyword)
 {
     return QStringLiteral("Parse error - encountered '%1' before a valid object descriptor.")
         .arg(QLatin1String(keyword));
@@ -48,12 +48,12 @@ void tst_UpdateFile::parse_data()
     QTest::addColumn<UpdateEntries>("entries");
     QTest::addColumn<QString>("error");
 
-    UpdateEntries sample{Program(0, 15, QStringLiteral("/software/ombrel/setup015.exe"),
+    UpdateEntries sample{program(0, 15, QStringLiteral("/software/ombrel/setup015.exe"),
                                  QStringLiteral("setup015.exe")),
                          {}};
-    sample.Program.LastModified = QDate(2008, 3, 1);
-    sample.Program.Sha256 = Digest;
-    sample.Notice.ActionText = QStringLiteral("Printing on A5 paper has been improved.");
+    sample.program.lastModified = QDate(2008, 3, 1);
+    sample.program.sha256 = Digest;
+    sample.notice.actionText = QStringLiteral("Printing on A5 paper has been improved.");
     QTest::addRow("sample file, CR LF and blanks")
         << QStringLiteral("object \"ombrel\"\r\n{\r\n  version 0.15 \r\n"
                           "lastmodified 2008/03/01\r\n"
@@ -64,32 +64,32 @@ void tst_UpdateFile::parse_data()
         << UpdateEntries{} << sample << QString();
 
     const UpdateEntries upper{
-        Program(1, 5, QStringLiteral("/soft/setup.exe"), QStringLiteral("setup.exe")), {}};
+        program(1, 5, QStringLiteral("/soft/setup.exe"), QStringLiteral("setup.exe")), {}};
     QTest::addRow("upper case path is lower-cased; other objects unused")
         << QStringLiteral("OBJECT \"Ombrel\"\n{\nVersion 1.05\nUpdatePath /SOFT/Setup.EXE\n}\n"
                           "object \"other\"\n{\nversion 9.99\nupdatepath x\n}\n")
         << UpdateEntries{} << upper << QString();
     QTest::addRow("version without minor")
         << QStringLiteral("object \"ombrel\"\n{\nversion 2\n}") << UpdateEntries{}
-        << UpdateEntries{Program(2, 0, {}, {}), {}} << QString();
+        << UpdateEntries{program(2, 0, {}, {}), {}} << QString();
     QTest::addRow("date that is not a date")
         << QStringLiteral("object \"ombrel\"\n{\nlastmodified soon\nversion 0.20\n}")
-        << UpdateEntries{} << UpdateEntries{Program(0, 20, {}, {}), {}} << QString();
+        << UpdateEntries{} << UpdateEntries{program(0, 20, {}, {}), {}} << QString();
 
-    const UpdateEntries earlier = WithNotice({}, QStringLiteral("Earlier notice"));
+    const UpdateEntries earlier = withNotice({}, QStringLiteral("Earlier notice"));
     QTest::addRow("no notice object keeps the earlier notice")
         << QStringLiteral("object \"ombrel\"\n{\nversion 0.16\n}") << earlier
-        << WithNotice({Program(0, 16, {}, {}), {}}, QStringLiteral("Earlier notice")) << QString();
+        << withNotice({program(0, 16, {}, {}), {}}, QStringLiteral("Earlier notice")) << QString();
     QTest::addRow("notice is the last line, case kept")
         << QStringLiteral("object \"notice\"\n{\nfirst line\nVersion Two Is Here\n}") << earlier
-        << WithNotice({}, QStringLiteral("Version Two Is Here")) << QString();
+        << withNotice({}, QStringLiteral("Version Two Is Here")) << QString();
     QTest::addRow("empty notice object means no notice")
         << QStringLiteral("object \"notice\"\n{\n}") << earlier << UpdateEntries{} << QString();
 
     for (const char *keyword : {"version", "lastmodified", "updatepath", "updateaction"})
         QTest::addRow("%s before any object", keyword)
             << QStringLiteral("%1 0.15\nobject \"ombrel\"\n{\n}").arg(QLatin1String(keyword))
-            << UpdateEntries{} << UpdateEntries{} << BeforeObject(keyword);
+            << UpdateEntries{} << UpdateEntries{} << beforeObject(keyword);
     QTest::addRow("closing brace without object")
         << QStringLiteral("}\n") << UpdateEntries{} << UpdateEntries{}
         << QStringLiteral("Parse error - unexpected '}'.");
@@ -98,14 +98,14 @@ void tst_UpdateFile::parse_data()
         << UpdateEntries{} << QStringLiteral("Parse error - expected '{'.");
     QTest::addRow("file ends inside an object")
         << QStringLiteral("object \"ombrel\"\n{\nversion 0.15\n") << UpdateEntries{}
-        << UpdateEntries{Program(0, 15, {}, {}), {}}
+        << UpdateEntries{program(0, 15, {}, {}), {}}
         << QStringLiteral("Parse error - expected '}'.");
 
     const QString noName = QStringLiteral("Parse error - couldn't extract filename from path.");
     for (const char *path : {"setup.exe", "/setup.exe", "/software/ombrel/", "/software/x/..",
                              "/software/..\\evil.exe"}) {
         UpdateEntries partial;
-        partial.Program.UpdatePath = QLatin1String(path);
+        partial.program.updatePath = QLatin1String(path);
         QTest::addRow("no plain file name in %s", path)
             << QStringLiteral("object \"ombrel\"\n{\nupdatepath %1\n}").arg(QLatin1String(path))
             << UpdateEntries{} << partial << noName;
@@ -118,11 +118,11 @@ void tst_UpdateFile::parse()
     QFETCH(UpdateEntries, start);
     QFETCH(UpdateEntries, entries);
     QFETCH(QString, error);
-    const UpdateParse parse = ParseUpdateText(text, start);
+    const UpdateParse parse = parseUpdateText(text, start);
     QCOMPARE(parse.error, error);
-    QCOMPARE(parse.entries.Program.UpdatePath, entries.Program.UpdatePath);
-    QCOMPARE(parse.entries.Program.UpdateFile, entries.Program.UpdateFile);
-    QCOMPARE(parse.entries.Notice.ActionText, entries.Notice.ActionText);
+    QCOMPARE(parse.entries.program.updatePath, entries.program.updatePath);
+    QCOMPARE(parse.entries.program.updateFile, entries.program.updateFile);
+    QCOMPARE(parse.entries.notice.actionText, entries.notice.actionText);
     QVERIFY(parse == (UpdateParse{entries, error}));
 }
 
@@ -144,10 +144,10 @@ void tst_UpdateFile::versionTest()
     QFETCH(int, minor);
     QFETCH(bool, offered);
     QFETCH(QString, text);
-    QCOMPARE(VersionText(OwnVersion()), QStringLiteral("0.14"));
-    QCOMPARE(UpgradeOffered(OwnVersion(), {major, minor}), offered);
-    QCOMPARE(UpToDate(OwnVersion(), {major, minor}), !offered);
-    QCOMPARE(VersionText({major, minor}), text);
+    QCOMPARE(versionText(ownVersion()), QStringLiteral("0.14"));
+    QCOMPARE(upgradeOffered(ownVersion(), {major, minor}), offered);
+    QCOMPARE(upToDate(ownVersion(), {major, minor}), !offered);
+    QCOMPARE(versionText({major, minor}), text);
 }
 
 QTEST_GUILESS_MAIN(tst_UpdateFile)

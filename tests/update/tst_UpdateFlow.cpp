@@ -1,12 +1,13 @@
-#include "shell/navigation.h"
+#include "platform/navigation.h"
 #include "shell/homewindow.h"
 #include "shell/startup.h"
 #include "tests/support/testenvironment.h"
 #include "tests/update/updatefixture.h"
-#include "update/ui/updatewindow.h"
-#include "update/ui/updateofferwindow.h"
 #include "update/ui/updatecheck.h"
+#include "update/ui/updateofferwindow.h"
+#include "update/ui/updatewindow.h"
 #include "update/updatefile.h"
+#include "widgets/programexit.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -39,13 +40,13 @@ const QString RunQuestion = QStringLiteral("In order to finish the installation,
                                            "computer.")
                             + CRLF + CRLF + QStringLiteral("Would you like to do this now?");
 
-QString Digest(const QByteArray &bytes)
+QString sha256Hex(const QByteArray &bytes)
 {
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return QString::fromLatin1(digest.toHex());
 }
 
-QByteArray Notification(const QString &version, const QString &digest, const QString &notice)
+QByteArray notificationText(const QString &version, const QString &digest, const QString &notice)
 {
     QString text
         = QStringLiteral("object \"ombrel\"\r\n{\r\nversion %1\r\nlastmodified 2008/03/01"
@@ -56,7 +57,7 @@ QByteArray Notification(const QString &version, const QString &digest, const QSt
     return text.toUtf8();
 }
 
-template<typename T> T *Control(const QWidget &window, const char *name)
+template<typename T> T *control(const QWidget &window, const char *name)
 {
     T *control = window.findChild<T *>(QLatin1String(name));
     if (!control)
@@ -64,7 +65,7 @@ template<typename T> T *Control(const QWidget &window, const char *name)
     return control;
 }
 
-template<typename T> T *VisibleWindow()
+template<typename T> T *visibleWindow()
 {
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (auto *window = qobject_cast<T *>(widget); window && window->isVisible())
@@ -84,7 +85,7 @@ public:
         , cancel(cancel)
     {
         timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { Act(); });
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { act(); });
         timer.start();
     }
 
@@ -92,25 +93,25 @@ public:
     QMap<QString, QString> texts; // the update window's labels and frames by name
 
 private:
-    void Act()
+    void act()
     {
-        if (auto *status = VisibleWindow<UpdateWindow>();
-            status && cancel && status->StatusText().startsWith(QStringLiteral("Receiving"))) {
+        if (auto *status = visibleWindow<UpdateWindow>();
+            status && cancel && status->statusText().startsWith(QStringLiteral("Receiving"))) {
             cancel = false;
-            Control<QPushButton>(*status, "btnAbort")->click();
+            control<QPushButton>(*status, "btnAbort")->click();
         }
-        auto *window = VisibleWindow<UpdateOfferWindow>();
+        auto *window = visibleWindow<UpdateOfferWindow>();
         if (!window)
             return;
         offerShown = true;
         for (const char *name : {"lblVers0", "lblDate0", "lblVers1", "lblDate1", "lblNotice"})
-            texts[QLatin1String(name)] = Control<QLabel>(*window, name)->text();
-        texts[QStringLiteral("frmSWInfo0")] = Control<QGroupBox>(*window, "frmSWInfo0")->title();
+            texts[QLatin1String(name)] = control<QLabel>(*window, name)->text();
+        texts[QStringLiteral("frmSWInfo0")] = control<QGroupBox>(*window, "frmSWInfo0")->title();
         texts[QStringLiteral("title")] = window->windowTitle();
         if (offer == Offer::Upgrade)
-            Control<QPushButton>(*window, "btnUpgrade")->click();
+            control<QPushButton>(*window, "btnUpgrade")->click();
         else if (offer == Offer::Decline)
-            Control<QPushButton>(*window, "btnAbort")->click();
+            control<QPushButton>(*window, "btnAbort")->click();
         else
             window->close();
     }
@@ -128,8 +129,8 @@ class tst_UpdateFlow : public QObject
 private slots:
     void init()
     {
-        CurrentUpdateEntries() = {};
-        UpdateCancelled = false;
+        currentUpdateEntries() = {};
+        updateCancelled = false;
     }
     void check_data();
     void check();
@@ -151,9 +152,9 @@ void tst_UpdateFlow::check_data()
 
     const Reply installer{200, Installer, Body::Whole, {}};
     const Reply missing{404, "gone", Body::Whole, {}};
-    const QString digest = Digest(Installer);
+    const QString digest = sha256Hex(Installer);
     const auto notification = [](const QString &version, const QString &digest) {
-        return Reply{200, Notification(version, digest, QString()), Body::Whole, {}};
+        return Reply{200, notificationText(version, digest, QString()), Body::Whole, {}};
     };
 
     QTest::addRow("already up to date")
@@ -187,7 +188,7 @@ void tst_UpdateFlow::check_data()
                                       "may be broken.")}
         << false;
     QTest::addRow("cancel during the notification")
-        << Reply{200, Bytes(5000), Body::Stall, {}} << installer << Offer::NotShown << true
+        << Reply{200, bytes(5000), Body::Stall, {}} << installer << Offer::NotShown << true
         << QStringList{QStringLiteral("Internet transfer aborted upon your request..."), NoUpdate}
         << false;
     QTest::addRow("don't upgrade") << notification(QStringLiteral("0.15"), digest) << installer
@@ -198,7 +199,7 @@ void tst_UpdateFlow::check_data()
         << notification(QStringLiteral("0.15"), digest) << missing << Offer::Upgrade << false
         << QStringList{QString(), NoUpgrade} << false;
     QTest::addRow("installer does not match its digest")
-        << notification(QStringLiteral("0.15"), Digest("another file")) << installer
+        << notification(QStringLiteral("0.15"), sha256Hex("another file")) << installer
         << Offer::Upgrade << false
         << QStringList(QStringLiteral("The downloaded update does not match its published "
                                       "checksum, so it has been deleted and will not be run.")
@@ -227,27 +228,27 @@ void tst_UpdateFlow::check()
     QFETCH(QStringList, boxes);
     QFETCH(bool, installerKept);
     UpdateScene scene;
-    scene.server.Route(NotificationRoute, notification);
-    scene.server.Route(InstallerRoute, installer);
+    scene.server.route(NotificationRoute, notification);
+    scene.server.route(InstallerRoute, installer);
     scene.messages.replies.enqueue(MessageReply::No); // to the question whether to run it
     User user(offer, cancel);
 
-    CheckForUpdate(0, 0);
+    checkForUpdate(0, 0);
 
-    const QString installerPath = scene.TempPath(InstallerName);
+    const QString installerPath = scene.tempPath(InstallerName);
     QStringList expected;
     for (const QString &box : boxes)
         expected.append(box.contains(QLatin1String("%1")) ? box.arg(installerPath) : box);
-    QStringList shown = scene.messages.Texts();
+    QStringList shown = scene.messages.texts();
     if (!expected.isEmpty() && expected.first().isNull()) // the retrieval's own box comes first
         expected.first() = shown.value(0);
     QCOMPARE(shown, expected);
     QCOMPARE(user.offerShown, offer != Offer::NotShown);
     QCOMPARE(QFile::exists(installerPath), installerKept);
-    QCOMPARE(QFile::exists(scene.TempPath(QStringLiteral("update.txt"))),
+    QCOMPARE(QFile::exists(scene.tempPath(QStringLiteral("update.txt"))),
              notification.status == 200 && !cancel);
-    QCOMPARE(VisibleWindow<UpdateWindow>(), nullptr);
-    QCOMPARE(VisibleWindow<UpdateOfferWindow>(), nullptr);
+    QCOMPARE(visibleWindow<UpdateWindow>(), nullptr);
+    QCOMPARE(visibleWindow<UpdateOfferWindow>(), nullptr);
     const int requests = scene.server.requests.size();
     QCOMPARE(requests, offer == Offer::Upgrade ? 2 : 1);
 }
@@ -258,13 +259,13 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
     const QDate released(2008, 3, 1);
     for (const QString &notice :
          {QStringLiteral("Printing on A5 paper has been improved."), QString()}) {
-        scene.server.Route(NotificationRoute,
+        scene.server.route(NotificationRoute,
                            {200,
-                            Notification(QStringLiteral("0.15"), Digest(Installer), notice),
+                            notificationText(QStringLiteral("0.15"), sha256Hex(Installer), notice),
                             Body::Whole,
                             {}});
         User user(Offer::Decline, false);
-        CheckForUpdate(0, 0);
+        checkForUpdate(0, 0);
         QVERIFY(user.offerShown);
         QCOMPARE(user.texts[QStringLiteral("title")], QStringLiteral("An update is available!"));
         QCOMPARE(user.texts[QStringLiteral("frmSWInfo0")], QStringLiteral("Your Ombrel..."));
@@ -277,9 +278,9 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
         QCOMPARE(user.texts[QStringLiteral("lblNotice")],
                  QStringLiteral("Printing on A5 paper has been improved."));
     }
-    CurrentUpdateEntries() = {};
+    currentUpdateEntries() = {};
     User user(Offer::Decline, false);
-    CheckForUpdate(0, 0);
+    checkForUpdate(0, 0);
     QCOMPARE(user.texts[QStringLiteral("lblNotice")],
              QStringLiteral("No additional information is available."));
     QVERIFY(scene.messages.shown.isEmpty());
@@ -288,20 +289,20 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
 void tst_UpdateFlow::statusWindowAnimatesAndCancels()
 {
     UpdateWindow window;
-    window.ShowWithoutFocus();
+    window.showWithoutFocus();
     QCOMPARE(window.windowTitle(), QStringLiteral("Automatic update"));
-    QCOMPARE(Control<QLabel>(window, "lblStatus")->text(), QString());
-    auto *wait = Control<QLabel>(window, "lblWait");
+    QCOMPARE(control<QLabel>(window, "lblStatus")->text(), QString());
+    auto *wait = control<QLabel>(window, "lblWait");
     for (const char *text : {"Please wait", "Please wait.", "Please wait..", "Please wait..."})
         QTRY_COMPARE_WITH_TIMEOUT(wait->text(), QLatin1String(text), 3000);
-    QVERIFY(!Control<QPushButton>(window, "btnAbort")->hasFocus());
+    QVERIFY(!control<QPushButton>(window, "btnAbort")->hasFocus());
 
-    Control<QPushButton>(window, "btnAbort")->click();
-    QVERIFY(UpdateCancelled);
-    UpdateCancelled = false;
+    control<QPushButton>(window, "btnAbort")->click();
+    QVERIFY(updateCancelled);
+    updateCancelled = false;
     // Its close box cancels too; the check itself takes the window down.
     window.close();
-    QVERIFY(UpdateCancelled);
+    QVERIFY(updateCancelled);
     QVERIFY(window.isVisible());
 }
 
@@ -310,15 +311,15 @@ void tst_UpdateFlow::activityWindowStartsTheCheck()
     TemporaryHome home;
     ScriptedMessages messages;
     HomeWindow window;
-    window.Prepare();
+    window.prepare();
     window.show();
     QList<QPair<int, int>> checks;
     bool hiddenDuringCheck = true;
-    InstallUpdateCheck([&](int button, int shift) {
+    installUpdateCheck([&](int button, int shift) {
         checks.append({button, shift});
         hiddenDuringCheck = hiddenDuringCheck && !window.isVisible();
     });
-    auto *setup = Control<QPushButton>(window, "btnSetup");
+    auto *setup = control<QPushButton>(window, "btnSetup");
 
     messages.replies.enqueue(MessageReply::No);
     QTest::mouseClick(setup, Qt::LeftButton);
@@ -333,25 +334,25 @@ void tst_UpdateFlow::activityWindowStartsTheCheck()
     QCOMPARE(messages.shown.size(), 2);
     QVERIFY(hiddenDuringCheck);
     QVERIFY(window.isVisible());
-    InstallUpdateCheck({});
+    installUpdateCheck({});
 }
 
 void tst_UpdateFlow::upgradeRunsVerifiedInstallerAndExits()
 {
     UpdateScene scene;
-    scene.server.Route(
+    scene.server.route(
         NotificationRoute,
-        {200, Notification(QStringLiteral("0.15"), Digest(Installer), {}), Body::Whole, {}});
-    scene.server.Route(InstallerRoute, {200, Installer, Body::Whole, {}});
+        {200, notificationText(QStringLiteral("0.15"), sha256Hex(Installer), {}), Body::Whole, {}});
+    scene.server.route(InstallerRoute, {200, Installer, Body::Whole, {}});
     scene.messages.replies.enqueue(MessageReply::Yes);
     User user(Offer::Upgrade, false);
 
-    CheckForUpdate(0, 0);
+    checkForUpdate(0, 0);
 
-    QCOMPARE(scene.messages.Texts(), QStringList(RunQuestion));
+    QCOMPARE(scene.messages.texts(), QStringList(RunQuestion));
     QCOMPARE(scene.messages.shown[0].icon, MessageIcon::Question);
-    QCOMPARE(Initialise::Exiting, qint16(-1));
-    const QString mark = scene.TempPath(InstallerName + QStringLiteral(".ran"));
+    QVERIFY(isExiting());
+    const QString mark = scene.tempPath(InstallerName + QStringLiteral(".ran"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 5000);
 }
 

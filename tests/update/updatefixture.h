@@ -41,19 +41,19 @@ struct UpdateScene {
     QTemporaryDir temp;
     ScopedVariable tmpdir{"TMPDIR", temp.path()};
     TestHttpServer server;
-    ScopedVariable address{UpdateServerVariable, server.BaseUrl()};
+    ScopedVariable address{UpdateServerVariable, server.baseUrl()};
     ScriptedMessages messages;
 
-    QString TempPath(const QString &name) const { return QDir(temp.path()).filePath(name); }
-    QByteArray Saved(const QString &name) const
+    QString tempPath(const QString &name) const { return QDir(temp.path()).filePath(name); }
+    QByteArray saved(const QString &name) const
     {
-        QFile file(TempPath(name));
+        QFile file(tempPath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
 // A body of the given size whose bytes are not all alike.
-inline QByteArray Bytes(int size)
+inline QByteArray bytes(int size)
 {
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i)

@@ -1,4 +1,3 @@
-#include "widgets/windowlayout.h"
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "store/caldef.h"
@@ -7,12 +6,13 @@
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
+#include "widgets/windowlayout.h"
 #include "wizard/designerhooks.h"
-#include "wizard/finetunedialog.h"
-#include "wizard/previewwindow.h"
-#include "wizard/gridstyledialog.h"
-#include "wizard/textstyledialog.h"
 #include "wizard/designerwindow.h"
+#include "wizard/finetunedialog.h"
+#include "wizard/gridstyledialog.h"
+#include "wizard/previewwindow.h"
+#include "wizard/textstyledialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -29,22 +29,22 @@ const QString Folder = QStringLiteral("B40F1D4C");
 const QRgb Magenta = qRgb(255, 0, 255);
 
 // The definition as the designer last saved it.
-CalendarDefinition Saved()
+CalendarDefinition savedDefinition()
 {
     CalendarDefinition saved;
     const QByteArray bytes
-        = Fixture::ReadBytes(CalendarFolderPath(Folder) + QStringLiteral("/caldef.dat"));
-    DecodeDefinition(bytes, saved);
+        = Fixture::readBytes(calendarFolderPath(Folder) + QStringLiteral("/caldef.dat"));
+    decodeDefinition(bytes, saved);
     return saved;
 }
 
-template<typename Widget> Widget *Child(QWidget &window, const QString &name)
+template<typename Widget> Widget *child(QWidget &window, const QString &name)
 {
     return window.findChild<Widget *>(name);
 }
 
 // The leftmost editor column holding the selection colour; -1 when there is none.
-int LeftmostMagenta(const QImage &image)
+int leftmostMagenta(const QImage &image)
 {
     for (int x = 0; x < image.width(); ++x)
         for (int y = 0; y < image.height(); ++y)
@@ -53,28 +53,28 @@ int LeftmostMagenta(const QImage &image)
     return -1;
 }
 
-std::array<float, 4> AreaOf(int objID)
+std::array<float, 4> areaOf(int objID)
 {
-    const CalendarDefinition &calendar = CurrentCalendar();
+    const CalendarDefinition &calendar = currentCalendar();
     if (objID == 1)
-        return {calendar.Picture.Left, calendar.Picture.Top, calendar.Picture.Width,
-                calendar.Picture.Height};
-    return {calendar.Grid.Left, calendar.Grid.Top, calendar.Grid.Width, calendar.Grid.Height};
+        return {calendar.picture.left, calendar.picture.top, calendar.picture.width,
+                calendar.picture.height};
+    return {calendar.grid.left, calendar.grid.top, calendar.grid.width, calendar.grid.height};
 }
 
-void PlaceObject(int objID, const std::array<float, 4> &area)
+void placeObject(int objID, const std::array<float, 4> &area)
 {
-    CalendarDefinition &calendar = CurrentCalendar();
+    CalendarDefinition &calendar = currentCalendar();
     if (objID == 1) {
-        calendar.Picture.Left = area[0];
-        calendar.Picture.Top = area[1];
-        calendar.Picture.Width = area[2];
-        calendar.Picture.Height = area[3];
+        calendar.picture.left = area[0];
+        calendar.picture.top = area[1];
+        calendar.picture.width = area[2];
+        calendar.picture.height = area[3];
     } else {
-        calendar.Grid.Left = area[0];
-        calendar.Grid.Top = area[1];
-        calendar.Grid.Width = area[2];
-        calendar.Grid.Height = area[3];
+        calendar.grid.left = area[0];
+        calendar.grid.top = area[1];
+        calendar.grid.width = area[2];
+        calendar.grid.height = area[3];
     }
 }
 } // namespace
@@ -110,18 +110,18 @@ private slots:
     void closeBoxAsksBeforeAbandoning();
 
 private:
-    DesignerWindow &Designer();
+    DesignerWindow &designer();
 
     std::unique_ptr<TemporaryHome> home;
     std::unique_ptr<FixedClock> clock;
     std::unique_ptr<ScriptedMessages> messages;
     std::unique_ptr<RecordedWindows> windows;
-    QPointer<DesignerWindow> designer;
+    QPointer<DesignerWindow> m_designer;
 };
 
 void tst_DesignerWindow::initTestCase()
 {
-    InitLanguages();
+    initLanguages();
 }
 
 void tst_DesignerWindow::init()
@@ -130,51 +130,51 @@ void tst_DesignerWindow::init()
     clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
     messages = std::make_unique<ScriptedMessages>();
     windows = std::make_unique<RecordedWindows>();
-    CurrentCalendar() = Fixture::Definition(QStringLiteral("Designer test"), Folder);
-    CurrentCalendar().Header.StageReached = 2;
-    PageSetup &page = CurrentPage();
+    currentCalendar() = Fixture::makeDefinition(QStringLiteral("Designer test"), Folder);
+    currentCalendar().header.stageReached = 2;
+    PageSetup &page = currentPage();
     page = PageSetup{};
-    page.PageWidth = 210;
-    page.PageHeight = 297;
-    page.PageOrientation = 1;
-    SetGridDefaults();
-    QVERIFY(QDir().mkpath(CalendarFolderPath(Folder)));
+    page.pageWidth = 210;
+    page.pageHeight = 297;
+    page.pageOrientation = 1;
+    setGridDefaults();
+    QVERIFY(QDir().mkpath(calendarFolderPath(Folder)));
 }
 
 void tst_DesignerWindow::cleanup()
 {
-    if (designer)
-        delete designer;
-    DesignerHooks() = StyleDialogs();
-    UnloadPreview();
+    if (m_designer)
+        delete m_designer;
+    designerHooks() = styleDialogs();
+    unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     windows.reset();
     messages.reset();
     clock.reset();
     home.reset();
-    CurrentCalendar() = CalendarDefinition{};
-    CurrentPage() = PageSetup{};
+    currentCalendar() = CalendarDefinition{};
+    currentPage() = PageSetup{};
 }
 
-DesignerWindow &tst_DesignerWindow::Designer()
+DesignerWindow &tst_DesignerWindow::designer()
 {
-    designer = new DesignerWindow;
-    designer->Prepare();
-    return *designer;
+    m_designer = new DesignerWindow;
+    m_designer->prepare();
+    return *m_designer;
 }
 
 void tst_DesignerWindow::prepareShowsTheDesignerOnTabZero()
 {
-    DesignerWindow &window = Designer();
+    DesignerWindow &window = designer();
     QVERIFY(window.isVisible());
-    QVERIFY(PreviewLoaded());
-    QVERIFY(!Preview().isVisible());
+    QVERIFY(previewLoaded());
+    QVERIFY(!sharedPreview().isVisible());
     QCOMPARE(window.windowTitle(),
              QStringLiteral("Ombrel: Step three - Design a template for your calendar"));
-    QCOMPARE(window.ObjID(), 0);
-    QCOMPARE(Child<QTabWidget>(window, QStringLiteral("OptsTab"))->tabText(1),
+    QCOMPARE(window.objID(), 0);
+    QCOMPARE(child<QTabWidget>(window, QStringLiteral("OptsTab"))->tabText(1),
              QStringLiteral(" Picture  "));
-    QCOMPARE(Child<QLabel>(window, QStringLiteral("lblInstruct"))->text(),
+    QCOMPARE(child<QLabel>(window, QStringLiteral("lblInstruct"))->text(),
              QStringLiteral(
                  "This is the calendar designer. Here you position the \"picture object\" (where "
                  "you will later insert pictures month-by-month) and the date grid.\r\n\r\n"
@@ -184,21 +184,21 @@ void tst_DesignerWindow::prepareShowsTheDesignerOnTabZero()
                  "next stage of editing you will be able to assign a year for the 12 calendar "
                  "pages, and also add the desired pictures (in place of the light blue "
                  "rectangle)."));
-    QCOMPARE(Child<QLabel>(window, QStringLiteral("lblInstructP2"))->text(),
+    QCOMPARE(child<QLabel>(window, QStringLiteral("lblInstructP2"))->text(),
              QStringLiteral("Remember - you do not place pictures into your calendar at this "
                             "stage, you are simply saying where the picture will appear on the "
                             "page..."));
-    QCOMPARE(Child<QLabel>(window, QStringLiteral("lblInstructG"))->text(),
+    QCOMPARE(child<QLabel>(window, QStringLiteral("lblInstructG"))->text(),
              QStringLiteral("Click the editor on the left and then use the cursors to alter the "
                             "left and top position of the calendar grid, or use the cursors while "
                             "holding SHIFT in order to alter the width and height."));
     // Unplaced objects get the page's default places; the designer shows this month.
-    QCOMPARE(CurrentCalendar().Picture.Left, 16.0f);
-    QCOMPARE(CurrentCalendar().Grid.Top, 148.5f);
-    QVERIFY(GridTitle().contains(QStringLiteral("2026")));
-    const CalendarDefinition saved = Saved();
-    QCOMPARE(saved.Header.StageReached, qint16(2));
-    QCOMPARE(saved.Picture.Width, 178.0f);
+    QCOMPARE(currentCalendar().picture.left, 16.0f);
+    QCOMPARE(currentCalendar().grid.top, 148.5f);
+    QVERIFY(gridTitle().contains(QStringLiteral("2026")));
+    const CalendarDefinition saved = savedDefinition();
+    QCOMPARE(saved.header.stageReached, qint16(2));
+    QCOMPARE(saved.picture.width, 178.0f);
 }
 
 void tst_DesignerWindow::editorImageKeepsThePageProportions_data()
@@ -216,12 +216,12 @@ void tst_DesignerWindow::editorImageKeepsThePageProportions()
     QFETCH(float, width);
     QFETCH(float, height);
     QFETCH(QSize, imageTwips);
-    CurrentPage().PageWidth = width;
-    CurrentPage().PageHeight = height;
-    DesignerWindow &window = Designer();
-    QCOMPARE(window.EditorImageTwips(), imageTwips);
+    currentPage().pageWidth = width;
+    currentPage().pageHeight = height;
+    DesignerWindow &window = designer();
+    QCOMPARE(window.editorImageTwips(), imageTwips);
     // The page is centred: white just inside it, the editor's background just outside.
-    const QImage &image = window.EditorImage();
+    const QImage &image = window.editorImage();
     const QRgb background = image.pixel(0, 0);
     const int c = qRound(imageTwips.width() / 15.0);
     const int d = qRound(imageTwips.height() / 15.0);
@@ -241,18 +241,18 @@ void tst_DesignerWindow::editorImageKeepsThePageProportions()
 
 void tst_DesignerWindow::switchesFollowTheStoredTexts()
 {
-    DateGridObject &grid = CurrentCalendar().Grid;
-    grid.YearTitle.Shown = False;
-    grid.DayNames.Shown = True;
-    grid.DayNumbers.Shown = True;
-    grid.Holidays.Shown = True;
-    grid.MoonPhases.Shown = False;
-    DesignerWindow &window = Designer();
+    DateGridObject &grid = currentCalendar().grid;
+    grid.yearTitle.shown = False;
+    grid.dayNames.shown = True;
+    grid.dayNumbers.shown = True;
+    grid.holidays.shown = True;
+    grid.moonPhases.shown = False;
+    DesignerWindow &window = designer();
     QCheckBox *chk[5];
     QPushButton *btn[5];
     for (int i = 0; i < 5; ++i) {
-        chk[i] = Child<QCheckBox>(window, QStringLiteral("chkOnGrid%1").arg(i));
-        btn[i] = Child<QPushButton>(window, QStringLiteral("btnSetStyle%1").arg(i));
+        chk[i] = child<QCheckBox>(window, QStringLiteral("chkOnGrid%1").arg(i));
+        btn[i] = child<QPushButton>(window, QStringLiteral("btnSetStyle%1").arg(i));
     }
     const QList<bool> ticked{chk[0]->isChecked(), chk[1]->isChecked(), chk[2]->isChecked(),
                              chk[3]->isChecked(), chk[4]->isChecked()};
@@ -264,19 +264,19 @@ void tst_DesignerWindow::switchesFollowTheStoredTexts()
     QVERIFY(btn[0]->isEnabled());
 
     chk[0]->click();
-    QCOMPARE(CurrentCalendar().Grid.YearTitle.Shown, True);
+    QCOMPARE(currentCalendar().grid.yearTitle.shown, True);
     chk[0]->click();
-    QCOMPARE(Saved().Grid.YearTitle.Shown, False);
+    QCOMPARE(savedDefinition().grid.yearTitle.shown, False);
     QVERIFY(!btn[0]->isEnabled());
 
     chk[2]->click();
     QVERIFY(!chk[3]->isEnabled());
-    QCOMPARE(Saved().Grid.DayNumbers.Shown, False);
+    QCOMPARE(savedDefinition().grid.dayNumbers.shown, False);
     chk[2]->click();
     QVERIFY(chk[3]->isEnabled());
     QVERIFY(btn[3]->isEnabled());
     QVERIFY(chk[3]->isChecked());
-    QCOMPARE(CurrentCalendar().Grid.Holidays.Shown, True);
+    QCOMPARE(currentCalendar().grid.holidays.shown, True);
 }
 
 void tst_DesignerWindow::tabsSelectObjects_data()
@@ -297,13 +297,13 @@ void tst_DesignerWindow::tabsSelectObjects()
     QFETCH(int, tab);
     QFETCH(QString, selected);
     QFETCH(QString, fineTune);
-    DesignerWindow &window = Designer();
-    auto *tabs = Child<QTabWidget>(window, QStringLiteral("OptsTab"));
+    DesignerWindow &window = designer();
+    auto *tabs = child<QTabWidget>(window, QStringLiteral("OptsTab"));
     tabs->setCurrentIndex(2 - tab); // a change whichever tab is wanted
     tabs->setCurrentIndex(tab);
-    QCOMPARE(window.ObjID(), tab);
-    QCOMPARE(Child<QLabel>(window, QStringLiteral("lblSelected"))->text(), selected);
-    auto *button = Child<QPushButton>(window, QStringLiteral("btnFineTune"));
+    QCOMPARE(window.objID(), tab);
+    QCOMPARE(child<QLabel>(window, QStringLiteral("lblSelected"))->text(), selected);
+    auto *button = child<QPushButton>(window, QStringLiteral("btnFineTune"));
     QCOMPARE(button->text(), fineTune);
     QCOMPARE(button->isEnabled(), tab != 0);
 }
@@ -359,81 +359,81 @@ void tst_DesignerWindow::arrowKeysMoveAndSizeWithinLimits()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QList<float>, expected);
-    DesignerWindow &window = Designer();
-    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(objID);
-    PlaceObject(objID, {area[0], area[1], area[2], area[3]});
-    QFile::remove(CalendarFolderPath(Folder) + QStringLiteral("/caldef.dat"));
-    QTest::keyClick(Child<QLabel>(window, QStringLiteral("picEdit")), Qt::Key(key),
+    DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(objID);
+    placeObject(objID, {area[0], area[1], area[2], area[3]});
+    QFile::remove(calendarFolderPath(Folder) + QStringLiteral("/caldef.dat"));
+    QTest::keyClick(child<QLabel>(window, QStringLiteral("picEdit")), Qt::Key(key),
                     Qt::KeyboardModifiers(modifiers));
-    const std::array<float, 4> now = AreaOf(objID);
+    const std::array<float, 4> now = areaOf(objID);
     QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
-    const CalendarDefinition saved = Saved();
-    const float savedLeft = objID == 1 ? saved.Picture.Left : saved.Grid.Left;
+    const CalendarDefinition saved = savedDefinition();
+    const float savedLeft = objID == 1 ? saved.picture.left : saved.grid.left;
     QCOMPARE(savedLeft, expected[0]);
-    QCOMPARE(saved.Header.StageReached, qint16(2));
+    QCOMPARE(saved.header.stageReached, qint16(2));
 }
 
 void tst_DesignerWindow::gridShrinksNoFurtherThanItsMinimum()
 {
-    DesignerWindow &window = Designer();
-    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
+    DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
     for (int i = 0; i < 20; ++i)
-        window.Setup_KeyPassOn(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+        window.passKeyOn(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
     for (int i = 0; i < 20; ++i)
-        window.Setup_KeyPassOn(Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
-    QVERIFY(GridMinWidth() > 0);
-    QCOMPARE(CurrentCalendar().Grid.Width, GridMinWidth());
-    QCOMPARE(CurrentCalendar().Grid.Height, GridMinHeight());
+        window.passKeyOn(Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+    QVERIFY(gridMinWidth() > 0);
+    QCOMPARE(currentCalendar().grid.width, gridMinWidth());
+    QCOMPARE(currentCalendar().grid.height, gridMinHeight());
 }
 
 void tst_DesignerWindow::keysDoNothingWithNothingSelected()
 {
-    DesignerWindow &window = Designer();
-    const CalendarDefinition before = CurrentCalendar();
-    const QString file = CalendarFolderPath(Folder) + QStringLiteral("/caldef.dat");
+    DesignerWindow &window = designer();
+    const CalendarDefinition before = currentCalendar();
+    const QString file = calendarFolderPath(Folder) + QStringLiteral("/caldef.dat");
     QVERIFY(QFile::remove(file));
-    QTest::keyClick(Child<QLabel>(window, QStringLiteral("picEdit")), Qt::Key_Right);
-    QVERIFY(!window.Setup_KeyPassOn(Qt::Key_Down, {}));
-    QVERIFY(CurrentCalendar() == before);
+    QTest::keyClick(child<QLabel>(window, QStringLiteral("picEdit")), Qt::Key_Right);
+    QVERIFY(!window.passKeyOn(Qt::Key_Down, {}));
+    QVERIFY(currentCalendar() == before);
     QVERIFY(!QFile::exists(file));
 }
 
 void tst_DesignerWindow::selectedObjectMovesInTheEditor()
 {
-    DesignerWindow &window = Designer();
-    CurrentCalendar().Picture.Width = 100;
-    QCOMPARE(LeftmostMagenta(window.EditorImage()), -1);
-    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
-    const int before = LeftmostMagenta(window.EditorImage());
+    DesignerWindow &window = designer();
+    currentCalendar().picture.width = 100;
+    QCOMPARE(leftmostMagenta(window.editorImage()), -1);
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
+    const int before = leftmostMagenta(window.editorImage());
     QVERIFY(before > 0);
     // The preview passes released keys on to the designer.
-    emit Preview().KeyPassOn(Qt::Key_Right, Qt::ControlModifier);
-    QCOMPARE(CurrentCalendar().Picture.Left, 36.0f);
+    emit sharedPreview().keyPassOn(Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(currentCalendar().picture.left, 36.0f);
     // 20 mm on a 210 mm page shown 283 pixels wide.
-    const int moved = LeftmostMagenta(window.EditorImage()) - before;
+    const int moved = leftmostMagenta(window.editorImage()) - before;
     QVERIFY2(qAbs(moved - 27) <= 1, qPrintable(QString::number(moved)));
-    QCOMPARE(Preview().PageImage().pixel(qRound(36 * 96 / 25.4) + 1, 200), Magenta);
+    QCOMPARE(sharedPreview().pageImage().pixel(qRound(36 * 96 / 25.4) + 1, 200), Magenta);
 }
 
 void tst_DesignerWindow::previewScrollsToTheSelection()
 {
-    DesignerWindow &window = Designer();
-    Child<QPushButton>(window, QStringLiteral("btnPreview"))->click();
-    QVERIFY(Preview().isVisible());
-    Preview().resize(Twips(4000), Twips(3000));
+    DesignerWindow &window = designer();
+    child<QPushButton>(window, QStringLiteral("btnPreview"))->click();
+    QVERIFY(sharedPreview().isVisible());
+    sharedPreview().resize(twips(4000), twips(3000));
     QCoreApplication::processEvents();
-    auto *vertical = Preview().findChild<QScrollBar *>(QStringLiteral("VScroll"));
+    auto *vertical = sharedPreview().findChild<QScrollBar *>(QStringLiteral("VScroll"));
     QVERIFY(vertical->isEnabled());
     vertical->setValue(vertical->maximum());
-    CurrentCalendar().Picture.Left = 0;
-    CurrentCalendar().Picture.Top = 0;
-    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
+    currentCalendar().picture.left = 0;
+    currentCalendar().picture.top = 0;
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
     QCOMPARE(vertical->value(), 0);
-    QCOMPARE(Preview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->value(), 0);
+    QCOMPARE(sharedPreview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->value(), 0);
     // The grid lower down: 2 mm above its top, within the bar's range.
-    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
     QCOMPARE(vertical->value(),
-             std::min(qRound(CurrentCalendar().Grid.Top - 2), vertical->maximum()));
+             std::min(qRound(currentCalendar().grid.top - 2), vertical->maximum()));
     QVERIFY(vertical->value() > 0);
 }
 
@@ -454,20 +454,20 @@ void tst_DesignerWindow::updateFromValueStoresTheCoordinate()
     QFETCH(int, objID);
     QFETCH(int, which);
     QFETCH(QList<float>, expected);
-    DesignerWindow &window = Designer();
-    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(objID);
-    window.UpdateFromValue(which, 42.5f);
-    const std::array<float, 4> now = AreaOf(objID);
+    DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(objID);
+    window.updateFromValue(which, 42.5f);
+    const std::array<float, 4> now = areaOf(objID);
     QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
-    const CalendarDefinition saved = Saved();
-    QCOMPARE(objID == 1 ? saved.Picture.Width : saved.Grid.Height,
+    const CalendarDefinition saved = savedDefinition();
+    QCOMPARE(objID == 1 ? saved.picture.width : saved.grid.height,
              objID == 1 ? expected[2] : expected[3]);
 }
 
 void tst_DesignerWindow::fineTuneAppliesTypedValues()
 {
-    DesignerWindow &window = Designer();
-    Child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
+    DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
     QString caption;
     QString left;
     QTimer::singleShot(0, this, [&] {
@@ -482,31 +482,31 @@ void tst_DesignerWindow::fineTuneAppliesTypedValues()
         QTest::keyClick(box, '2');
         dialog->findChild<QPushButton *>(QStringLiteral("btnContinue"))->click();
     });
-    Child<QPushButton>(window, QStringLiteral("btnFineTune"))->click();
+    child<QPushButton>(window, QStringLiteral("btnFineTune"))->click();
     QCOMPARE(caption, QStringLiteral("Fine tune date grid"));
     QCOMPARE(left, QStringLiteral("16"));
-    QCOMPARE(CurrentCalendar().Grid.Left, 12.0f);
-    QCOMPARE(Saved().Grid.Left, 12.0f);
+    QCOMPARE(currentCalendar().grid.left, 12.0f);
+    QCOMPARE(savedDefinition().grid.left, 12.0f);
 }
 
 void tst_DesignerWindow::styleButtonsOpenTheDialogs()
 {
     QList<int> opened;
     int closed = 0;
-    DesignerHooks().OpenTextStyle = [&](DesignerWindow &, int text) {
+    designerHooks().openTextStyle = [&](DesignerWindow &, int text) {
         opened.append(text);
     };
-    DesignerHooks().OpenGridStyle = [&](DesignerWindow &) {
+    designerHooks().openGridStyle = [&](DesignerWindow &) {
         opened.append(0);
     };
-    DesignerHooks().CloseStyleDialogs = [&] {
+    designerHooks().closeStyleDialogs = [&] {
         ++closed;
     };
-    DesignerWindow &window = Designer();
-    auto *tabs = Child<QTabWidget>(window, QStringLiteral("OptsTab"));
+    DesignerWindow &window = designer();
+    auto *tabs = child<QTabWidget>(window, QStringLiteral("OptsTab"));
     tabs->setCurrentIndex(2);
     for (int i : {0, 4, 5})
-        Child<QPushButton>(window, QStringLiteral("btnSetStyle%1").arg(i))->click();
+        child<QPushButton>(window, QStringLiteral("btnSetStyle%1").arg(i))->click();
     QCOMPARE(opened, (QList<int>{1, 5, 0}));
     QCOMPARE(closed, 0);
     tabs->setCurrentIndex(1);
@@ -515,14 +515,14 @@ void tst_DesignerWindow::styleButtonsOpenTheDialogs()
 
 void tst_DesignerWindow::styleButtonsShowTheRealDialogs()
 {
-    DesignerWindow &window = Designer();
-    auto *tabs = Child<QTabWidget>(window, QStringLiteral("OptsTab"));
+    DesignerWindow &window = designer();
+    auto *tabs = child<QTabWidget>(window, QStringLiteral("OptsTab"));
     tabs->setCurrentIndex(2);
-    Child<QPushButton>(window, QStringLiteral("btnSetStyle0"))->click();
+    child<QPushButton>(window, QStringLiteral("btnSetStyle0"))->click();
     auto *textStyle = window.findChild<TextStyleDialog *>();
     QVERIFY(textStyle);
     QVERIFY(textStyle->isVisible());
-    Child<QPushButton>(window, QStringLiteral("btnSetStyle5"))->click();
+    child<QPushButton>(window, QStringLiteral("btnSetStyle5"))->click();
     auto *gridStyle = window.findChild<GridStyleDialog *>();
     QVERIFY(gridStyle);
     QVERIFY(gridStyle->isVisible());
@@ -545,19 +545,19 @@ void tst_DesignerWindow::continueGoesToStepFour()
     QFETCH(bool, stepFourWired);
     QFETCH(WindowRole, opened);
     if (!stepFourWired)
-        InstallWindowOpener(WindowRole::Association, {});
+        installWindowOpener(WindowRole::Association, {});
     int closed = 0;
-    DesignerHooks().CloseStyleDialogs = [&] {
+    designerHooks().closeStyleDialogs = [&] {
         ++closed;
     };
-    DesignerWindow &window = Designer();
-    window.btnPreview_Click();
-    Child<QPushButton>(window, QStringLiteral("btnContinue"))->click();
+    DesignerWindow &window = designer();
+    window.previewClicked();
+    child<QPushButton>(window, QStringLiteral("btnContinue"))->click();
     QVERIFY(!window.isVisible());
-    QVERIFY(PreviewLoaded());
-    QVERIFY(!Preview().isVisible());
+    QVERIFY(previewLoaded());
+    QVERIFY(!sharedPreview().isVisible());
     QCOMPARE(closed, 1);
-    QCOMPARE(Saved().Header.StageReached, qint16(3));
+    QCOMPARE(savedDefinition().header.stageReached, qint16(3));
     QCOMPARE(windows->opened, QList<WindowRole>{opened});
     QVERIFY(messages->shown.isEmpty());
 }
@@ -575,20 +575,20 @@ void tst_DesignerWindow::closeBoxAsksBeforeAbandoning()
 {
     QFETCH(bool, escape);
     QFETCH(MessageReply, reply);
-    DesignerWindow &window = Designer();
+    DesignerWindow &window = designer();
     messages->replies.enqueue(reply);
     if (escape)
         QTest::keyClick(&window, Qt::Key_Escape);
     else
         window.close();
-    QCOMPARE(messages->Texts(),
+    QCOMPARE(messages->texts(),
              QStringList{QStringLiteral("Are you sure you wish to abandon making your calendar?"
                                         "\r\n(you can re-open it to pick up where you left off)")});
     const bool abandoned = reply == MessageReply::Yes;
     QCOMPARE(window.isVisible(), !abandoned);
     QCOMPARE(windows->opened,
              abandoned ? QList<WindowRole>{WindowRole::Activity} : QList<WindowRole>{});
-    QCOMPARE(Saved().Header.StageReached, qint16(2));
+    QCOMPARE(savedDefinition().header.stageReached, qint16(2));
 }
 
 QTEST_MAIN(tst_DesignerWindow)

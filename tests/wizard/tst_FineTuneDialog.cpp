@@ -18,7 +18,7 @@ using Applied = QList<QPair<int, float>>;
 
 // Types keys into a box: digits and other characters as typed on the main keyboard, 'B'
 // Backspace, 'D' Delete, 'K' the next digit on the numeric keypad.
-void Type(QLineEdit *box, const QString &keys)
+void type(QLineEdit *box, const QString &keys)
 {
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QChar key = keys[i];
@@ -46,11 +46,11 @@ private slots:
     void focusPutsTheCaretAtTheEnd();
 
 private:
-    QLineEdit *Box(FineTuneDialog &dialog, int index)
+    QLineEdit *coordinateBox(FineTuneDialog &dialog, int index)
     {
         return dialog.findChild<QLineEdit *>(QStringLiteral("txtCoord%1").arg(index));
     }
-    QString Label(FineTuneDialog &dialog, const char *name)
+    QString label(FineTuneDialog &dialog, const char *name)
     {
         return dialog.findChild<QLabel *>(QLatin1String(name))->text();
     }
@@ -58,24 +58,24 @@ private:
 
 void tst_FineTuneDialog::init()
 {
-    CurrentPage().PageWidth = 210;
-    CurrentPage().PageHeight = 297;
+    currentPage().pageWidth = 210;
+    currentPage().pageHeight = 297;
 }
 
 void tst_FineTuneDialog::setUpForFillsTheBoxes()
 {
     Applied applied;
     FineTuneDialog dialog([&](int which, float value) { applied.append({which, value}); });
-    dialog.SetUpFor(QStringLiteral("picture"), 16, 20.5f, 178, 127.5f, 1);
+    dialog.setUpFor(QStringLiteral("picture"), 16, 20.5f, 178, 127.5f, 1);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Fine tune picture"));
-    QCOMPARE(Box(dialog, 0)->text(), QStringLiteral("16"));
-    QCOMPARE(Box(dialog, 1)->text(), QStringLiteral("178"));
-    QCOMPARE(Box(dialog, 2)->text(), QStringLiteral("20.5"));
-    QCOMPARE(Box(dialog, 3)->text(), QStringLiteral("127.5"));
-    QCOMPARE(Label(dialog, "lblRightAt"), QStringLiteral("Right at\r\n194"));
-    QCOMPARE(Label(dialog, "lblBottomAt"), QStringLiteral("Bottom at\r\n148"));
-    QCOMPARE(Label(dialog, "lblNotice"), QStringLiteral("All positions are given in MILLIMETRES."));
-    QCOMPARE(Label(dialog, "lblCoord3"), QStringLiteral("Height"));
+    QCOMPARE(coordinateBox(dialog, 0)->text(), QStringLiteral("16"));
+    QCOMPARE(coordinateBox(dialog, 1)->text(), QStringLiteral("178"));
+    QCOMPARE(coordinateBox(dialog, 2)->text(), QStringLiteral("20.5"));
+    QCOMPARE(coordinateBox(dialog, 3)->text(), QStringLiteral("127.5"));
+    QCOMPARE(label(dialog, "lblRightAt"), QStringLiteral("Right at\r\n194"));
+    QCOMPARE(label(dialog, "lblBottomAt"), QStringLiteral("Bottom at\r\n148"));
+    QCOMPARE(label(dialog, "lblNotice"), QStringLiteral("All positions are given in MILLIMETRES."));
+    QCOMPARE(label(dialog, "lblCoord3"), QStringLiteral("Height"));
     QVERIFY(applied.isEmpty());
     auto *button = dialog.findChild<QPushButton *>(QStringLiteral("btnContinue"));
     QVERIFY(button->isDefault());
@@ -150,28 +150,28 @@ void tst_FineTuneDialog::typingAppliesAndCorrects()
     ScriptedMessages messages;
     Applied seen;
     FineTuneDialog dialog([&](int which, float value) { seen.append({which, value}); });
-    dialog.SetUpFor(QStringLiteral("date grid"), 0, 0, 0, 0, 2);
+    dialog.setUpFor(QStringLiteral("date grid"), 0, 0, 0, 0, 2);
     for (int i = 0; i < 4; ++i)
-        Box(dialog, i)->setText(boxes[i]);
+        coordinateBox(dialog, i)->setText(boxes[i]);
     dialog.show();
-    QLineEdit *target = Box(dialog, box);
+    QLineEdit *target = coordinateBox(dialog, box);
     target->setFocus();
-    Type(target, keys);
+    type(target, keys);
     QCOMPARE(seen, applied);
-    QCOMPARE(messages.Texts(), warnings);
+    QCOMPARE(messages.texts(), warnings);
     for (const MessageRequest &shown : messages.shown)
         QCOMPARE(shown.icon, MessageIcon::Warning);
-    const QStringList texts{Box(dialog, 0)->text(), Box(dialog, 1)->text(), Box(dialog, 2)->text(),
-                            Box(dialog, 3)->text()};
+    const QStringList texts{coordinateBox(dialog, 0)->text(), coordinateBox(dialog, 1)->text(),
+                            coordinateBox(dialog, 2)->text(), coordinateBox(dialog, 3)->text()};
     QCOMPARE(texts, after);
 }
 
 void tst_FineTuneDialog::focusPutsTheCaretAtTheEnd()
 {
     FineTuneDialog dialog([](int, float) {});
-    dialog.SetUpFor(QStringLiteral("picture"), 16, 16, 178, 127.5f, 1);
+    dialog.setUpFor(QStringLiteral("picture"), 16, 16, 178, 127.5f, 1);
     dialog.show();
-    QLineEdit *height = Box(dialog, 3);
+    QLineEdit *height = coordinateBox(dialog, 3);
     QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(height, &focus);
     QCOMPARE(height->cursorPosition(), 5);

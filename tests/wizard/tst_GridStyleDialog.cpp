@@ -1,8 +1,8 @@
-#include "platform/helptopics.h"
-#include "platform/support.h"
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/languages.h"
+#include "platform/helptopics.h"
+#include "platform/support.h"
 #include "store/caldef.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testenvironment.h"
@@ -28,11 +28,11 @@ struct Redraw {
 };
 
 // True when the grid of the current calendar, drawn as selected, shows the magenta mark.
-bool DrawsSelectionMark()
+bool drawsSelectionMark()
 {
     ImageTarget page(180, 140);
-    DrawGrid(page, True, 0);
-    const QImage image = page.Image().convertToFormat(QImage::Format_RGB32);
+    drawGrid(page, True, 0);
+    const QImage image = page.image().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (image.pixel(x, y) == qRgb(255, 0, 255))
@@ -48,40 +48,40 @@ struct GridDialog {
     GridDialog()
         : clock(March)
     {
-        InitLanguages();
-        CurrentCalendar() = CalendarDefinition{};
-        SetGridDefaults();
-        DateGridObject &grid = CurrentCalendar().Grid;
-        grid.Left = 10;
-        grid.Top = 10;
-        grid.Width = 150;
-        grid.Height = 110;
-        LayOutMonth(QDate(2026, 3, 1));
+        initLanguages();
+        currentCalendar() = CalendarDefinition{};
+        setGridDefaults();
+        DateGridObject &grid = currentCalendar().grid;
+        grid.left = 10;
+        grid.top = 10;
+        grid.width = 150;
+        grid.height = 110;
+        layOutMonth(QDate(2026, 3, 1));
     }
     // Prepares and shows the dialog, as the designer's "Set date grid style" does.
-    void Open()
+    void openDialog()
     {
-        window.Prepare();
+        window.prepare();
         window.show();
     }
-    LineStyle &Line(int k)
+    LineStyle &line(int k)
     {
-        DateGridObject &grid = CurrentCalendar().Grid;
-        return k == 0 ? grid.BorderLine : k == 1 ? grid.HorizontalLines : grid.VerticalLines;
+        DateGridObject &grid = currentCalendar().grid;
+        return k == 0 ? grid.borderLine : k == 1 ? grid.horizontalLines : grid.verticalLines;
     }
-    template<typename Control> Control *Find(const QString &name)
+    template<typename Control> Control *find(const QString &name)
     {
         Control *control = window.findChild<Control *>(name);
         Q_ASSERT(control);
         return control;
     }
-    QCheckBox *Hide(int k) { return Find<QCheckBox>(QStringLiteral("chkObjHide%1").arg(k)); }
-    QLabel *Sample(int k) { return Find<QLabel>(QStringLiteral("lblObjColExa%1").arg(k)); }
-    QComboBox *Width(int k) { return Find<QComboBox>(QStringLiteral("selObjWidth%1").arg(k)); }
-    QComboBox *Pattern(int k) { return Find<QComboBox>(QStringLiteral("selObjPattern%1").arg(k)); }
-    QComboBox *Language() { return Find<QComboBox>(QStringLiteral("selLang")); }
+    QCheckBox *hide(int k) { return find<QCheckBox>(QStringLiteral("chkObjHide%1").arg(k)); }
+    QLabel *sample(int k) { return find<QLabel>(QStringLiteral("lblObjColExa%1").arg(k)); }
+    QComboBox *width(int k) { return find<QComboBox>(QStringLiteral("selObjWidth%1").arg(k)); }
+    QComboBox *pattern(int k) { return find<QComboBox>(QStringLiteral("selObjPattern%1").arg(k)); }
+    QComboBox *language() { return find<QComboBox>(QStringLiteral("selLang")); }
     // Chooses an entry of a list as the user does.
-    static void Choose(QComboBox *list, int index)
+    static void choose(QComboBox *list, int index)
     {
         list->setCurrentIndex(index);
         emit list->activated(index);
@@ -92,11 +92,11 @@ struct GridDialog {
     ScriptedDialogs dialogs;
     QList<Redraw> redraws;
     GridStyleDialog window{[this] {
-        redraws.append({CurrentCalendar().Grid, GridTitle(), DrawsSelectionMark()});
+        redraws.append({currentCalendar().grid, gridTitle(), drawsSelectionMark()});
     }};
 };
 
-QStringList Items(const QComboBox *list)
+QStringList items(const QComboBox *list)
 {
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
@@ -128,29 +128,29 @@ private slots:
 void tst_GridStyleDialog::controlsCarryTheirTexts()
 {
     GridDialog d;
-    d.Open();
+    d.openDialog();
     QCOMPARE(d.window.windowTitle(), QStringLiteral("Set date grid options"));
     const QStringList frames{"Grid border", "Horizontal grid lines", "Vertical grid lines"};
     const QStringList patterns{"Solid", "Dot-Dot-Dot", "Dash-Dash-Dash", "Dash-Dot-Dash",
                                "Dash-Dot-Dot-Dash"};
     for (int k = 0; k < 3; ++k) {
         const QString n = QString::number(k);
-        QCOMPARE(d.Find<QGroupBox>("frmObj" + n)->title(), frames[k]);
-        QCOMPARE(d.Hide(k)->text(), QStringLiteral("Do not display"));
-        QCOMPARE(d.Find<QLabel>("lblObjColour" + n)->text(), QStringLiteral("Colour"));
-        QCOMPARE(d.Find<QPushButton>("btnObjCol" + n)->text(), QStringLiteral("Change..."));
-        QCOMPARE(d.Find<QLabel>("lblObjWidth" + n)->text(), QStringLiteral("Width"));
-        QCOMPARE(d.Find<QLabel>("lblObjPattern" + n)->text(), QStringLiteral("Pattern"));
-        QCOMPARE(Items(d.Width(k)),
+        QCOMPARE(d.find<QGroupBox>("frmObj" + n)->title(), frames[k]);
+        QCOMPARE(d.hide(k)->text(), QStringLiteral("Do not display"));
+        QCOMPARE(d.find<QLabel>("lblObjColour" + n)->text(), QStringLiteral("Colour"));
+        QCOMPARE(d.find<QPushButton>("btnObjCol" + n)->text(), QStringLiteral("Change..."));
+        QCOMPARE(d.find<QLabel>("lblObjWidth" + n)->text(), QStringLiteral("Width"));
+        QCOMPARE(d.find<QLabel>("lblObjPattern" + n)->text(), QStringLiteral("Pattern"));
+        QCOMPARE(items(d.width(k)),
                  QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-        QCOMPARE(Items(d.Pattern(k)), patterns);
+        QCOMPARE(items(d.pattern(k)), patterns);
         // Out of the user's reach, below the frame's visible area.
-        QVERIFY(d.Width(k)->geometry().top() >= d.Find<QGroupBox>("frmObj" + n)->height());
+        QVERIFY(d.width(k)->geometry().top() >= d.find<QGroupBox>("frmObj" + n)->height());
     }
-    QCOMPARE(d.Find<QGroupBox>(QStringLiteral("Frame1"))->title(), QStringLiteral("Language"));
-    QCOMPARE(Items(d.Language()), QStringList({"English", "Français", "Español", "Italiano",
+    QCOMPARE(d.find<QGroupBox>(QStringLiteral("Frame1"))->title(), QStringLiteral("Language"));
+    QCOMPARE(items(d.language()), QStringList({"English", "Français", "Español", "Italiano",
                                                "Deutsche", "Japanese (Latinised)"}));
-    auto *continueButton = d.Find<QPushButton>(QStringLiteral("btnContinue"));
+    auto *continueButton = d.find<QPushButton>(QStringLiteral("btnContinue"));
     QCOMPARE(continueButton->text(), QStringLiteral("Continue"));
     QVERIFY(continueButton->isDefault());
     QVERIFY(continueButton->font().bold());
@@ -195,37 +195,37 @@ void tst_GridStyleDialog::prepareShowsTheLine()
     QFETCH(LineStyle, style);
     QFETCH(bool, hidden);
     GridDialog d;
-    d.Line(line) = style;
-    d.Open();
+    d.line(line) = style;
+    d.openDialog();
 
-    QCOMPARE(d.Hide(line)->isChecked(), hidden);
-    QCOMPARE(d.Sample(line)->text(), hidden ? QStringLiteral("(not shown)") : QString());
+    QCOMPARE(d.hide(line)->isChecked(), hidden);
+    QCOMPARE(d.sample(line)->text(), hidden ? QStringLiteral("(not shown)") : QString());
     for (const char *name : {"lblObjColour", "lblObjColExa", "btnObjCol", "lblObjWidth",
                              "selObjWidth", "lblObjPattern"})
-        QCOMPARE(d.Find<QWidget>(name + QString::number(line))->isEnabled(), !hidden);
-    QTEST(d.Width(line)->currentText(), "widthText");
-    QTEST(d.Pattern(line)->currentText(), "patternText");
-    QTEST(d.Pattern(line)->isEnabled(), "patternEnabled");
-    QTEST(d.Line(line), "stored");
+        QCOMPARE(d.find<QWidget>(name + QString::number(line))->isEnabled(), !hidden);
+    QTEST(d.width(line)->currentText(), "widthText");
+    QTEST(d.pattern(line)->currentText(), "patternText");
+    QTEST(d.pattern(line)->isEnabled(), "patternEnabled");
+    QTEST(d.line(line), "stored");
     QVERIFY(d.redraws.isEmpty());
 }
 
 void tst_GridStyleDialog::samplesShowTheColours()
 {
     GridDialog d;
-    d.Line(1).Colour = 0x0000FF;
-    d.Line(2).Colour = -1;
-    d.Open();
+    d.line(1).colour = 0x0000FF;
+    d.line(2).colour = -1;
+    d.openDialog();
     auto background = [&d](int k) {
-        return d.Sample(k)->palette().color(QPalette::Window);
+        return d.sample(k)->palette().color(QPalette::Window);
     };
     QCOMPARE(background(0), QColor(Qt::black));
     QCOMPARE(background(1), QColor(Qt::red));
     QCOMPARE(background(2), d.window.palette().color(QPalette::Window));
 
     // A definition from before line styles: every visible sample is grey text colour.
-    d.Line(0).Width = 0;
-    d.window.Prepare();
+    d.line(0).width = 0;
+    d.window.prepare();
     const QColor grey = d.window.palette().color(QPalette::Disabled, QPalette::WindowText);
     QCOMPARE(background(0), grey);
     QCOMPARE(background(1), grey);
@@ -235,20 +235,20 @@ void tst_GridStyleDialog::samplesShowTheColours()
 void tst_GridStyleDialog::hidingAndShowingALine()
 {
     GridDialog d;
-    d.Line(1).Colour = 0x00FF00;
-    d.Open();
+    d.line(1).colour = 0x00FF00;
+    d.openDialog();
 
-    d.Hide(1)->click();
-    QCOMPARE(d.Line(1).Colour, -1);
-    QCOMPARE(d.Sample(1)->text(), QStringLiteral("(not shown)"));
-    QVERIFY(!d.Width(1)->isEnabled());
+    d.hide(1)->click();
+    QCOMPARE(d.line(1).colour, -1);
+    QCOMPARE(d.sample(1)->text(), QStringLiteral("(not shown)"));
+    QVERIFY(!d.width(1)->isEnabled());
     QCOMPARE(d.redraws.size(), 1);
-    QCOMPARE(d.redraws[0].grid.HorizontalLines.Colour, -1);
+    QCOMPARE(d.redraws[0].grid.horizontalLines.colour, -1);
 
-    d.Hide(1)->click();
-    QCOMPARE(d.Line(1).Colour, 0);
-    QCOMPARE(d.Sample(1)->text(), QString());
-    QVERIFY(d.Width(1)->isEnabled());
+    d.hide(1)->click();
+    QCOMPARE(d.line(1).colour, 0);
+    QCOMPARE(d.sample(1)->text(), QString());
+    QVERIFY(d.width(1)->isEnabled());
     QCOMPARE(d.redraws.size(), 2);
 }
 
@@ -273,17 +273,17 @@ void tst_GridStyleDialog::lineColour()
     QFETCH(std::optional<qint32>, answer);
     QFETCH(qint32, stored);
     GridDialog d;
-    d.Line(2).Colour = colour;
-    d.Open();
+    d.line(2).colour = colour;
+    d.openDialog();
     d.dialogs.colours.enqueue(answer);
 
     // The button of a hidden line is disabled; the dialog's own handler is what it would run.
-    d.window.btnObjCol_Click(2);
+    d.window.objectColourClicked(2);
     QTEST(d.dialogs.coloursAsked.value(0), "asked");
-    QCOMPARE(d.Line(2).Colour, stored);
+    QCOMPARE(d.line(2).colour, stored);
     QCOMPARE(d.redraws.size(), answer ? 1 : 0);
     if (answer)
-        QCOMPARE(d.Sample(2)->palette().color(QPalette::Window), DrawingTarget::ToColor(stored));
+        QCOMPARE(d.sample(2)->palette().color(QPalette::Window), DrawingTarget::toColor(stored));
 }
 
 void tst_GridStyleDialog::widthAndPatternChoices_data()
@@ -308,14 +308,14 @@ void tst_GridStyleDialog::widthAndPatternChoices()
     QFETCH(int, index);
     QFETCH(LineStyle, stored);
     GridDialog d;
-    d.Line(1) = LineStyle{1, 2, 0};
-    d.Open();
+    d.line(1) = LineStyle{1, 2, 0};
+    d.openDialog();
 
-    GridDialog::Choose(choosePattern ? d.Pattern(1) : d.Width(1), index);
-    QCOMPARE(d.Line(1), stored);
-    QTEST(d.Pattern(1)->isEnabled(), "patternEnabled");
+    GridDialog::choose(choosePattern ? d.pattern(1) : d.width(1), index);
+    QCOMPARE(d.line(1), stored);
+    QTEST(d.pattern(1)->isEnabled(), "patternEnabled");
     QCOMPARE(d.redraws.size(), 1);
-    QCOMPARE(d.redraws[0].grid.HorizontalLines, stored);
+    QCOMPARE(d.redraws[0].grid.horizontalLines, stored);
 }
 
 void tst_GridStyleDialog::languageShownAndChosen_data()
@@ -332,48 +332,48 @@ void tst_GridStyleDialog::languageShownAndChosen()
 {
     QFETCH(qint16, stored);
     GridDialog d;
-    CurrentCalendar().Grid.Language = stored;
-    d.Open();
-    QTEST(d.Language()->currentIndex(), "shown");
-    QCOMPARE(CurrentCalendar().Grid.Language, stored);
+    currentCalendar().grid.language = stored;
+    d.openDialog();
+    QTEST(d.language()->currentIndex(), "shown");
+    QCOMPARE(currentCalendar().grid.language, stored);
 
-    GridDialog::Choose(d.Language(), 4);
-    QCOMPARE(CurrentCalendar().Grid.Language, 5);
+    GridDialog::choose(d.language(), 4);
+    QCOMPARE(currentCalendar().grid.language, 5);
     QCOMPARE(d.redraws.size(), 1);
     QCOMPARE(d.redraws[0].title, QStringLiteral("März 2026"));
-    QCOMPARE(GridCells(1, 1).CellText, QStringLiteral("Montag"));
+    QCOMPARE(gridCells(1, 1).cellText, QStringLiteral("Montag"));
 }
 
 void tst_GridStyleDialog::selectionMarkIsLeftOffWhileShowing()
 {
     GridDialog d;
-    QVERIFY(DrawsSelectionMark());
-    d.Open();
-    d.Hide(0)->click();
+    QVERIFY(drawsSelectionMark());
+    d.openDialog();
+    d.hide(0)->click();
     QVERIFY(!d.redraws.last().marked);
 
     // Continue redraws once more, with the mark, and closes.
-    d.Find<QPushButton>(QStringLiteral("btnContinue"))->click();
+    d.find<QPushButton>(QStringLiteral("btnContinue"))->click();
     QCOMPARE(d.redraws.size(), 2);
     QVERIFY(d.redraws.last().marked);
     QVERIFY(!d.window.isVisible());
 
     // The close box asks nothing and redraws nothing; the next redraw has the mark again.
-    d.Open();
-    QVERIFY(!DrawsSelectionMark());
+    d.openDialog();
+    QVERIFY(!drawsSelectionMark());
     QVERIFY(d.window.close());
     QCOMPARE(d.redraws.size(), 2);
-    QVERIFY(DrawsSelectionMark());
+    QVERIFY(drawsSelectionMark());
 }
 
 void tst_GridStyleDialog::help()
 {
     GridDialog d;
-    d.Open();
+    d.openDialog();
     QList<int> topics;
-    InstallHelpViewer([&topics](int topic) { topics.append(topic); });
-    d.Find<QToolButton>(QStringLiteral("btnHelp"))->click();
-    InstallHelpViewer(nullptr);
+    installHelpViewer([&topics](int topic) { topics.append(topic); });
+    d.find<QToolButton>(QStringLiteral("btnHelp"))->click();
+    installHelpViewer(nullptr);
     QCOMPARE(topics, QList<int>{HelpTopic::GridStyle});
 }
 

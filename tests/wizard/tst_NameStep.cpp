@@ -1,8 +1,8 @@
 #include "platform/clock.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
-#include "shell/homewindow.h"
 #include "platform/useridentity.h"
+#include "shell/homewindow.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
@@ -32,27 +32,27 @@ struct StepOne {
     explicit StepOne(const QStringList &existing, const QDateTime &now = Noon)
         : clock(now)
     {
-        SetUserIdentity(QStringLiteral("AB12"));
+        setUserIdentity(QStringLiteral("AB12"));
         for (qsizetype i = 0; i < existing.size(); ++i)
-            Fixture::WriteFolder(home.Resources(),
-                                 Fixture::Definition(existing[i], QStringLiteral("F%1").arg(i)));
+            Fixture::writeFolder(home.resources(), Fixture::makeDefinition(
+                                                       existing[i], QStringLiteral("F%1").arg(i)));
         HomeWindow activity;
-        activity.Prepare();
-        window.Load();
+        activity.prepare();
+        window.load();
     }
-    ~StepOne() { SetUserIdentity(QString()); }
+    ~StepOne() { setUserIdentity(QString()); }
 
-    template<typename Control> Control *Find(const char *name)
+    template<typename control> control *find(const char *name)
     {
-        return window.findChild<Control *>(QLatin1String(name));
+        return window.findChild<control *>(QLatin1String(name));
     }
-    QLineEdit *Name() { return Find<QLineEdit>("txtName"); }
+    QLineEdit *name() { return find<QLineEdit>("txtName"); }
     // The definition step one saved in the folder of the current calendar.
-    CalendarDefinition Saved() const
+    CalendarDefinition saved() const
     {
         CalendarDefinition saved;
-        const QDir folder(CalendarFolderPath(CurrentCalendar().Header.FolderName));
-        DecodeDefinition(Fixture::ReadBytes(folder.filePath(DefinitionFileName)), saved);
+        const QDir folder(calendarFolderPath(currentCalendar().header.folderName));
+        decodeDefinition(Fixture::readBytes(folder.filePath(DefinitionFileName)), saved);
         return saved;
     }
 
@@ -84,31 +84,31 @@ void tst_NameStep::controlsCarryTheirTexts()
 {
     StepOne step({});
     QCOMPARE(step.window.windowTitle(), QStringLiteral("Ombrel: Step one - name your calendar"));
-    QCOMPARE(step.Find<QGroupBox>("frmName")->title(), QStringLiteral("Name your calendar"));
-    QCOMPARE(step.Find<QLabel>("lblName")->text(),
+    QCOMPARE(step.find<QGroupBox>("frmName")->title(), QStringLiteral("Name your calendar"));
+    QCOMPARE(step.find<QLabel>("lblName")->text(),
              QStringLiteral("What would you like to call your calendar?"));
-    QCOMPARE(step.Find<QLabel>("lblComment")->text(),
+    QCOMPARE(step.find<QLabel>("lblComment")->text(),
              QStringLiteral("Note: This is asking for a name, not a filename, so you may give "
                             "your calendar any convenient name, such as \"2007 my kittens\". "
                             "The name you give here is how your calendar will be selected when "
                             "you come to \"Open\" it later on..."));
-    auto *continueButton = step.Find<QPushButton>("btnContinue");
+    auto *continueButton = step.find<QPushButton>("btnContinue");
     QCOMPARE(continueButton->text(), QStringLiteral("Continue"));
     QVERIFY(continueButton->isDefault());
     QVERIFY(continueButton->font().bold());
-    QCOMPARE(step.Find<QPushButton>("btnCancel")->text(), QStringLiteral("Cancel"));
-    QCOMPARE(step.Name()->font().family(), QStringLiteral("Arial"));
-    QVERIFY(step.Name()->font().bold());
-    QCOMPARE(step.Name()->font().pointSizeF(), 12.0);
+    QCOMPARE(step.find<QPushButton>("btnCancel")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(step.name()->font().family(), QStringLiteral("Arial"));
+    QVERIFY(step.name()->font().bold());
+    QCOMPARE(step.name()->font().pointSizeF(), 12.0);
 
-    step.Name()->clear();
-    QTest::keyClicks(step.Name(), QString(130, QLatin1Char('x')));
-    QCOMPARE(step.Name()->text().size(), 128);
+    step.name()->clear();
+    QTest::keyClicks(step.name(), QString(130, QLatin1Char('x')));
+    QCOMPARE(step.name()->text().size(), 128);
 
     QList<int> topics;
-    InstallHelpViewer([&topics](int topic) { topics.append(topic); });
-    step.Find<QToolButton>("btnHelp")->click();
-    InstallHelpViewer({});
+    installHelpViewer([&topics](int topic) { topics.append(topic); });
+    step.find<QToolButton>("btnHelp")->click();
+    installHelpViewer({});
     QCOMPARE(topics, QList<int>{HelpTopic::Naming});
 }
 
@@ -117,12 +117,12 @@ void tst_NameStep::loadProposesOrShowsTheName()
     StepOne step({});
     const QString proposal = QStringLiteral("New calendar - ")
                              + QLocale::system().toString(Noon.date(), QLocale::ShortFormat);
-    QCOMPARE(step.Name()->text(), proposal);
-    QCOMPARE(step.Name()->selectedText(), proposal);
+    QCOMPARE(step.name()->text(), proposal);
+    QCOMPARE(step.name()->selectedText(), proposal);
 
-    CurrentCalendar().Header.DisplayName = QStringLiteral("Alps");
+    currentCalendar().header.displayName = QStringLiteral("Alps");
     NameStep again;
-    again.Load();
+    again.load();
     auto *name = again.findChild<QLineEdit *>(QStringLiteral("txtName"));
     QCOMPARE(name->text(), QStringLiteral("Alps"));
     QCOMPARE(name->selectedText(), QStringLiteral("Alps"));
@@ -156,26 +156,26 @@ void tst_NameStep::continueCreatesTheCalendar()
     QFETCH(QString, stored);
     QFETCH(QString, folder);
     StepOne step(existing, now);
-    step.Name()->setText(typed);
-    QTest::mouseClick(step.Find<QPushButton>("btnContinue"), Qt::LeftButton);
+    step.name()->setText(typed);
+    QTest::mouseClick(step.find<QPushButton>("btnContinue"), Qt::LeftButton);
 
-    QCOMPARE(step.messages.Texts(), QStringList());
+    QCOMPARE(step.messages.texts(), QStringList());
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::PaperSize});
     QVERIFY(!step.window.isVisible());
-    QCOMPARE(CurrentCalendar().Header.FolderName, folder);
-    const CalendarHeader saved = step.Saved().Header;
-    QCOMPARE(saved, CurrentCalendar().Header);
-    QCOMPARE(saved.DisplayName, stored);
-    QCOMPARE(saved.FolderName, folder);
-    QCOMPARE(saved.Created, double(0xB40F));
-    QCOMPARE(saved.CreatorId, QStringLiteral("AB12"));
-    for (Flag permission : {saved.MayPrint, saved.MayExport, saved.MayModify, saved.KeepParts})
+    QCOMPARE(currentCalendar().header.folderName, folder);
+    const CalendarHeader saved = step.saved().header;
+    QCOMPARE(saved, currentCalendar().header);
+    QCOMPARE(saved.displayName, stored);
+    QCOMPARE(saved.folderName, folder);
+    QCOMPARE(saved.created, double(0xB40F));
+    QCOMPARE(saved.creatorId, QStringLiteral("AB12"));
+    for (Flag permission : {saved.mayPrint, saved.mayExport, saved.mayModify, saved.keepParts})
         QCOMPARE(permission, True);
-    QCOMPARE(saved.PrintLandscape, False);
-    QCOMPARE(QSize(saved.PageWidthMm, saved.PageHeightMm), QSize(210, 297));
-    QCOMPARE(saved.PaperSizeCode, 9);
-    QCOMPARE(saved.Orientation, 1);
-    QCOMPARE(saved.StageReached, 1);
+    QCOMPARE(saved.printLandscape, False);
+    QCOMPARE(QSize(saved.pageWidthMm, saved.pageHeightMm), QSize(210, 297));
+    QCOMPARE(saved.paperSizeCode, 9);
+    QCOMPARE(saved.orientation, 1);
+    QCOMPARE(saved.stageReached, 1);
 }
 
 void tst_NameStep::takenNameIsRefused_data()
@@ -192,50 +192,50 @@ void tst_NameStep::takenNameIsRefused()
     QFETCH(QString, existing);
     QFETCH(QString, typed);
     StepOne step({QStringLiteral("Sea"), existing});
-    step.Name()->setText(typed);
-    step.Find<QPushButton>("btnContinue")->click();
+    step.name()->setText(typed);
+    step.find<QPushButton>("btnContinue")->click();
 
-    QCOMPARE(step.messages.Texts(),
+    QCOMPARE(step.messages.texts(),
              QStringList{QStringLiteral("Sorry, another calendar already exists with this name.\r\n"
                                         "Please call your new calendar something else.")});
     QCOMPARE(step.messages.shown.first().icon, MessageIcon::Warning);
     QVERIFY(step.window.isVisible());
     QVERIFY(step.windows.opened.isEmpty());
-    QVERIFY(CurrentCalendar().Header.DisplayName.isEmpty());
-    QVERIFY(CurrentCalendar().Header.FolderName.isEmpty());
-    QCOMPARE(Fixture::Tree(step.home.Resources()),
+    QVERIFY(currentCalendar().header.displayName.isEmpty());
+    QVERIFY(currentCalendar().header.folderName.isEmpty());
+    QCOMPARE(Fixture::tree(step.home.resources()),
              QStringList({"F0", "F0/caldef.dat", "F1", "F1/caldef.dat"}));
 }
 
 void tst_NameStep::returnFromStepTwoKeepsTheCalendar()
 {
     StepOne step({QStringLiteral("Alps")});
-    step.Name()->setText(QStringLiteral("Sea"));
-    step.Find<QPushButton>("btnContinue")->click();
+    step.name()->setText(QStringLiteral("Sea"));
+    step.find<QPushButton>("btnContinue")->click();
     // Step two chose A5 landscape, then its Cancel came back here a day later.
-    CalendarHeader &header = CurrentCalendar().Header;
-    header.PaperSizeCode = 11;
-    header.Orientation = 2;
-    header.StageReached = 2;
+    CalendarHeader &header = currentCalendar().header;
+    header.paperSizeCode = 11;
+    header.orientation = 2;
+    header.stageReached = 2;
     FixedClock later(Noon.addDays(1));
     NameStep back;
-    back.Load();
+    back.load();
     auto *name = back.findChild<QLineEdit *>(QStringLiteral("txtName"));
     QCOMPARE(name->text(), QStringLiteral("Sea"));
     name->setText(QStringLiteral("alps"));
     back.findChild<QPushButton *>(QStringLiteral("btnContinue"))->click();
 
-    QCOMPARE(step.messages.Texts(), QStringList());
+    QCOMPARE(step.messages.texts(), QStringList());
     QCOMPARE(step.windows.opened,
              QList<WindowRole>({WindowRole::PaperSize, WindowRole::PaperSize}));
-    const CalendarHeader saved = step.Saved().Header;
-    QCOMPARE(saved.DisplayName, QStringLiteral("alps"));
-    QCOMPARE(saved.FolderName, QStringLiteral("B40F1D4C"));
-    QCOMPARE(saved.Created, double(0xB40F));
-    QCOMPARE(saved.PaperSizeCode, 9);
-    QCOMPARE(saved.Orientation, 1);
-    QCOMPARE(saved.StageReached, 1);
-    QCOMPARE(QDir(step.home.Resources()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+    const CalendarHeader saved = step.saved().header;
+    QCOMPARE(saved.displayName, QStringLiteral("alps"));
+    QCOMPARE(saved.folderName, QStringLiteral("B40F1D4C"));
+    QCOMPARE(saved.created, double(0xB40F));
+    QCOMPARE(saved.paperSizeCode, 9);
+    QCOMPARE(saved.orientation, 1);
+    QCOMPARE(saved.stageReached, 1);
+    QCOMPARE(QDir(step.home.resources()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList({"B40F1D4C", "F0"}));
 }
 
@@ -261,16 +261,16 @@ void tst_NameStep::leavingAsksFirst()
     QFETCH(QString, question);
     StepOne step({});
     if (created)
-        CurrentCalendar().Header.FolderName = QStringLiteral("B40F1D4C");
+        currentCalendar().header.folderName = QStringLiteral("B40F1D4C");
     step.messages.replies.enqueue(yes ? MessageReply::Yes : MessageReply::No);
     if (how == QLatin1String("Cancel"))
-        step.Find<QPushButton>("btnCancel")->click();
+        step.find<QPushButton>("btnCancel")->click();
     else if (how == QLatin1String("Escape"))
         QTest::keyClick(&step.window, Qt::Key_Escape);
     else
         step.window.close();
 
-    QCOMPARE(step.messages.Texts(), QStringList{question});
+    QCOMPARE(step.messages.texts(), QStringList{question});
     const MessageRequest &box = step.messages.shown.first();
     QCOMPARE(box.icon, MessageIcon::Question);
     QCOMPARE(box.buttons, MessageButtons::YesNo);
@@ -278,7 +278,7 @@ void tst_NameStep::leavingAsksFirst()
     QCOMPARE(step.window.isVisible(), !yes);
     QCOMPARE(step.windows.opened,
              yes ? QList<WindowRole>{WindowRole::Activity} : QList<WindowRole>());
-    QCOMPARE(Fixture::Tree(step.home.Resources()), QStringList());
+    QCOMPARE(Fixture::tree(step.home.resources()), QStringList());
 }
 
 QTEST_MAIN(tst_NameStep)

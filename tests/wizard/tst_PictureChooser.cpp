@@ -1,6 +1,6 @@
 #include "platform/support.h"
-#include "widgets/windowlayout.h"
 #include "tests/support/scriptedmessages.h"
+#include "widgets/windowlayout.h"
 #include "wizard/drivelist.h"
 #include "wizard/folderlist.h"
 #include "wizard/picturechooser.h"
@@ -22,14 +22,14 @@ QString Fixture(const QString &name)
     return QStringLiteral(TEST_DATA_DIR "/engine/") + name;
 }
 
-void WritePicture(const QString &path, QSize size, Qt::GlobalColor colour = Qt::red)
+void writePicture(const QString &path, QSize size, Qt::GlobalColor colour = Qt::red)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QVERIFY2(image.save(path), qPrintable(path));
 }
 
-void MakePath(const QString &path)
+void makePath(const QString &path)
 {
     QVERIFY2(QDir().mkpath(path), qPrintable(path));
 }
@@ -42,7 +42,7 @@ struct Chooser {
     {
         QDir::setCurrent(folder);
         window = std::make_unique<PictureChooser>();
-        QObject::connect(window.get(), &PictureChooser::FileChosen,
+        QObject::connect(window.get(), &PictureChooser::fileChosen,
                          [this](const QString &name, const QString &title) {
                              chosen.append({name, title});
                          });
@@ -50,59 +50,59 @@ struct Chooser {
     }
     ~Chooser() { QDir::setCurrent(previous); }
 
-    template<typename T> T *Control(const char *name) const
+    template<typename T> T *control(const char *name) const
     {
         return window->findChild<T *>(QLatin1String(name));
     }
-    QListWidget *Files() const { return Control<QListWidget>("selFile"); }
-    FolderList *Folders() const { return Control<FolderList>("selDir"); }
-    QString Info() const { return Control<QLabel>("lblPicInfo")->text(); }
+    QListWidget *files() const { return control<QListWidget>("selFile"); }
+    FolderList *folders() const { return control<FolderList>("selDir"); }
+    QString info() const { return control<QLabel>("lblPicInfo")->text(); }
 
-    QStringList FileNames() const
+    QStringList fileNames() const
     {
         QStringList names;
-        for (int row = 0; row < Files()->count(); ++row)
-            names.append(Files()->item(row)->text());
+        for (int row = 0; row < files()->count(); ++row)
+            names.append(files()->item(row)->text());
         return names;
     }
-    QString SelectedFile() const
+    QString selectedFile() const
     {
-        return Files()->currentItem() ? Files()->currentItem()->text() : QString();
+        return files()->currentItem() ? files()->currentItem()->text() : QString();
     }
-    void ClickFile(const QString &name, bool twice = false) const
+    void clickFile(const QString &name, bool twice = false) const
     {
-        const auto found = Files()->findItems(name, Qt::MatchExactly);
+        const auto found = files()->findItems(name, Qt::MatchExactly);
         QVERIFY2(found.size() == 1, qPrintable(name));
-        const QPoint at = Files()->visualItemRect(found.first()).center();
-        QTest::mouseClick(Files()->viewport(), Qt::LeftButton, {}, at);
+        const QPoint at = files()->visualItemRect(found.first()).center();
+        QTest::mouseClick(files()->viewport(), Qt::LeftButton, {}, at);
         if (twice)
-            QTest::mouseDClick(Files()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(files()->viewport(), Qt::LeftButton, {}, at);
     }
     // Presses a folder-list entry, and double-clicks it to open it.
-    void PressFolder(int index, bool open = true) const
+    void pressFolder(int index, bool open = true) const
     {
-        FolderList *list = Folders();
-        const int row = list->count() - list->SubfolderCount() + index;
+        FolderList *list = folders();
+        const int row = list->count() - list->subfolderCount() + index;
         QVERIFY(row >= 0 && row < list->count());
         const QPoint at = list->visualItemRect(list->item(row)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         if (open)
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
-    int SubfolderIndex(const QString &name) const
+    int subfolderIndex(const QString &name) const
     {
-        for (int index = 0; index < Folders()->SubfolderCount(); ++index)
-            if (QFileInfo(Folders()->PathAt(index)).fileName() == name)
+        for (int index = 0; index < folders()->subfolderCount(); ++index)
+            if (QFileInfo(folders()->pathAt(index)).fileName() == name)
                 return index;
         return -100;
     }
     // Red pixels of the preview at the points, as a string to compare.
-    QString Reds(const QList<QPointF> &points) const
+    QString reds(const QList<QPointF> &points) const
     {
         QString marks;
         for (const QPointF &point : points)
-            marks += qRed(window->PreviewImage().pixel(point.toPoint())) > 200
-                             && qGreen(window->PreviewImage().pixel(point.toPoint())) < 60
+            marks += qRed(window->previewImage().pixel(point.toPoint())) > 200
+                             && qGreen(window->previewImage().pixel(point.toPoint())) < 60
                          ? QLatin1Char('R')
                          : QLatin1Char('.');
         return marks;
@@ -154,34 +154,34 @@ private slots:
 void tst_PictureChooser::windowStartsInTheCurrentFolder()
 {
     QTemporaryDir dir;
-    WritePicture(dir.filePath(QStringLiteral("a.bmp")), {8, 8});
+    writePicture(dir.filePath(QStringLiteral("a.bmp")), {8, 8});
     int topic = 0;
-    InstallHelpViewer([&topic](int shown) { topic = shown; });
+    installHelpViewer([&topic](int shown) { topic = shown; });
     Chooser chooser(dir.path());
     PictureChooser &window = *chooser.window;
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Associate Picture..."));
-    QCOMPARE(window.size(), QSize(Twips(7080), Twips(5295)));
+    QCOMPARE(window.size(), QSize(twips(7080), twips(5295)));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(
         !(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(chooser.Control<QGroupBox>("")->title(), QStringLiteral("Picture preview"));
-    auto *associate = chooser.Control<QPushButton>("btnContinue");
+    QCOMPARE(chooser.control<QGroupBox>("")->title(), QStringLiteral("Picture preview"));
+    auto *associate = chooser.control<QPushButton>("btnContinue");
     QCOMPARE(associate->text(), QStringLiteral("Associate"));
     QVERIFY(associate->font().bold());
-    QCOMPARE(chooser.Control<QPushButton>("btnCancel")->text(), QStringLiteral("Cancel"));
-    QCOMPARE(chooser.Info(), QString());
+    QCOMPARE(chooser.control<QPushButton>("btnCancel")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(chooser.info(), QString());
 
-    QCOMPARE(window.Folder(), QDir(dir.path()).canonicalPath());
-    QCOMPARE(chooser.Folders()->ListIndex(), -1);
-    QCOMPARE(chooser.Control<QComboBox>("selDrive")->currentText(),
-             DriveOf(window.Folder(), PictureDrives()));
-    QCOMPARE(chooser.FileNames(), QStringList{QStringLiteral("a.bmp")});
-    QCOMPARE(chooser.SelectedFile(), QString());
+    QCOMPARE(window.folder(), QDir(dir.path()).canonicalPath());
+    QCOMPARE(chooser.folders()->listIndex(), -1);
+    QCOMPARE(chooser.control<QComboBox>("selDrive")->currentText(),
+             driveOf(window.folder(), pictureDrives()));
+    QCOMPARE(chooser.fileNames(), QStringList{QStringLiteral("a.bmp")});
+    QCOMPARE(chooser.selectedFile(), QString());
 
-    QTest::mouseClick(chooser.Control<QToolButton>("btnHelp"), Qt::LeftButton);
+    QTest::mouseClick(chooser.control<QToolButton>("btnHelp"), Qt::LeftButton);
     QCOMPARE(topic, 206);
-    InstallHelpViewer({});
+    installHelpViewer({});
 }
 
 void tst_PictureChooser::fileListShowsOnlyPictures()
@@ -190,11 +190,11 @@ void tst_PictureChooser::fileListShowsOnlyPictures()
     for (const char *name : {"b.JPG", "a.jpeg", "c.jpe", "d.bmp", "E.gif", "f.rle", "g.wmf",
                              "h.png", "notes.txt", "jpg"})
         QFile(dir.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
-    MakePath(dir.filePath(QStringLiteral("folder.jpg")));
+    makePath(dir.filePath(QStringLiteral("folder.jpg")));
     Chooser chooser(dir.path());
-    QCOMPARE(PictureChooser::FilePattern.join(QLatin1Char(';')),
+    QCOMPARE(PictureChooser::filePattern.join(QLatin1Char(';')),
              QStringLiteral("*.jpg;*.jpeg;*.jpe;*.bmp;*.gif;*.rle;*.wmf"));
-    QCOMPARE(chooser.FileNames(),
+    QCOMPARE(chooser.fileNames(),
              QStringList({"a.jpeg", "b.JPG", "c.jpe", "d.bmp", "E.gif", "f.rle", "g.wmf"}));
 }
 
@@ -225,14 +225,14 @@ void tst_PictureChooser::previewOfEachFile()
     QTemporaryDir dir;
     const QString name = source.isEmpty() ? QStringLiteral("photo.jpg") : source;
     if (source.isEmpty())
-        WritePicture(dir.filePath(name), {640, 480}, Qt::blue);
+        writePicture(dir.filePath(name), {640, 480}, Qt::blue);
     else
         QVERIFY(QFile::copy(Fixture(source), dir.filePath(name)));
     Chooser chooser(dir.path());
 
-    chooser.ClickFile(name);
-    QCOMPARE(chooser.Info(), info);
-    QCOMPARE(chooser.window->PreviewNotice(), notice);
+    chooser.clickFile(name);
+    QCOMPARE(chooser.info(), info);
+    QCOMPARE(chooser.window->previewNotice(), notice);
 }
 
 void tst_PictureChooser::pictureIsScaledToFitAndCentred_data()
@@ -249,19 +249,19 @@ void tst_PictureChooser::pictureIsScaledToFitAndCentred()
     QFETCH(QSize, size);
     QFETCH(QRectF, drawn);
     QTemporaryDir dir;
-    WritePicture(dir.filePath(QStringLiteral("red.bmp")), size);
+    writePicture(dir.filePath(QStringLiteral("red.bmp")), size);
     Chooser chooser(dir.path());
-    chooser.ClickFile(QStringLiteral("red.bmp"));
-    QCOMPARE(chooser.window->PreviewImage().size(), QSize(299, 288));
+    chooser.clickFile(QStringLiteral("red.bmp"));
+    QCOMPARE(chooser.window->previewImage().size(), QSize(299, 288));
 
     const QRectF inside = drawn.adjusted(2, 2, -2, -2);
-    QCOMPARE(chooser.Reds({inside.topLeft(), inside.topRight(), inside.bottomLeft(),
+    QCOMPARE(chooser.reds({inside.topLeft(), inside.topRight(), inside.bottomLeft(),
                            inside.bottomRight(), inside.center()}),
              QStringLiteral("RRRRR"));
     // The picture fills one side; on the other the preview stays empty beside it.
     const QPointF beside = drawn.top() > 3 ? QPointF(drawn.center().x(), drawn.top() - 3)
                                            : QPointF(drawn.left() - 3, drawn.center().y());
-    QCOMPARE(chooser.Reds({beside}), QStringLiteral("."));
+    QCOMPARE(chooser.reds({beside}), QStringLiteral("."));
 }
 
 void tst_PictureChooser::noticesWithoutAPicture_data()
@@ -279,26 +279,26 @@ void tst_PictureChooser::noticesWithoutAPicture()
     QFETCH(bool, withPictures);
     QFETCH(QStringList, notice);
     QTemporaryDir dir;
-    WritePicture(dir.filePath(QStringLiteral("a.bmp")), {10, 10});
+    writePicture(dir.filePath(QStringLiteral("a.bmp")), {10, 10});
     const QString sub = dir.filePath(QStringLiteral("Notes"));
-    MakePath(sub);
+    makePath(sub);
     QFile(QDir(sub).filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
     Chooser chooser(dir.path());
-    chooser.ClickFile(QStringLiteral("a.bmp"));
-    QVERIFY(!chooser.Info().isEmpty());
+    chooser.clickFile(QStringLiteral("a.bmp"));
+    QVERIFY(!chooser.info().isEmpty());
 
     if (withPictures) {
-        chooser.Files()->setCurrentRow(-1);
-        chooser.window->selFile_Click();
+        chooser.files()->setCurrentRow(-1);
+        chooser.window->fileClicked();
     } else {
-        chooser.PressFolder(0);
-        QCOMPARE(chooser.window->Folder(), QDir(sub).canonicalPath());
-        QCOMPARE(chooser.FileNames(), QStringList());
+        chooser.pressFolder(0);
+        QCOMPARE(chooser.window->folder(), QDir(sub).canonicalPath());
+        QCOMPARE(chooser.fileNames(), QStringList());
     }
-    QCOMPARE(chooser.window->PreviewNotice(), notice);
-    QCOMPARE(chooser.Info(), QString());
+    QCOMPARE(chooser.window->previewNotice(), notice);
+    QCOMPARE(chooser.info(), QString());
     // The notice is written in the highlight colour across the preview's middle.
-    const QImage &preview = chooser.window->PreviewImage();
+    const QImage &preview = chooser.window->previewImage();
     const QRgb highlight = chooser.window->palette().color(QPalette::Highlight).rgb();
     int written = 0;
     for (int x = 0; x < preview.width(); ++x)
@@ -322,21 +322,21 @@ void tst_PictureChooser::associateHandsTheFileBack()
     QFETCH(QString, how);
     QFETCH(QString, title);
     QTemporaryDir dir;
-    WritePicture(dir.filePath(QStringLiteral("a.jpg")), {10, 10});
-    WritePicture(dir.filePath(QStringLiteral("b.jpg")), {10, 10});
+    writePicture(dir.filePath(QStringLiteral("a.jpg")), {10, 10});
+    writePicture(dir.filePath(QStringLiteral("b.jpg")), {10, 10});
     Chooser chooser(dir.path());
     if (!title.isEmpty())
-        chooser.ClickFile(title, how == QLatin1String("double"));
+        chooser.clickFile(title, how == QLatin1String("double"));
     if (how == QLatin1String("button"))
-        QTest::mouseClick(chooser.Control<QPushButton>("btnContinue"), Qt::LeftButton);
+        QTest::mouseClick(chooser.control<QPushButton>("btnContinue"), Qt::LeftButton);
     else if (how == QLatin1String("enter"))
-        QTest::keyClick(chooser.Files(), Qt::Key_Return);
+        QTest::keyClick(chooser.files(), Qt::Key_Return);
 
     const QString folder = QDir(dir.path()).canonicalPath();
     QCOMPARE(chooser.chosen, QList<QStringList>({{folder + QLatin1Char('/') + title, title}}));
     QVERIFY(chooser.window->isHidden());
-    QCOMPARE(chooser.window->PreviewNotice(), QStringList());
-    const QImage &preview = chooser.window->PreviewImage();
+    QCOMPARE(chooser.window->previewNotice(), QStringList());
+    const QImage &preview = chooser.window->previewImage();
     QCOMPARE(preview.pixel(150, 144), preview.pixel(0, 0));
 }
 
@@ -356,27 +356,27 @@ void tst_PictureChooser::hidingKeepsFolderAndFile()
     QFETCH(int, chosen);
     QTemporaryDir dir;
     const QString photos = dir.filePath(QStringLiteral("Photos"));
-    MakePath(photos);
+    makePath(photos);
     for (const char *name : {"jan.jpg", "feb.jpg", "mar.jpg"})
-        WritePicture(QDir(photos).filePath(QLatin1String(name)), {12, 9});
+        writePicture(QDir(photos).filePath(QLatin1String(name)), {12, 9});
     Chooser chooser(dir.path());
-    chooser.PressFolder(0);
-    chooser.ClickFile(QStringLiteral("jan.jpg"));
+    chooser.pressFolder(0);
+    chooser.clickFile(QStringLiteral("jan.jpg"));
 
     if (how == QLatin1String("cancel"))
-        QTest::mouseClick(chooser.Control<QPushButton>("btnCancel"), Qt::LeftButton);
+        QTest::mouseClick(chooser.control<QPushButton>("btnCancel"), Qt::LeftButton);
     else if (how == QLatin1String("escape"))
-        QTest::keyClick(chooser.Files(), Qt::Key_Escape);
+        QTest::keyClick(chooser.files(), Qt::Key_Escape);
     else if (how == QLatin1String("close"))
         chooser.window->close();
     else
-        QTest::keyClick(chooser.Folders(), Qt::Key_Enter);
+        QTest::keyClick(chooser.folders(), Qt::Key_Enter);
     QVERIFY(chooser.window->isHidden());
     QCOMPARE(chooser.chosen.size(), chosen);
 
     chooser.window->show();
-    QCOMPARE(chooser.window->Folder(), QDir(photos).canonicalPath());
-    QCOMPARE(chooser.SelectedFile(), QStringLiteral("jan.jpg"));
+    QCOMPARE(chooser.window->folder(), QDir(photos).canonicalPath());
+    QCOMPARE(chooser.selectedFile(), QStringLiteral("jan.jpg"));
 }
 
 void tst_PictureChooser::climbingBackHighlightsTheOpenedSubfolder_data()
@@ -395,19 +395,19 @@ void tst_PictureChooser::climbingBackHighlightsTheOpenedSubfolder()
     QFETCH(int, highlighted);
     QTemporaryDir dir;
     for (const char *year : {"2006", "2007", "2008"})
-        MakePath(dir.filePath(QStringLiteral("Photos/") + QLatin1String(year)));
-    MakePath(dir.filePath(QStringLiteral("Alps")));
+        makePath(dir.filePath(QStringLiteral("Photos/") + QLatin1String(year)));
+    makePath(dir.filePath(QStringLiteral("Alps")));
     Chooser chooser(dir.path());
 
-    chooser.PressFolder(chooser.SubfolderIndex(QStringLiteral("Photos")));
-    chooser.PressFolder(chooser.SubfolderIndex(opened));
-    QCOMPARE(QFileInfo(chooser.window->Folder()).fileName(), opened);
-    chooser.PressFolder(-2);
-    QCOMPARE(QFileInfo(chooser.window->Folder()).fileName(), QStringLiteral("Photos"));
-    QCOMPARE(chooser.Folders()->ListIndex(), highlighted);
+    chooser.pressFolder(chooser.subfolderIndex(QStringLiteral("Photos")));
+    chooser.pressFolder(chooser.subfolderIndex(opened));
+    QCOMPARE(QFileInfo(chooser.window->folder()).fileName(), opened);
+    chooser.pressFolder(-2);
+    QCOMPARE(QFileInfo(chooser.window->folder()).fileName(), QStringLiteral("Photos"));
+    QCOMPARE(chooser.folders()->listIndex(), highlighted);
 
     // Highlighting does not open: the list still shows Photos' subfolders.
-    QCOMPARE(chooser.Folders()->SubfolderCount(), 3);
+    QCOMPARE(chooser.folders()->subfolderCount(), 3);
 }
 
 void tst_PictureChooser::folderDepth_data()
@@ -426,7 +426,7 @@ void tst_PictureChooser::folderDepth()
 {
     QFETCH(QString, folder);
     QFETCH(int, depth);
-    QCOMPARE(FolderDepth(folder), depth);
+    QCOMPARE(::folderDepth(folder), depth);
 }
 
 // The drive list holds the root and the home folder; a drive that cannot be read is
@@ -435,31 +435,31 @@ void tst_PictureChooser::drives()
 {
     QTemporaryDir dir;
     const QString home = QDir(dir.path()).canonicalPath() + QStringLiteral("/home");
-    MakePath(home);
+    makePath(home);
     const QString work = dir.filePath(QStringLiteral("work"));
-    MakePath(work);
+    makePath(work);
     HomeAt at(home);
     Chooser chooser(work);
-    auto *drive = chooser.Control<QComboBox>("selDrive");
+    auto *drive = chooser.control<QComboBox>("selDrive");
     QCOMPARE(drive->itemText(0), QStringLiteral("/"));
     QCOMPARE(drive->itemText(1), home);
     QCOMPARE(drive->currentText(), QStringLiteral("/"));
 
     QVERIFY(QDir(home).removeRecursively());
     drive->setCurrentIndex(1);
-    QCOMPARE(chooser.messages.Texts(),
+    QCOMPARE(chooser.messages.texts(),
              QStringList{QStringLiteral("Unable to access drive ") + home
                          + QStringLiteral(" - No such file or directory")});
     QCOMPARE(chooser.messages.shown.first().icon, MessageIcon::Warning);
     QCOMPARE(drive->currentText(), QStringLiteral("/"));
-    QCOMPARE(chooser.window->Folder(), QDir(work).canonicalPath());
+    QCOMPARE(chooser.window->folder(), QDir(work).canonicalPath());
 
-    MakePath(home);
-    WritePicture(QDir(home).filePath(QStringLiteral("me.bmp")), {4, 4});
+    makePath(home);
+    writePicture(QDir(home).filePath(QStringLiteral("me.bmp")), {4, 4});
     drive->setCurrentIndex(1);
     QCOMPARE(chooser.messages.shown.size(), 1);
-    QCOMPARE(chooser.window->Folder(), home);
-    QCOMPARE(chooser.SelectedFile(), QStringLiteral("me.bmp"));
+    QCOMPARE(chooser.window->folder(), home);
+    QCOMPARE(chooser.selectedFile(), QStringLiteral("me.bmp"));
 }
 
 QTEST_MAIN(tst_PictureChooser)

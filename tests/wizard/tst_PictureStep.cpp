@@ -1,15 +1,15 @@
-#include "shell/navigation.h"
-#include "widgets/busywindow.h"
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
+#include "platform/navigation.h"
 #include "store/caldef.h"
 #include "store/definitioncodec.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
-#include "wizard/picturestep.h"
+#include "widgets/busywindow.h"
 #include "wizard/picturechooser.h"
+#include "wizard/picturestep.h"
 #include "wizard/previewwindow.h"
 
 #include <QComboBox>
@@ -23,7 +23,7 @@
 #include <memory>
 
 namespace {
-const QRgb Red = qRgb(255, 0, 0);
+const QRgb RedPixel = qRgb(255, 0, 0);
 const QRgb White = qRgb(255, 255, 255);
 const QRgb Magenta = qRgb(255, 0, 255);
 
@@ -34,30 +34,30 @@ constexpr int ThumbLeft = 13;
 
 // A saved calendar at stage 3 on an A4 portrait page: the picture area is the top half of the
 // page, the grid lies below it.
-void MakeCalendar(qint16 year, float width = 210, float height = 297)
+void makeCalendar(qint16 year, float width = 210, float height = 297)
 {
-    CurrentCalendar() = CalendarDefinition{};
-    CurrentPage() = PageSetup{};
-    CurrentPage().PageWidth = width;
-    CurrentPage().PageHeight = height;
-    CalendarDefinition &calendar = CurrentCalendar();
-    calendar.Header.DisplayName = QStringLiteral("Kittens");
-    calendar.Header.StageReached = 3;
-    SetGridDefaults();
-    calendar.Grid.Year = year;
-    calendar.Grid.Left = 10;
-    calendar.Grid.Top = height / 2 + 10;
-    calendar.Grid.Width = width - 20;
-    calendar.Grid.Height = height / 2 - 20;
-    calendar.Picture.Left = 0;
-    calendar.Picture.Top = 0;
-    calendar.Picture.Width = width;
-    calendar.Picture.Height = height / 2;
-    QVERIFY(SaveDefinition(QStringLiteral("kittens")));
+    currentCalendar() = CalendarDefinition{};
+    currentPage() = PageSetup{};
+    currentPage().pageWidth = width;
+    currentPage().pageHeight = height;
+    CalendarDefinition &calendar = currentCalendar();
+    calendar.header.displayName = QStringLiteral("Kittens");
+    calendar.header.stageReached = 3;
+    setGridDefaults();
+    calendar.grid.year = year;
+    calendar.grid.left = 10;
+    calendar.grid.top = height / 2 + 10;
+    calendar.grid.width = width - 20;
+    calendar.grid.height = height / 2 - 20;
+    calendar.picture.left = 0;
+    calendar.picture.top = 0;
+    calendar.picture.width = width;
+    calendar.picture.height = height / 2;
+    QVERIFY(saveDefinition(QStringLiteral("kittens")));
 }
 
 // A red picture file in folder, by default of the picture area's proportions.
-QString RedPicture(const QString &folder, const QString &name, QSize size = {420, 297})
+QString redPicture(const QString &folder, const QString &name, QSize size = {420, 297})
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -66,56 +66,56 @@ QString RedPicture(const QString &folder, const QString &name, QSize size = {420
 }
 
 // Associates a red picture (made in folder) with the month.
-bool GiveRedPicture(const QString &folder, int month, QSize size = {420, 297})
+bool giveRedPicture(const QString &folder, int month, QSize size = {420, 297})
 {
-    return AssociatePicture(RedPicture(folder, QStringLiteral("red.bmp"), size),
+    return associatePicture(redPicture(folder, QStringLiteral("red.bmp"), size),
                             QStringLiteral("red.bmp"), month);
 }
 
 // The definition as stored in the calendar folder.
-CalendarDefinition Stored()
+CalendarDefinition storedDefinition()
 {
-    QFile file(CalendarFolderPath(QStringLiteral("kittens")) + QStringLiteral("/caldef.dat"));
+    QFile file(calendarFolderPath(QStringLiteral("kittens")) + QStringLiteral("/caldef.dat"));
     CalendarDefinition definition;
     if (file.open(QIODevice::ReadOnly))
-        DecodeDefinition(file.readAll(), definition);
+        decodeDefinition(file.readAll(), definition);
     return definition;
 }
 
-QString CalendarFile(const QString &name)
+QString calendarFile(const QString &name)
 {
-    return CalendarFolderPath(QStringLiteral("kittens")) + QLatin1Char('/') + name;
+    return calendarFolderPath(QStringLiteral("kittens")) + QLatin1Char('/') + name;
 }
 
-template<typename Control> Control *Find(PictureStep &window, const char *name)
+template<typename control> control *find(PictureStep &window, const char *name)
 {
-    return window.findChild<Control *>(QLatin1String(name));
+    return window.findChild<control *>(QLatin1String(name));
 }
 
 // A pixel near the top-left corner of the month's thumbnail: in the picture area, clear of
 // the month number.
-QRgb ThumbnailCorner(const PictureStep &window, int month)
+QRgb thumbnailCorner(const PictureStep &window, int month)
 {
-    return window.StripImage().pixel((month - 1) * SlotPixels + ThumbLeft + 3, 3);
+    return window.stripImage().pixel((month - 1) * SlotPixels + ThumbLeft + 3, 3);
 }
 
 // A pixel on the left edge of the month's selection frame.
-QRgb FramePixel(const PictureStep &window, int month)
+QRgb framePixel(const PictureStep &window, int month)
 {
-    return window.StripImage().pixel((month - 1) * SlotPixels + ThumbLeft, 46);
+    return window.stripImage().pixel((month - 1) * SlotPixels + ThumbLeft, 46);
 }
 
 // Rows for a question answered No and Yes.
-void AddAnswers()
+void addAnswers()
 {
     QTest::addColumn<MessageReply>("reply");
     QTest::addRow("no") << MessageReply::No;
     QTest::addRow("yes") << MessageReply::Yes;
 }
 
-void DoubleClickStrip(PictureStep &window, int x)
+void doubleClickStrip(PictureStep &window, int x)
 {
-    auto *strip = Find<QLabel>(window, "picSelection");
+    auto *strip = find<QLabel>(window, "picSelection");
     QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(x, 40));
     QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(x, 40));
     QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(x, 40));
@@ -157,7 +157,7 @@ private:
 
 void tst_PictureStep::initTestCase()
 {
-    InitLanguages();
+    initLanguages();
 }
 
 void tst_PictureStep::init()
@@ -170,11 +170,11 @@ void tst_PictureStep::init()
 
 void tst_PictureStep::cleanup()
 {
-    SharedPictureChooser().hide();
-    UnloadPreview();
+    sharedPictureChooser().hide();
+    unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    CurrentCalendar() = CalendarDefinition{};
-    CurrentPage() = PageSetup{};
+    currentCalendar() = CalendarDefinition{};
+    currentPage() = PageSetup{};
     pictures.reset();
     windows.reset();
     messages.reset();
@@ -207,48 +207,48 @@ void tst_PictureStep::prepareFitsPagesAndYear()
     QFETCH(QSize, thumbnail);
     QFETCH(QSize, example);
     QFETCH(int, yearIndex);
-    MakeCalendar(qint16(year), width, height);
+    makeCalendar(qint16(year), width, height);
     PictureStep window;
-    window.Prepare();
+    window.prepare();
 
     QCOMPARE(window.windowTitle(),
              QStringLiteral("Ombrel: Step four - Associate pictures with each month"));
-    QCOMPARE(window.ThumbnailSize(), thumbnail);
-    QCOMPARE(window.ExampleSize(), example);
-    auto *years = Find<QComboBox>(window, "selYear");
+    QCOMPARE(window.thumbnailSize(), thumbnail);
+    QCOMPARE(window.exampleSize(), example);
+    auto *years = find<QComboBox>(window, "selYear");
     QCOMPARE(years->count(), 51);
     QCOMPARE(years->itemText(0), QStringLiteral("2000"));
     QCOMPARE(years->itemText(50), QStringLiteral("2050"));
     QCOMPARE(years->currentIndex(), yearIndex);
-    QCOMPARE(window.SelectedMonth(), 1);
+    QCOMPARE(window.selectedMonth(), 1);
     // The thumbnails show the calendar's year even when the list cannot.
-    QCOMPARE(Find<QLabel>(window, "lblWhen")->text(), QStringLiteral("January %1").arg(year));
-    QCOMPARE(GridTitle(), QStringLiteral("December %1").arg(year));
-    QVERIFY(!Find<QPushButton>(window, "btnErase")->isEnabled());
-    QVERIFY(Find<QRadioButton>(window, "selScale1")->isChecked());
-    auto *scroll = Find<QScrollBar>(window, "Scrollbar");
+    QCOMPARE(find<QLabel>(window, "lblWhen")->text(), QStringLiteral("January %1").arg(year));
+    QCOMPARE(gridTitle(), QStringLiteral("December %1").arg(year));
+    QVERIFY(!find<QPushButton>(window, "btnErase")->isEnabled());
+    QVERIFY(find<QRadioButton>(window, "selScale1")->isChecked());
+    auto *scroll = find<QScrollBar>(window, "Scrollbar");
     QCOMPARE(scroll->maximum(), 1232 - 481);
     QCOMPARE(scroll->singleStep(), 103);
     QCOMPARE(scroll->pageStep(), 481);
-    QCOMPARE(Stored().Header.StageReached, qint16(3));
+    QCOMPARE(storedDefinition().header.stageReached, qint16(3));
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<BusyWindow *>(top) || !top->isVisible());
 }
 
 void tst_PictureStep::thumbnailsShowPicturesAndSelection()
 {
-    MakeCalendar(2008);
-    QVERIFY(GiveRedPicture(pictures->path(), 3));
+    makeCalendar(2008);
+    QVERIFY(giveRedPicture(pictures->path(), 3));
     PictureStep window;
-    window.Prepare();
+    window.prepare();
 
-    QCOMPARE(ThumbnailCorner(window, 3), Red);
+    QCOMPARE(thumbnailCorner(window, 3), RedPixel);
     for (int month : {1, 2, 4, 12})
-        QCOMPARE(ThumbnailCorner(window, month), White);
-    QCOMPARE(FramePixel(window, 1), Magenta);
-    QVERIFY(FramePixel(window, 2) != Magenta);
+        QCOMPARE(thumbnailCorner(window, month), White);
+    QCOMPARE(framePixel(window, 1), Magenta);
+    QVERIFY(framePixel(window, 2) != Magenta);
     // The example shows January, the selected month: white where the picture would be.
-    QCOMPARE(window.ExampleImage().pixel(60, 10), White);
+    QCOMPARE(window.exampleImage().pixel(60, 10), White);
 }
 
 void tst_PictureStep::doubleClickSelectsMonth_data()
@@ -266,76 +266,76 @@ void tst_PictureStep::doubleClickSelectsMonth()
     QFETCH(int, x);
     QFETCH(int, month);
     QFETCH(QString, title);
-    MakeCalendar(2008);
-    QVERIFY(GiveRedPicture(pictures->path(), month));
+    makeCalendar(2008);
+    QVERIFY(giveRedPicture(pictures->path(), month));
     PictureStep window;
-    window.Prepare();
+    window.prepare();
     window.show();
-    DoubleClickStrip(window, x);
+    doubleClickStrip(window, x);
 
-    QCOMPARE(window.SelectedMonth(), month);
-    QCOMPARE(Find<QLabel>(window, "lblWhen")->text(), title);
-    QVERIFY(Find<QPushButton>(window, "btnErase")->isEnabled());
-    QCOMPARE(FramePixel(window, month), Magenta);
+    QCOMPARE(window.selectedMonth(), month);
+    QCOMPARE(find<QLabel>(window, "lblWhen")->text(), title);
+    QVERIFY(find<QPushButton>(window, "btnErase")->isEnabled());
+    QCOMPARE(framePixel(window, month), Magenta);
     if (month != 1)
-        QVERIFY(FramePixel(window, 1) != Magenta);
+        QVERIFY(framePixel(window, 1) != Magenta);
     // The example now shows the month's red picture.
-    QCOMPARE(window.ExampleImage().pixel(60, 10), Red);
+    QCOMPARE(window.exampleImage().pixel(60, 10), RedPixel);
 }
 
 void tst_PictureStep::choosingYearRebuildsFromJanuary()
 {
-    MakeCalendar(2008);
+    makeCalendar(2008);
     PictureStep window;
-    window.Prepare();
+    window.prepare();
     window.show();
-    DoubleClickStrip(window, 4 * SlotPixels + 50);
-    auto *scroll = Find<QScrollBar>(window, "Scrollbar");
+    doubleClickStrip(window, 4 * SlotPixels + 50);
+    auto *scroll = find<QScrollBar>(window, "Scrollbar");
     scroll->setValue(300);
-    QCOMPARE(Find<QLabel>(window, "picSelection")->x(), -300);
+    QCOMPARE(find<QLabel>(window, "picSelection")->x(), -300);
 
-    Find<QComboBox>(window, "selYear")->setCurrentIndex(10);
+    find<QComboBox>(window, "selYear")->setCurrentIndex(10);
 
-    QCOMPARE(window.SelectedMonth(), 1);
+    QCOMPARE(window.selectedMonth(), 1);
     QCOMPARE(scroll->value(), 0);
-    QCOMPARE(Find<QLabel>(window, "picSelection")->x(), 0);
-    QCOMPARE(Find<QLabel>(window, "lblWhen")->text(), QStringLiteral("January 2010"));
-    QCOMPARE(GridTitle(), QStringLiteral("December 2010"));
-    QCOMPARE(FramePixel(window, 1), Magenta);
-    QVERIFY(FramePixel(window, 5) != Magenta);
-    QCOMPARE(CurrentCalendar().Grid.Year, qint16(2010));
-    QCOMPARE(Stored().Grid.Year, qint16(2010));
+    QCOMPARE(find<QLabel>(window, "picSelection")->x(), 0);
+    QCOMPARE(find<QLabel>(window, "lblWhen")->text(), QStringLiteral("January 2010"));
+    QCOMPARE(gridTitle(), QStringLiteral("December 2010"));
+    QCOMPARE(framePixel(window, 1), Magenta);
+    QVERIFY(framePixel(window, 5) != Magenta);
+    QCOMPARE(currentCalendar().grid.year, qint16(2010));
+    QCOMPARE(storedDefinition().grid.year, qint16(2010));
 }
 
 void tst_PictureStep::chosenFileIsAssociatedAndSaved()
 {
-    MakeCalendar(2008);
-    CurrentCalendar().Picture.Months[0].FitMode = 0;
-    const QString red = RedPicture(pictures->path(), QStringLiteral("Red.BMP"));
+    makeCalendar(2008);
+    currentCalendar().picture.months[0].fitMode = 0;
+    const QString red = redPicture(pictures->path(), QStringLiteral("Red.BMP"));
     PictureStep window;
-    window.Prepare();
-    QVERIFY(Find<QRadioButton>(window, "selScale0")->isChecked());
+    window.prepare();
+    QVERIFY(find<QRadioButton>(window, "selScale0")->isChecked());
     window.show();
-    Find<QPushButton>(window, "btnAssoc")->click();
-    QVERIFY(SharedPictureChooser().isVisible());
-    QVERIFY(!SharedPictureChooser().isModal());
+    find<QPushButton>(window, "btnAssoc")->click();
+    QVERIFY(sharedPictureChooser().isVisible());
+    QVERIFY(!sharedPictureChooser().isModal());
 
-    emit SharedPictureChooser().FileChosen(red, QStringLiteral("Red.BMP"));
+    emit sharedPictureChooser().fileChosen(red, QStringLiteral("Red.BMP"));
 
     QVERIFY(messages->shown.isEmpty());
-    QFile copy(CalendarFile(QStringLiteral("img_01.bmp")));
+    QFile copy(calendarFile(QStringLiteral("img_01.bmp")));
     QFile source(red);
     QVERIFY(copy.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), source.readAll());
-    const MonthPicture stored = Stored().Picture.Months[0];
-    QCOMPARE(stored.Month, qint16(1));
-    QCOMPARE(stored.FileExtension, QStringLiteral("bmp"));
-    QCOMPARE(stored.FitMode, True);
-    QCOMPARE(Stored().Header.StageReached, qint16(3));
-    QVERIFY(Find<QRadioButton>(window, "selScale1")->isChecked());
-    QVERIFY(Find<QPushButton>(window, "btnErase")->isEnabled());
-    QCOMPARE(ThumbnailCorner(window, 1), Red);
-    QCOMPARE(window.ExampleImage().pixel(60, 10), Red);
+    const MonthPicture stored = storedDefinition().picture.months[0];
+    QCOMPARE(stored.month, qint16(1));
+    QCOMPARE(stored.fileExtension, QStringLiteral("bmp"));
+    QCOMPARE(stored.fitMode, True);
+    QCOMPARE(storedDefinition().header.stageReached, qint16(3));
+    QVERIFY(find<QRadioButton>(window, "selScale1")->isChecked());
+    QVERIFY(find<QPushButton>(window, "btnErase")->isEnabled());
+    QCOMPARE(thumbnailCorner(window, 1), RedPixel);
+    QCOMPARE(window.exampleImage().pixel(60, 10), RedPixel);
 }
 
 void tst_PictureStep::failedOrDeclinedAssociationChangesNothing_data()
@@ -354,85 +354,85 @@ void tst_PictureStep::failedOrDeclinedAssociationChangesNothing()
 {
     QFETCH(QString, title);
     QFETCH(QString, message);
-    MakeCalendar(2008);
-    QVERIFY(SaveWithStage(4));
+    makeCalendar(2008);
+    QVERIFY(saveWithStage(4));
     PictureStep window;
-    window.Prepare();
+    window.prepare();
 
-    emit SharedPictureChooser().FileChosen(pictures->path() + QLatin1Char('/') + title, title);
+    emit sharedPictureChooser().fileChosen(pictures->path() + QLatin1Char('/') + title, title);
 
-    QCOMPARE(messages->Texts(), QStringList{message});
+    QCOMPARE(messages->texts(), QStringList{message});
     QCOMPARE(messages->shown.first().icon, MessageIcon::Warning);
-    QCOMPARE(CurrentCalendar().Picture.Months[0].Month, qint16(-1));
-    QCOMPARE(Stored().Header.StageReached, qint16(4));
-    QVERIFY(!Find<QPushButton>(window, "btnErase")->isEnabled());
+    QCOMPARE(currentCalendar().picture.months[0].month, qint16(-1));
+    QCOMPARE(storedDefinition().header.stageReached, qint16(4));
+    QVERIFY(!find<QPushButton>(window, "btnErase")->isEnabled());
 }
 
 void tst_PictureStep::eraseAsksFirst_data()
 {
-    AddAnswers();
+    addAnswers();
 }
 
 void tst_PictureStep::eraseAsksFirst()
 {
     QFETCH(MessageReply, reply);
-    MakeCalendar(2008);
-    QVERIFY(GiveRedPicture(pictures->path(), 1));
-    QVERIFY(SaveWithStage(4));
+    makeCalendar(2008);
+    QVERIFY(giveRedPicture(pictures->path(), 1));
+    QVERIFY(saveWithStage(4));
     PictureStep window;
-    window.Prepare();
+    window.prepare();
     messages->replies.enqueue(reply);
 
-    Find<QPushButton>(window, "btnErase")->click();
+    find<QPushButton>(window, "btnErase")->click();
 
-    QCOMPARE(messages->Texts(),
+    QCOMPARE(messages->texts(),
              QStringList{QStringLiteral("Are you sure you wish to erase this picture from your "
                                         "calendar?")});
     QCOMPARE(messages->shown.first().icon, MessageIcon::Question);
     QCOMPARE(messages->shown.first().defaultReply, MessageReply::No);
     const bool erased = reply == MessageReply::Yes;
-    QCOMPARE(QFile::exists(CalendarFile(QStringLiteral("img_01.bmp"))), !erased);
-    QCOMPARE(Stored().Picture.Months[0].Month, qint16(erased ? -1 : 1));
-    QCOMPARE(Stored().Header.StageReached, qint16(erased ? 3 : 4));
-    QCOMPARE(Find<QPushButton>(window, "btnErase")->isEnabled(), !erased);
-    QCOMPARE(ThumbnailCorner(window, 1), erased ? White : Red);
+    QCOMPARE(QFile::exists(calendarFile(QStringLiteral("img_01.bmp"))), !erased);
+    QCOMPARE(storedDefinition().picture.months[0].month, qint16(erased ? -1 : 1));
+    QCOMPARE(storedDefinition().header.stageReached, qint16(erased ? 3 : 4));
+    QCOMPARE(find<QPushButton>(window, "btnErase")->isEnabled(), !erased);
+    QCOMPARE(thumbnailCorner(window, 1), erased ? White : RedPixel);
 }
 
 void tst_PictureStep::scaleModeRedrawsAndSaves()
 {
-    MakeCalendar(2008);
+    makeCalendar(2008);
     // A wide picture: best fit leaves the top of the area white, stretching fills it.
-    QVERIFY(GiveRedPicture(pictures->path(), 1, {400, 40}));
-    QVERIFY(SaveDefinition(QString()));
+    QVERIFY(giveRedPicture(pictures->path(), 1, {400, 40}));
+    QVERIFY(saveDefinition(QString()));
     PictureStep window;
-    window.Prepare();
-    QCOMPARE(ThumbnailCorner(window, 1), White);
+    window.prepare();
+    QCOMPARE(thumbnailCorner(window, 1), White);
 
-    Find<QRadioButton>(window, "selScale0")->click();
-    QCOMPARE(Stored().Picture.Months[0].FitMode, False);
-    QCOMPARE(ThumbnailCorner(window, 1), Red);
+    find<QRadioButton>(window, "selScale0")->click();
+    QCOMPARE(storedDefinition().picture.months[0].fitMode, False);
+    QCOMPARE(thumbnailCorner(window, 1), RedPixel);
 
-    Find<QRadioButton>(window, "selScale1")->click();
-    QCOMPARE(Stored().Picture.Months[0].FitMode, True);
-    QCOMPARE(ThumbnailCorner(window, 1), White);
+    find<QRadioButton>(window, "selScale1")->click();
+    QCOMPARE(storedDefinition().picture.months[0].fitMode, True);
+    QCOMPARE(thumbnailCorner(window, 1), White);
 }
 
 void tst_PictureStep::displayPreviewDrawsSelectedMonthAgain()
 {
-    MakeCalendar(2008);
-    QVERIFY(GiveRedPicture(pictures->path(), 1));
-    QVERIFY(SaveWithStage(4));
+    makeCalendar(2008);
+    QVERIFY(giveRedPicture(pictures->path(), 1));
+    QVERIFY(saveWithStage(4));
     PictureStep window;
-    window.Prepare();
+    window.prepare();
     // The preview holds December, the last month drawn.
-    QCOMPARE(Preview().PageImage().pixel(20, 20), White);
+    QCOMPARE(sharedPreview().pageImage().pixel(20, 20), White);
 
-    Find<QPushButton>(window, "btnPreview")->click();
+    find<QPushButton>(window, "btnPreview")->click();
 
-    QVERIFY(Preview().isVisible());
-    QCOMPARE(GridTitle(), QStringLiteral("January 2008"));
-    QCOMPARE(Preview().PageImage().pixel(20, 20), Red);
-    QCOMPARE(Stored().Header.StageReached, qint16(3));
+    QVERIFY(sharedPreview().isVisible());
+    QCOMPARE(gridTitle(), QStringLiteral("January 2008"));
+    QCOMPARE(sharedPreview().pageImage().pixel(20, 20), RedPixel);
+    QCOMPARE(storedDefinition().header.stageReached, qint16(3));
 }
 
 void tst_PictureStep::leavingStoresStage_data()
@@ -456,35 +456,35 @@ void tst_PictureStep::leavingStoresStage()
     QFETCH(int, stage);
     QFETCH(bool, designerWired);
     if (!designerWired)
-        InstallWindowOpener(WindowRole::Designer, {});
-    MakeCalendar(2008);
+        installWindowOpener(WindowRole::Designer, {});
+    makeCalendar(2008);
     PictureStep window;
-    window.Prepare();
+    window.prepare();
     window.show();
-    Preview().show();
-    SharedPictureChooser().show();
+    sharedPreview().show();
+    sharedPictureChooser().show();
 
     window.findChild<QPushButton *>(button)->click();
 
     QVERIFY(!window.isVisible());
-    QVERIFY(!SharedPictureChooser().isVisible());
+    QVERIFY(!sharedPictureChooser().isVisible());
     QVERIFY(messages->shown.isEmpty());
     QCOMPARE(windows->opened, QList<WindowRole>{opened});
-    QCOMPARE(Stored().Header.StageReached, qint16(stage));
-    QCOMPARE(Preview().isVisible(), opened != WindowRole::PrintStep);
+    QCOMPARE(storedDefinition().header.stageReached, qint16(stage));
+    QCOMPARE(sharedPreview().isVisible(), opened != WindowRole::PrintStep);
 }
 
 void tst_PictureStep::closeBoxAsksToAbandon_data()
 {
-    AddAnswers();
+    addAnswers();
 }
 
 void tst_PictureStep::closeBoxAsksToAbandon()
 {
     QFETCH(MessageReply, reply);
-    MakeCalendar(2008);
+    makeCalendar(2008);
     PictureStep window;
-    window.Prepare();
+    window.prepare();
     window.show();
     messages->replies.enqueue(reply);
 
@@ -494,11 +494,11 @@ void tst_PictureStep::closeBoxAsksToAbandon()
     const QString question = QStringLiteral("Are you sure you wish to abandon making your "
                                             "calendar?\r\n(you can re-open it to pick up "
                                             "where you left off)");
-    QCOMPARE(messages->Texts(), QStringList{question});
+    QCOMPARE(messages->texts(), QStringList{question});
     QCOMPARE(window.isVisible(), !left);
     const QList<WindowRole> expected = left ? QList{WindowRole::Activity} : QList<WindowRole>{};
     QCOMPARE(windows->opened, expected);
-    QCOMPARE(Stored().Header.StageReached, qint16(3));
+    QCOMPARE(storedDefinition().header.stageReached, qint16(3));
 }
 
 QTEST_MAIN(tst_PictureStep)

@@ -1,10 +1,10 @@
+#include "engine/drawingtarget.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
 #include "shell/homewindow.h"
-#include "widgets/windowlayout.h"
-#include "engine/drawingtarget.h"
 #include "store/caldef.h"
 #include "tests/support/testenvironment.h"
+#include "widgets/windowlayout.h"
 #include "wizard/previewwindow.h"
 
 #include <QKeyEvent>
@@ -17,25 +17,25 @@ namespace {
 const qint32 Red = 0x0000FF;
 
 // The page size the preview takes when it loads, and the preview loaded for it.
-PreviewWindow &LoadFor(float width, float height)
+PreviewWindow &loadFor(float width, float height)
 {
-    CurrentPage().PageWidth = width;
-    CurrentPage().PageHeight = height;
-    return Preview();
+    currentPage().pageWidth = width;
+    currentPage().pageHeight = height;
+    return sharedPreview();
 }
 
-QScrollBar *Bar(PreviewWindow &window, const char *name)
+QScrollBar *bar(PreviewWindow &window, const char *name)
 {
     return window.findChild<QScrollBar *>(QLatin1String(name));
 }
 
 // The page picture inside the viewport.
-QWidget *Picture(PreviewWindow &window)
+QWidget *picture(PreviewWindow &window)
 {
     return window.findChild<QWidget *>(QStringLiteral("picPreview"));
 }
 
-bool AllWhite(const QImage &image)
+bool allWhite(const QImage &image)
 {
     QImage white(image.size(), image.format());
     white.fill(Qt::white);
@@ -43,7 +43,7 @@ bool AllWhite(const QImage &image)
 }
 
 // Resizes a shown window and lets the resulting events run.
-void ResizeTo(QWidget &window, QSize size)
+void resizeTo(QWidget &window, QSize size)
 {
     window.resize(size);
     QCoreApplication::processEvents();
@@ -71,9 +71,9 @@ private slots:
 
 void tst_PreviewWindow::cleanup()
 {
-    UnloadPreview();
+    unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    CurrentPage() = PageSetup{};
+    currentPage() = PageSetup{};
 }
 
 void tst_PreviewWindow::loadTakesThePage_data()
@@ -96,18 +96,18 @@ void tst_PreviewWindow::loadTakesThePage()
     QFETCH(QSize, mm);
     QFETCH(QSize, twips);
     QFETCH(QSize, pixels);
-    QVERIFY(!PreviewLoaded());
-    PreviewWindow &window = LoadFor(width, height);
-    QVERIFY(PreviewLoaded());
-    QCOMPARE(&Preview(), &window);
+    QVERIFY(!previewLoaded());
+    PreviewWindow &window = loadFor(width, height);
+    QVERIFY(previewLoaded());
+    QCOMPARE(&sharedPreview(), &window);
     QVERIFY(!window.isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Design preview"));
-    QCOMPARE(window.PageSizeMm(), mm);
-    QCOMPARE(window.PageSizeTwips(), twips);
-    QCOMPARE(window.PageImage().size(), pixels);
-    QCOMPARE(Picture(window)->size(), pixels);
-    QVERIFY(AllWhite(window.PageImage()));
-    QVERIFY(window.BufferPicture().isNull());
+    QCOMPARE(window.pageSizeMm(), mm);
+    QCOMPARE(window.pageSizeTwips(), twips);
+    QCOMPARE(window.pageImage().size(), pixels);
+    QCOMPARE(picture(window)->size(), pixels);
+    QVERIFY(allWhite(window.pageImage()));
+    QVERIFY(window.bufferPicture().isNull());
     QVERIFY(!window.findChild<QWidget *>(QStringLiteral("picBuffer"))->isVisible());
 }
 
@@ -137,20 +137,20 @@ void tst_PreviewWindow::scrollBarsFollowTheWindow()
     QFETCH(QRect, vertical);
     QFETCH(QList<int>, horizontalValues);
     QFETCH(QList<int>, verticalValues);
-    PreviewWindow &window = LoadFor(148.5, 210);
+    PreviewWindow &window = loadFor(148.5, 210);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ResizeTo(window, size);
+    resizeTo(window, size);
 
     const std::pair<QScrollBar *, QList<int>> bars[]
-        = {{Bar(window, "HScroll"), horizontalValues}, {Bar(window, "VScroll"), verticalValues}};
+        = {{bar(window, "HScroll"), horizontalValues}, {bar(window, "VScroll"), verticalValues}};
     for (const auto &[bar, values] : bars) {
         QCOMPARE(bar->isEnabled(), !values.isEmpty());
         if (!values.isEmpty())
             QCOMPARE(QList<int>({bar->maximum(), bar->singleStep(), bar->pageStep()}), values);
     }
-    QCOMPARE(Bar(window, "HScroll")->geometry(), horizontal);
-    QCOMPARE(Bar(window, "VScroll")->geometry(), vertical);
+    QCOMPARE(bar(window, "HScroll")->geometry(), horizontal);
+    QCOMPARE(bar(window, "VScroll")->geometry(), vertical);
     QCOMPARE(window.findChild<QWidget *>(QStringLiteral("picWrapper"))->geometry(),
              QRect(0, 0, horizontal.width(), vertical.height()));
 }
@@ -161,10 +161,10 @@ void tst_PreviewWindow::windowSizeIsLimited_data()
     QTest::addColumn<bool>("maximise");
     QTest::addColumn<QSize>("expected"); // outer size; 0 height: the screen's height
     QTest::addRow("dragged too small")
-        << QSize(100, 100) << false << QSize(Twips(4000), Twips(3000));
+        << QSize(100, 100) << false << QSize(twips(4000), twips(3000));
     QTest::addRow("dragged larger than the page")
-        << QSize(2000, 2000) << false << QSize(Twips(8447 + 420), Twips(11906 + 740));
-    QTest::addRow("maximised") << QSize() << true << QSize(Twips(8447 + 420), 0);
+        << QSize(2000, 2000) << false << QSize(twips(8447 + 420), twips(11906 + 740));
+    QTest::addRow("maximised") << QSize() << true << QSize(twips(8447 + 420), 0);
 }
 
 void tst_PreviewWindow::windowSizeIsLimited()
@@ -172,7 +172,7 @@ void tst_PreviewWindow::windowSizeIsLimited()
     QFETCH(QSize, size);
     QFETCH(bool, maximise);
     QFETCH(QSize, expected);
-    PreviewWindow &window = LoadFor(148.5, 210);
+    PreviewWindow &window = loadFor(148.5, 210);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (maximise) {
@@ -180,7 +180,7 @@ void tst_PreviewWindow::windowSizeIsLimited()
         QCoreApplication::processEvents();
         expected.setHeight(window.screen()->availableGeometry().height());
     } else {
-        ResizeTo(window, size);
+        resizeTo(window, size);
     }
     QTRY_COMPARE(window.frameGeometry().size(), expected);
     QVERIFY(!window.isMaximized());
@@ -191,42 +191,42 @@ void tst_PreviewWindow::windowSizeIsLimited()
 
 void tst_PreviewWindow::closeBoxHidesAndKeepsPictureAndPosition()
 {
-    PreviewWindow &window = LoadFor(148.5, 210);
-    window.Page().SetFillStyle(DrawingTarget::FillSolid);
-    window.Page().FilledBox(10, 10, 20, 20, Red);
-    window.RefreshPage();
+    PreviewWindow &window = loadFor(148.5, 210);
+    window.page().setFillStyle(DrawingTarget::FillSolid);
+    window.page().filledBox(10, 10, 20, 20, Red);
+    window.refreshPage();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ResizeTo(window, QSize(400, 300));
-    Bar(window, "HScroll")->setValue(20);
-    Bar(window, "VScroll")->setValue(50);
-    QCOMPARE(Picture(window)->pos(), QPoint(-76, -189));
+    resizeTo(window, QSize(400, 300));
+    bar(window, "HScroll")->setValue(20);
+    bar(window, "VScroll")->setValue(50);
+    QCOMPARE(picture(window)->pos(), QPoint(-76, -189));
 
     QVERIFY(!window.close());
     QVERIFY(!window.isVisible());
-    QCOMPARE(&Preview(), &window);
+    QCOMPARE(&sharedPreview(), &window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(Picture(window)->pos(), QPoint(-76, -189));
-    QCOMPARE(window.PageImage().pixelColor(57, 57), QColor(Qt::red));
-    QCOMPARE(Picture(window)->grab().toImage().pixelColor(57, 57), QColor(Qt::red));
+    QCOMPARE(picture(window)->pos(), QPoint(-76, -189));
+    QCOMPARE(window.pageImage().pixelColor(57, 57), QColor(Qt::red));
+    QCOMPARE(picture(window)->grab().toImage().pixelColor(57, 57), QColor(Qt::red));
 
     // Once the page fits, the old position would hide part of it with no bar to scroll back.
-    ResizeTo(window, QSize(2000, 2000));
-    QCOMPARE(Picture(window)->pos(), QPoint(0, 0));
-    ResizeTo(window, QSize(400, 300));
-    QCOMPARE(Picture(window)->pos(), QPoint(-76, -189));
+    resizeTo(window, QSize(2000, 2000));
+    QCOMPARE(picture(window)->pos(), QPoint(0, 0));
+    resizeTo(window, QSize(400, 300));
+    QCOMPARE(picture(window)->pos(), QPoint(-76, -189));
 }
 
 void tst_PreviewWindow::keyReleaseIsPassedOnOnce()
 {
-    PreviewWindow &window = LoadFor(210, 297);
-    QSignalSpy passed(&window, &PreviewWindow::KeyPassOn);
+    PreviewWindow &window = loadFor(210, 297);
+    QSignalSpy passed(&window, &PreviewWindow::keyPassOn);
     // Holding a key down repeats press and release; only the real release counts.
     for (bool repeated : {true, true, false}) {
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
             QKeyEvent key(type, Qt::Key_Left, Qt::ShiftModifier, QString(), repeated);
-            QCoreApplication::sendEvent(Picture(window), &key);
+            QCoreApplication::sendEvent(picture(window), &key);
         }
     }
     QCOMPARE(passed.size(), 1);
@@ -249,34 +249,34 @@ void tst_PreviewWindow::showHelpOpensTopicOrContents()
     QFETCH(int, context);
     QFETCH(int, topic);
     QList<int> shown;
-    InstallHelpViewer([&shown](int topic) { shown.append(topic); });
-    LoadFor(210, 297).Show_Help(context);
-    InstallHelpViewer({});
+    installHelpViewer([&shown](int topic) { shown.append(topic); });
+    loadFor(210, 297).showHelpTopic(context);
+    installHelpViewer({});
     QCOMPARE(shown, QList<int>{topic});
 }
 
 void tst_PreviewWindow::homeClearsAndClosesThePreview()
 {
     TemporaryHome home;
-    QPointer<PreviewWindow> window = &LoadFor(210, 297);
-    window->Page().SetFillStyle(DrawingTarget::FillSolid);
-    window->Page().FilledBox(0, 0, 50, 50, Red);
-    window->SetBufferPicture(QImage(40, 30, QImage::Format_RGB32));
+    QPointer<PreviewWindow> window = &loadFor(210, 297);
+    window->page().setFillStyle(DrawingTarget::FillSolid);
+    window->page().filledBox(0, 0, 50, 50, Red);
+    window->setBufferPicture(QImage(40, 30, QImage::Format_RGB32));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
     HomeWindow activity;
-    activity.Prepare();
-    QVERIFY(!PreviewLoaded());
+    activity.prepare();
+    QVERIFY(!previewLoaded());
     QVERIFY(window);
     QVERIFY(!window->isVisible());
-    QVERIFY(AllWhite(window->PageImage()));
-    QVERIFY(window->BufferPicture().isNull());
+    QVERIFY(allWhite(window->pageImage()));
+    QVERIFY(window->bufferPicture().isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
 
-    CurrentPage().PageWidth = 148.5f;
-    QCOMPARE(Preview().PageSizeMm(), QSize(149, 297));
+    currentPage().pageWidth = 148.5f;
+    QCOMPARE(sharedPreview().pageSizeMm(), QSize(149, 297));
 }
 
 QTEST_MAIN(tst_PreviewWindow)

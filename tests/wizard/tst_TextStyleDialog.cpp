@@ -1,6 +1,6 @@
+#include "engine/dategrid.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
-#include "engine/dategrid.h"
 #include "store/caldef.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testenvironment.h"
@@ -22,29 +22,29 @@ const FontSpec Arial12{QStringLiteral("Arial"), 12, False, False, False, False};
 struct StyleDialog {
     StyleDialog()
     {
-        CurrentCalendar() = CalendarDefinition{};
-        SetGridDefaults();
+        currentCalendar() = CalendarDefinition{};
+        setGridDefaults();
         window.show();
     }
 
-    TextStyle &Style(int text) { return GridTextStyle(CurrentCalendar().Grid, text); }
-    template<typename Control> Control *Find(const QString &name)
+    TextStyle &lineStyle(int text) { return gridTextStyle(currentCalendar().grid, text); }
+    template<typename Control> Control *find(const QString &name)
     {
         Control *control = window.findChild<Control *>(name);
         Q_ASSERT(control);
         return control;
     }
-    QLabel *Label(const char *name) { return Find<QLabel>(QLatin1String(name)); }
-    QRadioButton *Position(int index)
+    QLabel *label(const char *name) { return find<QLabel>(QLatin1String(name)); }
+    QRadioButton *position(int index)
     {
-        return Find<QRadioButton>(QStringLiteral("optPos%1").arg(index));
+        return find<QRadioButton>(QStringLiteral("optPos%1").arg(index));
     }
-    QPushButton *Button(const char *name) { return Find<QPushButton>(QLatin1String(name)); }
-    QCheckBox *Transparent() { return Find<QCheckBox>(QStringLiteral("btnTransparent")); }
+    QPushButton *button(const char *name) { return find<QPushButton>(QLatin1String(name)); }
+    QCheckBox *transparent() { return find<QCheckBox>(QStringLiteral("btnTransparent")); }
     // The background the colour sample is painted on, 0x00BBGGRR.
-    qint32 SampleBackground()
+    qint32 sampleBackground()
     {
-        const QColor colour = Label("lblColour")->palette().color(QPalette::Window);
+        const QColor colour = label("lblColour")->palette().color(QPalette::Window);
         return colour.red() | colour.green() << 8 | colour.blue() << 16;
     }
 
@@ -52,7 +52,7 @@ struct StyleDialog {
     ScriptedDialogs dialogs;
     QList<DateGridObject> redraws;
     TextStyleDialog window{[this] {
-        redraws.append(CurrentCalendar().Grid);
+        redraws.append(currentCalendar().grid);
     }};
 };
 } // namespace
@@ -80,20 +80,20 @@ private slots:
 void tst_TextStyleDialog::controlsCarryTheirTexts()
 {
     StyleDialog d;
-    QCOMPARE(d.Find<QGroupBox>(QStringLiteral("frmFont"))->title(), QStringLiteral("Font"));
-    QCOMPARE(d.Find<QGroupBox>(QStringLiteral("frmPos"))->title(), QStringLiteral("Position"));
-    QCOMPARE(d.Find<QGroupBox>(QStringLiteral("frmBackCol"))->title(),
+    QCOMPARE(d.find<QGroupBox>(QStringLiteral("frmFont"))->title(), QStringLiteral("Font"));
+    QCOMPARE(d.find<QGroupBox>(QStringLiteral("frmPos"))->title(), QStringLiteral("Position"));
+    QCOMPARE(d.find<QGroupBox>(QStringLiteral("frmBackCol"))->title(),
              QStringLiteral("Background colour"));
-    QCOMPARE(d.Label("lblColour")->text(), QStringLiteral("Colour test\r\nColour test"));
-    QCOMPARE(d.Label("lblColour")->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(d.Label("lblColour")->font().pointSizeF(), 12.0);
-    QVERIFY(d.Label("lblColour")->font().bold());
-    QCOMPARE(d.Button("btnChangeFont")->text(), QStringLiteral("Change font and colour..."));
-    QCOMPARE(d.Button("btnBGCol")->text(), QStringLiteral("Change..."));
-    QCOMPARE(d.Transparent()->text(), QStringLiteral("Transparent background"));
-    QCOMPARE(d.Button("btnContinue")->text(), QStringLiteral("Continue"));
-    QVERIFY(d.Button("btnContinue")->isDefault());
-    QVERIFY(d.Button("btnContinue")->font().bold());
+    QCOMPARE(d.label("lblColour")->text(), QStringLiteral("Colour test\r\nColour test"));
+    QCOMPARE(d.label("lblColour")->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(d.label("lblColour")->font().pointSizeF(), 12.0);
+    QVERIFY(d.label("lblColour")->font().bold());
+    QCOMPARE(d.button("btnChangeFont")->text(), QStringLiteral("Change font and colour..."));
+    QCOMPARE(d.button("btnBGCol")->text(), QStringLiteral("Change..."));
+    QCOMPARE(d.transparent()->text(), QStringLiteral("Transparent background"));
+    QCOMPARE(d.button("btnContinue")->text(), QStringLiteral("Continue"));
+    QVERIFY(d.button("btnContinue")->isDefault());
+    QVERIFY(d.button("btnContinue")->font().bold());
     QVERIFY(d.window.windowFlags() & Qt::Tool);
     QVERIFY(
         !(d.window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -135,38 +135,38 @@ void tst_TextStyleDialog::setUpForShowsTheText()
     QFETCH(int, text);
     QFETCH(FontSpec, font);
     StyleDialog d;
-    d.Style(text).Font = font;
-    d.Style(text).ForeColour = 0x0000FF;
-    d.Style(text).BackColour = 0x00FF00;
+    d.lineStyle(text).font = font;
+    d.lineStyle(text).foreColour = 0x0000FF;
+    d.lineStyle(text).backColour = 0x00FF00;
     // Opened first for the moon, the dialog must come back whole for any other text.
-    d.window.SetUpFor(MoonText);
-    d.window.SetUpFor(text);
+    d.window.setUpFor(MoonText);
+    d.window.setUpFor(text);
 
     const bool moon = text == MoonText;
     QTEST(d.window.windowTitle(), "caption");
-    QTEST(d.Label("lblFontName")->text(), "nameText");
-    QTEST(d.Label("lblFontSize")->text(), "sizeText");
+    QTEST(d.label("lblFontName")->text(), "nameText");
+    QTEST(d.label("lblFontSize")->text(), "sizeText");
     QFETCH(QList<int>, usablePositions);
     for (int i = 0; i < 9; ++i)
-        QCOMPARE(d.Position(i)->isEnabled(), usablePositions.contains(i));
+        QCOMPARE(d.position(i)->isEnabled(), usablePositions.contains(i));
     for (const char *name : {"btnChangeFont", "btnBGCol"})
-        QCOMPARE(d.Button(name)->isEnabled(), !moon);
-    QCOMPARE(d.Transparent()->isEnabled(), !moon);
-    QCOMPARE(d.Label("lblFontName")->isEnabled(), !moon);
-    QCOMPARE(d.Label("lblColour")->isVisible(), !moon);
+        QCOMPARE(d.button(name)->isEnabled(), !moon);
+    QCOMPARE(d.transparent()->isEnabled(), !moon);
+    QCOMPARE(d.label("lblFontName")->isEnabled(), !moon);
+    QCOMPARE(d.label("lblColour")->isVisible(), !moon);
     if (moon) {
-        QCOMPARE(d.Label("lblFontName")->font().pointSize(), 16);
+        QCOMPARE(d.label("lblFontName")->font().pointSize(), 16);
         return;
     }
-    const QFont shown = d.Label("lblFontSize")->font();
-    QCOMPARE(shown.family(), font.Name);
-    QCOMPARE(shown.pointSizeF(), double(font.Size));
-    QCOMPARE(shown.bold(), font.Bold == True);
-    QCOMPARE(shown.italic(), font.Italic == True);
-    QCOMPARE(shown.underline(), font.Underline == True);
-    QCOMPARE(d.Label("lblFontName")->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(d.SampleBackground(), 0x00FF00);
-    QVERIFY(!d.Transparent()->isChecked());
+    const QFont shown = d.label("lblFontSize")->font();
+    QCOMPARE(shown.family(), font.name);
+    QCOMPARE(shown.pointSizeF(), double(font.size));
+    QCOMPARE(shown.bold(), font.bold == True);
+    QCOMPARE(shown.italic(), font.italic == True);
+    QCOMPARE(shown.underline(), font.underline == True);
+    QCOMPARE(d.label("lblFontName")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(d.sampleBackground(), 0x00FF00);
+    QVERIFY(!d.transparent()->isChecked());
 }
 
 void tst_TextStyleDialog::openingStoresThePositionOnce_data()
@@ -189,12 +189,12 @@ void tst_TextStyleDialog::openingStoresThePositionOnce()
     QFETCH(int, stored);
     QFETCH(int, expected);
     StyleDialog d;
-    d.Style(text).Position = qint16(stored);
-    d.window.SetUpFor(text);
+    d.lineStyle(text).position = qint16(stored);
+    d.window.setUpFor(text);
 
-    QVERIFY(d.Position(expected - 1)->isChecked());
+    QVERIFY(d.position(expected - 1)->isChecked());
     QCOMPARE(d.redraws.size(), 1);
-    QCOMPARE(GridTextStyle(d.redraws[0], text).Position, expected);
+    QCOMPARE(gridTextStyle(d.redraws[0], text).position, expected);
 }
 
 void tst_TextStyleDialog::positionClick_data()
@@ -215,36 +215,36 @@ void tst_TextStyleDialog::positionClick()
     QFETCH(int, index);
     QFETCH(int, expected);
     StyleDialog d;
-    d.Style(text).Position = 1;
-    d.window.SetUpFor(text);
+    d.lineStyle(text).position = 1;
+    d.window.setUpFor(text);
     d.redraws.clear();
 
-    QTest::mouseClick(d.Position(index), Qt::LeftButton);
-    QCOMPARE(d.Style(text).Position, expected);
+    QTest::mouseClick(d.position(index), Qt::LeftButton);
+    QCOMPARE(d.lineStyle(text).position, expected);
     QCOMPARE(d.redraws.size(), expected == 1 ? 0 : 1);
 }
 
 void tst_TextStyleDialog::transparentBackground()
 {
     StyleDialog d;
-    d.Style(DayNameText).BackColour = -1;
-    d.window.SetUpFor(DayNameText);
-    QVERIFY(d.Transparent()->isChecked());
-    QVERIFY(!d.Label("lblColour")->isVisible());
-    QVERIFY(!d.Button("btnBGCol")->isEnabled());
+    d.lineStyle(DayNameText).backColour = -1;
+    d.window.setUpFor(DayNameText);
+    QVERIFY(d.transparent()->isChecked());
+    QVERIFY(!d.label("lblColour")->isVisible());
+    QVERIFY(!d.button("btnBGCol")->isEnabled());
     d.redraws.clear();
 
-    d.Transparent()->click();
-    QCOMPARE(d.Style(DayNameText).BackColour, 0xFFFFFF);
-    QVERIFY(d.Label("lblColour")->isVisible());
-    QVERIFY(d.Button("btnBGCol")->isEnabled());
-    QCOMPARE(d.SampleBackground(), 0xFFFFFF);
+    d.transparent()->click();
+    QCOMPARE(d.lineStyle(DayNameText).backColour, 0xFFFFFF);
+    QVERIFY(d.label("lblColour")->isVisible());
+    QVERIFY(d.button("btnBGCol")->isEnabled());
+    QCOMPARE(d.sampleBackground(), 0xFFFFFF);
     QVERIFY(d.dialogs.coloursAsked.isEmpty());
     QCOMPARE(d.redraws.size(), 1);
 
-    d.Transparent()->click();
-    QCOMPARE(d.Style(DayNameText).BackColour, -1);
-    QVERIFY(!d.Label("lblColour")->isVisible());
+    d.transparent()->click();
+    QCOMPARE(d.lineStyle(DayNameText).backColour, -1);
+    QVERIFY(!d.label("lblColour")->isVisible());
     QCOMPARE(d.redraws.size(), 2);
 }
 
@@ -262,15 +262,15 @@ void tst_TextStyleDialog::backgroundColour()
     QFETCH(std::optional<qint32>, answer);
     QFETCH(qint32, stored);
     StyleDialog d;
-    d.Style(TitleText).BackColour = 0x123456;
-    d.window.SetUpFor(TitleText);
+    d.lineStyle(TitleText).backColour = 0x123456;
+    d.window.setUpFor(TitleText);
     d.redraws.clear();
     d.dialogs.colours.enqueue(answer);
 
-    d.Button("btnBGCol")->click();
+    d.button("btnBGCol")->click();
     QCOMPARE(d.dialogs.coloursAsked, QList<qint32>{0x123456});
-    QCOMPARE(d.Style(TitleText).BackColour, stored);
-    QCOMPARE(d.SampleBackground(), stored);
+    QCOMPARE(d.lineStyle(TitleText).backColour, stored);
+    QCOMPARE(d.sampleBackground(), stored);
     QCOMPARE(d.redraws.size(), answer ? 1 : 0);
 }
 
@@ -294,7 +294,7 @@ void tst_TextStyleDialog::fontAndColour_data()
     FontChoice huge = serif;
     huge.size = 72;
     FontSpec largest = serifSpec;
-    largest.Size = 36;
+    largest.size = 36;
     QTest::addRow("size beyond the offered ones")
         << std::optional(huge) << std::optional<qint32>(0) << largest << qint32(0) << "36pt";
 }
@@ -304,40 +304,40 @@ void tst_TextStyleDialog::fontAndColour()
     QFETCH(std::optional<FontChoice>, font);
     QFETCH(std::optional<qint32>, colour);
     StyleDialog d;
-    d.Style(DayNumberText).Font = Arial12;
-    d.Style(DayNumberText).ForeColour = 0x000080;
-    d.window.SetUpFor(DayNumberText);
+    d.lineStyle(DayNumberText).font = Arial12;
+    d.lineStyle(DayNumberText).foreColour = 0x000080;
+    d.window.setUpFor(DayNumberText);
     d.redraws.clear();
     d.dialogs.fonts.enqueue(font);
     d.dialogs.colours.enqueue(colour);
 
-    d.Button("btnChangeFont")->click();
+    d.button("btnChangeFont")->click();
     const FontChoice arial{QStringLiteral("Arial"), 12, false, false, false, false};
     QCOMPARE(d.dialogs.fontsAsked, QList<FontChoice>{arial});
     QCOMPARE(d.dialogs.coloursAsked, font ? QList<qint32>{0x000080} : QList<qint32>{});
-    QTEST(d.Style(DayNumberText).Font, "storedFont");
-    QTEST(d.Style(DayNumberText).ForeColour, "storedColour");
-    QTEST(d.Label("lblFontSize")->text(), "sizeText");
+    QTEST(d.lineStyle(DayNumberText).font, "storedFont");
+    QTEST(d.lineStyle(DayNumberText).foreColour, "storedColour");
+    QTEST(d.label("lblFontSize")->text(), "sizeText");
     QCOMPARE(d.redraws.size(), font ? 1 : 0);
     if (font)
-        QCOMPARE(d.Label("lblFontName")->text(), font->name);
+        QCOMPARE(d.label("lblFontName")->text(), font->name);
 }
 
 void tst_TextStyleDialog::helpAndContinue()
 {
     StyleDialog d;
-    d.window.SetUpFor(TitleText);
+    d.window.setUpFor(TitleText);
     QList<int> topics;
-    InstallHelpViewer([&topics](int topic) { topics.append(topic); });
-    d.Find<QToolButton>(QStringLiteral("btnHelp"))->click();
-    InstallHelpViewer(nullptr);
+    installHelpViewer([&topics](int topic) { topics.append(topic); });
+    d.find<QToolButton>(QStringLiteral("btnHelp"))->click();
+    installHelpViewer(nullptr);
     QCOMPARE(topics, QList<int>{HelpTopic::TextStyle});
 
-    const DateGridObject before = CurrentCalendar().Grid;
-    d.Button("btnContinue")->click();
+    const DateGridObject before = currentCalendar().grid;
+    d.button("btnContinue")->click();
     QVERIFY(!d.window.isVisible());
     QCOMPARE(d.redraws.size(), 1);
-    QVERIFY(CurrentCalendar().Grid == before);
+    QVERIFY(currentCalendar().grid == before);
 }
 
 QTEST_MAIN(tst_TextStyleDialog)

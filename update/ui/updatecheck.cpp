@@ -3,13 +3,13 @@
 #include "platform/appinfo.h"
 #include "platform/messages.h"
 #include "platform/support.h"
-#include "shell/startup.h"
 #include "update/installer.h"
 #include "update/internet.h"
-#include "update/ui/updatewindow.h"
 #include "update/ui/updateofferwindow.h"
+#include "update/ui/updatewindow.h"
 #include "update/updatefile.h"
 #include "update/version.h"
+#include "widgets/programexit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,53 +35,53 @@ private:
     bool saved;
 };
 
-bool OfferUpgrade(const UpdateEntries &entries)
+bool offerUpgrade(const UpdateEntries &entries)
 {
     UpdateOfferWindow offer;
-    offer.Form_Prepare(entries.Program.VersionMajor, entries.Program.VersionMinor,
-                       entries.Program.LastModified, entries.Notice.ActionText);
+    offer.prepareForm(entries.program.versionMajor, entries.program.versionMinor,
+                      entries.program.lastModified, entries.notice.actionText);
     offer.exec();
-    return offer.UserReply();
+    return offer.userReply();
 }
 
 // Downloads the installer, checks its digest and runs it or says where it is.
-void Upgrade(UpdateWindow &status, int button, int shift)
+void upgrade(UpdateWindow &status, int button, int shift)
 {
-    status.ShowWithoutFocus();
-    status.SetOneOff(QStringLiteral("Downloading new version of ") + AppInfo::Title);
-    if (!FetchUpdateFile(1, button, shift, status)) {
-        ShowInformation(QStringLiteral("Sorry, you cannot upgrade at this time because it was "
+    status.showWithoutFocus();
+    status.setOneOff(QStringLiteral("Downloading new version of ") + AppInfo::Title);
+    if (!fetchUpdateFile(1, button, shift, status)) {
+        showInformation(QStringLiteral("Sorry, you cannot upgrade at this time because it was "
                                        "not possible to connect to my website to download the "
                                        "latest version of ")
                         + AppInfo::Title + QStringLiteral("."));
         return;
     }
     status.hide();
-    const UpdateObject &program = CurrentUpdateEntries().Program;
-    const QString installer = QDir(TempFolder()).filePath(program.UpdateFile);
+    const UpdateObject &program = currentUpdateEntries().program;
+    const QString installer = QDir(tempFolder()).filePath(program.updateFile);
     // Only the very file the notification vouches for is ever run.
-    if (!InstallerDigestMatches(installer, program.Sha256)) {
+    if (!installerDigestMatches(installer, program.sha256)) {
         QFile::remove(installer);
-        ShowWarning(QStringLiteral("The downloaded update does not match its published "
+        showWarning(QStringLiteral("The downloaded update does not match its published "
                                    "checksum, so it has been deleted and will not be run.")
                     + CRLF + CRLF + QStringLiteral("Please try again later."));
         return;
     }
-    if (AskYesNo(QStringLiteral("In order to finish the installation, you now need to run the "
+    if (askYesNo(QStringLiteral("In order to finish the installation, you now need to run the "
                                 "update/installation program on your computer.")
                      + CRLF + CRLF + QStringLiteral("Would you like to do this now?"),
                  MessageReply::Yes)) {
-        if (StartInstaller(installer)) {
-            ExitProgram();
+        if (startInstaller(installer)) {
+            exitProgram();
             return;
         }
-        ShowWarning(QStringLiteral("The update/installation program could not be started:") + CRLF
+        showWarning(QStringLiteral("The update/installation program could not be started:") + CRLF
                     + QLatin1Char('\t') + installer);
         return;
     }
     const QString declined = QStringLiteral("You have chosen not to perform the update at this "
                                             "time.");
-    ShowInformation(declined + CRLF + CRLF
+    showInformation(declined + CRLF + CRLF
                     + QStringLiteral("The update file has been downloaded and placed in your "
                                      "temporary directory.")
                     + CRLF
@@ -91,36 +91,36 @@ void Upgrade(UpdateWindow &status, int button, int shift)
 }
 } // namespace
 
-void CheckForUpdate(int button, int shift)
+void checkForUpdate(int button, int shift)
 {
     KeepRunning keepRunning;
-    UpdateCancelled = false;
+    updateCancelled = false;
     UpdateWindow status;
-    status.ShowWithoutFocus();
+    status.showWithoutFocus();
 
-    if (!FetchUpdateFile(0, button, shift, status)) {
-        ShowInformation(QStringLiteral("Sorry, you cannot update at this time because it was not "
+    if (!fetchUpdateFile(0, button, shift, status)) {
+        showInformation(QStringLiteral("Sorry, you cannot update at this time because it was not "
                                        "possible to connect to my website to look for an "
                                        "update."));
         return;
     }
-    status.SetOneOff(QStringLiteral("Download complete, now parsing data"));
-    if (!ParseNotificationFile()) {
-        ShowInformation(QStringLiteral("Sorry, you cannot update at this time because the "
+    status.setOneOff(QStringLiteral("Download complete, now parsing data"));
+    if (!parseNotificationFile()) {
+        showInformation(QStringLiteral("Sorry, you cannot update at this time because the "
                                        "notification file could not be correctly parsed, it may "
                                        "be broken."));
         return;
     }
     status.hide();
 
-    const UpdateObject &program = CurrentUpdateEntries().Program;
-    const Version available{program.VersionMajor, program.VersionMinor};
-    if (UpgradeOffered(OwnVersion(), available)) {
-        if (OfferUpgrade(CurrentUpdateEntries()))
-            Upgrade(status, button, shift);
+    const UpdateObject &program = currentUpdateEntries().program;
+    const Version available{program.versionMajor, program.versionMinor};
+    if (upgradeOffered(ownVersion(), available)) {
+        if (offerUpgrade(currentUpdateEntries()))
+            upgrade(status, button, shift);
         return;
     }
-    ShowInformation(QStringLiteral("Sorry, the latest version available is ")
-                    + VersionText(available)
+    showInformation(QStringLiteral("Sorry, the latest version available is ")
+                    + versionText(available)
                     + QStringLiteral(", and you are already using that..."));
 }

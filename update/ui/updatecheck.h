@@ -5,4 +5,4 @@
 // program. Button and shift are those of the request: 0 and 0 for a plain click, 2 (right
 // button) and 4 (Alt) to ask the test host. Runs to its end before returning; the caller hides
 // the home window meanwhile and shows it again afterwards (unless the program is ending).
-void CheckForUpdate(int button, int shift);
+void checkForUpdate(int button, int shift);

@@ -17,9 +17,9 @@ class UpdateOfferWindow : public QDialog
 public:
     explicit UpdateOfferWindow(QWidget *parent = nullptr);
 
-    void Form_Prepare(int UpdVMaj, int UpdVMin, const QDate &UpdDate, const QString &UpdNote);
+    void prepareForm(int UpdVMaj, int UpdVMin, const QDate &UpdDate, const QString &UpdNote);
     // True when the user chose "Upgrade now!".
-    bool UserReply() const { return reply; }
+    bool userReply() const { return reply; }
 
 private:
     QGroupBox *frmSWInfo0;

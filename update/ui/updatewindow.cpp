@@ -1,7 +1,7 @@
 #include "update/ui/updatewindow.h"
 
-#include "widgets/windowlayout.h"
 #include "update/internet.h"
+#include "widgets/windowlayout.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,7 +13,7 @@ namespace {
 constexpr int FrameCount = 8;
 
 // Eight dots on a ring with one lit; each frame lights the next dot.
-QList<QPixmap> AnimationFrames(int size)
+QList<QPixmap> animationFrames(int size)
 {
     QList<QPixmap> frames;
     for (int lit = 0; lit < FrameCount; ++lit) {
@@ -38,38 +38,38 @@ QList<QPixmap> AnimationFrames(int size)
 UpdateWindow::UpdateWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::MSWindowsFixedSizeDialogHint)
-    , satpic(Named(new QLabel(QString(), this), QStringLiteral("satpic")))
-    , lblWait(Named(new QLabel(QStringLiteral("Please wait..."), this), QStringLiteral("lblWait")))
-    , lblStatus(Named(new QLabel(QString(), this), QStringLiteral("lblStatus")))
+    , satpic(named(new QLabel(QString(), this), QStringLiteral("satpic")))
+    , lblWait(named(new QLabel(QStringLiteral("Please wait..."), this), QStringLiteral("lblWait")))
+    , lblStatus(named(new QLabel(QString(), this), QStringLiteral("lblStatus")))
     , btnAbort(new QPushButton(QStringLiteral("Cancel"), this))
     , btnDummy(new QPushButton(this))
-    , ImgList(AnimationFrames(Twips(480)))
+    , imgList(animationFrames(twips(480)))
 {
     setObjectName(QStringLiteral("UpdateWindow"));
     setWindowTitle(QStringLiteral("Automatic update"));
-    setFixedSize(Twips(5460), Twips(1185));
+    setFixedSize(twips(5460), twips(1185));
 
-    satpic->setGeometry(Twips(120), Twips(120), Twips(480), Twips(480));
-    satpic->setPixmap(ImgList.first());
-    lblWait->setFont(ArialFont(14.25, true));
-    lblWait->setGeometry(Twips(720), Twips(150), Twips(3240), Twips(420));
-    lblStatus->setFont(ArialFont(9.75, true));
+    satpic->setGeometry(twips(120), twips(120), twips(480), twips(480));
+    satpic->setPixmap(imgList.first());
+    lblWait->setFont(arialFont(14.25, true));
+    lblWait->setGeometry(twips(720), twips(150), twips(3240), twips(420));
+    lblStatus->setFont(arialFont(9.75, true));
     lblStatus->setAlignment(Qt::AlignCenter);
-    lblStatus->setGeometry(Twips(120), Twips(720), Twips(5220), Twips(330));
+    lblStatus->setGeometry(twips(120), twips(720), twips(5220), twips(330));
     btnAbort->setObjectName(QStringLiteral("btnAbort"));
     btnAbort->setAutoDefault(false);
-    btnAbort->setGeometry(Twips(4080), Twips(150), Twips(1260), Twips(420));
+    btnAbort->setGeometry(twips(4080), twips(150), twips(1260), twips(420));
     btnDummy->setObjectName(QStringLiteral("btnDummy"));
-    btnDummy->setGeometry(Twips(120), Twips(120), 1, 1);
+    btnDummy->setGeometry(twips(120), twips(120), 1, 1);
 
-    connect(btnAbort, &QPushButton::clicked, this, [] { UpdateCancelled = true; });
-    TickyTock.setInterval(200);
-    connect(&TickyTock, &QTimer::timeout, this, &UpdateWindow::Tick);
-    TickyTock.start();
-    CentreOnScreen(this);
+    connect(btnAbort, &QPushButton::clicked, this, [] { updateCancelled = true; });
+    tickyTock.setInterval(200);
+    connect(&tickyTock, &QTimer::timeout, this, &UpdateWindow::tick);
+    tickyTock.start();
+    centreOnScreen(this);
 }
 
-void UpdateWindow::ShowWithoutFocus()
+void UpdateWindow::showWithoutFocus()
 {
     show();
     btnDummy->setFocus();
@@ -78,18 +78,18 @@ void UpdateWindow::ShowWithoutFocus()
     QCoreApplication::processEvents();
 }
 
-void UpdateWindow::UpdateStatus(const QString &text, int, int)
+void UpdateWindow::updateStatus(const QString &text, int, int)
 {
-    SetOneOff(text);
+    setOneOff(text);
 }
 
-void UpdateWindow::SetOneOff(const QString &text)
+void UpdateWindow::setOneOff(const QString &text)
 {
     lblStatus->setText(text);
     lblStatus->repaint();
 }
 
-QString UpdateWindow::StatusText() const
+QString UpdateWindow::statusText() const
 {
     return lblStatus->text();
 }
@@ -98,14 +98,14 @@ void UpdateWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the window by hand stops the transfer as its Cancel button does; the update
     // check closes it when it ends.
-    UpdateCancelled = true;
+    updateCancelled = true;
     event->ignore();
 }
 
-void UpdateWindow::Tick()
+void UpdateWindow::tick()
 {
     frame = (frame + 1) % FrameCount;
     ticks = (ticks + 1) % FrameCount;
-    satpic->setPixmap(ImgList[frame]);
+    satpic->setPixmap(imgList[frame]);
     lblWait->setText(QStringLiteral("Please wait") + QString(ticks / 2, QLatin1Char('.')));
 }

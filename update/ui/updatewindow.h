@@ -22,26 +22,26 @@ public:
 
     // Shows the window with the focus parked on the hidden dummy button, then lets pending
     // events run.
-    void ShowWithoutFocus();
+    void showWithoutFocus();
 
-    void UpdateStatus(const QString &text, int divisor, int total) override;
-    void SetOneOff(const QString &text) override;
+    void updateStatus(const QString &text, int divisor, int total) override;
+    void setOneOff(const QString &text) override;
 
-    QString StatusText() const;
+    QString statusText() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void Tick();
+    void tick();
 
     QLabel *satpic;
     QLabel *lblWait;
     QLabel *lblStatus;
     QPushButton *btnAbort;
     QPushButton *btnDummy;
-    QTimer TickyTock;
-    QList<QPixmap> ImgList;
+    QTimer tickyTock;
+    QList<QPixmap> imgList;
     int frame = 0;
     int ticks = 0;
 };

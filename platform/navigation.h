@@ -15,19 +15,19 @@ enum class WindowRole {
     Management,
 };
 
-void InstallWindowOpener(WindowRole role, std::function<void()> opener);
+void installWindowOpener(WindowRole role, std::function<void()> opener);
 // Opens the window of the role; false when no window is wired to it.
-bool OpenWindow(WindowRole role);
+bool openWindow(WindowRole role);
 
 // The full-size preview window belongs to the wizard, which the home window does not link. The
 // preview installs how to clear its pictures and close it when it loads, and every fresh start
 // at home asks for that through ClosePreview.
-void InstallPreviewCloser(std::function<void()> closer);
+void installPreviewCloser(std::function<void()> closer);
 // Clears the preview's pictures and closes it; nothing when it was never loaded.
-void ClosePreview();
+void closePreview();
 
 // The update check that the home window starts: button and shift of the request (0 and 0 for a
 // plain click; 2 and 4 for the right button with Alt). It runs to its end before returning.
 // The program wires it at start-up; false when none is wired.
-void InstallUpdateCheck(std::function<void(int button, int shift)> check);
-bool StartUpdateCheck(int button, int shift);
+void installUpdateCheck(std::function<void(int button, int shift)> check);
+bool startUpdateCheck(int button, int shift);
