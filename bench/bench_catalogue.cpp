@@ -47,9 +47,9 @@ public:
     }
 };
 
-CalendarDefinition calendar(const QString &name, const QString &folder)
+Calendar calendar(const QString &name, const QString &folder)
 {
-    CalendarDefinition definition;
+    Calendar definition;
     definition.header.displayName = name;
     definition.header.folderName = folder;
     definition.header.stageReached = 4;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/pictureloader.h"
-#include "store/records.h"
+#include "store/calendar.h"
 
 #include <QRectF>
 #include <QString>

@@ -58,6 +58,18 @@ void showError(const QString &text, const QString &title)
 
 bool askYesNo(const QString &text, MessageReply defaultReply, const QString &title)
 {
-    return showMessage({title, text, MessageIcon::Question, MessageButtons::YesNo, defaultReply})
-           == MessageReply::Yes;
+    return showMessage(yesNoQuestion(text, defaultReply, title)) == MessageReply::Yes;
+}
+
+bool showOutcome(const Outcome &outcome)
+{
+    for (const MessageRequest &message : outcome.messages())
+        showMessage(message);
+    return outcome.ok();
+}
+
+bool askUser(const MessageRequest &question)
+{
+    const MessageReply reply = showMessage(question);
+    return reply == MessageReply::Yes || reply == MessageReply::Ok;
 }

@@ -1,23 +1,13 @@
 #pragma once
 
-#include "platform/appinfo.h"
+#include "platform/message.h"
+#include "platform/outcome.h"
 
 #include <QString>
 
 // Every message box of the program goes through this seam, so that the command line can print
-// messages instead and tests can answer them. Texts use CR LF line breaks.
-
-enum class MessageIcon { None, Information, Warning, Critical, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class MessageReply { Ok, Cancel, Yes, No, Retry };
-
-struct MessageRequest {
-    QString title = AppInfo::Title;
-    QString text;
-    MessageIcon icon = MessageIcon::Information;
-    MessageButtons buttons = MessageButtons::Ok;
-    MessageReply defaultReply = MessageReply::Ok;
-};
+// messages instead and tests can answer them. Only windows and the command line use it; logic
+// returns an Outcome (platform/outcome.h) and asks through an Ask it is given.
 
 class Messages
 {
@@ -45,3 +35,9 @@ void showError(const QString &text, const QString &title = AppInfo::Title);
 // A Yes/No question; true for Yes.
 bool askYesNo(const QString &text, MessageReply defaultReply = MessageReply::No,
               const QString &title = AppInfo::Title);
+
+// Shows the outcome's messages in order; true when the outcome succeeded.
+bool showOutcome(const Outcome &outcome);
+
+// Asks the question through the seam: true for Yes (or OK).
+bool askUser(const MessageRequest &question);

@@ -17,7 +17,7 @@ namespace {
 // A job's file name: the calendar's name and year, without characters a file name cannot hold.
 QString jobFileName()
 {
-    const CalendarDefinition &calendar = currentCalendar();
+    const Calendar &calendar = currentCalendar();
     const QString name = calendar.header.displayName.isEmpty() ? QStringLiteral("Calendar")
                                                                : calendar.header.displayName;
     QString fileName

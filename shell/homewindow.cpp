@@ -190,7 +190,7 @@ void HomeWindow::prepare()
 
 void HomeWindow::resetCurrentCalendar()
 {
-    CalendarDefinition &calendar = currentCalendar();
+    Calendar &calendar = currentCalendar();
     calendar.grid.left = -1;
     calendar.picture.left = -1;
     CalendarHeader &header = calendar.header;

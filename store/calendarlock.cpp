@@ -18,7 +18,7 @@ std::array<TextOpt *, 3> messageTexts(CalendarTexts &texts)
 
 LockSettings currentLockSettings()
 {
-    CalendarDefinition &calendar = currentCalendar();
+    Calendar &calendar = currentCalendar();
     LockSettings settings;
     const auto flags = optionFlags(calendar.header);
     for (size_t i = 0; i < flags.size(); ++i)
@@ -47,7 +47,7 @@ OldPasswordCheck oldPasswordNeeded(const QString &newPassword)
 
 bool lockCurrentCalendar(const LockSettings &settings)
 {
-    CalendarDefinition &calendar = currentCalendar();
+    Calendar &calendar = currentCalendar();
     const auto flags = optionFlags(calendar.header);
     const bool locked = !settings.password.isEmpty();
     for (size_t i = 0; i < flags.size(); ++i)

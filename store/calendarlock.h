@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/records.h"
+#include "store/calendar.h"
 
 #include <QString>
 

@@ -45,9 +45,9 @@ bool readHeaderFrom(QFile &file, CalendarHeader &header)
     return !second.truncated();
 }
 
-void append(const QString &entryName, const QString &definitionPath, Flag isComposite)
+void append(const CalendarHeader &header, const QString &entryName, const QString &definitionPath,
+            Flag isComposite)
 {
-    const CalendarHeader &header = currentCalendar().header;
     entries().append(
         {header.displayName, entryName, definitionPath, isComposite, header.stageReached});
 }
@@ -61,10 +61,10 @@ void scanResourceFolder()
         const QFileInfo info = it.nextFileInfo();
         const QString name = info.fileName();
         if (info.isDir()) {
-            if (probeDefinition(name))
-                append(name, QDir(info.filePath()).filePath(DefinitionFileName), False);
-        } else if (probeComposite(info.filePath())) {
-            append(name, info.filePath(), True);
+            if (const auto header = probeDefinition(name))
+                append(*header, name, QDir(info.filePath()).filePath(DefinitionFileName), False);
+        } else if (const auto header = probeComposite(info.filePath())) {
+            append(*header, name, info.filePath(), True);
         }
     }
 }
@@ -78,8 +78,8 @@ void scanDocumentsFolder()
                     QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
-        if (probeComposite(info.filePath()))
-            append(info.fileName(), info.filePath(), True);
+        if (const auto header = probeComposite(info.filePath()))
+            append(*header, info.fileName(), info.filePath(), True);
     }
 }
 } // namespace
@@ -101,25 +101,21 @@ void scanCatalogue()
     scanDocumentsFolder();
 }
 
-bool probeComposite(const QString &path)
+std::optional<CalendarHeader> probeComposite(const QString &path)
 {
-    CalendarHeader &header = currentCalendar().header;
-    header.identification = QStringLiteral("<invalid>");
-    header.formatVersion = 0;
     // Only regular files: opening a pipe (or a link to one) would wait for a writer.
     if (!QFileInfo(path).isFile())
-        return false;
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
     const QByteArray catalogue = file.read(CompositeHeaderSize);
     if (catalogue.size() < CompositeHeaderSize || !catalogue.startsWith(CompositeMagic))
-        return false;
-    CalendarHeader read = header;
-    if (!readHeaderFrom(file, read))
-        return false;
-    header = read;
-    return isLoadableHeader(header);
+        return std::nullopt;
+    CalendarHeader header;
+    if (!readHeaderFrom(file, header) || !isLoadableHeader(header))
+        return std::nullopt;
+    return header;
 }
 
 const CatalogueEntry *findCatalogued(const QString &name)

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "store/records.h"
+#include "store/calendar.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class Progress;
 
@@ -27,13 +29,12 @@ int catalogueCount();
 // management window is asked for with no calendar.
 inline QString chosenCalendarName;
 
-// Rebuilds the catalogue from the disk. Overwrites the current CalendarHeader with the header
-// of the last calendar examined, so it runs only while no calendar is being worked on.
+// Rebuilds the catalogue from the disk. Reads only headers, into the entries.
 void scanCatalogue();
 
-// True when the file is a composite file whose embedded header is loadable. Overwrites the
-// current CalendarHeader; a file too short for both headers never counts as one.
-bool probeComposite(const QString &path);
+// The embedded header of a composite file, when it is loadable; a file too short for both
+// headers never counts as one.
+std::optional<CalendarHeader> probeComposite(const QString &path);
 
 // The first entry, in catalogue order, whose display name equals name once both are trimmed
 // (case-sensitive); nullptr when none does.

@@ -221,7 +221,7 @@ bool decodeCompositeHeader(const QByteArray &bytes, CompositeHeader &header)
 bool writeComposite(const QString &targetPath, Progress &progress)
 {
     progress.updateStatus(QString(), 0, Steps);
-    const CalendarDefinition &definition = currentCalendar();
+    const Calendar &definition = currentCalendar();
     const QDir folder(calendarFolderPath(definition.header.folderName));
     CompositeHeader header;
     QSaveFile file(targetPath);
@@ -293,7 +293,7 @@ bool expandComposite(const QString &path, Progress &progress)
         return reportSplitError(path, file.errorString());
     // Read in the form its ExtendedFormat names: a definition packed from an older short-form
     // "caldef.dat" read as the long form would turn into nonsense.
-    CalendarDefinition definition = currentCalendar();
+    Calendar definition = currentCalendar();
     switch (decodeDefinition(definitionBytes, definition)) {
     case DecodeResult::Ok:
         break;

@@ -227,7 +227,7 @@ void readHeader(BinaryReader &in, CalendarHeader &header)
     header.stageReached = in.integer();
 }
 
-QByteArray encodeDefinition(const CalendarDefinition &definition)
+QByteArray encodeDefinition(const Calendar &definition)
 {
     BinaryWriter out;
     writeHeader(out, definition.header);
@@ -242,7 +242,7 @@ bool isLoadableHeader(const CalendarHeader &header)
     return header.identification == DefinitionIdentification && header.formatVersion == 1.0f;
 }
 
-DecodeResult decodeDefinition(const QByteArray &bytes, CalendarDefinition &definition)
+DecodeResult decodeDefinition(const QByteArray &bytes, Calendar &definition)
 {
     BinaryReader in(bytes);
     readHeader(in, definition.header);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/binaryio.h"
-#include "store/records.h"
+#include "store/calendar.h"
 
 // The byte layout of "caldef.dat": CalendarHeader, CalendarTexts (only when ExtendedFormat is
 // -1), DateGridObject, and PictureObject (long form when ExtendedFormat is non-zero, the older
@@ -15,14 +15,14 @@ void writeHeader(BinaryWriter &out, const CalendarHeader &header);
 void readHeader(BinaryReader &in, CalendarHeader &header);
 
 // The whole definition in the long form, exactly as held (ExtendedFormat is not forced).
-QByteArray encodeDefinition(const CalendarDefinition &definition);
+QByteArray encodeDefinition(const Calendar &definition);
 
 enum class DecodeResult { Ok, WrongIdentification, NewerFormat, Truncated };
 
 // Reads a definition into an existing one. Records that the file's form lacks (CalendarTexts,
 // the reserved picture members) keep their contents. On WrongIdentification or NewerFormat
 // only the header has been read; on Truncated what was read is kept, the rest zero or empty.
-DecodeResult decodeDefinition(const QByteArray &bytes, CalendarDefinition &definition);
+DecodeResult decodeDefinition(const QByteArray &bytes, Calendar &definition);
 
 // True when the header names a definition this program can load.
 bool isLoadableHeader(const CalendarHeader &header);

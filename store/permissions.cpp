@@ -95,9 +95,16 @@ QString expandMessage(const QString &stored)
     return shown;
 }
 
+std::optional<MessageRequest> embeddedMessage(const TextOpt &message)
+{
+    if (message.enabled != True)
+        return std::nullopt;
+    return MessageRequest{QStringLiteral("Ombrel (message embedded in calendar file)"),
+                          expandMessage(message.text), MessageIcon::Information};
+}
+
 void showEmbeddedMessage(const TextOpt &message)
 {
-    if (message.enabled == True)
-        showMessage({QStringLiteral("Ombrel (message embedded in calendar file)"),
-                     expandMessage(message.text), MessageIcon::Information});
+    if (const auto shown = embeddedMessage(message))
+        showMessage(*shown);
 }

@@ -27,7 +27,7 @@ inline QString makeCalendar(const QString &name, qint16 paperCode = 9, qint16 or
                             qint16 year = 2026)
 {
     initLanguages();
-    currentCalendar() = CalendarDefinition{};
+    currentCalendar() = Calendar{};
     currentCalendar().header.displayName = name;
     currentCalendar().header.creatorId = userIdentity().left(4);
     currentPage() = PageSetup{};

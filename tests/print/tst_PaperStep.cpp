@@ -99,9 +99,9 @@ void tst_PaperStep::continueStoresThePage()
              QList<WindowRole>{withDesigner ? WindowRole::Designer : WindowRole::Activity});
 
     // What was saved, read back from the file.
-    currentCalendar() = CalendarDefinition{};
+    currentCalendar() = Calendar{};
     QVERIFY(loadDefinition(calendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder));
-    const CalendarDefinition &saved = currentCalendar();
+    const Calendar &saved = currentCalendar();
     QCOMPARE(QSize(saved.header.pageWidthMm, saved.header.pageHeightMm), stored);
     QCOMPARE(int(saved.header.paperSizeCode), code);
     QCOMPARE(int(saved.header.orientation), orientation);
@@ -127,7 +127,7 @@ void tst_PaperStep::continueStoresThePage()
 void tst_PaperStep::pageTooBigIsRefused()
 {
     StepTwo step(QPageSize::A5, 9, 1);
-    const CalendarDefinition before = currentCalendar();
+    const Calendar before = currentCalendar();
 
     PaperStep window;
     window.load();

@@ -40,7 +40,7 @@ void writeTwoCalendars(const TemporaryHome &home)
 {
     writeFolder(home.resources(),
                 makeDefinition(QStringLiteral("Alpha"), QStringLiteral("A1"), {2, 7}));
-    CalendarDefinition packed = makeDefinition(QStringLiteral("Packed"), QStringLiteral("P1"));
+    Calendar packed = makeDefinition(QStringLiteral("Packed"), QStringLiteral("P1"));
     packed.header.stageReached = 3;
     writeBytes(QDir(home.documents()).filePath(QStringLiteral("packed.cal")),
                compositeBytes(packed));
@@ -174,12 +174,12 @@ void tst_CommandLine::failuresWriteNothing()
     QFETCH(int, exitCode);
     TemporaryHome home;
     writeTwoCalendars(home);
-    CalendarDefinition locked = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L1"));
+    Calendar locked = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L1"));
     locked.header.creatorId = QStringLiteral("ZZZZ"); // never a hexadecimal user identity
     locked.header.mayPrint = True;
     locked.texts.exportMessage = {True, QStringLiteral("Ask me\\nfirst")};
     writeFolder(home.resources(), locked);
-    CalendarDefinition evil = makeDefinition(QStringLiteral("Evil"), QStringLiteral("E1"), {4});
+    Calendar evil = makeDefinition(QStringLiteral("Evil"), QStringLiteral("E1"), {4});
     evil.picture.months[3].fileExtension = QStringLiteral("../../x");
     writeBytes(QDir(home.documents()).filePath(QStringLiteral("evil.cal")), compositeBytes(evil));
     const QStringList before = tree(home.path());

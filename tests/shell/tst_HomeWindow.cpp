@@ -176,7 +176,7 @@ void tst_HomeWindow::prepareResetsCurrentCalendar()
     TemporaryHome home;
     ScriptedMessages messages;
     setUserIdentity(QStringLiteral("BEEF"));
-    CalendarDefinition &calendar = currentCalendar();
+    Calendar &calendar = currentCalendar();
     calendar = makeDefinition(QStringLiteral("Old"), QStringLiteral("OLD"));
     calendar.header.created = 39000;
     calendar.header.paperSizeCode = 11;
@@ -212,7 +212,7 @@ void tst_HomeWindow::openResumesAtStageAndCloses()
 {
     Scene scene;
     auto &[home, messages, windows] = scene;
-    CalendarDefinition named = makeDefinition(QStringLiteral("Named"), QStringLiteral("N1"));
+    Calendar named = makeDefinition(QStringLiteral("Named"), QStringLiteral("N1"));
     named.header.stageReached = 1;
     named.texts.loadMessage = {True, QStringLiteral("Welcome\\nback")};
     writeFolder(home.resources(), named);
@@ -253,7 +253,7 @@ void tst_HomeWindow::openFailureShowsLoadErrorAndStays()
     QFETCH(bool, removed);
     Scene scene;
     auto &[home, messages, windows] = scene;
-    CalendarDefinition calendar = makeDefinition(QStringLiteral("Broken"), QStringLiteral("B1"));
+    Calendar calendar = makeDefinition(QStringLiteral("Broken"), QStringLiteral("B1"));
     calendar.texts.passCRC = 77;
     calendar.texts.password = {True, QStringLiteral("scrambled")};
     const QString folder = writeFolder(home.resources(), calendar);

@@ -18,16 +18,16 @@ namespace {
 const QDateTime Noon(QDate(2026, 3, 14), QTime(12, 0));
 
 // Writes the calendar to disk and makes it the current one, as the management window has it.
-QString makeCurrent(const TemporaryHome &home, const CalendarDefinition &definition)
+QString makeCurrent(const TemporaryHome &home, const Calendar &definition)
 {
     const QString folder = writeFolder(home.resources(), definition);
     currentCalendar() = definition;
     return folder;
 }
 
-CalendarDefinition storedDefinition(const QString &folder)
+Calendar storedDefinition(const QString &folder)
 {
-    CalendarDefinition stored;
+    Calendar stored;
     if (decodeDefinition(readBytes(QDir(folder).filePath(DefinitionFileName)), stored)
         != DecodeResult::Ok)
         qFatal("unreadable definition in %s", qPrintable(folder));
@@ -139,7 +139,7 @@ void tst_CalendarManagement::lockStoresSettings()
     TemporaryHome home;
     ScriptedMessages messages;
     setUserIdentity(QStringLiteral("AB12"));
-    CalendarDefinition definition = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L1"));
+    Calendar definition = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L1"));
     definition.header.creatorId = QStringLiteral("9999");
     definition.texts.printMessage = {True, QStringLiteral("old")};
     const QString folder = makeCurrent(home, definition);
@@ -151,7 +151,7 @@ void tst_CalendarManagement::lockStoresSettings()
     QVERIFY(lockCurrentCalendar(settings));
     setUserIdentity(QString());
 
-    const CalendarDefinition stored = storedDefinition(folder);
+    const Calendar stored = storedDefinition(folder);
     QCOMPARE(stored, currentCalendar());
     const CalendarHeader &header = stored.header;
     QCOMPARE((QList<Flag>{header.mayModify, header.mayPrint, header.mayExport, header.keepParts}),
@@ -202,7 +202,7 @@ void tst_CalendarManagement::oldPasswordNeeded()
 
 void tst_CalendarManagement::lockSettingsForTheDialog()
 {
-    CalendarDefinition &calendar = currentCalendar();
+    Calendar &calendar = currentCalendar();
     calendar.header.mayModify = False;
     calendar.header.mayPrint = True;
     calendar.header.mayExport = 1; // any non-zero value other than -1 is not ticked
@@ -241,7 +241,7 @@ void tst_CalendarManagement::renameSavesInPlace()
     const QString folder
         = makeCurrent(home, makeDefinition(QStringLiteral("Old name"), QStringLiteral("R1"), {2}));
     QVERIFY(renameCurrentCalendar(QStringLiteral("New name")));
-    const CalendarDefinition stored = storedDefinition(folder);
+    const Calendar stored = storedDefinition(folder);
     QCOMPARE(stored.header.displayName, QStringLiteral("New name"));
     QCOMPARE(stored.header.folderName, QStringLiteral("R1"));
     QCOMPARE(stored.header.lastSaved, toOleDate(Noon));
@@ -256,7 +256,7 @@ void tst_CalendarManagement::copyMakesFreshFolderWithSameFiles()
     TemporaryHome home;
     ScriptedMessages messages;
     FixedClock clock(Noon);
-    CalendarDefinition source
+    Calendar source
         = makeDefinition(QStringLiteral("Source"), QStringLiteral("C1"), {1, 3}, {"jpg", "gif"});
     source.header.creatorId = QStringLiteral("5A5A");
     source.header.mayExport = True;
@@ -284,7 +284,7 @@ void tst_CalendarManagement::copyMakesFreshFolderWithSameFiles()
         QCOMPARE(readBytes(QDir(copyFolder).filePath(picture)),
                  readBytes(QDir(sourceFolder).filePath(picture)));
 
-    CalendarDefinition expected = source;
+    Calendar expected = source;
     expected.header.displayName = QStringLiteral("Copy");
     expected.header.folderName = copyName;
     expected.header.lastSaved = toOleDate(Noon);
@@ -354,7 +354,7 @@ void tst_CalendarManagement::reopenLastNeverUnpacksComposite()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    CalendarDefinition greeting = makeDefinition(QStringLiteral("Folder"), QStringLiteral("F1"));
+    Calendar greeting = makeDefinition(QStringLiteral("Folder"), QStringLiteral("F1"));
     greeting.texts.loadMessage = {True, QStringLiteral("hello")};
     const QString composite = QDir(home.documents()).filePath(QStringLiteral("z.cal"));
     QVERIFY(writeBytes(

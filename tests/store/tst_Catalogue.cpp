@@ -60,7 +60,7 @@ void tst_Catalogue::scanListsFoldersAndCompositeFiles()
     const QDir documents(home.documents());
     const QString folderPath = writeFolder(
         home.resources(), makeDefinition(QStringLiteral("Folder one"), QStringLiteral("F1")));
-    CalendarDefinition newer = makeDefinition(QStringLiteral("Too new"), QStringLiteral("F2"));
+    Calendar newer = makeDefinition(QStringLiteral("Too new"), QStringLiteral("F2"));
     newer.header.formatVersion = 2;
     writeFolder(home.resources(), newer);
     QVERIFY(resources.mkpath(QStringLiteral("Empty")));
@@ -105,7 +105,8 @@ void tst_Catalogue::probeNeverJudgesByAnEarlierHeader()
     QVERIFY(writeBytes(documents.filePath(QStringLiteral("half.cal")), good.left(254 + 20)));
     QVERIFY(writeBytes(documents.filePath(QStringLiteral("catalogue.cal")), good.left(254)));
     QVERIFY(probeComposite(documents.filePath(QStringLiteral("good.cal"))));
-    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Good"));
+    QCOMPARE(probeComposite(documents.filePath(QStringLiteral("good.cal")))->displayName,
+             QStringLiteral("Good"));
     QVERIFY(!probeComposite(documents.filePath(QStringLiteral("magic.cal"))));
     QVERIFY(probeComposite(documents.filePath(QStringLiteral("good.cal"))));
     QVERIFY(!probeComposite(documents.filePath(QStringLiteral("half.cal"))));

@@ -20,7 +20,7 @@ const QString Weird = QStringLiteral(
     "changed it?");
 
 // Loads the folder calendar written by WriteFolder as the current calendar.
-void makeCurrent(const QString &resources, const CalendarDefinition &definition)
+void makeCurrent(const QString &resources, const Calendar &definition)
 {
     const QString folder = writeFolder(resources, definition);
     QVERIFY(
@@ -30,7 +30,7 @@ void makeCurrent(const QString &resources, const CalendarDefinition &definition)
 // The definition with the members that every save sets blanked, for comparison.
 QByteArray comparable(QByteArray caldef)
 {
-    CalendarDefinition definition;
+    Calendar definition;
     if (decodeDefinition(caldef, definition) != DecodeResult::Ok)
         return {};
     definition.header.folderName.clear();
@@ -76,7 +76,7 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     TemporaryHome home;
     ScriptedMessages messages;
     // "img_05.jpeg" has 11 characters, "img_12.abcdef" 13.
-    const CalendarDefinition source
+    const Calendar source
         = makeDefinition(QStringLiteral("Holiday pictures"), QStringLiteral("ABC1"), {1, 5, 12},
                          {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("abcdef")});
     makeCurrent(home.resources(), source);
@@ -162,7 +162,7 @@ void tst_CompositeFile::olderShortDefinitionUnpacks()
     // picture object) unpacks with its pictures and is saved in the long form.
     TemporaryHome home;
     ScriptedMessages messages;
-    CalendarDefinition older = makeDefinition(QStringLiteral("Older"), QStringLiteral("O1"), {2});
+    Calendar older = makeDefinition(QStringLiteral("Older"), QStringLiteral("O1"), {2});
     older.header.extendedFormat = 0;
     BinaryWriter header;
     writeHeader(header, older.header);
@@ -193,7 +193,7 @@ void tst_CompositeFile::olderShortDefinitionUnpacks()
     QVERIFY(messages.shown.isEmpty());
     const QDir folder(calendarFolderPath(currentCalendar().header.folderName));
     QCOMPARE(readBytes(folder.filePath(QStringLiteral("img_02.jpg"))), pictureBytes(2));
-    CalendarDefinition saved;
+    Calendar saved;
     QCOMPARE(decodeDefinition(readBytes(folder.filePath(DefinitionFileName)), saved),
              DecodeResult::Ok);
     QCOMPARE(saved.header.extendedFormat, True);
@@ -286,8 +286,7 @@ void tst_CompositeFile::hostileFilesAreRefused_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
     const QString split = QStringLiteral("Unable to split composite data - ");
-    const CalendarDefinition sound
-        = makeDefinition(QStringLiteral("Hostile"), QStringLiteral("H1"), {1, 2});
+    const Calendar sound = makeDefinition(QStringLiteral("Hostile"), QStringLiteral("H1"), {1, 2});
     const QByteArray good = compositeBytes(sound);
     const qint32 size = qint32(good.size());
 
@@ -319,17 +318,17 @@ void tst_CompositeFile::hostileFilesAreRefused_data()
     for (const QString &extension :
          {QStringLiteral("../../x"), QStringLiteral("/etc/x"), QStringLiteral("jpg/../../x"),
           QString(), QStringLiteral("abcdefghi")}) {
-        CalendarDefinition escaping = sound;
+        Calendar escaping = sound;
         escaping.picture.months[1].fileExtension = extension;
         QTest::addRow("extension \"%s\"", qPrintable(extension))
             << compositeBytes(escaping) << split;
     }
-    CalendarDefinition newer = sound;
+    Calendar newer = sound;
     newer.header.formatVersion = 2;
     QTest::addRow("embedded format version 2")
         << compositeBytes(newer)
         << QStringLiteral("Calendar definition file version unrecognised.");
-    CalendarDefinition foreign = sound;
+    Calendar foreign = sound;
     foreign.header.identification = QStringLiteral("Something else entirely");
     QTest::addRow("embedded identification wrong")
         << compositeBytes(foreign) << QStringLiteral("Calendar definition header incorrect.");

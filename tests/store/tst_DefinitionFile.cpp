@@ -63,9 +63,9 @@ private:
     QDataStream stream;
 };
 
-CalendarDefinition smallCalendar()
+Calendar smallCalendar()
 {
-    CalendarDefinition d;
+    Calendar d;
     d.header.displayName = QStringLiteral("Été");
     d.header.folderName = QStringLiteral("9A1B1D4C");
     d.header.created = 39478.5;
@@ -159,7 +159,7 @@ private slots:
     void init()
     {
         home = std::make_unique<TemporaryHome>();
-        currentCalendar() = CalendarDefinition();
+        currentCalendar() = Calendar();
         managingCalendar = False;
     }
     void cleanup() { home.reset(); }
@@ -187,7 +187,7 @@ private slots:
 
     void roundTripKeepsEveryMember()
     {
-        CalendarDefinition original = smallCalendar();
+        Calendar original = smallCalendar();
         original.header.displayName = QStringLiteral("Côte, Führer's Straße û €");
         original.header.reserved1 = QByteArray("\x01\x02\x03\x04\x05\x06", 6);
         original.texts.reserved3 = QByteArray(16, '\x7F');
@@ -201,7 +201,7 @@ private slots:
         original.picture.monthExtras[5].reserved = QByteArray(16, '\x22');
         original.picture.monthExtras[5].picture = {3, QStringLiteral("gif"), True, {}};
 
-        CalendarDefinition decoded;
+        Calendar decoded;
         QCOMPARE(decodeDefinition(encodeDefinition(original), decoded), DecodeResult::Ok);
         QVERIFY(decoded == original);
         QCOMPARE(decoded.header.displayName, original.header.displayName);
@@ -209,7 +209,7 @@ private slots:
 
     void emptyDisplayNameWritesZeroLength()
     {
-        CalendarDefinition d;
+        Calendar d;
         d.header.displayName.clear();
         const QByteArray bytes = encodeDefinition(d);
         QCOMPARE(bytes.mid(2 + 31 + 4, 2), QByteArray(2, '\0'));
@@ -225,7 +225,7 @@ private slots:
     void loadsEveryForm()
     {
         QFETCH(int, extendedFormat);
-        CalendarDefinition stored = smallCalendar();
+        Calendar stored = smallCalendar();
         stored.header.folderName = QStringLiteral("CAL1");
         stored.header.extendedFormat = qint16(extendedFormat);
         stored.header.pageWidthMm = 148;
@@ -257,25 +257,25 @@ private slots:
         file += rest;
         const QString path = writeFile(home->resources() + "/CAL1", file);
 
-        CalendarDefinition &current = currentCalendar();
-        current.texts.passCRC = 99; // kept when the file has no texts
+        Calendar &current = currentCalendar();
+        // What the calendar open before had never leaks into one whose file lacks a record.
+        current.texts.passCRC = 99;
         current.picture.reserved7 = QByteArray(16, '\x33');
         ScriptedMessages messages;
         QVERIFY(loadDefinition(path, QStringLiteral("CAL1")));
         QCOMPARE(current.grid, stored.grid);
         QCOMPARE(current.picture.months[0].fileExtension, QStringLiteral("jpg"));
-        QCOMPARE(current.texts.passCRC, qint16(extendedFormat == -1 ? 7 : 99));
+        QCOMPARE(current.texts.passCRC, qint16(extendedFormat == -1 ? 7 : 0));
         QCOMPARE(current.picture.months[0].caption,
                  extendedFormat == 0 ? QString() : QStringLiteral("caption"));
-        QCOMPARE(current.picture.reserved7,
-                 extendedFormat == 0 ? QByteArray(16, '\x33') : QByteArray(16, '\0'));
+        QCOMPARE(current.picture.reserved7, QByteArray(16, '\0'));
         QCOMPARE(currentPage(), (PageSetup{148, 210, 11, 2, -1}));
         // The load message is shown only when the file carries it.
         QCOMPARE(messages.shown.size(), extendedFormat == -1 ? 1 : 0);
 
         // The next save writes the long form.
         QVERIFY(saveDefinition(QString()));
-        CalendarDefinition reread;
+        Calendar reread;
         QCOMPARE(decodeDefinition(readFile(path), reread), DecodeResult::Ok);
         QCOMPARE(reread.header.extendedFormat, True);
         QCOMPARE(reread.grid, stored.grid);
@@ -297,7 +297,7 @@ private slots:
         QFETCH(qint16, enabled);
         QFETCH(qint16, managing);
         QFETCH(bool, shown);
-        CalendarDefinition stored = smallCalendar();
+        Calendar stored = smallCalendar();
         stored.header.folderName = QStringLiteral("CAL");
         stored.texts.loadMessage = {enabled, QStringLiteral("Line one\\nLine two")};
         const QString path = writeFile(home->resources() + "/CAL", encodeDefinition(stored));
@@ -324,9 +324,9 @@ private slots:
             "Ombrel, please visit the support website to upgrade your software.");
         const QString truncated = QStringLiteral(
             "Unable to load data - The file ends before the calendar definition is complete.");
-        CalendarDefinition version2 = smallCalendar();
+        Calendar version2 = smallCalendar();
         version2.header.formatVersion = 2;
-        CalendarDefinition foreign = smallCalendar();
+        Calendar foreign = smallCalendar();
         foreign.header.identification = QStringLiteral("Ombrel Calendar Definition Fil_");
         const QByteArray good = encodeDefinition(smallCalendar());
 
@@ -378,7 +378,7 @@ private slots:
     void repairsAMovedFolderOnce()
     {
         QFETCH(QString, stored);
-        CalendarDefinition calendar = smallCalendar();
+        Calendar calendar = smallCalendar();
         calendar.header.folderName = stored;
         calendar.texts.loadMessage.enabled = False;
         const QString path = writeFile(home->resources() + "/NEWNAME", encodeDefinition(calendar));
@@ -396,7 +396,7 @@ private slots:
         QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
         QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel"));
         QCOMPARE(currentCalendar().header.folderName, QStringLiteral("NEWNAME"));
-        CalendarDefinition reread;
+        Calendar reread;
         QCOMPARE(decodeDefinition(readFile(path), reread), DecodeResult::Ok);
         QCOMPARE(reread.header.folderName, QStringLiteral("NEWNAME"));
 
@@ -406,7 +406,7 @@ private slots:
 
     void trailingBytesAreIgnored()
     {
-        CalendarDefinition calendar = smallCalendar();
+        Calendar calendar = smallCalendar();
         calendar.header.folderName = QStringLiteral("T");
         const QString path = writeFile(home->resources() + "/T",
                                        encodeDefinition(calendar) + QByteArray(500, '\xEE'));
@@ -422,7 +422,7 @@ private slots:
     {
         // Only the records are read: a definition followed by gigabytes of anything (sparse
         // here) loads under an address space limit far below the file's size.
-        CalendarDefinition calendar = smallCalendar();
+        Calendar calendar = smallCalendar();
         calendar.header.folderName = QStringLiteral("HUGE");
         const QString path = writeFile(home->resources() + "/HUGE", encodeDefinition(calendar));
         QVERIFY(QFile::resize(path, qint64(3) << 30));
@@ -444,15 +444,17 @@ private slots:
 
     void probeReadsOnlyTheHeader()
     {
-        CalendarDefinition calendar = smallCalendar();
+        Calendar calendar = smallCalendar();
         calendar.header.folderName = QStringLiteral("P");
         const QByteArray bytes = encodeDefinition(calendar);
         writeFile(home->resources() + "/P", bytes.left(HeaderSize));
         ScriptedMessages messages;
-        QVERIFY(probeDefinition(QStringLiteral("P")));
-        QCOMPARE(currentCalendar().header, calendar.header);
+        const Calendar before = currentCalendar();
+        const auto probed = probeDefinition(QStringLiteral("P"));
+        QVERIFY(probed);
+        QCOMPARE(*probed, calendar.header);
         QVERIFY(!probeDefinition(QStringLiteral("NOFOLDER")));
-        QCOMPARE(currentCalendar().header.identification, QStringLiteral("<invalid>"));
+        QCOMPARE(currentCalendar(), before);
         QVERIFY(messages.shown.isEmpty());
     }
 
@@ -492,7 +494,7 @@ private slots:
         currentCalendar() = smallCalendar();
         QVERIFY(saveDefinition(QStringLiteral("S")));
         QVERIFY(saveWithStage(4));
-        CalendarDefinition reread;
+        Calendar reread;
         decodeDefinition(readFile(home->resources() + "/S/caldef.dat"), reread);
         QCOMPARE(reread.header.stageReached, qint16(4));
     }

@@ -39,8 +39,7 @@ struct LockScene {
     explicit LockScene(const QString &password = QString())
     {
         setUserIdentity(QStringLiteral("C0DE"));
-        CalendarDefinition definition
-            = makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"));
+        Calendar definition = makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"));
         definition.header.creatorId = QStringLiteral("C0DE");
         definition.header.mayPrint = True;
         definition.texts.loadMessage = {True, QStringLiteral("  Hi there  ")};
@@ -49,9 +48,9 @@ struct LockScene {
         currentCalendar() = definition;
     }
     ~LockScene() { setUserIdentity(QString()); }
-    CalendarDefinition stored() const
+    Calendar stored() const
     {
-        CalendarDefinition stored;
+        Calendar stored;
         decodeDefinition(
             readBytes(QDir(calendarFolderPath(QStringLiteral("V1"))).filePath(DefinitionFileName)),
             stored);
@@ -155,7 +154,7 @@ void tst_LockDialog::accept()
     QFETCH(QString, passwordAfter);
     LockScene scene(oldPassword);
     scene.messages.replies.append(replies);
-    const CalendarDefinition before = currentCalendar();
+    const Calendar before = currentCalendar();
 
     LockDialog dialog{QString()};
     for (int i = 0; i < 4; ++i)
@@ -178,7 +177,7 @@ void tst_LockDialog::accept()
         QCOMPARE(explanation, typed.isEmpty() ? RemoveExplanation : ChangeExplanation);
     QCOMPARE(dialog.isVisible(), !stored);
     QCOMPARE(dialog.result(), stored ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    const CalendarDefinition after = scene.stored();
+    const Calendar after = scene.stored();
     if (!stored) {
         QCOMPARE(currentCalendar(), before);
         QCOMPARE(after, before);
@@ -238,7 +237,7 @@ void tst_LockDialog::enteringAsksForThePassword()
             manageHidden = !manage.isVisible();
             ModalScript::click("btnCancel")(lock);
         });
-    const CalendarDefinition before = currentCalendar();
+    const Calendar before = currentCalendar();
     manage.lockClicked();
 
     QStringList titles;

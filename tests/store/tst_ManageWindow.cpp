@@ -62,8 +62,7 @@ struct Scene {
                    const QStringList &others = {})
     {
         setUserIdentity(Mine);
-        CalendarDefinition views
-            = makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"), {1, 2});
+        Calendar views = makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"), {1, 2});
         views.header.creatorId = creatorId;
         views.header.mayModify = mayModify;
         views.header.mayExport = mayExport;
@@ -356,7 +355,7 @@ void tst_ManageWindow::rename()
     QCOMPARE(currentCalendar().header.displayName, nameAfter);
     QCOMPARE(currentCalendar().header.folderName, QStringLiteral("V1"));
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(), which(nameAfter));
-    CalendarDefinition stored;
+    Calendar stored;
     QCOMPARE(decodeDefinition(readBytes(QDir(scene.folder()).filePath(DefinitionFileName)), stored),
              DecodeResult::Ok);
     QCOMPARE(stored.header.displayName, nameAfter);

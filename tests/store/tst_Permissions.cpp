@@ -13,7 +13,7 @@ private slots:
     void init()
     {
         setUserIdentity(QStringLiteral("BEEF"));
-        currentCalendar() = CalendarDefinition();
+        currentCalendar() = Calendar();
     }
     void cleanup() { setUserIdentity(QString()); }
 

@@ -35,11 +35,10 @@ inline QByteArray pictureBytes(int month, int size = 3000)
 
 // A definition named displayName in folderName with a picture for each month in pictures
 // (extension from extensions, "jpg" when missing).
-inline CalendarDefinition makeDefinition(const QString &displayName, const QString &folderName,
-                                         const QList<int> &pictures = {},
-                                         const QStringList &extensions = {})
+inline Calendar makeDefinition(const QString &displayName, const QString &folderName,
+                               const QList<int> &pictures = {}, const QStringList &extensions = {})
 {
-    CalendarDefinition definition;
+    Calendar definition;
     definition.header.displayName = displayName;
     definition.header.folderName = folderName;
     definition.header.stageReached = 4;
@@ -58,7 +57,7 @@ inline QString pictureName(int month, const QString &extension)
 }
 
 // Writes the calendar folder of definition inside resources: "caldef.dat" and its pictures.
-inline QString writeFolder(const QString &resources, const CalendarDefinition &definition)
+inline QString writeFolder(const QString &resources, const Calendar &definition)
 {
     const QDir folder(QDir(resources).filePath(definition.header.folderName));
     QDir().mkpath(folder.path());
@@ -73,7 +72,7 @@ inline QString writeFolder(const QString &resources, const CalendarDefinition &d
 
 // The bytes of a composite file of definition with its month pictures, laid out as the writer
 // lays them out.
-inline QByteArray compositeBytes(const CalendarDefinition &definition)
+inline QByteArray compositeBytes(const Calendar &definition)
 {
     CompositeHeader header;
     const QByteArray caldef = encodeDefinition(definition);

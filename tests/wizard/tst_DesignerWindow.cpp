@@ -29,9 +29,9 @@ const QString Folder = QStringLiteral("B40F1D4C");
 const QRgb Magenta = qRgb(255, 0, 255);
 
 // The definition as the designer last saved it.
-CalendarDefinition savedDefinition()
+Calendar savedDefinition()
 {
-    CalendarDefinition saved;
+    Calendar saved;
     const QByteArray bytes
         = Fixture::readBytes(calendarFolderPath(Folder) + QStringLiteral("/caldef.dat"));
     decodeDefinition(bytes, saved);
@@ -55,7 +55,7 @@ int leftmostMagenta(const QImage &image)
 
 std::array<float, 4> areaOf(int objID)
 {
-    const CalendarDefinition &calendar = currentCalendar();
+    const Calendar &calendar = currentCalendar();
     if (objID == 1)
         return {calendar.picture.left, calendar.picture.top, calendar.picture.width,
                 calendar.picture.height};
@@ -64,7 +64,7 @@ std::array<float, 4> areaOf(int objID)
 
 void placeObject(int objID, const std::array<float, 4> &area)
 {
-    CalendarDefinition &calendar = currentCalendar();
+    Calendar &calendar = currentCalendar();
     if (objID == 1) {
         calendar.picture.left = area[0];
         calendar.picture.top = area[1];
@@ -152,7 +152,7 @@ void tst_DesignerWindow::cleanup()
     messages.reset();
     clock.reset();
     home.reset();
-    currentCalendar() = CalendarDefinition{};
+    currentCalendar() = Calendar{};
     currentPage() = PageSetup{};
 }
 
@@ -196,7 +196,7 @@ void tst_DesignerWindow::prepareShowsTheDesignerOnTabZero()
     QCOMPARE(currentCalendar().picture.left, 16.0f);
     QCOMPARE(currentCalendar().grid.top, 148.5f);
     QVERIFY(gridTitle().contains(QStringLiteral("2026")));
-    const CalendarDefinition saved = savedDefinition();
+    const Calendar saved = savedDefinition();
     QCOMPARE(saved.header.stageReached, qint16(2));
     QCOMPARE(saved.picture.width, 178.0f);
 }
@@ -367,7 +367,7 @@ void tst_DesignerWindow::arrowKeysMoveAndSizeWithinLimits()
                     Qt::KeyboardModifiers(modifiers));
     const std::array<float, 4> now = areaOf(objID);
     QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
-    const CalendarDefinition saved = savedDefinition();
+    const Calendar saved = savedDefinition();
     const float savedLeft = objID == 1 ? saved.picture.left : saved.grid.left;
     QCOMPARE(savedLeft, expected[0]);
     QCOMPARE(saved.header.stageReached, qint16(2));
@@ -389,7 +389,7 @@ void tst_DesignerWindow::gridShrinksNoFurtherThanItsMinimum()
 void tst_DesignerWindow::keysDoNothingWithNothingSelected()
 {
     DesignerWindow &window = designer();
-    const CalendarDefinition before = currentCalendar();
+    const Calendar before = currentCalendar();
     const QString file = calendarFolderPath(Folder) + QStringLiteral("/caldef.dat");
     QVERIFY(QFile::remove(file));
     QTest::keyClick(child<QLabel>(window, QStringLiteral("picEdit")), Qt::Key_Right);
@@ -459,7 +459,7 @@ void tst_DesignerWindow::updateFromValueStoresTheCoordinate()
     window.updateFromValue(which, 42.5f);
     const std::array<float, 4> now = areaOf(objID);
     QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
-    const CalendarDefinition saved = savedDefinition();
+    const Calendar saved = savedDefinition();
     QCOMPARE(objID == 1 ? saved.picture.width : saved.grid.height,
              objID == 1 ? expected[2] : expected[3]);
 }

@@ -49,7 +49,7 @@ struct GridDialog {
         : clock(March)
     {
         initLanguages();
-        currentCalendar() = CalendarDefinition{};
+        currentCalendar() = Calendar{};
         setGridDefaults();
         DateGridObject &grid = currentCalendar().grid;
         grid.left = 10;

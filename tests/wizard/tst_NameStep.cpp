@@ -48,9 +48,9 @@ struct StepOne {
     }
     QLineEdit *name() { return find<QLineEdit>("txtName"); }
     // The definition step one saved in the folder of the current calendar.
-    CalendarDefinition saved() const
+    Calendar saved() const
     {
-        CalendarDefinition saved;
+        Calendar saved;
         const QDir folder(calendarFolderPath(currentCalendar().header.folderName));
         decodeDefinition(Fixture::readBytes(folder.filePath(DefinitionFileName)), saved);
         return saved;

@@ -36,11 +36,11 @@ constexpr int ThumbLeft = 13;
 // page, the grid lies below it.
 void makeCalendar(qint16 year, float width = 210, float height = 297)
 {
-    currentCalendar() = CalendarDefinition{};
+    currentCalendar() = Calendar{};
     currentPage() = PageSetup{};
     currentPage().pageWidth = width;
     currentPage().pageHeight = height;
-    CalendarDefinition &calendar = currentCalendar();
+    Calendar &calendar = currentCalendar();
     calendar.header.displayName = QStringLiteral("Kittens");
     calendar.header.stageReached = 3;
     setGridDefaults();
@@ -73,10 +73,10 @@ bool giveRedPicture(const QString &folder, int month, QSize size = {420, 297})
 }
 
 // The definition as stored in the calendar folder.
-CalendarDefinition storedDefinition()
+Calendar storedDefinition()
 {
     QFile file(calendarFolderPath(QStringLiteral("kittens")) + QStringLiteral("/caldef.dat"));
-    CalendarDefinition definition;
+    Calendar definition;
     if (file.open(QIODevice::ReadOnly))
         decodeDefinition(file.readAll(), definition);
     return definition;
@@ -173,7 +173,7 @@ void tst_PictureStep::cleanup()
     sharedPictureChooser().hide();
     unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    currentCalendar() = CalendarDefinition{};
+    currentCalendar() = Calendar{};
     currentPage() = PageSetup{};
     pictures.reset();
     windows.reset();

@@ -22,7 +22,7 @@ const FontSpec Arial12{QStringLiteral("Arial"), 12, False, False, False, False};
 struct StyleDialog {
     StyleDialog()
     {
-        currentCalendar() = CalendarDefinition{};
+        currentCalendar() = Calendar{};
         setGridDefaults();
         window.show();
     }

@@ -130,10 +130,10 @@ struct PictureObject {
     bool operator==(const PictureObject &) const = default;
 };
 
-struct CalendarDefinition {
+struct Calendar {
     CalendarHeader header;
     CalendarTexts texts;
     DateGridObject grid;
     PictureObject picture;
-    bool operator==(const CalendarDefinition &) const = default;
+    bool operator==(const Calendar &) const = default;
 };

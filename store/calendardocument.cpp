@@ -1,0 +1,100 @@
+#include "store/calendardocument.h"
+
+#include "platform/support.h"
+#include "store/calendarfile.h"
+#include "store/permissions.h"
+
+#include <QDir>
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+} // namespace
+
+PageSetup pageOf(const CalendarHeader &header)
+{
+    PageSetup page;
+    page.pageWidth = header.pageWidthMm;
+    page.pageHeight = header.pageHeightMm;
+    page.printRotated = header.printLandscape;
+    page.paperSizeCode = header.paperSizeCode;
+    page.pageOrientation = header.orientation;
+    return page;
+}
+
+CalendarDocument::CalendarDocument(QObject *parent)
+    : QObject(parent)
+{}
+
+void CalendarDocument::setCalendar(const Calendar &calendar)
+{
+    m_calendar = calendar;
+    m_page = pageOf(calendar.header);
+    emit changed();
+}
+
+void CalendarDocument::clear()
+{
+    m_calendar = Calendar{};
+    m_page = PageSetup{};
+    emit changed();
+}
+
+void CalendarDocument::notifyChanged()
+{
+    emit changed();
+}
+
+QString CalendarDocument::folderPath() const
+{
+    return calendarFolderPath(m_calendar.header.folderName);
+}
+
+Outcome CalendarDocument::save(const QString &newFolderName)
+{
+    if (!newFolderName.isEmpty()) {
+        m_calendar.header.folderName = newFolderName;
+        makeFolder(calendarFolderPath(newFolderName));
+    }
+    const Outcome outcome = writeDefinition(m_calendar);
+    emit changed();
+    return outcome;
+}
+
+Outcome CalendarDocument::saveWithStage(qint16 stage)
+{
+    m_calendar.header.stageReached = stage;
+    return save();
+}
+
+Outcome CalendarDocument::load(const QString &definitionPath, const QString &folderName,
+                               bool withLoadMessage)
+{
+    ReadDefinition read = readDefinition(definitionPath, folderName);
+    if (!read.calendar)
+        return read.outcome;
+
+    Outcome outcome;
+    Calendar &loaded = *read.calendar;
+    if (loaded.header.folderName != folderName) {
+        outcome.inform(QStringLiteral("This calendar was expected to be present within the "
+                                      "resource directory '")
+                       + loaded.header.folderName
+                       + QStringLiteral("', but it now appears to exist within the directory '")
+                       + folderName + QStringLiteral("'...") + CRLF
+                       + QStringLiteral("The references will be updated, but please note that "
+                                        "you should have no need to rename the calendar "
+                                        "directories, as you refer to calendars by their "
+                                        "assigned names."));
+        loaded.header.folderName = folderName;
+        // A repair that cannot be saved is reported; the calendar is open all the same.
+        outcome.appendMessages(writeDefinition(loaded));
+    }
+    m_calendar = loaded;
+    m_page = pageOf(loaded.header);
+    if (withLoadMessage) {
+        if (const auto message = embeddedMessage(loaded.texts.loadMessage))
+            outcome.inform(message->text, message->title);
+    }
+    emit changed();
+    return outcome;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/outcome.h"
+#include "store/calendar.h"
+#include "store/pagesetup.h"
+
+#include <QObject>
+
+// The calendar being made or edited: its records, the paper step's working values beside
+// them, and the saving and loading of "caldef.dat". The shell creates one and hands it to each
+// window; windows edit calendar() in place, save, and redraw on changed().
+class CalendarDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CalendarDocument(QObject *parent = nullptr);
+
+    const Calendar &calendar() const { return m_calendar; }
+    Calendar &calendar() { return m_calendar; }
+    PageSetup &page() { return m_page; }
+    const PageSetup &page() const { return m_page; }
+
+    // Replaces the calendar (and takes its page values); emits changed().
+    void setCalendar(const Calendar &calendar);
+    // A calendar not yet named: the records of a new calendar.
+    void clear();
+    // Tells the windows that calendar() was edited in place.
+    void notifyChanged();
+
+    // The calendar's folder in the resource folder.
+    QString folderPath() const;
+
+    // Saves "caldef.dat" atomically. A non-empty newFolderName first becomes the calendar's
+    // folder and that folder is created. Emits changed() once saved.
+    Outcome save(const QString &newFolderName = QString());
+    // Sets the stage reached and saves in place.
+    Outcome saveWithStage(qint16 stage);
+
+    // Loads the definition at definitionPath, found by the catalogue in folderName. The
+    // document changes only when the whole definition was read; a header naming another folder
+    // is repaired (with a message) and saved. The calendar's own load message comes last
+    // unless withLoadMessage is false (the management window opens calendars without it).
+    Outcome load(const QString &definitionPath, const QString &folderName,
+                 bool withLoadMessage = true);
+
+signals:
+    void changed();
+
+private:
+    Calendar m_calendar;
+    PageSetup m_page;
+};
+
+// The page values a header stores, as the paper step works with them.
+PageSetup pageOf(const CalendarHeader &header);

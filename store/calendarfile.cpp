@@ -1,0 +1,117 @@
+#include "store/calendarfile.h"
+
+#include "platform/clock.h"
+#include "platform/support.h"
+#include "store/binaryio.h"
+#include "store/definitioncodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
+QString pleaseCheck(const QString &folderName)
+{
+    return CRLF + CRLF + QStringLiteral("Please check \"") + calendarFolderPath(folderName)
+           + QStringLiteral("\".");
+}
+} // namespace
+
+QString calendarFolderPath(const QString &folderName)
+{
+    return QDir(resourceFolder()).filePath(folderName);
+}
+
+QString newFolderName()
+{
+    const double today = toOleDate(now());
+    const qint64 day = qint64(std::floor(today));
+    qint64 step = std::llround((today - double(day)) * 15000.0);
+    const QString dayPart = QString::number(day, 16).toUpper();
+    QString name;
+    do {
+        name = dayPart + QString::number(step++, 16).toUpper();
+    } while (QFileInfo::exists(calendarFolderPath(name)));
+    return name;
+}
+
+std::optional<CalendarHeader> probeDefinition(const QString &folderName)
+{
+    QFile file(QDir(calendarFolderPath(folderName)).filePath(DefinitionFileName));
+    // Only a regular file: opening a pipe would wait for a writer.
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // A header is at most 48 bytes plus four strings of at most 65535 + 2 bytes each.
+    const QByteArray bytes = file.read(48 + 4 * (2 + 0xFFFF));
+    BinaryReader in(bytes);
+    CalendarHeader header;
+    readHeader(in, header);
+    if (in.truncated() || !isLoadableHeader(header))
+        return std::nullopt;
+    return header;
+}
+
+Outcome writeDefinition(Calendar &calendar)
+{
+    CalendarHeader &header = calendar.header;
+    header.identification = DefinitionIdentification;
+    header.formatVersion = 1;
+    header.lastSaved = toOleDate(now());
+    header.extendedFormat = True;
+
+    Outcome outcome;
+    const auto failed = [&](const QString &description) -> Outcome & {
+        return outcome.fail(QStringLiteral("Unable to save data - ") + description
+                            + pleaseCheck(header.folderName));
+    };
+    if (header.folderName.isEmpty() || !QDir(calendarFolderPath(header.folderName)).exists())
+        return failed(QStringLiteral("The calendar folder does not exist."));
+    QSaveFile file(QDir(calendarFolderPath(header.folderName)).filePath(DefinitionFileName));
+    const QByteArray bytes = encodeDefinition(calendar);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || !file.commit())
+        return failed(file.errorString());
+    return outcome;
+}
+
+ReadDefinition readDefinition(const QString &definitionPath, const QString &folderName)
+{
+    ReadDefinition read;
+    const auto failed = [&](const QString &description) -> ReadDefinition & {
+        read.outcome.fail(QStringLiteral("Unable to load data - ") + description
+                          + pleaseCheck(folderName));
+        return read;
+    };
+    QFile file(definitionPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(file.errorString());
+    const QByteArray bytes = file.read(MaxDefinitionSize); // trailing bytes are never read
+    if (file.error() != QFileDevice::NoError)
+        return failed(file.errorString());
+    file.close();
+
+    Calendar calendar;
+    switch (decodeDefinition(bytes, calendar)) {
+    case DecodeResult::Ok:
+        read.calendar = calendar;
+        return read;
+    case DecodeResult::WrongIdentification:
+        read.outcome.fail(QStringLiteral("This file does not have the expected identification, "
+                                         "are you sure it is a Ombrel calendar file?"));
+        return read;
+    case DecodeResult::NewerFormat:
+        read.outcome.fail(QStringLiteral(
+            "Your calendar file is in a newer format than can be loaded by this version of "
+            "Ombrel, please visit the support website to upgrade your software."));
+        return read;
+    case DecodeResult::Truncated:
+        return failed(QStringLiteral("The file ends before the calendar definition is "
+                                     "complete."));
+    }
+    return read;
+}
