@@ -3,15 +3,16 @@
 #include "platform/appinfo.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "platform/navigation.h"
 #include "platform/support.h"
 #include "platform/useridentity.h"
+#include "shell/stageresume.h"
 #include "shell/startup.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
 #include "widgets/busyprogress.h"
 #include "widgets/programexit.h"
 #include "widgets/windowlayout.h"
+#include "wizard/previewwindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -185,7 +186,7 @@ void HomeWindow::prepare()
     selExCal->setVisible(any);
 
     resetCurrentCalendar();
-    closePreview();
+    unloadPreview();
 }
 
 void HomeWindow::resetCurrentCalendar()
@@ -212,8 +213,8 @@ void HomeWindow::createCalendar()
 {
     currentCalendar().header.displayName.clear();
     currentCalendar().header.folderName.clear();
-    if (openWindow(WindowRole::Naming))
-        close();
+    emit handOver(WindowRole::Naming);
+    close();
 }
 
 void HomeWindow::openSelected()
@@ -237,16 +238,18 @@ void HomeWindow::openSelected()
     }
     // This window stays visible while the next one is chosen, so that a question asked on the
     // way (the year at stage 4) never finds the program without a window.
-    if (resumeAtStage())
+    if (const auto role = resumeAtStage(currentCalendar())) {
+        emit handOver(*role);
         close();
-    else
+    } else {
         prepare(); // no window for that stage: stay home, with the catalogue as it now is
+    }
 }
 
 void HomeWindow::manageCalendar(const QString &name)
 {
     chosenCalendarName = name;
-    openWindow(WindowRole::Management);
+    emit handOver(WindowRole::Management);
     // The management window holds ManagingCalendar while it is open; when it could not open
     // its calendar this window stays as it is.
     if (managingCalendar == True)
@@ -265,7 +268,7 @@ void HomeWindow::checkForUpdates(int button, int shift)
 {
     // No other task may start while the check runs; it returns when it is over.
     hide();
-    startUpdateCheck(button, shift);
+    emit updateCheckRequested(button, shift);
     if (!isExiting())
         show();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/windowrole.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -28,6 +30,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+signals:
+    // Done here: the window of this role comes next.
+    void handOver(WindowRole role);
+    // The update check: button and shift of the request (0 and 0 for a plain click; 2 and 4
+    // for the right button with Alt). It runs to its end before the signal returns.
+    void updateCheckRequested(int button, int shift);
 
 private:
     void createCalendar();

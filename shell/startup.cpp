@@ -2,7 +2,6 @@
 
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "platform/navigation.h"
 #include "platform/support.h"
 #include "widgets/helpwindow.h"
 #include "widgets/messageboxes.h"
@@ -46,13 +45,13 @@ void installWindowLayer()
     installHelpViewer(showHelpWindow);
 }
 
-bool main(const std::function<void()> &loadLanguages)
+bool main(const std::function<void()> &loadLanguages, const std::function<bool()> &openHome)
 {
     initialiseResourceFolder();
 
     try {
         loadLanguages();
-        if (!openWindow(WindowRole::Activity)) {
+        if (!openHome()) {
             reportStartupError(QStringLiteral("The activity window could not be loaded."), 1,
                                AppInfo::Title);
             return false;

@@ -10,9 +10,9 @@ namespace Initialise {
 void installWindowLayer();
 
 // The start-up sequence: fixes and creates the resource folder, then runs loadLanguages and
-// opens the home window with the start-up error report armed. False when a step failed (the
-// report has been shown and the program is ending).
-bool main(const std::function<void()> &loadLanguages);
+// openHome (false when the home window could not be opened) with the start-up error report
+// armed. False when a step failed (the report has been shown and the program is ending).
+bool main(const std::function<void()> &loadLanguages, const std::function<bool()> &openHome);
 
 // The last-resort report of a failed start-up step; ends the program when closed.
 void reportStartupError(const QString &description, int code, const QString &source);

@@ -2,7 +2,6 @@
 
 #include "platform/clock.h"
 #include "platform/messages.h"
-#include "platform/navigation.h"
 #include "platform/progress.h"
 #include "platform/support.h"
 #include "store/binaryio.h"
@@ -147,41 +146,6 @@ bool openCatalogued(const QString &name, bool forManagement, Progress *progress)
     }
     NullProgress silent;
     return expandComposite(entry->definitionPath, progress ? *progress : silent);
-}
-
-bool resumeAtStage()
-{
-    if (!checkPermission(Operation::Modify, false) && !checkPermission(Operation::Print, false)) {
-        showWarning(QStringLiteral("Unexpected weirdness - the permissions for calendar file allow "
-                                   "you to neither modify nor print it! Effectively, you can do "
-                                   "nothing with this file...")
-                    + CRLF
-                    + QStringLiteral("Please contact the person who created this file to let "
-                                     "them know of this bizarre situation, and to ask for a "
-                                     "version which may be used in some way..."));
-        return openWindow(WindowRole::Activity);
-    }
-    switch (currentCalendar().header.stageReached) {
-    case 1:
-        return openWindow(WindowRole::PaperSize);
-    case 2:
-        return openWindow(WindowRole::Designer);
-    case 3:
-        return openWindow(WindowRole::Association);
-    case 4: {
-        qint16 &year = currentCalendar().grid.year;
-        const int currentYear = now().date().year();
-        if (year != currentYear
-            && askYesNo(
-                QStringLiteral("This calendar is currently set for the year %1.").arg(year) + CRLF
-                    + QStringLiteral("Would you like to update this to %1?").arg(currentYear),
-                MessageReply::Yes))
-            year = qint16(currentYear);
-        return openWindow(WindowRole::PrintStep);
-    }
-    default:
-        return false;
-    }
 }
 
 void showLocation(const QString &name)

@@ -45,11 +45,5 @@ const CatalogueEntry *findCatalogued(const QString &name);
 // refused with a message. False, with every reason shown, when nothing was opened.
 bool openCatalogued(const QString &name, bool forManagement, Progress *progress = nullptr);
 
-// Opens the wizard window after the current calendar's StageReached (asking at stage 4
-// whether to move it to the current year). A calendar that may be neither modified nor
-// printed gets a warning and only the activity window. True when a window was asked for
-// and is wired.
-bool resumeAtStage();
-
 // Tells the user where the named calendar lies.
 void showLocation(const QString &name);

@@ -1,7 +1,6 @@
 #include "widgets/wizardstep.h"
 
 #include "platform/messages.h"
-#include "platform/navigation.h"
 
 #include <QCloseEvent>
 
@@ -33,7 +32,7 @@ void WizardStep::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    openWindow(WindowRole::Activity);
+    emit handOver(WindowRole::Activity);
 }
 
 void WizardStep::reject()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/windowrole.h"
+
 #include <QDialog>
 
 // The question the wizard's steps ask before the user leaves a calendar half made. True for
@@ -8,8 +10,8 @@ bool askAbandonCalendar();
 
 // A step of the calendar wizard (steps one to four): fixed dialog border, no minimise or
 // maximise box. Its close box asks the abandon question and goes home on Yes; Escape answers
-// the step's own Cancel. The step hands over to another window through CloseStep, which asks
-// nothing.
+// the step's own Cancel. The step hands over to another window with closeStep, which asks
+// nothing, and handOver.
 class WizardStep : public QDialog
 {
     Q_OBJECT
@@ -18,6 +20,10 @@ public:
     explicit WizardStep(QWidget *parent = nullptr);
 
     virtual void cancelClicked() = 0;
+
+signals:
+    // The step is done and the window of this role comes next.
+    void handOver(WindowRole role);
 
 protected:
     void closeStep();

@@ -5,15 +5,15 @@
 #include "engine/pictureobject.h"
 #include "platform/clock.h"
 #include "platform/helptopics.h"
-#include "platform/navigation.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printpipeline.h"
 #include "store/caldef.h"
 #include "widgets/windowlayout.h"
-#include "wizard/designerhooks.h"
 #include "wizard/finetunedialog.h"
+#include "wizard/gridstyledialog.h"
 #include "wizard/previewwindow.h"
+#include "wizard/textstyledialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,15 +35,6 @@ const QString CrLf = QStringLiteral("\r\n");
 constexpr int EditorTwips = 6000;
 constexpr double TwipsPerMm = 1440 / 25.4;
 constexpr float PictureMinimum = 50; // mm, both ways
-
-// The grid texts the switches stand for, in switch order.
-TextStyle &GridText(int index)
-{
-    DateGridObject &grid = currentCalendar().grid;
-    std::array<TextStyle *, 5> texts{&grid.yearTitle, &grid.dayNames, &grid.dayNumbers,
-                                     &grid.holidays, &grid.moonPhases};
-    return *texts[index];
-}
 
 // One object's place on the page, mm, whichever record holds it.
 struct ObjectArea {
@@ -210,7 +201,7 @@ void DesignerWindow::prepare()
 
     loadingSwitches = true;
     for (int i = 0; i < 5; ++i)
-        chkOnGrid[i]->setChecked(GridText(i).shown == True);
+        chkOnGrid[i]->setChecked(gridTextStyle(currentCalendar().grid, i + 1).shown == True);
     loadingSwitches = false;
 
     lblInstruct->setText(
@@ -349,9 +340,8 @@ void DesignerWindow::tabClicked(int tab)
     busy = true;
     m_objID = tab;
     setSelectionTexts();
-    const DesignerDialogs &dialogs = designerHooks();
-    if (tab != 2 && dialogs.closeStyleDialogs)
-        dialogs.closeStyleDialogs();
+    if (tab != 2)
+        closeStyleDialogs();
     if (tab != 0)
         picEdit->setFocus();
     updateEditor();
@@ -383,7 +373,7 @@ void DesignerWindow::onGridClicked(int index)
         return;
     busy = true;
     const bool ticked = chkOnGrid[index]->isChecked();
-    GridText(index).shown = ticked ? True : False;
+    gridTextStyle(currentCalendar().grid, index + 1).shown = ticked ? True : False;
     btnSetStyle[index]->setEnabled(ticked);
     if (index == 2) {
         chkOnGrid[3]->setEnabled(ticked);
@@ -398,12 +388,10 @@ void DesignerWindow::setStyleClicked(int index)
     if (busy)
         return;
     busy = true;
-    const DesignerDialogs &dialogs = designerHooks();
     if (index < 5) {
-        if (dialogs.openTextStyle)
-            dialogs.openTextStyle(*this, index + 1);
-    } else if (dialogs.openGridStyle) {
-        dialogs.openGridStyle(*this);
+        openTextStyle(index + 1);
+    } else {
+        openGridStyle();
         updateEditor();
     }
     busy = false;
@@ -435,19 +423,40 @@ void DesignerWindow::previewClicked()
 
 void DesignerWindow::continueClicked()
 {
-    const DesignerDialogs &dialogs = designerHooks();
-    if (dialogs.closeStyleDialogs)
-        dialogs.closeStyleDialogs();
+    closeStyleDialogs();
     if (previewLoaded() && sharedPreview().isVisible())
         sharedPreview().hide();
     closeStep();
     saveWithStage(3);
-    if (!openWindow(WindowRole::Association))
-        openWindow(WindowRole::Activity);
+    emit handOver(WindowRole::Association);
 }
 
 void DesignerWindow::cancelClicked()
 {
     // Escape is the close box here: the designer has no Cancel of its own.
     close();
+}
+
+void DesignerWindow::openTextStyle(int text)
+{
+    if (!m_textStyle)
+        m_textStyle = new TextStyleDialog([this] { updateEditor(); }, this);
+    m_textStyle->setUpFor(text);
+    m_textStyle->show();
+}
+
+void DesignerWindow::openGridStyle()
+{
+    if (!m_gridStyle)
+        m_gridStyle = new GridStyleDialog([this] { updateEditor(); }, this);
+    m_gridStyle->prepare();
+    m_gridStyle->show();
+}
+
+void DesignerWindow::closeStyleDialogs()
+{
+    if (m_textStyle)
+        m_textStyle->close();
+    if (m_gridStyle)
+        m_gridStyle->close();
 }

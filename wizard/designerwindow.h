@@ -3,6 +3,7 @@
 #include "widgets/wizardstep.h"
 
 #include <QImage>
+#include <QPointer>
 
 #include <array>
 
@@ -11,6 +12,8 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class GridStyleDialog;
+class TextStyleDialog;
 
 // Step three of the wizard: places the picture object and the date grid object on the page and
 // chooses the grid's texts. The page is drawn at full size into the preview's page picture and
@@ -53,6 +56,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The style dialogs belong to this designer, open beside it, and go with it.
+    void openTextStyle(int text);
+    void openGridStyle();
+    void closeStyleDialogs();
     void setSelectionTexts();
     void scrollPreviewToSelection();
 
@@ -75,4 +82,6 @@ private:
     int m_objID = 0;
     bool busy = false;
     bool loadingSwitches = false;
+    QPointer<TextStyleDialog> m_textStyle;
+    QPointer<GridStyleDialog> m_gridStyle;
 };

@@ -3,7 +3,6 @@
 #include "platform/clock.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "platform/navigation.h"
 #include "platform/support.h"
 #include "platform/useridentity.h"
 #include "store/caldef.h"
@@ -125,8 +124,7 @@ void NameStep::continueClicked()
     // A failed save has been reported; the calendar goes on to step two all the same.
     saveDefinition(header.folderName);
     closeStep();
-    if (!openWindow(WindowRole::PaperSize))
-        openWindow(WindowRole::Activity);
+    emit handOver(WindowRole::PaperSize);
 }
 
 void NameStep::cancelClicked()
@@ -139,5 +137,5 @@ void NameStep::cancelClicked()
     if (!leave)
         return;
     closeStep();
-    openWindow(WindowRole::Activity);
+    emit handOver(WindowRole::Activity);
 }

@@ -5,7 +5,6 @@
 #include "engine/pictureobject.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "platform/navigation.h"
 #include "platform/support.h"
 #include "store/caldef.h"
 #include "widgets/busyprogress.h"
@@ -386,8 +385,7 @@ void PictureStep::returnClicked()
 {
     closeStep();
     saveWithStage(2);
-    if (!openWindow(WindowRole::Designer))
-        openWindow(WindowRole::Activity);
+    emit handOver(WindowRole::Designer);
 }
 
 void PictureStep::continueClicked()
@@ -397,8 +395,7 @@ void PictureStep::continueClicked()
     hide();
     closeStep();
     saveWithStage(4);
-    if (!openWindow(WindowRole::PrintStep))
-        openWindow(WindowRole::Activity);
+    emit handOver(WindowRole::PrintStep);
 }
 
 void PictureStep::cancelClicked()

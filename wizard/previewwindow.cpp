@@ -2,7 +2,6 @@
 
 #include "engine/drawingtarget.h"
 #include "platform/helptopics.h"
-#include "platform/navigation.h"
 #include "platform/support.h"
 #include "store/caldef.h"
 #include "widgets/windowlayout.h"
@@ -227,10 +226,8 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
 PreviewWindow &sharedPreview()
 {
     QPointer<PreviewWindow> &window = loadedPreview();
-    if (!window) {
+    if (!window)
         window = new PreviewWindow;
-        installPreviewCloser(unloadPreview);
-    }
     return *window;
 }
 

@@ -31,6 +31,8 @@ public:
     // Sets the dialog up for a text (GridText); again on the open dialog switches text. Stores
     // the text's position and redraws once.
     void setUpFor(int updateWhat);
+    // The text being edited (GridText).
+    int editedText() const { return textBeingEdited; }
 
     void positionClicked(int index);
     void transparentClicked();

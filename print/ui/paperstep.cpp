@@ -4,7 +4,6 @@
 #include "engine/pictureobject.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "platform/navigation.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
@@ -158,12 +157,11 @@ void PaperStep::continueClicked()
     setDefaultPictureArea();
     clearMonthPictures();
     saveDefinition(QString());
-    if (!openWindow(WindowRole::Designer))
-        openWindow(WindowRole::Activity);
+    emit handOver(WindowRole::Designer);
 }
 
 void PaperStep::cancelClicked()
 {
     closeStep();
-    openWindow(WindowRole::Naming);
+    emit handOver(WindowRole::Naming);
 }

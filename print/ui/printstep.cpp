@@ -4,7 +4,6 @@
 #include "platform/clock.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "platform/navigation.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
@@ -250,8 +249,7 @@ void PrintStep::returnClicked()
     }
     closingByProgram = true;
     close();
-    if (!openWindow(WindowRole::Association))
-        openWindow(WindowRole::Activity);
+    emit handOver(WindowRole::Association);
 }
 
 void PrintStep::closeEvent(QCloseEvent *event)
@@ -260,5 +258,5 @@ void PrintStep::closeEvent(QCloseEvent *event)
     if (closingByProgram)
         return;
     showInformation(QStringLiteral("You may return here by re-opening the calendar."));
-    openWindow(WindowRole::Activity);
+    emit handOver(WindowRole::Activity);
 }

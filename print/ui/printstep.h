@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/windowrole.h"
+
 #include <QDialog>
 #include <QImage>
 
@@ -40,6 +42,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // Escape leaves the window open: only its close box goes home.
     void reject() override {}
+
+signals:
+    // Done here: the window of this role comes next.
+    void handOver(WindowRole role);
 
 private:
     void drawPaperExample();

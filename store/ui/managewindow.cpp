@@ -3,7 +3,6 @@
 #include "platform/dialogs.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "platform/navigation.h"
 #include "platform/support.h"
 #include "store/caldef.h"
 #include "store/calendarfolders.h"
@@ -320,7 +319,7 @@ void ManageWindow::createCompositeClicked()
 void ManageWindow::cancelClicked()
 {
     managingCalendar = False;
-    openWindow(WindowRole::Activity);
+    emit handOver(WindowRole::Activity);
     closeWindow();
 }
 
@@ -341,6 +340,6 @@ void ManageWindow::closeEvent(QCloseEvent *event)
     managingCalendar = False;
     // The close box goes home as "Done" does, so the program never runs on without a window.
     if (!closingByProgram)
-        openWindow(WindowRole::Activity);
+        emit handOver(WindowRole::Activity);
     event->accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/windowrole.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -35,6 +37,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // Escape answers "Done".
     void reject() override;
+
+signals:
+    // Done here: the window of this role comes next.
+    void handOver(WindowRole role);
 
 private:
     // Fills the window for the current calendar, with its permissions (no notices).

@@ -1,5 +1,4 @@
 #include "platform/clock.h"
-#include "platform/navigation.h"
 #include "print/printer.h"
 #include "print/ui/paperstep.h"
 #include "tests/print/printfixture.h"
@@ -31,13 +30,10 @@ void makeNamedCalendar(qint16 paperCode, qint16 orientation)
 // Step two's surroundings: a fresh home with a calendar at stage 1, a printer holding the
 // paper, and the boxes and hand-overs recorded.
 struct StepTwo {
-    StepTwo(QPageSize::PageSizeId paper, qint16 paperCode, qint16 orientation,
-            bool withDesigner = false)
+    StepTwo(QPageSize::PageSizeId paper, qint16 paperCode, qint16 orientation)
         : printer(home.path() + QStringLiteral("/out.pdf"), paperLayout(paper))
     {
         installPrinter(&printer);
-        if (!withDesigner)
-            installWindowOpener(WindowRole::Designer, {});
         makeNamedCalendar(paperCode, orientation);
     }
     ~StepTwo() { installPrinter(nullptr); }
@@ -67,25 +63,24 @@ void tst_PaperStep::continueStoresThePage_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("orientation");
-    QTest::addColumn<bool>("withDesigner");
     QTest::addColumn<QSize>("stored");
     QTest::addColumn<int>("printLandscape");
-    QTest::addRow("A5 portrait, no designer yet") << 11 << 1 << false << QSize(148, 210) << -1;
-    QTest::addRow("A4 landscape, designer") << 9 << 2 << true << QSize(297, 210) << -1;
-    QTest::addRow("A5 landscape") << 11 << 2 << false << QSize(210, 148) << 0;
+    QTest::addRow("A5 portrait") << 11 << 1 << QSize(148, 210) << -1;
+    QTest::addRow("A4 landscape") << 9 << 2 << QSize(297, 210) << -1;
+    QTest::addRow("A5 landscape") << 11 << 2 << QSize(210, 148) << 0;
 }
 
 void tst_PaperStep::continueStoresThePage()
 {
     QFETCH(int, code);
     QFETCH(int, orientation);
-    QFETCH(bool, withDesigner);
     QFETCH(QSize, stored);
     QFETCH(int, printLandscape);
-    StepTwo step(QPageSize::A4, qint16(code), qint16(orientation), withDesigner);
+    StepTwo step(QPageSize::A4, qint16(code), qint16(orientation));
     const QString folder = currentCalendar().header.folderName;
 
     auto window = std::make_unique<PaperStep>();
+    step.windows.watch(*window);
     window->load();
     QVERIFY(window->isVisible());
     QCOMPARE(window->exampleColour(), ExampleFits);
@@ -95,8 +90,7 @@ void tst_PaperStep::continueStoresThePage()
     window->findChild<QPushButton *>("btnContinue")->click();
     QVERIFY(!window->isVisible());
     QVERIFY(step.messages.shown.isEmpty());
-    QCOMPARE(step.windows.opened,
-             QList<WindowRole>{withDesigner ? WindowRole::Designer : WindowRole::Activity});
+    QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Designer});
 
     // What was saved, read back from the file.
     currentCalendar() = Calendar{};
@@ -130,6 +124,7 @@ void tst_PaperStep::pageTooBigIsRefused()
     const Calendar before = currentCalendar();
 
     PaperStep window;
+    step.windows.watch(window);
     window.load();
     QCOMPARE(window.exampleColour(), ExampleTooBig);
     window.continueClicked();
@@ -155,6 +150,7 @@ void tst_PaperStep::otherPaperIsNamedOnOpening()
 {
     StepTwo step(QPageSize::Letter, 9, 1);
     PaperStep window;
+    step.windows.watch(window);
     window.load();
     QCOMPARE(step.messages.shown.size(), 1);
     QCOMPARE(step.messages.shown.first().icon, MessageIcon::Information);
@@ -172,6 +168,7 @@ void tst_PaperStep::otherPaperIsNamedOnOpening()
     PdfFilePrinter a4(step.home.path() + QStringLiteral("/a4.pdf"), paperLayout(QPageSize::A4));
     installPrinter(&a4);
     PaperStep second;
+    step.windows.watch(second);
     second.load();
     QVERIFY(quiet.shown.isEmpty());
 }
@@ -180,6 +177,7 @@ void tst_PaperStep::captionsFollowTheOrientation()
 {
     StepTwo step(QPageSize::A4, 9, 1);
     PaperStep window;
+    step.windows.watch(window);
     QCOMPARE(window.findChild<QRadioButton *>("optSize0")->text(),
              QStringLiteral("A4 (210mm x 297mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
@@ -203,6 +201,7 @@ void tst_PaperStep::closeBoxAsksBeforeAbandoning()
 {
     StepTwo step(QPageSize::A4, 9, 1);
     PaperStep window;
+    step.windows.watch(window);
     window.load();
     step.messages.replies.enqueue(MessageReply::No);
     window.close();
@@ -222,10 +221,12 @@ void tst_PaperStep::cancelAndEscapeGoBackToStepOne()
 {
     StepTwo step(QPageSize::A4, 9, 1);
     PaperStep window;
+    step.windows.watch(window);
     window.load();
     window.findChild<QPushButton *>("btnCancel")->click();
     QVERIFY(!window.isVisible());
     PaperStep second;
+    step.windows.watch(second);
     second.load();
     QTest::keyClick(&second, Qt::Key_Escape);
     QVERIFY(!second.isVisible());

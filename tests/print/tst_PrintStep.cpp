@@ -1,5 +1,4 @@
 #include "platform/clock.h"
-#include "platform/navigation.h"
 #include "print/printlog.h"
 #include "print/printpipeline.h"
 #include "print/ui/printstep.h"
@@ -134,6 +133,7 @@ void tst_PrintStep::prepareFillsTheWindow()
     QFETCH(int, language);
     StepFive step(2026, qint16(language));
     PrintStep window;
+    step.windows.watch(window);
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Step five - Print your calendar pages"));
     auto *print = window.findChild<QPushButton *>(QStringLiteral("btnContinue"));
     QCOMPARE(print->text(), QStringLiteral("Print calendar"));
@@ -216,6 +216,7 @@ void tst_PrintStep::pastYear()
     FixedClock clock(now);
     StepFive step{qint16(year)};
     PrintStep window;
+    step.windows.watch(window);
     window.openStep();
     tickOnly(window, {12});
     step.messages.replies.append(replies(answers));
@@ -274,6 +275,7 @@ void tst_PrintStep::monthsAndProgress()
     StepFive step(2026);
     step.printer.failDrawingPage = failingPage;
     PrintStep window;
+    step.windows.watch(window);
     window.openStep();
     tickOnly(window, months);
     window.continueClicked();
@@ -312,6 +314,7 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
     QFETCH(QString, qualityLine);
     StepFive step(2026);
     PrintStep window;
+    step.windows.watch(window);
     window.openStep();
     tickOnly(window, {5});
     window.findChild<QRadioButton *>(QStringLiteral("optQual%1").arg(option))->click();
@@ -339,6 +342,7 @@ void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
     currentCalendar().texts.printMessage.enabled = True;
     currentCalendar().texts.printMessage.text = QStringLiteral("Printed with\\nthanks");
     PrintStep window;
+    step.windows.watch(window);
     window.openStep();
     tickOnly(window, {2});
     for (int job = 1; job <= 2; ++job) {
@@ -394,6 +398,7 @@ void tst_PrintStep::wayBackToTheDesign()
     header.mayModify = qint16(mayModify);
     header.mayPrint = True;
     PrintStep window;
+    step.windows.watch(window);
     window.openStep();
     auto *back = window.findChild<QPushButton *>(QStringLiteral("btnReturn"));
     QCOMPARE(back->isVisible(), shown);
@@ -414,6 +419,7 @@ void tst_PrintStep::closeBoxGoesHome()
 {
     StepFive step(2026);
     PrintStep window;
+    step.windows.watch(window);
     window.openStep();
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY2(window.isVisible(), "Escape is not the close box");

@@ -69,7 +69,7 @@ private slots:
     void listIsAlphabeticalWithFirstSelected();
     void prepareResetsCurrentCalendar();
     void openResumesAtStageAndCloses();
-    void openWithoutStageWindowStaysHome();
+    void openUnpacksCompositeAndResumes();
     void openFailureShowsLoadErrorAndStays_data();
     void openFailureShowsLoadErrorAndStays();
     void altClickShowsLocation();
@@ -124,6 +124,7 @@ void tst_HomeWindow::noCalendarsShowsOnlyCreateAndMessage()
     Scene scene;
     auto &[home, messages, windows] = scene;
     Shown shown;
+    scene.windows.watch(shown.window);
     const HomeWindow &window = shown.window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Calendar Creator"));
     QVERIFY(control<QPushButton>(window, "btnCreate")->isVisible());
@@ -217,6 +218,7 @@ void tst_HomeWindow::openResumesAtStageAndCloses()
     named.texts.loadMessage = {True, QStringLiteral("Welcome\\nback")};
     writeFolder(home.resources(), named);
     Shown shown;
+    scene.windows.watch(shown.window);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::PaperSize});
     QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Named"));
@@ -224,20 +226,18 @@ void tst_HomeWindow::openResumesAtStageAndCloses()
     QVERIFY(shown.window.isHidden());
 }
 
-void tst_HomeWindow::openWithoutStageWindowStaysHome()
+void tst_HomeWindow::openUnpacksCompositeAndResumes()
 {
-    TemporaryHome home;
-    ScriptedMessages messages;
-    const QString path = QDir(home.documents()).filePath(QStringLiteral("in.cal"));
+    Scene scene;
+    const QString path = QDir(scene.home.documents()).filePath(QStringLiteral("in.cal"));
     writeBytes(path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"))));
-    Shown shown; // no window is wired to the print step here
+    Shown shown;
+    scene.windows.watch(shown.window);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QVERIFY(!QFile::exists(path));
-    QVERIFY(shown.window.isVisible());
-    const auto *list = control<QComboBox>(shown.window, "selExCal");
-    QCOMPARE(items(list), QStringList(QStringLiteral("Packed")));
-    QCOMPARE(catalogue().first().isComposite, False);
-    QCOMPARE(currentCalendar().header.displayName, QString());
+    QCOMPARE(scene.windows.opened, QList<WindowRole>{WindowRole::PrintStep});
+    QVERIFY(shown.window.isHidden());
+    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Packed"));
 }
 
 void tst_HomeWindow::openFailureShowsLoadErrorAndStays_data()
@@ -260,6 +260,7 @@ void tst_HomeWindow::openFailureShowsLoadErrorAndStays()
     const QString path = QDir(folder).filePath(DefinitionFileName);
     QVERIFY(writeBytes(path, readBytes(path).chopped(40)));
     Shown shown;
+    scene.windows.watch(shown.window);
     if (removed)
         QVERIFY(QDir(folder).removeRecursively());
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
@@ -280,6 +281,7 @@ void tst_HomeWindow::altClickShowsLocation()
     auto &[home, messages, windows] = scene;
     writeFolder(home.resources(), makeDefinition(QStringLiteral("Here"), QStringLiteral("H1")));
     Shown shown;
+    scene.windows.watch(shown.window);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton,
                       Qt::AltModifier);
     QCOMPARE(messages.texts(),
@@ -296,6 +298,7 @@ void tst_HomeWindow::manageHandsOverTheChosenName()
     auto &[home, messages, windows] = scene;
     writeFolder(home.resources(), makeDefinition(QStringLiteral("Kept"), QStringLiteral("K1")));
     Shown shown;
+    scene.windows.watch(shown.window);
     auto *manage = control<QPushButton>(shown.window, "btnManage");
     QTest::mouseClick(manage, Qt::LeftButton);
     QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::Management});
@@ -315,6 +318,7 @@ void tst_HomeWindow::updateQuestionDefaultsToNo()
     Scene scene;
     auto &[home, messages, windows] = scene;
     Shown shown;
+    scene.windows.watch(shown.window);
     messages.replies.enqueue(MessageReply::Yes);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnSetup"), Qt::LeftButton);
     QCOMPARE(messages.texts(), QStringList(QStringLiteral(

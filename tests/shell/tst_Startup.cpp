@@ -1,4 +1,3 @@
-#include "platform/navigation.h"
 #include "platform/support.h"
 #include "shell/startup.h"
 #include "tests/support/scriptedmessages.h"
@@ -55,9 +54,12 @@ private slots:
         TemporaryHome home;
         bool languages = false;
         bool opened = false;
-        installWindowOpener(WindowRole::Activity, [&] { opened = true; });
         ScriptedMessages messages;
-        QVERIFY(Initialise::main([&] { languages = true; }));
+        QVERIFY(Initialise::main([&] { languages = true; },
+                                 [&] {
+                                     opened = true;
+                                     return true;
+                                 }));
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(languages);
         QVERIFY(opened);
@@ -157,7 +159,8 @@ private slots:
         QWidget window;
         window.show();
         ScriptedMessages messages;
-        QVERIFY(!Initialise::main([] { throw std::runtime_error("no languages"); }));
+        QVERIFY(!Initialise::main([] { throw std::runtime_error("no languages"); },
+                                  [] { return true; }));
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel - Decentralised Error Catch"));
         QCOMPARE(messages.shown[0].icon, MessageIcon::Critical);

@@ -3,7 +3,6 @@
 #include "store/caldef.h"
 #include "store/catalogue.h"
 #include "tests/support/calendarfixtures.h"
-#include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
@@ -43,11 +42,6 @@ private slots:
     void openCompositeUnpacksIt();
     void compositeChangedAfterListingIsWeird();
     void removedFolderGivesLoadError();
-    void resumeOpensWindowAfterStage_data();
-    void resumeOpensWindowAfterStage();
-    void resumeAsksToMoveToCurrentYear_data();
-    void resumeAsksToMoveToCurrentYear();
-    void resumeWithNoRightsOpensOnlyHome();
     void showLocation_data();
     void showLocation();
 };
@@ -248,78 +242,6 @@ void tst_Catalogue::removedFolderGivesLoadError()
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Unable to load data - ")),
              qPrintable(messages.shown[0].text));
-}
-
-void tst_Catalogue::resumeOpensWindowAfterStage_data()
-{
-    QTest::addColumn<int>("stage");
-    QTest::addColumn<QList<WindowRole>>("opened");
-    QTest::addRow("named") << 1 << QList<WindowRole>{WindowRole::PaperSize};
-    QTest::addRow("paper chosen") << 2 << QList<WindowRole>{WindowRole::Designer};
-    QTest::addRow("designed") << 3 << QList<WindowRole>{WindowRole::Association};
-    QTest::addRow("pictures") << 4 << QList<WindowRole>{WindowRole::PrintStep};
-    QTest::addRow("none") << 0 << QList<WindowRole>{};
-    QTest::addRow("unknown") << 7 << QList<WindowRole>{};
-}
-
-void tst_Catalogue::resumeOpensWindowAfterStage()
-{
-    QFETCH(int, stage);
-    QFETCH(QList<WindowRole>, opened);
-    ScriptedMessages messages;
-    RecordedWindows windows;
-    FixedClock clock(QDateTime(QDate(2008, 3, 1), QTime(12, 0)));
-    currentCalendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
-    currentCalendar().header.stageReached = qint16(stage);
-    QCOMPARE(resumeAtStage(), !opened.isEmpty());
-    QCOMPARE(windows.opened, opened);
-    QVERIFY(messages.shown.isEmpty());
-}
-
-void tst_Catalogue::resumeAsksToMoveToCurrentYear_data()
-{
-    QTest::addColumn<MessageReply>("reply");
-    QTest::addColumn<int>("year");
-    QTest::addRow("yes") << MessageReply::Yes << 2009;
-    QTest::addRow("no") << MessageReply::No << 2008;
-}
-
-void tst_Catalogue::resumeAsksToMoveToCurrentYear()
-{
-    QFETCH(MessageReply, reply);
-    QFETCH(int, year);
-    ScriptedMessages messages;
-    messages.replies.enqueue(reply);
-    RecordedWindows windows;
-    FixedClock clock(QDateTime(QDate(2009, 1, 5), QTime(10, 0)));
-    currentCalendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
-    QVERIFY(resumeAtStage());
-    QCOMPARE(messages.texts(),
-             QStringList(QStringLiteral("This calendar is currently set for the year 2008.\r\n"
-                                        "Would you like to update this to 2009?")));
-    QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
-    QCOMPARE(currentCalendar().grid.year, qint16(year));
-    QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::PrintStep});
-}
-
-void tst_Catalogue::resumeWithNoRightsOpensOnlyHome()
-{
-    ScriptedMessages messages;
-    RecordedWindows windows;
-    setUserIdentity(QStringLiteral("1234"));
-    currentCalendar() = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L"));
-    currentCalendar().header.creatorId = QStringLiteral("ABCD");
-    QVERIFY(resumeAtStage());
-    setUserIdentity(QString());
-    QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::Activity});
-    QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown[0].icon, MessageIcon::Warning);
-    QCOMPARE(messages.shown[0].text,
-             QStringLiteral("Unexpected weirdness - the permissions for calendar file allow you "
-                            "to neither modify nor print it! Effectively, you can do nothing "
-                            "with this file...\r\nPlease contact the person who created this "
-                            "file to let them know of this bizarre situation, and to ask for a "
-                            "version which may be used in some way..."));
 }
 
 void tst_Catalogue::showLocation_data()

@@ -217,6 +217,7 @@ void tst_LockDialog::enteringAsksForThePassword()
     RecordedWindows windows;
     scanCatalogue();
     ManageWindow manage;
+    windows.watch(manage);
     QVERIFY(manage.openCalendar(QStringLiteral("Views")));
 
     ModalScript script;

@@ -156,6 +156,7 @@ void tst_ManageWindow::openPreparesForPermissions()
     QFETCH(QStringList, buttons);
     Scene scene(creator, mayModify, mayExport);
     ManageWindow window;
+    scene.windows.watch(window);
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(),
              QStringLiteral("The currently selected calendar is: \n        <undefined>"));
     QVERIFY(window.openCalendar(QStringLiteral(" Views ")));
@@ -175,6 +176,7 @@ void tst_ManageWindow::openWithoutCalendar()
 {
     Scene scene;
     ManageWindow window;
+    scene.windows.watch(window);
     QVERIFY(window.openCalendar(QString()));
     QCOMPARE(managingCalendar, True);
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(),
@@ -210,6 +212,7 @@ void tst_ManageWindow::openFailureLeavesNoWindow()
         composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     scanCatalogue();
     ManageWindow window;
+    scene.windows.watch(window);
     QVERIFY(!window.openCalendar(name));
     QCOMPARE(managingCalendar, False);
     QVERIFY(!window.isVisible());
@@ -225,12 +228,14 @@ void tst_ManageWindow::activityHandsOverTheChosenCalendar()
         writeBytes(QDir(scene.home.documents()).filePath(QStringLiteral("p.cal")),
                    compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     QPointer<ManageWindow> manage;
-    scene.windows.actions[WindowRole::Management] = [&manage] {
+    scene.windows.actions[WindowRole::Management] = [&manage, &scene] {
         manage = new ManageWindow;
         manage->setAttribute(Qt::WA_DeleteOnClose);
+        scene.windows.watch(*manage);
         manage->openCalendar(chosenCalendarName);
     };
     HomeWindow activity;
+    scene.windows.watch(activity);
     activity.prepare();
     activity.show();
     auto *list = control<QComboBox>(activity, "selExCal");
@@ -285,6 +290,7 @@ void tst_ManageWindow::refusalsAndNotices()
     Scene scene(creator, False, False);
     AnsweredDialogs dialogs{QString()};
     ManageWindow window;
+    scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
     if (asksName)
@@ -333,6 +339,7 @@ void tst_ManageWindow::rename()
     QFETCH(QString, nameAfter);
     Scene scene(Mine, True, True, {QStringLiteral("Alpha")});
     ManageWindow window;
+    scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
     QStringList shown;
@@ -367,6 +374,7 @@ void tst_ManageWindow::copyBecomesCurrent()
     Scene scene(Mine, True, False, {QStringLiteral("Alpha")});
     QVERIFY(writeBytes(QDir(scene.folder()).filePath(CompositeCopyName), "kept"));
     ManageWindow window;
+    scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
     script.then(ModalScript::type("txtNewName", QStringLiteral("alpha"), "btnUpdate"))
@@ -422,6 +430,7 @@ void tst_ManageWindow::deleteCalendar()
         composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     scanCatalogue();
     ManageWindow window;
+    scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     scene.messages.replies.enqueue(reply);
     window.deleteClicked();
@@ -441,6 +450,7 @@ void tst_ManageWindow::deleteFailureIsReported()
     Scene scene;
     QVERIFY(QDir(scene.folder()).mkdir(QStringLiteral("inner")));
     ManageWindow window;
+    scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     scene.messages.replies.enqueue(MessageReply::Yes);
     window.deleteClicked();
@@ -469,6 +479,7 @@ void tst_ManageWindow::createComposite()
     const QDir documents(scene.home.documents());
     AnsweredDialogs dialogs(answer.isEmpty() ? QString() : documents.filePath(answer));
     ManageWindow window;
+    scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     window.createCompositeClicked();
 
@@ -498,6 +509,7 @@ void tst_ManageWindow::doneAndCloseBoxGoHome()
     Scene scene;
     QPointer<ManageWindow> window = new ManageWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    scene.windows.watch(*window);
     QVERIFY(window->openCalendar(QStringLiteral("Views")));
     if (closeBox) {
         QCloseEvent close;

@@ -1,41 +1,30 @@
 #pragma once
 
-#include "platform/navigation.h"
+#include "widgets/windowrole.h"
 
 #include <QList>
+#include <QObject>
 
 #include <functional>
 #include <map>
 
-// Wires every window role to a recorder while installed, so tests see which windows the
-// program asked for. A role's extra action (when set) runs after it is recorded.
+// Records the windows that watched windows hand over to, so tests see which window comes next.
+// A role's extra action (when set) runs after it is recorded.
 class RecordedWindows
 {
 public:
-    RecordedWindows()
+    template<typename Window> void watch(Window &window)
     {
-        for (WindowRole role : allRoles())
-            installWindowOpener(role, [this, role] {
-                opened.append(role);
-                if (const auto action = actions.find(role); action != actions.end())
-                    action->second();
-            });
-    }
-    ~RecordedWindows()
-    {
-        for (WindowRole role : allRoles())
-            installWindowOpener(role, {});
-    }
-    RecordedWindows(const RecordedWindows &) = delete;
-    RecordedWindows &operator=(const RecordedWindows &) = delete;
-
-    static QList<WindowRole> allRoles()
-    {
-        return {WindowRole::Activity,  WindowRole::Naming,      WindowRole::PaperSize,
-                WindowRole::Designer,  WindowRole::Association, WindowRole::PrintStep,
-                WindowRole::Management};
+        QObject::connect(&window, &Window::handOver, &context, [this](WindowRole role) {
+            opened.append(role);
+            if (const auto action = actions.find(role); action != actions.end())
+                action->second();
+        });
     }
 
     QList<WindowRole> opened;
     std::map<WindowRole, std::function<void()>> actions;
+
+private:
+    QObject context; // ends the connections with the recorder
 };

@@ -1,4 +1,3 @@
-#include "platform/navigation.h"
 #include "shell/homewindow.h"
 #include "shell/startup.h"
 #include "tests/support/testenvironment.h"
@@ -315,7 +314,7 @@ void tst_UpdateFlow::activityWindowStartsTheCheck()
     window.show();
     QList<QPair<int, int>> checks;
     bool hiddenDuringCheck = true;
-    installUpdateCheck([&](int button, int shift) {
+    QObject::connect(&window, &HomeWindow::updateCheckRequested, [&](int button, int shift) {
         checks.append({button, shift});
         hiddenDuringCheck = hiddenDuringCheck && !window.isVisible();
     });
@@ -334,7 +333,6 @@ void tst_UpdateFlow::activityWindowStartsTheCheck()
     QCOMPARE(messages.shown.size(), 2);
     QVERIFY(hiddenDuringCheck);
     QVERIFY(window.isVisible());
-    installUpdateCheck({});
 }
 
 void tst_UpdateFlow::upgradeRunsVerifiedInstallerAndExits()

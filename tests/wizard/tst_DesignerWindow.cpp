@@ -7,7 +7,6 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/windowlayout.h"
-#include "wizard/designerhooks.h"
 #include "wizard/designerwindow.h"
 #include "wizard/finetunedialog.h"
 #include "wizard/gridstyledialog.h"
@@ -104,7 +103,6 @@ private slots:
     void fineTuneAppliesTypedValues();
     void styleButtonsOpenTheDialogs();
     void styleButtonsShowTheRealDialogs();
-    void continueGoesToStepFour_data();
     void continueGoesToStepFour();
     void closeBoxAsksBeforeAbandoning_data();
     void closeBoxAsksBeforeAbandoning();
@@ -145,7 +143,6 @@ void tst_DesignerWindow::cleanup()
 {
     if (m_designer)
         delete m_designer;
-    designerHooks() = styleDialogs();
     unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     windows.reset();
@@ -159,6 +156,7 @@ void tst_DesignerWindow::cleanup()
 DesignerWindow &tst_DesignerWindow::designer()
 {
     m_designer = new DesignerWindow;
+    windows->watch(*m_designer);
     m_designer->prepare();
     return *m_designer;
 }
@@ -491,26 +489,23 @@ void tst_DesignerWindow::fineTuneAppliesTypedValues()
 
 void tst_DesignerWindow::styleButtonsOpenTheDialogs()
 {
-    QList<int> opened;
-    int closed = 0;
-    designerHooks().openTextStyle = [&](DesignerWindow &, int text) {
-        opened.append(text);
-    };
-    designerHooks().openGridStyle = [&](DesignerWindow &) {
-        opened.append(0);
-    };
-    designerHooks().closeStyleDialogs = [&] {
-        ++closed;
-    };
     DesignerWindow &window = designer();
     auto *tabs = child<QTabWidget>(window, QStringLiteral("OptsTab"));
     tabs->setCurrentIndex(2);
-    for (int i : {0, 4, 5})
+    QList<int> opened;
+    for (int i : {0, 4}) {
         child<QPushButton>(window, QStringLiteral("btnSetStyle%1").arg(i))->click();
-    QCOMPARE(opened, (QList<int>{1, 5, 0}));
-    QCOMPARE(closed, 0);
+        opened.append(window.findChild<TextStyleDialog *>()->editedText());
+    }
+    QVERIFY(!window.findChild<GridStyleDialog *>());
+    child<QPushButton>(window, QStringLiteral("btnSetStyle5"))->click();
+    QCOMPARE(opened, (QList<int>{1, 5}));
+    QCOMPARE(window.findChildren<TextStyleDialog *>().size(), 1);
+    QVERIFY(window.findChild<GridStyleDialog *>()->isVisible());
+    QVERIFY(window.findChild<TextStyleDialog *>()->isVisible());
     tabs->setCurrentIndex(1);
-    QCOMPARE(closed, 1);
+    QVERIFY(!window.findChild<GridStyleDialog *>()->isVisible());
+    QVERIFY(!window.findChild<TextStyleDialog *>()->isVisible());
 }
 
 void tst_DesignerWindow::styleButtonsShowTheRealDialogs()
@@ -532,33 +527,19 @@ void tst_DesignerWindow::styleButtonsShowTheRealDialogs()
     QVERIFY(!gridStyle->isVisible());
 }
 
-void tst_DesignerWindow::continueGoesToStepFour_data()
-{
-    QTest::addColumn<bool>("stepFourWired");
-    QTest::addColumn<WindowRole>("opened");
-    QTest::addRow("step four") << true << WindowRole::Association;
-    QTest::addRow("home when step four is missing") << false << WindowRole::Activity;
-}
-
 void tst_DesignerWindow::continueGoesToStepFour()
 {
-    QFETCH(bool, stepFourWired);
-    QFETCH(WindowRole, opened);
-    if (!stepFourWired)
-        installWindowOpener(WindowRole::Association, {});
-    int closed = 0;
-    designerHooks().closeStyleDialogs = [&] {
-        ++closed;
-    };
     DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
+    child<QPushButton>(window, QStringLiteral("btnSetStyle0"))->click();
     window.previewClicked();
     child<QPushButton>(window, QStringLiteral("btnContinue"))->click();
     QVERIFY(!window.isVisible());
     QVERIFY(previewLoaded());
     QVERIFY(!sharedPreview().isVisible());
-    QCOMPARE(closed, 1);
+    QVERIFY(!window.findChild<TextStyleDialog *>()->isVisible());
     QCOMPARE(savedDefinition().header.stageReached, qint16(3));
-    QCOMPARE(windows->opened, QList<WindowRole>{opened});
+    QCOMPARE(windows->opened, QList<WindowRole>{WindowRole::Association});
     QVERIFY(messages->shown.isEmpty());
 }
 

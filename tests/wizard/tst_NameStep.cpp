@@ -38,6 +38,7 @@ struct StepOne {
                                                        existing[i], QStringLiteral("F%1").arg(i)));
         HomeWindow activity;
         activity.prepare();
+        windows.watch(window);
         window.load();
     }
     ~StepOne() { setUserIdentity(QString()); }
@@ -219,6 +220,7 @@ void tst_NameStep::returnFromStepTwoKeepsTheCalendar()
     header.stageReached = 2;
     FixedClock later(Noon.addDays(1));
     NameStep back;
+    step.windows.watch(back);
     back.load();
     auto *name = back.findChild<QLineEdit *>(QStringLiteral("txtName"));
     QCOMPARE(name->text(), QStringLiteral("Sea"));

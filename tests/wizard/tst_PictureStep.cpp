@@ -1,7 +1,6 @@
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
-#include "platform/navigation.h"
 #include "store/caldef.h"
 #include "store/definitioncodec.h"
 #include "tests/support/recordedwindows.h"
@@ -209,6 +208,7 @@ void tst_PictureStep::prepareFitsPagesAndYear()
     QFETCH(int, yearIndex);
     makeCalendar(qint16(year), width, height);
     PictureStep window;
+    windows->watch(window);
     window.prepare();
 
     QCOMPARE(window.windowTitle(),
@@ -240,6 +240,7 @@ void tst_PictureStep::thumbnailsShowPicturesAndSelection()
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), 3));
     PictureStep window;
+    windows->watch(window);
     window.prepare();
 
     QCOMPARE(thumbnailCorner(window, 3), RedPixel);
@@ -269,6 +270,7 @@ void tst_PictureStep::doubleClickSelectsMonth()
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), month));
     PictureStep window;
+    windows->watch(window);
     window.prepare();
     window.show();
     doubleClickStrip(window, x);
@@ -287,6 +289,7 @@ void tst_PictureStep::choosingYearRebuildsFromJanuary()
 {
     makeCalendar(2008);
     PictureStep window;
+    windows->watch(window);
     window.prepare();
     window.show();
     doubleClickStrip(window, 4 * SlotPixels + 50);
@@ -313,6 +316,7 @@ void tst_PictureStep::chosenFileIsAssociatedAndSaved()
     currentCalendar().picture.months[0].fitMode = 0;
     const QString red = redPicture(pictures->path(), QStringLiteral("Red.BMP"));
     PictureStep window;
+    windows->watch(window);
     window.prepare();
     QVERIFY(find<QRadioButton>(window, "selScale0")->isChecked());
     window.show();
@@ -357,6 +361,7 @@ void tst_PictureStep::failedOrDeclinedAssociationChangesNothing()
     makeCalendar(2008);
     QVERIFY(saveWithStage(4));
     PictureStep window;
+    windows->watch(window);
     window.prepare();
 
     emit sharedPictureChooser().fileChosen(pictures->path() + QLatin1Char('/') + title, title);
@@ -380,6 +385,7 @@ void tst_PictureStep::eraseAsksFirst()
     QVERIFY(giveRedPicture(pictures->path(), 1));
     QVERIFY(saveWithStage(4));
     PictureStep window;
+    windows->watch(window);
     window.prepare();
     messages->replies.enqueue(reply);
 
@@ -405,6 +411,7 @@ void tst_PictureStep::scaleModeRedrawsAndSaves()
     QVERIFY(giveRedPicture(pictures->path(), 1, {400, 40}));
     QVERIFY(saveDefinition(QString()));
     PictureStep window;
+    windows->watch(window);
     window.prepare();
     QCOMPARE(thumbnailCorner(window, 1), White);
 
@@ -423,6 +430,7 @@ void tst_PictureStep::displayPreviewDrawsSelectedMonthAgain()
     QVERIFY(giveRedPicture(pictures->path(), 1));
     QVERIFY(saveWithStage(4));
     PictureStep window;
+    windows->watch(window);
     window.prepare();
     // The preview holds December, the last month drawn.
     QCOMPARE(sharedPreview().pageImage().pixel(20, 20), White);
@@ -440,13 +448,8 @@ void tst_PictureStep::leavingStoresStage_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<WindowRole>("opened");
     QTest::addColumn<int>("stage");
-    QTest::addColumn<bool>("designerWired");
-    QTest::addRow("continue") << QStringLiteral("btnContinue") << WindowRole::PrintStep << 4
-                              << true;
-    QTest::addRow("back to design")
-        << QStringLiteral("btnReturn") << WindowRole::Designer << 2 << true;
-    QTest::addRow("back, no designer yet")
-        << QStringLiteral("btnReturn") << WindowRole::Activity << 2 << false;
+    QTest::addRow("continue") << QStringLiteral("btnContinue") << WindowRole::PrintStep << 4;
+    QTest::addRow("back to design") << QStringLiteral("btnReturn") << WindowRole::Designer << 2;
 }
 
 void tst_PictureStep::leavingStoresStage()
@@ -454,11 +457,9 @@ void tst_PictureStep::leavingStoresStage()
     QFETCH(QString, button);
     QFETCH(WindowRole, opened);
     QFETCH(int, stage);
-    QFETCH(bool, designerWired);
-    if (!designerWired)
-        installWindowOpener(WindowRole::Designer, {});
     makeCalendar(2008);
     PictureStep window;
+    windows->watch(window);
     window.prepare();
     window.show();
     sharedPreview().show();
@@ -484,6 +485,7 @@ void tst_PictureStep::closeBoxAsksToAbandon()
     QFETCH(MessageReply, reply);
     makeCalendar(2008);
     PictureStep window;
+    windows->watch(window);
     window.prepare();
     window.show();
     messages->replies.enqueue(reply);

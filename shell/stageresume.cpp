@@ -1,0 +1,44 @@
+#include "shell/stageresume.h"
+
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "store/permissions.h"
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+} // namespace
+
+std::optional<WindowRole> resumeAtStage(Calendar &calendar)
+{
+    if (!checkPermission(Operation::Modify, false) && !checkPermission(Operation::Print, false)) {
+        showWarning(QStringLiteral("Unexpected weirdness - the permissions for calendar file allow "
+                                   "you to neither modify nor print it! Effectively, you can do "
+                                   "nothing with this file...")
+                    + CRLF
+                    + QStringLiteral("Please contact the person who created this file to let "
+                                     "them know of this bizarre situation, and to ask for a "
+                                     "version which may be used in some way..."));
+        return WindowRole::Activity;
+    }
+    switch (calendar.header.stageReached) {
+    case 1:
+        return WindowRole::PaperSize;
+    case 2:
+        return WindowRole::Designer;
+    case 3:
+        return WindowRole::Association;
+    case 4: {
+        qint16 &year = calendar.grid.year;
+        const int currentYear = now().date().year();
+        if (year != currentYear
+            && askYesNo(
+                QStringLiteral("This calendar is currently set for the year %1.").arg(year) + CRLF
+                    + QStringLiteral("Would you like to update this to %1?").arg(currentYear),
+                MessageReply::Yes))
+            year = qint16(currentYear);
+        return WindowRole::PrintStep;
+    }
+    default:
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,96 @@
+#include "platform/clock.h"
+#include "platform/useridentity.h"
+#include "shell/stageresume.h"
+#include "store/caldef.h"
+#include "tests/support/calendarfixtures.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testenvironment.h"
+
+#include <QtTest>
+
+using namespace Fixture;
+
+// Which window an opened calendar continues in.
+class tst_StageResume : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void resumeOpensWindowAfterStage_data();
+    void resumeOpensWindowAfterStage();
+    void resumeAsksToMoveToCurrentYear_data();
+    void resumeAsksToMoveToCurrentYear();
+    void resumeWithNoRightsOpensOnlyHome();
+};
+
+void tst_StageResume::resumeOpensWindowAfterStage_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<QList<WindowRole>>("opened");
+    QTest::addRow("named") << 1 << QList<WindowRole>{WindowRole::PaperSize};
+    QTest::addRow("paper chosen") << 2 << QList<WindowRole>{WindowRole::Designer};
+    QTest::addRow("designed") << 3 << QList<WindowRole>{WindowRole::Association};
+    QTest::addRow("pictures") << 4 << QList<WindowRole>{WindowRole::PrintStep};
+    QTest::addRow("none") << 0 << QList<WindowRole>{};
+    QTest::addRow("unknown") << 7 << QList<WindowRole>{};
+}
+
+void tst_StageResume::resumeOpensWindowAfterStage()
+{
+    QFETCH(int, stage);
+    QFETCH(QList<WindowRole>, opened);
+    ScriptedMessages messages;
+    FixedClock clock(QDateTime(QDate(2008, 3, 1), QTime(12, 0)));
+    currentCalendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
+    currentCalendar().header.stageReached = qint16(stage);
+    const auto role = resumeAtStage(currentCalendar());
+    QCOMPARE(role ? QList<WindowRole>{*role} : QList<WindowRole>{}, opened);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void tst_StageResume::resumeAsksToMoveToCurrentYear_data()
+{
+    QTest::addColumn<MessageReply>("reply");
+    QTest::addColumn<int>("year");
+    QTest::addRow("yes") << MessageReply::Yes << 2009;
+    QTest::addRow("no") << MessageReply::No << 2008;
+}
+
+void tst_StageResume::resumeAsksToMoveToCurrentYear()
+{
+    QFETCH(MessageReply, reply);
+    QFETCH(int, year);
+    ScriptedMessages messages;
+    messages.replies.enqueue(reply);
+    FixedClock clock(QDateTime(QDate(2009, 1, 5), QTime(10, 0)));
+    currentCalendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
+    const auto role = resumeAtStage(currentCalendar());
+    QCOMPARE(messages.texts(),
+             QStringList(QStringLiteral("This calendar is currently set for the year 2008.\r\n"
+                                        "Would you like to update this to 2009?")));
+    QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
+    QCOMPARE(currentCalendar().grid.year, qint16(year));
+    QCOMPARE(role, std::optional<WindowRole>(WindowRole::PrintStep));
+}
+
+void tst_StageResume::resumeWithNoRightsOpensOnlyHome()
+{
+    ScriptedMessages messages;
+    setUserIdentity(QStringLiteral("1234"));
+    currentCalendar() = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L"));
+    currentCalendar().header.creatorId = QStringLiteral("ABCD");
+    const auto role = resumeAtStage(currentCalendar());
+    setUserIdentity(QString());
+    QCOMPARE(role, std::optional<WindowRole>(WindowRole::Activity));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].icon, MessageIcon::Warning);
+    QCOMPARE(messages.shown[0].text,
+             QStringLiteral("Unexpected weirdness - the permissions for calendar file allow you "
+                            "to neither modify nor print it! Effectively, you can do nothing "
+                            "with this file...\r\nPlease contact the person who created this "
+                            "file to let them know of this bizarre situation, and to ask for a "
+                            "version which may be used in some way..."));
+}
+
+QTEST_MAIN(tst_StageResume)
+#include "tst_StageResume.moc"
