@@ -1,7 +1,6 @@
 #include "update/internet.h"
 
 #include "platform/appinfo.h"
-#include "platform/messages.h"
 #include "platform/progress.h"
 #include "platform/support.h"
 #include "update/updatefile.h"
@@ -24,7 +23,7 @@ const QString CRLF = QStringLiteral("\r\n");
 constexpr qint64 PieceSize = 1024;
 // A server that sends nothing for this long has timed out (milliseconds).
 constexpr int TransferTimeout = 30000;
-// How often a wait for the server looks at the Cancel flag (milliseconds).
+// How often a wait for the server looks whether the transfer was cancelled (milliseconds).
 constexpr int CancelPoll = 50;
 
 struct ReplyDeleter {
@@ -63,7 +62,7 @@ int connectionErrorCode(QNetworkReply::NetworkError error)
     }
 }
 
-// Runs pending events until the reply has news or the Cancel flag may have changed.
+// Runs pending events until the reply has news or the transfer may have been cancelled.
 void waitForNews(QNetworkReply &reply)
 {
     QEventLoop loop;
@@ -74,20 +73,18 @@ void waitForNews(QNetworkReply &reply)
     loop.exec();
 }
 
-bool connectionFailed(QNetworkReply::NetworkError error, Progress &status)
+Outcome &connectionFailed(QNetworkReply::NetworkError error, Progress &status, Outcome &outcome)
 {
     const int code = connectionErrorCode(error);
     status.setOneOff(QStringLiteral("Unable to contact server (code %1)").arg(code));
-    showWarning(QStringLiteral("Unable to communicate with server - ")
-                + connectionErrorReason(code));
-    return false;
+    return outcome.fail(QStringLiteral("Unable to communicate with server - ")
+                        + connectionErrorReason(code));
 }
 
-bool aborted(QNetworkReply &reply)
+Outcome &aborted(QNetworkReply &reply, Outcome &outcome)
 {
     reply.abort();
-    showWarning(QStringLiteral("Internet transfer aborted upon your request..."));
-    return false;
+    return outcome.fail(QStringLiteral("Internet transfer aborted upon your request..."));
 }
 
 QString quoted(const QString &text)
@@ -96,7 +93,12 @@ QString quoted(const QString &text)
 }
 } // namespace
 
-QUrl updateUrl(const QString &path, int button, int shift)
+UpdateServer updateServerFor(int button, int shift)
+{
+    return button == 2 && shift == 4 ? UpdateServer::Test : UpdateServer::Maker;
+}
+
+QUrl updateUrl(const QString &path, UpdateServer server)
 {
     QUrl url;
     const QString base = qEnvironmentVariable(UpdateServerVariable);
@@ -104,7 +106,7 @@ QUrl updateUrl(const QString &path, int button, int shift)
         url = QUrl(base);
     } else {
         url.setScheme(QStringLiteral("https"));
-        url.setHost(button == 2 && shift == 4 ? TestHost : MakerHost);
+        url.setHost(server == UpdateServer::Test ? TestHost : MakerHost);
     }
     // Set as a path, so that nothing in it can name another host or a query.
     url.setPath(path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path);
@@ -206,55 +208,42 @@ QString httpStatusMessage(int status)
                             "take steps to resolve this problem (if possible), and try again.");
 }
 
-void reportHttpStatus(int status)
+Outcome saveToTempFolder(const QString &fileName, const QByteArray &data)
 {
-    showWarning(httpStatusMessage(status));
-}
-
-bool saveToTempFolder(const QString &fileName, const QByteArray &data)
-{
+    Outcome outcome;
     const QString folder = tempFolder();
-    if (folder.isEmpty()) {
-        showWarning(QStringLiteral("Cannot save - cannot determine TEMP directory."));
-        return false;
-    }
+    if (folder.isEmpty())
+        return outcome.fail(QStringLiteral("Cannot save - cannot determine TEMP directory."));
     QSaveFile file(QDir(folder).filePath(fileName));
-    if (!isPlainFileName(fileName) || !file.open(QIODevice::WriteOnly)) {
-        showWarning(QStringLiteral("Cannot save - unable to create file."));
-        return false;
-    }
+    if (!isPlainFileName(fileName) || !file.open(QIODevice::WriteOnly))
+        return outcome.fail(QStringLiteral("Cannot save - unable to create file."));
     // A file that could not be written whole is not kept: the caller must not take it for
     // the download.
-    if (file.write(data) != data.size() || !file.flush() || !file.commit()) {
-        showWarning(QStringLiteral("Error while saving file - may be incomplete."));
-        return false;
-    }
-    return true;
+    if (file.write(data) != data.size() || !file.flush() || !file.commit())
+        return outcome.fail(QStringLiteral("Error while saving file - may be incomplete."));
+    return outcome;
 }
 
-bool fetchUpdateFile(int what, int button, int shift, Progress &status)
+Outcome fetchUpdateFile(UpdateDownload what, const UpdateEntries &entries, UpdateServer server,
+                        Progress &status)
 {
-    const UpdateObject none;
-    const UpdateObject &object = what == 1   ? currentUpdateEntries().program
-                                 : what == 2 ? currentUpdateEntries().notice
-                                             : none;
-    const QString path = what == 0 ? NotificationPath : object.updatePath;
-    const QString fileName = what == 0 ? NotificationFile : object.updateFile;
-    if (path.isEmpty() || fileName.isEmpty()) {
-        showWarning(QStringLiteral("Attempt to retrieve 'nothing' (notification file is broken "
-                                   "or was not downloaded correctly)."));
-        return false;
-    }
+    Outcome outcome;
+    const bool notification = what == UpdateDownload::Notification;
+    const QString path = notification ? NotificationPath : entries.program.path;
+    const QString fileName = notification ? NotificationFile : entries.program.fileName;
+    if (path.isEmpty() || fileName.isEmpty())
+        return outcome.fail(QStringLiteral("Attempt to retrieve 'nothing' (notification file is "
+                                           "broken or was not downloaded correctly)."));
     if (path.contains(QLatin1Char(':')))
-        showWarning(QStringLiteral("The notification file may be broken, or was not downloaded "
-                                   "correctly."));
+        outcome.warn(QStringLiteral("The notification file may be broken, or was not downloaded "
+                                    "correctly."));
 
     QByteArray received;
     status.setOneOff(QStringLiteral("Checking Internet connection"));
     status.setOneOff(QStringLiteral("Creating new session"));
     QNetworkAccessManager session;
     session.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(updateUrl(path, button, shift));
+    QNetworkRequest request(updateUrl(path, server));
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
@@ -269,21 +258,19 @@ bool fetchUpdateFile(int what, int button, int shift, Progress &status)
         return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     };
     while (!reply->isFinished() && !statusCode().isValid()) {
-        if (updateCancelled)
-            return aborted(*reply);
+        if (status.cancelled())
+            return aborted(*reply, outcome);
         waitForNews(*reply);
     }
     if (!statusCode().isValid())
-        return connectionFailed(reply->error(), status);
-    if (statusCode().toInt() != 200) {
-        reportHttpStatus(statusCode().toInt());
-        return false;
-    }
+        return connectionFailed(reply->error(), status, outcome);
+    if (statusCode().toInt() != 200)
+        return outcome.fail(httpStatusMessage(statusCode().toInt()));
 
     const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     for (;;) {
-        if (updateCancelled)
-            return aborted(*reply);
+        if (status.cancelled())
+            return aborted(*reply, outcome);
         if (reply->bytesAvailable() == 0) {
             if (reply->isFinished())
                 break;
@@ -300,9 +287,9 @@ bool fetchUpdateFile(int what, int button, int shift, Progress &status)
     // A body cut short is a failed transfer, not a complete file. Qt may also resend a request
     // whose connection closed early, so the length announced is checked as well.
     if (reply->error() != QNetworkReply::NoError)
-        return connectionFailed(reply->error(), status);
+        return connectionFailed(reply->error(), status, outcome);
     if (length > 0 && received.size() != length)
-        return connectionFailed(QNetworkReply::RemoteHostClosedError, status);
+        return connectionFailed(QNetworkReply::RemoteHostClosedError, status, outcome);
     status.setOneOff(QStringLiteral("Data received, saving it now"));
-    return saveToTempFolder(fileName, received);
+    return outcome.append(saveToTempFolder(fileName, received));
 }

@@ -1,6 +1,5 @@
 #include "update/updatefile.h"
 
-#include "platform/messages.h"
 #include "platform/support.h"
 
 #include <QDir>
@@ -26,11 +25,11 @@ qint16 leadingNumber(QStringView text)
 
 // "0.15" gives 0 and 15, "1.05" gives 1 and 5. The major is the number before the point, so a
 // minor of 50 or more never changes it.
-void readVersion(const QString &value, UpdateObject &object)
+Version readVersion(const QString &value)
 {
     const qsizetype point = value.indexOf(QLatin1Char('.'));
-    object.versionMajor = leadingNumber(value);
-    object.versionMinor = point < 0 ? 0 : leadingNumber(QStringView(value).mid(point + 1));
+    const int minor = point < 0 ? 0 : leadingNumber(QStringView(value).mid(point + 1));
+    return {leadingNumber(value), minor};
 }
 
 QDate readDate(const QString &value)
@@ -64,16 +63,16 @@ QString beforeObjectError(const QString &keyword)
 QString storeValue(const QString &keyword, const QString &value, UpdateObject &object)
 {
     if (keyword == QLatin1String("version")) {
-        readVersion(value, object);
+        object.version = readVersion(value);
     } else if (keyword == QLatin1String("lastmodified")) {
         object.lastModified = readDate(value);
     } else if (keyword == QLatin1String("updatepath")) {
-        object.updatePath = value;
-        object.updateFile = fileNameOf(value);
-        if (object.updateFile.isEmpty())
+        object.path = value;
+        object.fileName = fileNameOf(value);
+        if (object.fileName.isEmpty())
             return QStringLiteral("Parse error - couldn't extract filename from path.");
     } else if (keyword == QLatin1String("updateaction")) {
-        object.actionText = value;
+        object.text = value;
     } else {
         object.sha256 = value;
     }
@@ -120,12 +119,12 @@ UpdateParse parseUpdateText(QStringView text, const UpdateEntries &start)
                 return fail(QStringLiteral("Parse error - unexpected '}'."));
             // An empty notice object means no notice.
             if (open == Open::Notice && !noticeSeen)
-                entries.notice.actionText.clear();
+                entries.notice.text.clear();
             open = Open::None;
             continue;
         }
         if (open == Open::Notice) {
-            entries.notice.actionText = line;
+            entries.notice.text = line;
             noticeSeen = true;
             continue;
         }
@@ -148,28 +147,23 @@ UpdateParse parseUpdateText(QStringView text, const UpdateEntries &start)
     return result;
 }
 
-UpdateEntries &currentUpdateEntries()
+ReadNotification readNotificationFile(const UpdateEntries &start)
 {
-    static UpdateEntries entries;
-    return entries;
-}
-
-bool parseNotificationFile()
-{
+    ReadNotification read{start, {}};
     const QString folder = tempFolder();
     if (folder.isEmpty()) {
-        showWarning(QStringLiteral("Cannot save - cannot determine TEMP directory."));
-        return false;
+        read.outcome.fail(QStringLiteral("Cannot save - cannot determine TEMP directory."));
+        return read;
     }
     QFile file(QDir(folder).filePath(QStringLiteral("update.txt")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        showWarning(QStringLiteral("Cannot read the notification file: ") + file.errorString());
-        return false;
+        read.outcome.fail(QStringLiteral("Cannot read the notification file: ")
+                          + file.errorString());
+        return read;
     }
-    const UpdateParse parse
-        = parseUpdateText(QString::fromUtf8(file.readAll()), currentUpdateEntries());
-    currentUpdateEntries() = parse.entries;
+    const UpdateParse parse = parseUpdateText(QString::fromUtf8(file.readAll()), start);
+    read.entries = parse.entries;
     if (!parse.ok())
-        showWarning(parse.error);
-    return parse.ok();
+        read.outcome.fail(parse.error);
+    return read;
 }

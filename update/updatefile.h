@@ -1,25 +1,27 @@
 #pragma once
 
+#include "platform/outcome.h"
+#include "update/version.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringView>
 
 // One object of the notification file "update.txt".
 struct UpdateObject {
-    QString updatePath; // installer's path on the server, lower case
-    QString updateFile; // its last part: the local name the installer is saved under
-    qint16 versionMajor = 0;
-    qint16 versionMinor = 0;
+    QString path;       // installer's path on the server, lower case
+    QString fileName;   // its last part: the local name the installer is saved under
+    Version version;    // the version the installer brings
     QDate lastModified; // null when the file's text is not a date
-    QString actionText; // "updateaction"; in the notice object, the notice line
+    QString text;       // "updateaction"; in the notice object, the notice line
     QString sha256;     // installer's SHA-256, 64 lower-case hex digits; empty when absent
 
     bool operator==(const UpdateObject &) const = default;
 };
 
 // The entries the notification file fills: the program's object ("ombrel") and the notice
-// ("notice"). They are not cleared between checks, so a file without a notice keeps the
-// notice of an earlier one.
+// ("notice"). Reading a file starts from the entries of the one before, so a file without a
+// notice keeps the notice of an earlier one.
 struct UpdateEntries {
     UpdateObject program;
     UpdateObject notice;
@@ -49,9 +51,13 @@ UpdateParse parseUpdateText(QStringView text, const UpdateEntries &start);
 // A name that stays inside the folder it is put in: no "/", "\" or "..".
 bool isPlainFileName(const QString &name);
 
-// The entries of this run (filled by ParseNotificationFile).
-UpdateEntries &currentUpdateEntries();
+// The notification file as read: the entries (start's when the file could not be read, else
+// what was stored, also up to a line that failed) and the warning when it could not be used.
+struct ReadNotification {
+    UpdateEntries entries;
+    Outcome outcome;
+};
 
-// Reads the temporary folder's "update.txt" into the current entries; a warning box and false
+// Reads the temporary folder's "update.txt" on top of the entries given; fails with a warning
 // when the folder is unknown, the file cannot be read or a line is wrong.
-bool parseNotificationFile();
+ReadNotification readNotificationFile(const UpdateEntries &start);

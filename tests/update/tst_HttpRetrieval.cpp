@@ -20,7 +20,7 @@ QString statusBox(const QString &text)
                             "take steps to resolve this problem (if possible), and try again.");
 }
 
-// Sets the Cancel flag, as the status window's button does, once a text starting so is shown.
+// Cancels, as the status window's button does, once a text starting so is shown.
 class CancellingProgress : public RecordingProgress
 {
 public:
@@ -28,9 +28,11 @@ public:
     {
         RecordingProgress::setOneOff(text);
         if (!cancelOn.isEmpty() && text.startsWith(cancelOn))
-            updateCancelled = true;
+            cancel = true;
     }
+    bool cancelled() const override { return cancel; }
     QString cancelOn;
+    bool cancel = false;
 };
 } // namespace
 
@@ -39,7 +41,6 @@ class tst_HttpRetrieval : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { updateCancelled = false; }
     void fetch_data();
     void fetch();
     void cancel_data();
@@ -117,8 +118,10 @@ void tst_HttpRetrieval::fetch()
     scene.server.route("/elsewhere.txt", Reply{200, "followed", Body::Whole, {}});
     RecordingProgress status;
 
-    QCOMPARE(fetchUpdateFile(0, 0, 0, status), saved);
-    QCOMPARE(scene.messages.texts(), boxes);
+    const Outcome outcome
+        = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker, status);
+    QCOMPARE(outcome.ok(), saved);
+    QCOMPARE(texts(outcome), boxes);
     // Never more than the one file asked for: a redirection is not followed. (Qt itself may
     // send a request again when a connection closes early, so the count is not asserted.)
     for (const QByteArray &request : scene.server.requests)
@@ -150,12 +153,14 @@ void tst_HttpRetrieval::cancel()
     scene.server.route(NotificationRoute, reply);
     CancellingProgress status;
     if (byTimer)
-        QTimer::singleShot(300, [] { updateCancelled = true; });
+        QTimer::singleShot(300, [&status] { status.cancel = true; });
     else
         status.cancelOn = QStringLiteral("Receiving");
 
-    QVERIFY(!fetchUpdateFile(0, 0, 0, status));
-    QCOMPARE(scene.messages.texts(),
+    const Outcome outcome
+        = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker, status);
+    QVERIFY(!outcome.ok());
+    QCOMPARE(texts(outcome),
              QStringList(QStringLiteral("Internet transfer aborted upon your request...")));
     // Stopped before a further piece was stored, and nothing saved.
     QCOMPARE(status.texts.filter(QStringLiteral("Receiving")),
@@ -173,9 +178,11 @@ void tst_HttpRetrieval::connectionRefused()
     }
     ScopedVariable address(UpdateServerVariable, closedPort);
     RecordingProgress status;
-    QVERIFY(!fetchUpdateFile(0, 0, 0, status));
+    const Outcome outcome
+        = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker, status);
+    QVERIFY(!outcome.ok());
     QCOMPARE(status.texts.last(), QStringLiteral("Unable to contact server (code 12029)"));
-    QCOMPARE(scene.messages.texts(),
+    QCOMPARE(texts(outcome),
              QStringList(QStringLiteral("Unable to communicate with server - unable to connect "
                                         "to the server.")));
 }
@@ -183,15 +190,17 @@ void tst_HttpRetrieval::connectionRefused()
 void tst_HttpRetrieval::installerRequest()
 {
     UpdateScene scene;
-    UpdateObject &program = currentUpdateEntries().program;
-    program.updatePath = QStringLiteral("/software/c:/setup.exe");
-    program.updateFile = QStringLiteral("setup.exe");
+    UpdateEntries entries;
+    entries.program.path = QStringLiteral("/software/c:/setup.exe");
+    entries.program.fileName = QStringLiteral("setup.exe");
     scene.server.route("/software/c:/setup.exe", Reply{200, "installer", Body::Whole, {}});
     RecordingProgress status;
 
-    QVERIFY(fetchUpdateFile(1, 0, 0, status));
+    const Outcome outcome
+        = fetchUpdateFile(UpdateDownload::Installer, entries, UpdateServer::Maker, status);
+    QVERIFY(outcome.ok());
     // The ":" is pointed out, and the request still made.
-    QCOMPARE(scene.messages.texts(),
+    QCOMPARE(texts(outcome),
              QStringList(QStringLiteral("The notification file may be broken, or was not "
                                         "downloaded correctly.")));
     QCOMPARE(scene.saved(QStringLiteral("setup.exe")), QByteArray("installer"));
@@ -200,15 +209,17 @@ void tst_HttpRetrieval::installerRequest()
     QVERIFY2(head.startsWith("GET /software/c:/setup.exe HTTP/1.1\r\n"), head.constData());
     QVERIFY2(head.toLower().contains("\r\nuser-agent: ombrel/0.14"), head.constData());
     QVERIFY(status.texts.contains(QStringLiteral("Requesting data \"setup.exe\"")));
-    program = {};
 }
 
 void tst_HttpRetrieval::nothingToFetch()
 {
     UpdateScene scene;
     RecordingProgress status;
-    QVERIFY(!fetchUpdateFile(3, 0, 0, status));
-    QCOMPARE(scene.messages.texts(),
+    // Entries without an installer, as from a notification file that names none.
+    const Outcome outcome
+        = fetchUpdateFile(UpdateDownload::Installer, {}, UpdateServer::Maker, status);
+    QVERIFY(!outcome.ok());
+    QCOMPARE(texts(outcome),
              QStringList(QStringLiteral("Attempt to retrieve 'nothing' (notification file is "
                                         "broken or was not downloaded correctly).")));
     QVERIFY(scene.server.requests.isEmpty());
@@ -218,12 +229,16 @@ void tst_HttpRetrieval::saveRefusesWhatItCannotCreate()
 {
     UpdateScene scene;
     QVERIFY(QDir(scene.temp.path()).mkdir(QStringLiteral("taken")));
-    QVERIFY(!saveToTempFolder(QStringLiteral("taken"), "data"));
-    QVERIFY(!saveToTempFolder(QStringLiteral("../outside.txt"), "data"));
-    QCOMPARE(scene.messages.texts(),
+    const Outcome taken = saveToTempFolder(QStringLiteral("taken"), "data");
+    const Outcome outside = saveToTempFolder(QStringLiteral("../outside.txt"), "data");
+    QVERIFY(!taken.ok());
+    QVERIFY(!outside.ok());
+    QCOMPARE(texts(taken) + texts(outside),
              QStringList(2, QStringLiteral("Cannot save - unable to create file.")));
     QVERIFY(!QFile::exists(QDir(scene.temp.path()).filePath(QStringLiteral("../outside.txt"))));
-    QVERIFY(saveToTempFolder(QStringLiteral("fine.txt"), "data"));
+    const Outcome fine = saveToTempFolder(QStringLiteral("fine.txt"), "data");
+    QVERIFY(fine.ok());
+    QVERIFY(fine.messages().isEmpty());
     QCOMPARE(scene.saved(QStringLiteral("fine.txt")), QByteArray("data"));
 }
 
@@ -256,7 +271,7 @@ void tst_HttpRetrieval::address()
     QFETCH(int, shift);
     QFETCH(QString, url);
     ScopedVariable variable(UpdateServerVariable, server);
-    QCOMPARE(updateUrl(path, button, shift).toString(), url);
+    QCOMPARE(updateUrl(path, updateServerFor(button, shift)).toString(), url);
     QCOMPARE(userAgent(), QStringLiteral("Ombrel/0.14"));
 }
 

@@ -7,19 +7,18 @@ namespace {
 const QString Digest = QStringLiteral("0123456789abcdef0123456789abcdef"
                                       "0123456789abcdef0123456789abcdef");
 
-UpdateObject program(qint16 major, qint16 minor, const QString &path, const QString &file)
+UpdateObject program(int major, int minor, const QString &path, const QString &file)
 {
     UpdateObject object;
-    object.versionMajor = major;
-    object.versionMinor = minor;
-    object.updatePath = path;
-    object.updateFile = file;
+    object.version = {major, minor};
+    object.path = path;
+    object.fileName = file;
     return object;
 }
 
 UpdateEntries withNotice(UpdateEntries entries, const QString &notice)
 {
-    entries.notice.actionText = notice;
+    entries.notice.text = notice;
     return entries;
 }
 
@@ -53,7 +52,7 @@ void tst_UpdateFile::parse_data()
                          {}};
     sample.program.lastModified = QDate(2008, 3, 1);
     sample.program.sha256 = Digest;
-    sample.notice.actionText = QStringLiteral("Printing on A5 paper has been improved.");
+    sample.notice.text = QStringLiteral("Printing on A5 paper has been improved.");
     QTest::addRow("sample file, CR LF and blanks")
         << QStringLiteral("object \"ombrel\"\r\n{\r\n  version 0.15 \r\n"
                           "lastmodified 2008/03/01\r\n"
@@ -105,7 +104,7 @@ void tst_UpdateFile::parse_data()
     for (const char *path : {"setup.exe", "/setup.exe", "/software/ombrel/", "/software/x/..",
                              "/software/..\\evil.exe"}) {
         UpdateEntries partial;
-        partial.program.updatePath = QLatin1String(path);
+        partial.program.path = QLatin1String(path);
         QTest::addRow("no plain file name in %s", path)
             << QStringLiteral("object \"ombrel\"\n{\nupdatepath %1\n}").arg(QLatin1String(path))
             << UpdateEntries{} << partial << noName;
@@ -120,9 +119,9 @@ void tst_UpdateFile::parse()
     QFETCH(QString, error);
     const UpdateParse parse = parseUpdateText(text, start);
     QCOMPARE(parse.error, error);
-    QCOMPARE(parse.entries.program.updatePath, entries.program.updatePath);
-    QCOMPARE(parse.entries.program.updateFile, entries.program.updateFile);
-    QCOMPARE(parse.entries.notice.actionText, entries.notice.actionText);
+    QCOMPARE(parse.entries.program.path, entries.program.path);
+    QCOMPARE(parse.entries.program.fileName, entries.program.fileName);
+    QCOMPARE(parse.entries.notice.text, entries.notice.text);
     QVERIFY(parse == (UpdateParse{entries, error}));
 }
 

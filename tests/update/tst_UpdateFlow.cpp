@@ -126,11 +126,6 @@ class tst_UpdateFlow : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        currentUpdateEntries() = {};
-        updateCancelled = false;
-    }
     void check_data();
     void check();
     void offerWindowShowsBothVersions();
@@ -232,7 +227,7 @@ void tst_UpdateFlow::check()
     scene.messages.replies.enqueue(MessageReply::No); // to the question whether to run it
     User user(offer, cancel);
 
-    checkForUpdate(0, 0);
+    UpdateCheck().run(UpdateServer::Maker);
 
     const QString installerPath = scene.tempPath(InstallerName);
     QStringList expected;
@@ -256,6 +251,7 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
 {
     UpdateScene scene;
     const QDate released(2008, 3, 1);
+    UpdateCheck check;
     for (const QString &notice :
          {QStringLiteral("Printing on A5 paper has been improved."), QString()}) {
         scene.server.route(NotificationRoute,
@@ -264,7 +260,7 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
                             Body::Whole,
                             {}});
         User user(Offer::Decline, false);
-        checkForUpdate(0, 0);
+        check.run(UpdateServer::Maker);
         QVERIFY(user.offerShown);
         QCOMPARE(user.texts[QStringLiteral("title")], QStringLiteral("An update is available!"));
         QCOMPARE(user.texts[QStringLiteral("frmSWInfo0")], QStringLiteral("Your Ombrel..."));
@@ -277,9 +273,9 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
         QCOMPARE(user.texts[QStringLiteral("lblNotice")],
                  QStringLiteral("Printing on A5 paper has been improved."));
     }
-    currentUpdateEntries() = {};
+    // A check that has read no notice before.
     User user(Offer::Decline, false);
-    checkForUpdate(0, 0);
+    UpdateCheck().run(UpdateServer::Maker);
     QCOMPARE(user.texts[QStringLiteral("lblNotice")],
              QStringLiteral("No additional information is available."));
     QVERIFY(scene.messages.shown.isEmpty());
@@ -296,13 +292,16 @@ void tst_UpdateFlow::statusWindowAnimatesAndCancels()
         QTRY_COMPARE_WITH_TIMEOUT(wait->text(), QLatin1String(text), 3000);
     QVERIFY(!control<QPushButton>(window, "btnAbort")->hasFocus());
 
+    QVERIFY(!window.cancelled());
     control<QPushButton>(window, "btnAbort")->click();
-    QVERIFY(updateCancelled);
-    updateCancelled = false;
+    QVERIFY(window.cancelled());
     // Its close box cancels too; the check itself takes the window down.
-    window.close();
-    QVERIFY(updateCancelled);
-    QVERIFY(window.isVisible());
+    UpdateWindow closing;
+    closing.showWithoutFocus();
+    QVERIFY(!closing.cancelled());
+    closing.close();
+    QVERIFY(closing.cancelled());
+    QVERIFY(closing.isVisible());
 }
 
 void tst_UpdateFlow::activityWindowStartsTheCheck()
@@ -338,9 +337,9 @@ void tst_UpdateFlow::activityWindowStartsTheCheck()
 void tst_UpdateFlow::upgradeRunsVerifiedInstallerAndExits()
 {
     UpdateScene scene;
-    scene.server.route(
-        NotificationRoute,
-        {200, notificationText(QStringLiteral("0.15"), sha256Hex(Installer), {}), Body::Whole, {}});
+    const QByteArray notification
+        = notificationText(QStringLiteral("0.15"), sha256Hex(Installer), {});
+    scene.server.route(NotificationRoute, {200, notification, Body::Whole, {}});
     scene.server.route(InstallerRoute, {200, Installer, Body::Whole, {}});
     scene.messages.replies.enqueue(MessageReply::Yes);
     User user(Offer::Upgrade, false);

@@ -38,18 +38,18 @@ private:
 bool offerUpgrade(const UpdateEntries &entries)
 {
     UpdateOfferWindow offer;
-    offer.prepareForm(entries.program.versionMajor, entries.program.versionMinor,
-                      entries.program.lastModified, entries.notice.actionText);
+    offer.prepareForm(entries.program, entries.notice.text);
     offer.exec();
     return offer.userReply();
 }
+} // namespace
 
 // Downloads the installer, checks its digest and runs it or says where it is.
-void upgrade(UpdateWindow &status, int button, int shift)
+void UpdateCheck::upgrade(UpdateWindow &status, UpdateServer server)
 {
     status.showWithoutFocus();
     status.setOneOff(QStringLiteral("Downloading new version of ") + AppInfo::Title);
-    if (!fetchUpdateFile(1, button, shift, status)) {
+    if (!showOutcome(fetchUpdateFile(UpdateDownload::Installer, m_entries, server, status))) {
         showInformation(QStringLiteral("Sorry, you cannot upgrade at this time because it was "
                                        "not possible to connect to my website to download the "
                                        "latest version of ")
@@ -57,8 +57,8 @@ void upgrade(UpdateWindow &status, int button, int shift)
         return;
     }
     status.hide();
-    const UpdateObject &program = currentUpdateEntries().program;
-    const QString installer = QDir(tempFolder()).filePath(program.updateFile);
+    const UpdateObject &program = m_entries.program;
+    const QString installer = QDir(tempFolder()).filePath(program.fileName);
     // Only the very file the notification vouches for is ever run.
     if (!installerDigestMatches(installer, program.sha256)) {
         QFile::remove(installer);
@@ -89,23 +89,24 @@ void upgrade(UpdateWindow &status, int button, int shift)
                                      "file:")
                     + CRLF + QLatin1Char('\t') + installer);
 }
-} // namespace
 
-void checkForUpdate(int button, int shift)
+void UpdateCheck::run(UpdateServer server)
 {
     KeepRunning keepRunning;
-    updateCancelled = false;
     UpdateWindow status;
     status.showWithoutFocus();
 
-    if (!fetchUpdateFile(0, button, shift, status)) {
+    if (!showOutcome(fetchUpdateFile(UpdateDownload::Notification, m_entries, server, status))) {
         showInformation(QStringLiteral("Sorry, you cannot update at this time because it was not "
                                        "possible to connect to my website to look for an "
                                        "update."));
         return;
     }
     status.setOneOff(QStringLiteral("Download complete, now parsing data"));
-    if (!parseNotificationFile()) {
+    const ReadNotification read = readNotificationFile(m_entries);
+    // What was read up to a wrong line is kept for the next check as well.
+    m_entries = read.entries;
+    if (!showOutcome(read.outcome)) {
         showInformation(QStringLiteral("Sorry, you cannot update at this time because the "
                                        "notification file could not be correctly parsed, it may "
                                        "be broken."));
@@ -113,14 +114,19 @@ void checkForUpdate(int button, int shift)
     }
     status.hide();
 
-    const UpdateObject &program = currentUpdateEntries().program;
-    const Version available{program.versionMajor, program.versionMinor};
+    const Version available = m_entries.program.version;
     if (upgradeOffered(ownVersion(), available)) {
-        if (offerUpgrade(currentUpdateEntries()))
-            upgrade(status, button, shift);
+        if (offerUpgrade(m_entries))
+            upgrade(status, server);
         return;
     }
     showInformation(QStringLiteral("Sorry, the latest version available is ")
                     + versionText(available)
                     + QStringLiteral(", and you are already using that..."));
+}
+
+void checkForUpdate(int button, int shift)
+{
+    static UpdateCheck check;
+    check.run(updateServerFor(button, shift));
 }

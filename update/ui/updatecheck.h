@@ -1,8 +1,27 @@
 #pragma once
 
+#include "update/internet.h"
+#include "update/updatefile.h"
+
+class UpdateWindow;
+
 // The update check started from the home window: fetches the notification file, offers a newer
 // version, downloads and verifies its installer and, if the user agrees, starts it and ends the
-// program. Button and shift are those of the request: 0 and 0 for a plain click, 2 (right
-// button) and 4 (Alt) to ask the test host. Runs to its end before returning; the caller hides
-// the home window meanwhile and shows it again afterwards (unless the program is ending).
+// program. Each run goes to its end before returning. What the notification files said is kept
+// from one run to the next: a later file without a notice keeps the notice of an earlier one.
+class UpdateCheck
+{
+public:
+    void run(UpdateServer server);
+    const UpdateEntries &entries() const { return m_entries; }
+
+private:
+    void upgrade(UpdateWindow &status, UpdateServer server);
+
+    UpdateEntries m_entries;
+};
+
+// The check of this program's run. Button and shift are those of the request: 0 and 0 for a
+// plain click, 2 (right button) and 4 (Alt) to ask the test host. The caller hides the home
+// window meanwhile and shows it again afterwards (unless the program is ending).
 void checkForUpdate(int button, int shift);

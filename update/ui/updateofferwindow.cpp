@@ -3,6 +3,7 @@
 #include "platform/appinfo.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
+#include "update/updatefile.h"
 #include "update/version.h"
 #include "widgets/windowlayout.h"
 
@@ -73,16 +74,15 @@ UpdateOfferWindow::UpdateOfferWindow(QWidget *parent)
     connect(btnHelp, &QPushButton::clicked, this, [] { showHelp(HelpTopic::UpdateAvailable); });
 }
 
-void UpdateOfferWindow::prepareForm(int UpdVMaj, int UpdVMin, const QDate &UpdDate,
-                                    const QString &UpdNote)
+void UpdateOfferWindow::prepareForm(const UpdateObject &offered, const QString &notice)
 {
     frmSWInfo0->setTitle(QStringLiteral("Your ") + AppInfo::Title + QStringLiteral("..."));
     lblVers0->setText(versionText(ownVersion()));
     lblDate0->setText(AppInfo::VersionDate);
-    lblVers1->setText(versionText({UpdVMaj, UpdVMin}));
-    lblDate1->setText(QLocale::system().toString(UpdDate, QLocale::ShortFormat));
+    lblVers1->setText(versionText(offered.version));
+    lblDate1->setText(QLocale::system().toString(offered.lastModified, QLocale::ShortFormat));
     const QString noNotice = QStringLiteral("No additional information is available.");
-    lblNotice->setText(UpdNote.isEmpty() ? noNotice : UpdNote);
+    lblNotice->setText(notice.isEmpty() ? noNotice : notice);
 
     // The notice grows downwards; the buttons and the window follow it.
     const int labelWidth = twips(NoticeWidth - 240);

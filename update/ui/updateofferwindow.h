@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QDate>
 #include <QDialog>
 
+struct UpdateObject;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 
 // "An update is available!": the installed and the offered version side by side, what is new,
-// and the choice to upgrade now. Shown modally; UserReply tells the choice. Its controls carry
+// and the choice to upgrade now. Shown modally; userReply() tells the choice. Its controls carry
 // their names as object names (lblVers0, lblVers1, lblNotice, btnUpgrade, ...).
 class UpdateOfferWindow : public QDialog
 {
@@ -17,7 +17,8 @@ class UpdateOfferWindow : public QDialog
 public:
     explicit UpdateOfferWindow(QWidget *parent = nullptr);
 
-    void prepareForm(int UpdVMaj, int UpdVMin, const QDate &UpdDate, const QString &UpdNote);
+    // Fills in the offered program's version and date and the notice (empty for none).
+    void prepareForm(const UpdateObject &offered, const QString &notice);
     // True when the user chose "Upgrade now!".
     bool userReply() const { return reply; }
 

@@ -1,6 +1,5 @@
 #include "update/ui/updatewindow.h"
 
-#include "update/internet.h"
 #include "widgets/windowlayout.h"
 
 #include <QCloseEvent>
@@ -43,14 +42,14 @@ UpdateWindow::UpdateWindow(QWidget *parent)
     , lblStatus(named(new QLabel(QString(), this), QStringLiteral("lblStatus")))
     , btnAbort(new QPushButton(QStringLiteral("Cancel"), this))
     , btnDummy(new QPushButton(this))
-    , imgList(animationFrames(twips(480)))
+    , frames(animationFrames(twips(480)))
 {
     setObjectName(QStringLiteral("UpdateWindow"));
     setWindowTitle(QStringLiteral("Automatic update"));
     setFixedSize(twips(5460), twips(1185));
 
     satpic->setGeometry(twips(120), twips(120), twips(480), twips(480));
-    satpic->setPixmap(imgList.first());
+    satpic->setPixmap(frames.first());
     lblWait->setFont(arialFont(14.25, true));
     lblWait->setGeometry(twips(720), twips(150), twips(3240), twips(420));
     lblStatus->setFont(arialFont(9.75, true));
@@ -62,10 +61,10 @@ UpdateWindow::UpdateWindow(QWidget *parent)
     btnDummy->setObjectName(QStringLiteral("btnDummy"));
     btnDummy->setGeometry(twips(120), twips(120), 1, 1);
 
-    connect(btnAbort, &QPushButton::clicked, this, [] { updateCancelled = true; });
-    tickyTock.setInterval(200);
-    connect(&tickyTock, &QTimer::timeout, this, &UpdateWindow::tick);
-    tickyTock.start();
+    connect(btnAbort, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+    animation.setInterval(200);
+    connect(&animation, &QTimer::timeout, this, &UpdateWindow::tick);
+    animation.start();
     centreOnScreen(this);
 }
 
@@ -98,7 +97,7 @@ void UpdateWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the window by hand stops the transfer as its Cancel button does; the update
     // check closes it when it ends.
-    updateCancelled = true;
+    m_cancelled = true;
     event->ignore();
 }
 
@@ -106,6 +105,6 @@ void UpdateWindow::tick()
 {
     frame = (frame + 1) % FrameCount;
     ticks = (ticks + 1) % FrameCount;
-    satpic->setPixmap(imgList[frame]);
+    satpic->setPixmap(frames[frame]);
     lblWait->setText(QStringLiteral("Please wait") + QString(ticks / 2, QLatin1Char('.')));
 }

@@ -11,8 +11,9 @@ class QLabel;
 class QPushButton;
 
 // The status window of the update check, "Automatic update": an animation, "Please wait...",
-// the current step in lblStatus and a Cancel button that sets UpdateCancelled. Shown modeless
-// while the transfers let pending events run. Its controls carry their names as object names.
+// the current step in lblStatus and a Cancel button that cancels the transfer (cancelled()).
+// Shown modeless while the transfers let pending events run. Its controls carry their names as
+// object names.
 class UpdateWindow : public QDialog, public Progress
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
 
     void updateStatus(const QString &text, int divisor, int total) override;
     void setOneOff(const QString &text) override;
+    // True once Cancel was pressed or the window closed by hand; a transfer stops at it.
+    bool cancelled() const override { return m_cancelled; }
 
     QString statusText() const;
 
@@ -40,8 +43,9 @@ private:
     QLabel *lblStatus;
     QPushButton *btnAbort;
     QPushButton *btnDummy;
-    QTimer tickyTock;
-    QList<QPixmap> imgList;
+    QTimer animation;
+    QList<QPixmap> frames;
     int frame = 0;
     int ticks = 0;
+    bool m_cancelled = false;
 };
