@@ -1,39 +1,21 @@
-#include "print/printpipeline.h"
+#include "print/printjob.h"
 
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/pictureobject.h"
 #include "platform/clock.h"
-#include "platform/messages.h"
 #include "platform/progress.h"
-#include "platform/support.h"
 #include "print/printer.h"
-#include "print/printlog.h"
-#include "store/caldef.h"
+#include "store/calendar.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QPagedPaintDevice>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
-
-struct PrintJob {
-    PrintLog log;
-    QString logPath;
-    Printer *printer = nullptr;
-    std::unique_ptr<DeviceTarget> target; // while a document is being drawn
-};
-
-PrintJob &currentJob()
-{
-    static PrintJob job;
-    return job;
-}
 
 QString qualityName(qint16 quality)
 {
@@ -59,218 +41,223 @@ QString generalDate(const QDateTime &when)
            + when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-// The shared end of a failed job: logged, document discarded, user told, log shown.
-bool abandon(const QString &operationMessage, const QString &description)
-{
-    PrintJob &job = currentJob();
-    job.log.write(QString());
-    job.log.write(QStringLiteral("--> FATAL ERROR - ") + description);
-    job.log.write(QStringLiteral("--> ABANDONING..."));
-    const bool logged = job.log.isOpen();
-    job.log.close();
-    job.target.reset();
-    if (job.printer)
-        job.printer->killDoc();
-    showMessage(
-        {AppInfo::Title,
-         operationMessage + description + CrLf + CrLf + QStringLiteral("Printout abandoned."),
-         MessageIcon::Warning});
-    if (logged)
-        openWithShell(job.logPath);
-    return false;
-}
-
-QString monthFailure(qint16 month)
+QString monthFailure(int month)
 {
     return QStringLiteral("Error while printing month ") + QString::number(month)
            + QStringLiteral(" - ");
 }
+} // namespace
+
+PrintJob::PrintJob(Printer &printer, const Calendar &calendar, const PageSetup &page,
+                   const QString &folderPath, const QString &logPath)
+    : m_printer(printer)
+    , m_calendar(calendar)
+    , m_page(page)
+    , m_folderPath(folderPath)
+    , m_logPath(logPath)
+{}
+
+PrintJob::~PrintJob()
+{
+    // A job its caller left unfinished is discarded.
+    if (m_target) {
+        m_target.reset();
+        m_printer.killDoc();
+    }
+}
+
+// The shared end of a failed job: logged, document discarded, user told, log to be shown.
+bool PrintJob::abandon(const QString &operationMessage, const QString &description)
+{
+    m_log.write(QString());
+    m_log.write(QStringLiteral("--> FATAL ERROR - ") + description);
+    m_log.write(QStringLiteral("--> ABANDONING..."));
+    m_shouldOpenLog = m_log.isOpen();
+    m_log.close();
+    m_target.reset();
+    m_printer.killDoc();
+    m_state = State::Abandoned;
+    m_outcome.fail(operationMessage + description + CrLf + CrLf
+                   + QStringLiteral("Printout abandoned."));
+    return false;
+}
 
 // The page being drawn, begun by the first drawing of the job.
-DeviceTarget &pageTarget()
+DeviceTarget &PrintJob::pageTarget()
 {
-    PrintJob &job = currentJob();
-    if (!job.target)
-        job.target = std::make_unique<DeviceTarget>(job.printer->device(), true);
-    return *job.target;
+    if (!m_target)
+        m_target = std::make_unique<DeviceTarget>(m_printer.device(), true);
+    return *m_target;
 }
 
 // Runs one drawing step between its log texts; the device's error, if any, after it.
-QString drawStep(const QString &title, const std::function<void(DrawingTarget &)> &draw)
+QString PrintJob::drawStep(const QString &title, const std::function<void(DrawingTarget &)> &draw)
 {
-    PrintJob &job = currentJob();
-    job.log.write(title, true);
+    m_log.write(title, true);
     draw(pageTarget());
-    const QString error = job.printer->drawingError();
+    const QString error = m_printer.drawingError();
     if (error.isEmpty())
-        job.log.write(QStringLiteral("(done)"));
+        m_log.write(QStringLiteral("(done)"));
     return error;
 }
-} // namespace
 
-QString printLogPath()
+bool PrintJob::begin(qint16 quality)
 {
-    return currentJob().logPath.isEmpty() ? PrintLog::defaultPath() : currentJob().logPath;
-}
-
-bool printSetup(qint16 quality)
-{
-    PrintJob &job = currentJob();
-    // A job its caller left unfinished is discarded before the printer is looked up afresh.
-    if (job.target) {
-        job.target.reset();
-        job.printer->killDoc();
-    }
-    forgetDefaultPrinter();
-    job.printer = &currentPrinter();
+    if (m_state != State::Ready)
+        return false;
+    m_state = State::Running;
     const QString setupFailure = QStringLiteral("Error while setting up print job - ");
 
     QString error;
-    job.logPath = PrintLog::defaultPath();
-    if (!job.log.open(job.logPath, &error))
+    if (!m_log.open(m_logPath, &error))
         return abandon(setupFailure, error);
     const QString title = QStringLiteral("Printer Log File - ") + generalDate(now());
-    job.log.write(title);
-    job.log.write(QString(title.size(), QLatin1Char('=')));
-    job.log.write(QString());
+    m_log.write(title);
+    m_log.write(QString(title.size(), QLatin1Char('=')));
+    m_log.write(QString());
 
-    job.log.write(QStringLiteral("Setting scale mode to millimetres "), true);
-    if (!job.printer->ready(&error))
+    m_log.write(QStringLiteral("Setting scale mode to millimetres "), true);
+    if (!m_printer.ready(&error))
         return abandon(setupFailure, error);
-    job.log.write(QStringLiteral("(done)"));
+    m_log.write(QStringLiteral("(done)"));
 
     // Up to the orientation a step that fails is passed over; the job goes on.
     if (quality != QualityDefault) {
-        job.log.write(QStringLiteral("Setting quality to '") + qualityName(quality)
-                          + QStringLiteral("' "),
-                      true);
-        if (job.printer->setPrintQuality(quality, &error)) {
-            job.log.write(QStringLiteral("(done)"));
+        m_log.write(QStringLiteral("Setting quality to '") + qualityName(quality)
+                        + QStringLiteral("' "),
+                    true);
+        if (m_printer.setPrintQuality(quality, &error)) {
+            m_log.write(QStringLiteral("(done)"));
         } else {
-            const QString current = QString::number(job.printer->printQuality());
-            job.log.write(QStringLiteral("(FAILED - reverting to ") + current
-                          + QStringLiteral("dpi)"));
-            showWarning(QStringLiteral("Unable to set medium quality, will continue using ")
-                            + QStringLiteral("default (which is ") + current
-                            + QStringLiteral("dpi)."),
-                        QStringLiteral("Printout problem"));
+            const QString current = QString::number(m_printer.printQuality());
+            m_log.write(QStringLiteral("(FAILED - reverting to ") + current
+                        + QStringLiteral("dpi)"));
+            m_outcome.warn(QStringLiteral("Unable to set medium quality, will continue using ")
+                               + QStringLiteral("default (which is ") + current
+                               + QStringLiteral("dpi)."),
+                           QStringLiteral("Printout problem"));
         }
     } else {
-        job.log.write(QStringLiteral("Using printer's default quality option."));
+        m_log.write(QStringLiteral("Using printer's default quality option."));
     }
 
-    job.log.write(QString());
-    job.log.write(QStringLiteral("Printing to ") + job.printer->deviceName()
-                  + QStringLiteral(" (via ") + job.printer->port() + QStringLiteral(")"));
-    job.log.write(QStringLiteral("Normal device resolution is ")
-                  + QString::number(job.printer->resolution()) + QStringLiteral("dpi"));
-    job.log.write(QStringLiteral("Our selected resolution is ")
-                  + QString::number(job.printer->printQuality()) + QStringLiteral("dpi "));
-    job.log.write(QStringLiteral("(if '0', the driver is not returning ")
-                  + QStringLiteral("selected resolution)"));
-    job.log.write(QString());
-    job.log.write(QStringLiteral("Pixel correction scaling factor is ")
-                  + QString::number(job.printer->resolution() / ScreenDpi, 'g', 15));
+    m_log.write(QString());
+    m_log.write(QStringLiteral("Printing to ") + m_printer.deviceName() + QStringLiteral(" (via ")
+                + m_printer.port() + QStringLiteral(")"));
+    m_log.write(QStringLiteral("Normal device resolution is ")
+                + QString::number(m_printer.resolution()) + QStringLiteral("dpi"));
+    m_log.write(QStringLiteral("Our selected resolution is ")
+                + QString::number(m_printer.printQuality()) + QStringLiteral("dpi "));
+    m_log.write(QStringLiteral("(if '0', the driver is not returning ")
+                + QStringLiteral("selected resolution)"));
+    m_log.write(QString());
+    m_log.write(QStringLiteral("Pixel correction scaling factor is ")
+                + QString::number(m_printer.resolution() / ScreenDpi, 'g', 15));
 
-    const bool rotated = currentPage().printRotated != False;
-    job.log.write(rotated ? QStringLiteral("Setting rotation to landscape ")
-                          : QStringLiteral("Setting rotation to portrait "),
-                  true);
-    if (!job.printer->setOrientation(rotated ? 2 : 1, &error))
+    const bool rotated = m_page.printRotated != False;
+    m_log.write(rotated ? QStringLiteral("Setting rotation to landscape ")
+                        : QStringLiteral("Setting rotation to portrait "),
+                true);
+    if (!m_printer.setOrientation(rotated ? 2 : 1, &error))
         return abandon(setupFailure, error);
-    job.log.write(QStringLiteral("(done)"));
-    job.log.write(QStringLiteral("Exiting Print_PrintSetup function."));
-    job.log.write(QString());
+    m_log.write(QStringLiteral("(done)"));
+    m_log.write(QStringLiteral("Exiting Print_PrintSetup function."));
+    m_log.write(QString());
     return true;
 }
 
-bool printPage(qint16 month, qint16 useGDI)
+bool PrintJob::printPage(int month, bool deviceText)
 {
-    PrintJob &job = currentJob();
-    job.log.write(QStringLiteral("Entering Print_PrintPage function for ")
-                  + QStringLiteral("month ")
-                  + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
-    job.log.write(useGDI != 0
-                      ? QStringLiteral("Text output will be performed using GDI calls.")
-                      : QStringLiteral("Text output will NOT be performed using GDI calls."));
+    if (m_state != State::Running)
+        return false;
+    layOutMonth(QDate(m_calendar.grid.year, month, 1));
+    m_log.write(QStringLiteral("Entering Print_PrintPage function for ") + QStringLiteral("month ")
+                + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
+    m_log.write(deviceText ? QStringLiteral("Text output will be performed using GDI calls.")
+                           : QStringLiteral("Text output will NOT be performed using GDI calls."));
     QString error = drawStep(QStringLiteral("Outputting the Picture Object "),
                              [month](DrawingTarget &target) { drawMonthPicture(month, target); });
     if (error.isEmpty()) {
+        const qint16 gdiMode = deviceText ? 1 : 0;
         error = drawStep(QStringLiteral("Outputting the Date Grid "),
-                         [useGDI](DrawingTarget &target) { drawGrid(target, False, useGDI); });
+                         [gdiMode](DrawingTarget &target) { drawGrid(target, False, gdiMode); });
     }
     if (!error.isEmpty())
         return abandon(monthFailure(month), error);
-    job.log.write(QStringLiteral("Exiting Print_PrintPage function."));
-    job.log.write(QString());
+    m_log.write(QStringLiteral("Exiting Print_PrintPage function."));
+    m_log.write(QString());
     return true;
 }
 
-bool printPageThrow(qint16 month)
+bool PrintJob::newPage(int month)
 {
-    PrintJob &job = currentJob();
-    job.log.write(QStringLiteral("Entering Print_PrintPageThrow function"));
+    if (m_state != State::Running)
+        return false;
+    m_log.write(QStringLiteral("Entering Print_PrintPageThrow function"));
     QString error;
-    if (!job.printer->newPage(&error))
+    if (!m_printer.newPage(&error))
         return abandon(monthFailure(month), error);
-    job.log.write(QStringLiteral("Exiting Print_PrintPageThrow function."));
+    m_log.write(QStringLiteral("Exiting Print_PrintPageThrow function."));
     return true;
 }
 
-bool printFinish()
+bool PrintJob::finish()
 {
-    PrintJob &job = currentJob();
-    job.log.write(QStringLiteral("Entering Print_PrintFinish function"));
-    job.target.reset();
+    if (m_state != State::Running)
+        return false;
+    m_log.write(QStringLiteral("Entering Print_PrintFinish function"));
+    m_target.reset();
     QString error;
-    if (!job.printer->endDoc(&error))
+    if (!m_printer.endDoc(&error))
         return abandon(QStringLiteral("Error while finishing printout - "), error);
-    job.log.write(QStringLiteral("Exiting Print_PrintFinish function."));
-    job.log.write(QString());
-    job.log.write(QStringLiteral("PRINT JOB COMPLETED"));
-    job.log.write(QStringLiteral("==================="));
-    job.log.close();
-    const QString file = job.printer->outputFile();
+    m_state = State::Finished;
+    m_log.write(QStringLiteral("Exiting Print_PrintFinish function."));
+    m_log.write(QString());
+    m_log.write(QStringLiteral("PRINT JOB COMPLETED"));
+    m_log.write(QStringLiteral("==================="));
+    m_log.close();
+    const QString file = m_printer.outputFile();
     if (!file.isEmpty())
-        showInformation(QStringLiteral("Your calendar has been printed into the file \"")
-                        + QDir::toNativeSeparators(file) + QStringLiteral("\"."));
+        m_outcome.inform(QStringLiteral("Your calendar has been printed into the file \"")
+                         + QDir::toNativeSeparators(file) + QStringLiteral("\"."));
     return true;
 }
 
-void drawPrintableArea(DrawingTarget &target)
-{
-    if (target.isPrinter())
-        return;
-    const QRectF area = currentPrinter().printableAreaMm();
-    target.setDrawWidth(1);
-    target.setDrawStyle(2);
-    // The outline spans the printable area itself: its far corner is offset + extent.
-    if (currentPage().printRotated != False)
-        target.box(area.top(), area.left(), area.bottom(), area.right(), 0x00FF00);
-    else
-        target.box(area.left(), area.top(), area.right(), area.bottom(), 0x00FF00);
-    target.setDrawStyle(0);
-}
-
-bool printMonths(const QList<int> &months, qint16 quality, qint16 useGDI, Progress *progress)
+Outcome printMonths(PrintJob &job, const QList<int> &months, qint16 quality, bool deviceText,
+                    Progress *progress)
 {
     NullProgress silent;
     Progress &status = progress ? *progress : silent;
     status.updateStatus(QStringLiteral("Setting up printer"), 0, 1);
-    if (!printSetup(quality))
-        return false;
+    if (!job.begin(quality))
+        return job.outcome();
     QList<int> ordered = months;
     std::sort(ordered.begin(), ordered.end());
     ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
     int page = 1;
     for (const int month : ordered) {
-        if (page > 1 && !printPageThrow(qint16(month)))
-            return false;
-        layOutMonth(QDate(currentCalendar().grid.year, month, 1));
+        if (page > 1 && !job.newPage(month))
+            return job.outcome();
         status.updateStatus(QStringLiteral("Printing your calendar..."), page, int(ordered.size()));
-        if (!printPage(qint16(month), useGDI))
-            return false;
+        if (!job.printPage(month, deviceText))
+            return job.outcome();
         ++page;
     }
-    return printFinish();
+    job.finish();
+    return job.outcome();
+}
+
+void drawPrintableArea(DrawingTarget &target, const Printer &printer, const PageSetup &page)
+{
+    if (target.isPrinter())
+        return;
+    const QRectF area = printer.printableAreaMm();
+    target.setDrawWidth(1);
+    target.setDrawStyle(2);
+    // The outline spans the printable area itself: its far corner is offset + extent.
+    if (page.printRotated != False)
+        target.box(area.top(), area.left(), area.bottom(), area.right(), 0x00FF00);
+    else
+        target.box(area.left(), area.top(), area.right(), area.bottom(), 0x00FF00);
+    target.setDrawStyle(0);
 }
