@@ -6,11 +6,13 @@
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
+#include "platform/messages.h"
 #include "platform/support.h"
 #include "platform/useridentity.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
-#include "print/printpipeline.h"
+#include "print/printjob.h"
+#include "print/printlog.h"
 #include "store/caldef.h"
 
 #include <QApplication>
@@ -92,9 +94,9 @@ int main(int argc, char *argv[])
     currentCalendar().header.displayName = QStringLiteral("Bench");
     currentCalendar().header.creatorId = userIdentity().left(4);
     currentPage() = PageSetup{};
-    setDefaultGridArea();
+    setDefaultGridArea(currentCalendar(), currentPage());
     setGridDefaults();
-    setDefaultPictureArea();
+    setDefaultPictureArea(currentCalendar(), currentPage());
     clearMonthPictures();
     saveDefinition(newFolderName());
     for (int month = 1; month <= 12; ++month)
@@ -112,11 +114,15 @@ int main(int argc, char *argv[])
     const QString pdf = home.path() + QStringLiteral("/bench.pdf");
     PdfFilePrinter printer(
         pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), {300});
-    installPrinter(&printer);
     timer.restart();
-    const bool printed = printMonths({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QualityDefault, 0);
+    bool printed = false;
+    {
+        PrintJob job(printer, currentCalendar(), currentPage(), activeDocument().folderPath(),
+                     PrintLog::defaultPath());
+        printed = showOutcome(
+            printMonths(job, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QualityDefault, false));
+    }
     const qint64 printMs = timer.elapsed();
-    installPrinter(nullptr);
     const qint64 pdfBytes = QFileInfo(pdf).size();
     const double peak = peakMegabytes();
 

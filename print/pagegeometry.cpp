@@ -2,7 +2,6 @@
 
 #include "engine/dategrid.h"
 #include "print/printer.h"
-#include "store/caldef.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -41,11 +40,10 @@ QSizeF pageSizeFor(qint16 paperSizeCode, qint16 orientation)
     return orientation == 1 ? portrait : portrait.transposed();
 }
 
-void updatePrintRotation()
+void updatePrintRotation(PageSetup &page, const Printer &printer)
 {
-    PageSetup &page = currentPage();
     page.printRotated = False;
-    const qint16 paper = currentPrinter().paperSizeCode();
+    const qint16 paper = printer.paperSizeCode();
     if (paper != 9 && paper != 11)
         return;
     if (page.paperSizeCode == 9 && page.pageOrientation == 2)
@@ -85,13 +83,11 @@ PaperExample layOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated
     return example;
 }
 
-qint32 drawPaperExample(QImage &picture)
+qint32 drawPaperExample(QImage &picture, PageSetup &page, const Printer &printer)
 {
-    PageSetup &page = currentPage();
     const QSizeF pageMm = pageSizeFor(page.paperSizeCode, page.pageOrientation);
     page.pageWidth = float(pageMm.width());
     page.pageHeight = float(pageMm.height());
-    const Printer &printer = currentPrinter();
     const PaperExample example = layOutPaperExample(picture.size(), printer.paperSizeMm(),
                                                     page.printRotated != False, pageMm);
     const qint32 outline = example.fits ? ExampleFits : ExampleTooBig;
@@ -123,26 +119,24 @@ qint32 drawPaperExample(QImage &picture)
     return outline;
 }
 
-void setDefaultGridArea()
+void setDefaultGridArea(Calendar &calendar, const PageSetup &page)
 {
-    const PageSetup &page = currentPage();
     const float w = page.pageWidth;
     const float h = page.pageHeight;
     if (page.pageOrientation == 1)
-        placeArea(currentCalendar().grid, 16, h / 2, w - 32, h / 2 - 16);
+        placeArea(calendar.grid, 16, h / 2, w - 32, h / 2 - 16);
     else
-        placeArea(currentCalendar().grid, w / 2, 16, w / 2 - 16, h - 32);
+        placeArea(calendar.grid, w / 2, 16, w / 2 - 16, h - 32);
 }
 
-void setDefaultPictureArea()
+void setDefaultPictureArea(Calendar &calendar, const PageSetup &page)
 {
-    const PageSetup &page = currentPage();
     const float w = page.pageWidth;
     const float h = page.pageHeight;
     if (page.pageOrientation == 1)
-        placeArea(currentCalendar().picture, 16, 16, w - 32, h / 2 - 21);
+        placeArea(calendar.picture, 16, 16, w - 32, h / 2 - 21);
     else
-        placeArea(currentCalendar().picture, 16, 16, w / 2 - 21, h - 32);
+        placeArea(calendar.picture, 16, 16, w / 2 - 21, h - 32);
 }
 
 qint16 wholeMillimetres(float millimetres)
@@ -154,10 +148,8 @@ qint16 wholeMillimetres(float millimetres)
     return qint16(below);
 }
 
-void storePageSetup()
+void storePageSetup(CalendarHeader &header, const PageSetup &page)
 {
-    const PageSetup &page = currentPage();
-    CalendarHeader &header = currentCalendar().header;
     header.pageWidthMm = wholeMillimetres(page.pageWidth);
     header.pageHeightMm = wholeMillimetres(page.pageHeight);
     header.paperSizeCode = page.paperSizeCode;

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "store/calendar.h"
+#include "store/pagesetup.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSizeF>
 
-// The page of the current calendar against the default printer's paper (currentPage(): page
-// size in millimetres, paper code 9 A4 / 11 A5, orientation 1 portrait / 2 landscape, and
-// whether printing turns the printer to landscape).
+class Printer;
+
+// A calendar's page against a printer's paper (the PageSetup: page size in millimetres, paper
+// code 9 A4 / 11 A5, orientation 1 portrait / 2 landscape, and whether printing turns the
+// printer to landscape).
 
 constexpr qint32 ExampleFits = 0xFF0000;   // blue, 0x00BBGGRR
 constexpr qint32 ExampleTooBig = 0x0000FF; // red
@@ -15,10 +20,10 @@ constexpr qint32 ExampleTooBig = 0x0000FF; // red
 // any orientation but 1 landscape.
 QSizeF pageSizeFor(qint16 paperSizeCode, qint16 orientation);
 
-// Sets PrintRotated from the default printer's paper and the page: an A4 landscape page, and
-// an A5 portrait page on A4 paper (it takes the left half of the turned sheet), are printed
-// with the printer turned to landscape; nothing is turned on papers other than A4 and A5.
-void updatePrintRotation();
+// Sets PrintRotated from the printer's paper and the page: an A4 landscape page, and an A5
+// portrait page on A4 paper (it takes the left half of the turned sheet), are printed with the
+// printer turned to landscape; nothing is turned on papers other than A4 and A5.
+void updatePrintRotation(PageSetup &page, const Printer &printer);
 
 // The example of step two and the print step, in screen pixels (96 dpi) inside a picture of
 // the given inner size: where the paper and the page box lie and whether the page fits.
@@ -32,17 +37,18 @@ struct PaperExample {
 PaperExample layOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated, QSizeF pageMm);
 
 // Sets PageWidth and PageHeight from the paper code and orientation, draws the example of the
-// current page on the default printer's paper into picture (cleared first) and returns the
-// outline colour: ExampleFits or ExampleTooBig.
-qint32 drawPaperExample(QImage &picture);
+// page on the printer's paper into picture (cleared first) and returns the outline colour:
+// ExampleFits or ExampleTooBig.
+qint32 drawPaperExample(QImage &picture, PageSetup &page, const Printer &printer);
 
-// The default areas of a fresh page from PageWidth, PageHeight and PageOrientation: 16 mm
-// margins and a 5 mm gap, the picture above (portrait) or left of (landscape) the grid.
-void setDefaultGridArea();
-void setDefaultPictureArea();
+// The calendar's default areas for a fresh page from PageWidth, PageHeight and
+// PageOrientation: 16 mm margins and a 5 mm gap, the picture above (portrait) or left of
+// (landscape) the grid.
+void setDefaultGridArea(Calendar &calendar, const PageSetup &page);
+void setDefaultPictureArea(Calendar &calendar, const PageSetup &page);
 
 // Whole millimetres as stored in the calendar: nearest, halves to the even neighbour
 // (148.5 -> 148).
 qint16 wholeMillimetres(float millimetres);
 // Copies the page setup into the calendar header and marks stage 2 reached (not saved).
-void storePageSetup();
+void storePageSetup(CalendarHeader &header, const PageSetup &page);

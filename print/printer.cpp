@@ -1,7 +1,7 @@
 #include "print/printer.h"
 
 #include "platform/support.h"
-#include "store/caldef.h"
+#include "store/calendar.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,9 +15,8 @@
 
 namespace {
 // A job's file name: the calendar's name and year, without characters a file name cannot hold.
-QString jobFileName()
+QString jobFileName(const Calendar &calendar)
 {
-    const Calendar &calendar = currentCalendar();
     const QString name = calendar.header.displayName.isEmpty() ? QStringLiteral("Calendar")
                                                                : calendar.header.displayName;
     QString fileName
@@ -366,38 +365,47 @@ QList<int> CupsPrinter::resolutionsOf(const QString &name)
     return resolutions;
 }
 
-QString noPrinterPdfPath()
+QString noPrinterPdfPath(const Calendar &calendar)
 {
     const QString documents = documentsFolder().isEmpty() ? QDir::homePath() : documentsFolder();
-    return QDir(documents).filePath(QStringLiteral("Ombrel/") + jobFileName());
+    return QDir(documents).filePath(QStringLiteral("Ombrel/") + jobFileName(calendar));
 }
+
+namespace {
+std::unique_ptr<Printer> makeDefaultPrinter(const Calendar &calendar)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull()) {
+        // One spool folder per process; the file is named as the job is titled.
+        const QString spool
+            = QDir(tempFolder().isEmpty() ? QDir::tempPath() : tempFolder())
+                  .filePath(
+                      QStringLiteral("ombrel-spool-%1/").arg(QCoreApplication::applicationPid())
+                      + jobFileName(calendar));
+        return std::make_unique<CupsPrinter>(info.printerName(), spool);
+    }
+    return std::make_unique<PdfFilePrinter>(
+        noPrinterPdfPath(calendar),
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+}
+} // namespace
 
 Printer &currentPrinter()
 {
     if (installedPrinter())
         return *installedPrinter();
-    if (!defaultPrinter()) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (!info.isNull()) {
-            // One spool folder per process; the file is named as the job is titled.
-            const QString spool
-                = QDir(tempFolder().isEmpty() ? QDir::tempPath() : tempFolder())
-                      .filePath(
-                          QStringLiteral("ombrel-spool-%1/").arg(QCoreApplication::applicationPid())
-                          + jobFileName());
-            defaultPrinter() = std::make_unique<CupsPrinter>(info.printerName(), spool);
-        } else {
-            defaultPrinter() = std::make_unique<PdfFilePrinter>(
-                noPrinterPdfPath(),
-                QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        }
-    }
+    // Until a job names it, the default printer only answers about its paper.
+    if (!defaultPrinter())
+        defaultPrinter() = makeDefaultPrinter(Calendar{});
     return *defaultPrinter();
 }
 
-void forgetDefaultPrinter()
+Printer &printerForJob(const Calendar &calendar)
 {
-    defaultPrinter().reset();
+    if (installedPrinter())
+        return *installedPrinter();
+    defaultPrinter() = makeDefaultPrinter(calendar);
+    return *defaultPrinter();
 }
 
 void installPrinter(Printer *printer)

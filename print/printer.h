@@ -10,6 +10,7 @@
 
 class QPagedPaintDevice;
 class QPrinter;
+struct Calendar;
 
 // Print quality codes of the printer device mode: 0 the printer's default, -1 draft, -2 low,
 // -3 medium, -4 high.
@@ -137,11 +138,12 @@ int resolutionForQuality(qint16 quality, QList<int> offered);
 // PDF file in the documents folder ("Ombrel/<calendar name> <year>.pdf") on A4 paper.
 // A printer installed with InstallPrinter (tests, the command line's --pdf) takes its place.
 Printer &currentPrinter();
-// Looks the default printer up afresh at the next currentPrinter() (each print job does, so a
-// job uses the printer and calendar name of its time).
-void forgetDefaultPrinter();
+// The printer a job of the calendar prints on: the installed printer, else the default printer
+// looked up afresh (each job does, so it uses the printer of its time) with its file named
+// after the calendar; currentPrinter() returns it from then on.
+Printer &printerForJob(const Calendar &calendar);
 // Installs a printer owned by the caller; nullptr goes back to the default printer, which is
 // looked up afresh.
 void installPrinter(Printer *printer);
-// The file the default printer writes into when the machine has no printer.
-QString noPrinterPdfPath();
+// The file the default printer writes the calendar into when the machine has no printer.
+QString noPrinterPdfPath(const Calendar &calendar);

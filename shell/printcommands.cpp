@@ -1,10 +1,12 @@
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/pictureobject.h"
+#include "platform/messages.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
-#include "print/printpipeline.h"
+#include "print/printjob.h"
+#include "print/printlog.h"
 #include "shell/commandline.h"
 #include "store/caldef.h"
 #include "store/catalogue.h"
@@ -188,10 +190,17 @@ int printCalendar(const QStringList &arguments)
         installPrinter(pdf.get());
     }
     // The turn of the sheet depends on the paper of the printer that prints now.
-    updatePrintRotation();
+    updatePrintRotation(currentPage(), currentPrinter());
     LogReporter reporter;
-    const bool printed
-        = printMonths(months, quality, options.values.contains(QStringLiteral("--gdi")) ? 1 : 0);
+    bool printed = false;
+    {
+        PrintJob job(printerForJob(currentCalendar()), currentCalendar(), currentPage(),
+                     activeDocument().folderPath(), PrintLog::defaultPath());
+        printed = showOutcome(
+            printMonths(job, months, quality, options.values.contains(QStringLiteral("--gdi"))));
+        if (job.shouldOpenLog())
+            openWithShell(job.logPath());
+    }
     installPrinter(nullptr);
     return printed ? 0 : 1;
 }

@@ -7,7 +7,8 @@
 #include "platform/helptopics.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
-#include "print/printpipeline.h"
+#include "print/printer.h"
+#include "print/printjob.h"
 #include "store/caldef.h"
 #include "widgets/windowlayout.h"
 #include "wizard/finetunedialog.h"
@@ -195,9 +196,9 @@ void DesignerWindow::prepare()
     imageTwips = QSize(qRound(width / scale), qRound(height / scale));
 
     if (currentCalendar().grid.left == -1)
-        setDefaultGridArea();
+        setDefaultGridArea(currentCalendar(), currentPage());
     if (currentCalendar().picture.left == -1)
-        setDefaultPictureArea();
+        setDefaultPictureArea(currentCalendar(), currentPage());
 
     loadingSwitches = true;
     for (int i = 0; i < 5; ++i)
@@ -246,7 +247,7 @@ void DesignerWindow::updateEditor()
     PreviewWindow &preview = sharedPreview();
     ImageTarget &page = preview.page();
     page.clear();
-    drawPrintableArea(page);
+    drawPrintableArea(page, currentPrinter(), currentPage());
     drawPictureFrame(page, m_objID == 1 ? True : False);
     drawGrid(page, m_objID == 2 ? True : False, 0);
     preview.refreshPage();

@@ -118,7 +118,7 @@ void PaperStep::load()
 void PaperStep::sizeClicked(int index)
 {
     currentPage().paperSizeCode = index == 0 ? 9 : 11;
-    updatePrintRotation();
+    updatePrintRotation(currentPage(), currentPrinter());
     drawPaperExample();
 }
 
@@ -128,13 +128,13 @@ void PaperStep::orientationClicked(int index)
     currentPage().pageOrientation = orientation;
     optSize[0]->setText(sizeCaption(QStringLiteral("A4"), pageSizeFor(9, orientation)));
     optSize[1]->setText(sizeCaption(QStringLiteral("A5"), pageSizeFor(11, orientation)));
-    updatePrintRotation();
+    updatePrintRotation(currentPage(), currentPrinter());
     drawPaperExample();
 }
 
 void PaperStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(example);
+    m_exampleColour = ::drawPaperExample(example, currentPage(), currentPrinter());
     picExa->setPixmap(QPixmap::fromImage(example));
 }
 
@@ -149,12 +149,12 @@ void PaperStep::continueClicked()
                      MessageIcon::Warning});
         return;
     }
-    storePageSetup();
+    storePageSetup(currentCalendar().header, currentPage());
     closeStep();
     // A fresh default layout for the chosen page replaces any earlier design.
-    setDefaultGridArea();
+    setDefaultGridArea(currentCalendar(), currentPage());
     setGridDefaults();
-    setDefaultPictureArea();
+    setDefaultPictureArea(currentCalendar(), currentPage());
     clearMonthPictures();
     saveDefinition(QString());
     emit handOver(WindowRole::Designer);

@@ -7,7 +7,8 @@
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
-#include "print/printpipeline.h"
+#include "print/printjob.h"
+#include "print/printlog.h"
 #include "store/caldef.h"
 #include "store/permissions.h"
 #include "widgets/busyprogress.h"
@@ -177,7 +178,7 @@ void PrintStep::openStep()
 
 void PrintStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(example);
+    m_exampleColour = ::drawPaperExample(example, currentPage(), currentPrinter());
     picExa->setPixmap(QPixmap::fromImage(example));
 }
 
@@ -237,7 +238,11 @@ void PrintStep::continueClicked()
     // The busy window goes when the job ends, however it ends; this window stays for another.
     BusyProgress busy;
     busy.updateStatus(QStringLiteral("Beginning printout"), 0, 1);
-    printMonths(months, qualityCode(), chkUseGDI->isChecked() ? 1 : 0, &busy);
+    PrintJob job(printerForJob(currentCalendar()), currentCalendar(), currentPage(),
+                 activeDocument().folderPath(), PrintLog::defaultPath());
+    showOutcome(printMonths(job, months, qualityCode(), chkUseGDI->isChecked(), &busy));
+    if (job.shouldOpenLog())
+        openWithShell(job.logPath());
 }
 
 void PrintStep::returnClicked()

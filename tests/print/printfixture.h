@@ -3,8 +3,13 @@
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
+#include "platform/messages.h"
+#include "platform/support.h"
 #include "platform/useridentity.h"
 #include "print/pagegeometry.h"
+#include "print/printer.h"
+#include "print/printjob.h"
+#include "print/printlog.h"
 #include "store/caldef.h"
 
 #include <QColor>
@@ -36,10 +41,10 @@ inline QString makeCalendar(const QString &name, qint16 paperCode = 9, qint16 or
     const QSizeF page = pageSizeFor(paperCode, orientation);
     currentPage().pageWidth = float(page.width());
     currentPage().pageHeight = float(page.height());
-    storePageSetup();
-    setDefaultGridArea();
+    storePageSetup(currentCalendar().header, currentPage());
+    setDefaultGridArea(currentCalendar(), currentPage());
     setGridDefaults();
-    setDefaultPictureArea();
+    setDefaultPictureArea(currentCalendar(), currentPage());
     clearMonthPictures();
     currentCalendar().grid.year = year;
     const QString folder = newFolderName();
@@ -59,6 +64,19 @@ inline bool givePicture(int month, QColor colour, const QString &folder, QSize s
         return false;
     currentCalendar().picture.months[month - 1].fitMode = 0;
     return saveDefinition(QString());
+}
+
+// Prints months of the calendar made last as the print step does: the job's outcome is shown,
+// then its log opened when it asks for that. True when the job succeeded.
+inline bool printAsTheStepDoes(Printer &printer, const QList<int> &months,
+                               qint16 quality = QualityDefault, bool deviceText = false)
+{
+    PrintJob job(printer, currentCalendar(), currentPage(), activeDocument().folderPath(),
+                 PrintLog::defaultPath());
+    const bool printed = showOutcome(printMonths(job, months, quality, deviceText));
+    if (job.shouldOpenLog())
+        openWithShell(job.logPath());
+    return printed;
 }
 
 // Standard output of a tool of poppler-utils; empty when it failed.

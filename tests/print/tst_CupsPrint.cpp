@@ -1,6 +1,6 @@
 #include "print/printer.h"
+#include "print/printjob.h"
 #include "print/printlog.h"
-#include "print/printpipeline.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
@@ -87,7 +87,7 @@ void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
     ScriptedMessages messages;
     const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
     QVERIFY(!makeCalendar(QStringLiteral("Cups") + token).isEmpty());
-    QVERIFY(printMonths({3, 7}, QualityDefault, 0));
+    QVERIFY(printAsTheStepDoes(printerForJob(currentCalendar()), {3, 7}));
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
 
     const QString pdf = waitForPdf(folder, token);
@@ -99,7 +99,7 @@ void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
     QVERIFY2(pages.value(1).contains(QStringLiteral("July 2026")), qPrintable(text));
     QFile::remove(pdf);
 
-    QFile logFile(printLogPath());
+    QFile logFile(PrintLog::defaultPath());
     QVERIFY(logFile.open(QIODevice::ReadOnly));
     const QStringList log = QString::fromUtf8(logFile.readAll()).split(QStringLiteral("\r\n"));
     QCOMPARE(log.filter(QStringLiteral("Printing to ") + info.printerName()

@@ -1,6 +1,5 @@
 #include "print/pagegeometry.h"
 #include "print/printer.h"
-#include "store/caldef.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/testenvironment.h"
 
@@ -67,19 +66,18 @@ void tst_PageGeometry::rotationAndFit()
     TemporaryHome home;
     PdfFilePrinter printer(home.path() + "/out.pdf",
                            paperLayout(QPageSize::PageSizeId(printerPaper)));
-    installPrinter(&printer);
-    currentPage() = PageSetup{};
-    currentPage().paperSizeCode = qint16(pageCode);
-    currentPage().pageOrientation = qint16(orientation);
-    updatePrintRotation();
-    QCOMPARE(currentPage().printRotated != 0, rotated);
+    PageSetup setup;
+    setup.paperSizeCode = qint16(pageCode);
+    setup.pageOrientation = qint16(orientation);
+    updatePrintRotation(setup, printer);
+    QCOMPARE(setup.printRotated != 0, rotated);
 
     QImage picture(153, 153, QImage::Format_RGB32);
-    const qint32 colour = drawPaperExample(picture);
+    const qint32 colour = drawPaperExample(picture, setup, printer);
     QCOMPARE(colour, fits ? ExampleFits : ExampleTooBig);
     const QSizeF page = pageSizeFor(qint16(pageCode), qint16(orientation));
-    QCOMPARE(currentPage().pageWidth, float(page.width()));
-    QCOMPARE(currentPage().pageHeight, float(page.height()));
+    QCOMPARE(setup.pageWidth, float(page.width()));
+    QCOMPARE(setup.pageHeight, float(page.height()));
 
     const PaperExample example
         = layOutPaperExample(picture.size(), printer.paperSizeMm(), rotated, page);
@@ -102,18 +100,16 @@ void tst_PageGeometry::rotationAndFit()
     if (covers == 2)
         QVERIFY2(near(box.width() * 2, paper.width()) && near(box.height(), paper.height()),
                  "the page covers the left half");
-    installPrinter(nullptr);
 }
 
 void tst_PageGeometry::exampleDrawing()
 {
     TemporaryHome home;
     PdfFilePrinter a5(home.path() + "/out.pdf", paperLayout(QPageSize::A5));
-    installPrinter(&a5);
-    currentPage() = PageSetup{};
-    updatePrintRotation();
+    PageSetup setup;
+    updatePrintRotation(setup, a5);
     QImage picture(153, 153, QImage::Format_RGB32);
-    QCOMPARE(drawPaperExample(picture), ExampleTooBig);
+    QCOMPARE(drawPaperExample(picture, setup, a5), ExampleTooBig);
     const PaperExample example
         = layOutPaperExample(picture.size(), a5.paperSizeMm(), false, QSizeF(210, 297));
     // White paper, red outline on the page box, the red texts in the rows they belong to.
@@ -124,11 +120,9 @@ void tst_PageGeometry::exampleDrawing()
     QVERIFY(countColour(picture, QRect(0, 75, 153, 15), Qt::red) > 20);
 
     PdfFilePrinter a4(home.path() + "/out.pdf", paperLayout(QPageSize::A4));
-    installPrinter(&a4);
-    QCOMPARE(drawPaperExample(picture), ExampleFits);
+    QCOMPARE(drawPaperExample(picture, setup, a4), ExampleFits);
     QCOMPARE(countColour(picture, picture.rect(), Qt::red), 0);
     QCOMPARE(picture.pixelColor(example.pageBox.left() + 1, 100), QColor(Qt::blue));
-    installPrinter(nullptr);
 }
 
 void tst_PageGeometry::defaultAreas_data()
@@ -154,13 +148,15 @@ void tst_PageGeometry::defaultAreas()
     QFETCH(QRectF, picture);
     QFETCH(QRectF, grid);
     const QSizeF page = pageSizeFor(qint16(code), qint16(orientation));
-    currentPage().pageWidth = float(page.width());
-    currentPage().pageHeight = float(page.height());
-    currentPage().pageOrientation = qint16(orientation);
-    setDefaultPictureArea();
-    setDefaultGridArea();
-    const PictureObject &p = currentCalendar().picture;
-    const DateGridObject &g = currentCalendar().grid;
+    PageSetup setup;
+    setup.pageWidth = float(page.width());
+    setup.pageHeight = float(page.height());
+    setup.pageOrientation = qint16(orientation);
+    Calendar calendar;
+    setDefaultPictureArea(calendar, setup);
+    setDefaultGridArea(calendar, setup);
+    const PictureObject &p = calendar.picture;
+    const DateGridObject &g = calendar.grid;
     QCOMPARE(QRectF(p.left, p.top, p.width, p.height), picture);
     QCOMPARE(QRectF(g.left, g.top, g.width, g.height), grid);
 }

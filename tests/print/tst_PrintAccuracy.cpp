@@ -1,6 +1,6 @@
 #include "print/printer.h"
+#include "print/printjob.h"
 #include "print/printlog.h"
-#include "print/printpipeline.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
@@ -87,10 +87,8 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     QVERIFY(givePicture(3, Qt::red, home.path()));
     const QString pdf = home.path() + QStringLiteral("/accuracy.pdf");
     PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4, margin));
-    installPrinter(&printer);
-    updatePrintRotation();
-    QVERIFY(printMonths({3}, QualityDefault, 0));
-    installPrinter(nullptr);
+    updatePrintRotation(currentPage(), printer);
+    QVERIFY(printAsTheStepDoes(printer, {3}));
 
     const QImage page = rasterisePdf(pdf, int(RasterDpi), home.path());
     QVERIFY(!page.isNull());
@@ -140,9 +138,7 @@ void tst_PrintAccuracy::photoEmbeddedAsJpegAtThePagesResolution()
     QVERIFY(givePicture(6, QColor(30, 140, 90), home.path(), QSize(4500, 3000)));
     const QString pdf = home.path() + QStringLiteral("/photo.pdf");
     PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4), {300});
-    installPrinter(&printer);
-    QVERIFY(printMonths({6}, QualityDefault, 0));
-    installPrinter(nullptr);
+    QVERIFY(printAsTheStepDoes(printer, {6}));
 
     // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
     const QStringList rows = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})

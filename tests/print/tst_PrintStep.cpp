@@ -1,6 +1,5 @@
 #include "platform/clock.h"
 #include "print/printlog.h"
-#include "print/printpipeline.h"
 #include "print/ui/printstep.h"
 #include "tests/print/failingprinter.h"
 #include "tests/print/printfixture.h"
@@ -237,7 +236,7 @@ void tst_PrintStep::pastYear()
     QCOMPARE(int(currentCalendar().grid.year), printed != 0 ? printed : year);
     if (printed == 0) {
         QVERIFY(!QFile::exists(step.pdf()));
-        QVERIFY(!QFile::exists(printLogPath()));
+        QVERIFY(!QFile::exists(PrintLog::defaultPath()));
         return;
     }
     QCOMPARE(pdfPageCount(step.pdf()), 1);
@@ -321,7 +320,7 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
     window.findChild<QCheckBox *>(QStringLiteral("chkUseGDI"))->setChecked(gdi);
     window.continueClicked();
 
-    QFile log(printLogPath());
+    QFile log(PrintLog::defaultPath());
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"));
     QVERIFY2(lines.contains(qualityLine), qPrintable(lines.join('\n')));

@@ -1,6 +1,6 @@
 #include "engine/drawingtarget.h"
+#include "print/printjob.h"
 #include "print/printlog.h"
-#include "print/printpipeline.h"
 #include "tests/print/failingprinter.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/openedfiles.h"
@@ -12,7 +12,7 @@
 namespace {
 QStringList logLines()
 {
-    QFile file(printLogPath());
+    QFile file(PrintLog::defaultPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
@@ -32,7 +32,7 @@ QStringList pageLines(const QString &month)
 }
 } // namespace
 
-class tst_PrintPipeline : public QObject
+class tst_PrintJob : public QObject
 {
     Q_OBJECT
 
@@ -45,6 +45,8 @@ private slots:
     void failures_data();
     void failures();
     void secondJobRewritesTheLog();
+    void nextJobStartsAfresh_data();
+    void nextJobStartsAfresh();
     void logFallsBackWhenProgramFolderIsClosed();
     void noPrinterPdfIsNamedAfterTheCalendar();
     void printableAreaOutline();
@@ -54,19 +56,19 @@ private:
     QTemporaryDir logFolder;
 };
 
-void tst_PrintPipeline::initTestCase()
+void tst_PrintJob::initTestCase()
 {
     PrintLog::setFolder(logFolder.path());
 }
 
-void tst_PrintPipeline::monthsOfAJob_data()
+void tst_PrintJob::monthsOfAJob_data()
 {
     QTest::addColumn<QList<int>>("months");
     QTest::addRow("March and July") << QList<int>{7, 3};
     QTest::addRow("one month") << QList<int>{3};
 }
 
-void tst_PrintPipeline::monthsOfAJob()
+void tst_PrintJob::monthsOfAJob()
 {
     QFETCH(QList<int>, months);
     TemporaryHome home;
@@ -75,9 +77,7 @@ void tst_PrintPipeline::monthsOfAJob()
     QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
     const QString pdf = home.path() + QStringLiteral("/job.pdf");
     PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4));
-    installPrinter(&printer);
-    QVERIFY(printMonths(months, QualityDefault, 0));
-    installPrinter(nullptr);
+    QVERIFY(printAsTheStepDoes(printer, months));
 
     QCOMPARE(pdfPageCount(pdf), months.size());
     const QStringList log = logLines();
@@ -115,7 +115,7 @@ void tst_PrintPipeline::monthsOfAJob()
                          + QStringLiteral("\".")});
 }
 
-void tst_PrintPipeline::qualities_data()
+void tst_PrintJob::qualities_data()
 {
     QTest::addColumn<int>("quality");
     QTest::addColumn<bool>("refuse");
@@ -129,7 +129,7 @@ void tst_PrintPipeline::qualities_data()
         << -1 << true << "Setting quality to 'draft' (FAILED - reverting to 300dpi)" << 300;
 }
 
-void tst_PrintPipeline::qualities()
+void tst_PrintJob::qualities()
 {
     QFETCH(int, quality);
     QFETCH(bool, refuse);
@@ -142,9 +142,7 @@ void tst_PrintPipeline::qualities()
     const QString pdf = home.path() + QStringLiteral("/job.pdf");
     FailingPrinter printer(pdf, paperLayout(QPageSize::A4));
     printer.refuseQuality = refuse;
-    installPrinter(&printer);
-    QVERIFY2(printMonths({1}, qint16(quality), 0), "the job goes on");
-    installPrinter(nullptr);
+    QVERIFY2(printAsTheStepDoes(printer, {1}, qint16(quality)), "the job goes on");
 
     const QStringList log = logLines();
     QCOMPARE(log.value(4), line);
@@ -164,7 +162,7 @@ void tst_PrintPipeline::qualities()
     }
 }
 
-void tst_PrintPipeline::failures_data()
+void tst_PrintJob::failures_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("message");
@@ -192,7 +190,7 @@ void tst_PrintPipeline::failures_data()
                                  << "Setting rotation to portrait ";
 }
 
-void tst_PrintPipeline::failures()
+void tst_PrintJob::failures()
 {
     QFETCH(QString, failure);
     QFETCH(QString, message);
@@ -208,9 +206,7 @@ void tst_PrintPipeline::failures()
     printer.failNewPage = failure == "newpage";
     printer.failEnd = failure == "end";
     printer.failOrientation = failure == "orientation";
-    installPrinter(&printer);
-    QVERIFY(!printMonths({3, 7}, QualityDefault, 0));
-    installPrinter(nullptr);
+    QVERIFY(!printAsTheStepDoes(printer, {3, 7}));
 
     const QStringList log = logLines();
     // The error ends a step's line left open, or follows an empty line.
@@ -225,19 +221,17 @@ void tst_PrintPipeline::failures()
     QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
     QCOMPARE(messages.shown.first().title, QStringLiteral("Ombrel"));
     QCOMPARE(messages.shown.first().text, message + "\r\n\r\nPrintout abandoned.");
-    QCOMPARE(opened.paths, QStringList{printLogPath()});
+    QCOMPARE(opened.paths, QStringList{PrintLog::defaultPath()});
 }
 
-void tst_PrintPipeline::secondJobRewritesTheLog()
+void tst_PrintJob::secondJobRewritesTheLog()
 {
     TemporaryHome home;
     ScriptedMessages messages;
     QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
     PdfFilePrinter printer(home.path() + QStringLiteral("/job.pdf"), paperLayout(QPageSize::A4));
-    installPrinter(&printer);
-    QVERIFY(printMonths({1, 2}, QualityDefault, 1));
-    QVERIFY(printMonths({5}, QualityDefault, 1));
-    installPrinter(nullptr);
+    QVERIFY(printAsTheStepDoes(printer, {1, 2}, QualityDefault, true));
+    QVERIFY(printAsTheStepDoes(printer, {5}, QualityDefault, true));
     const QStringList log = logLines();
     QCOMPARE(log.filter(QStringLiteral("Printer Log File - ")).size(), 1);
     QCOMPARE(log.filter(QStringLiteral("Entering Print_PrintPage function")),
@@ -245,7 +239,50 @@ void tst_PrintPipeline::secondJobRewritesTheLog()
     QVERIFY(log.contains(QStringLiteral("Text output will be performed using GDI calls.")));
 }
 
-void tst_PrintPipeline::logFallsBackWhenProgramFolderIsClosed()
+void tst_PrintJob::nextJobStartsAfresh_data()
+{
+    QTest::addColumn<bool>("abandoned");
+    QTest::addRow("after an abandoned job") << true;
+    QTest::addRow("after a job left unfinished") << false;
+}
+
+void tst_PrintJob::nextJobStartsAfresh()
+{
+    QFETCH(bool, abandoned);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
+    const QString pdf = home.path() + QStringLiteral("/job.pdf");
+    FailingPrinter printer(pdf, paperLayout(QPageSize::A4));
+    const QString folder = activeDocument().folderPath();
+    {
+        PrintJob first(printer, currentCalendar(), currentPage(), folder, PrintLog::defaultPath());
+        printer.failDrawingPage = abandoned ? 1 : 0;
+        QVERIFY(first.begin(QualityDefault));
+        QCOMPARE(first.printPage(3, false), !abandoned);
+        QCOMPARE(first.shouldOpenLog(), abandoned);
+        if (abandoned)
+            QVERIFY2(!first.finish(), "an abandoned job stays abandoned");
+    }
+    QVERIFY2(!QFile::exists(pdf), "the first document is discarded");
+
+    printer.failDrawingPage = 0;
+    PrintJob second(printer, currentCalendar(), currentPage(), folder, PrintLog::defaultPath());
+    const Outcome outcome = printMonths(second, {5}, QualityDefault, false);
+    QVERIFY(outcome.ok());
+    QCOMPARE(outcome.messages().size(), 1); // the file's whereabouts
+    QVERIFY(!second.shouldOpenLog());
+    QVERIFY2(messages.shown.isEmpty(), "the job itself shows no box");
+    QCOMPARE(pdfPageCount(pdf), 1);
+    const QStringList log = logLines();
+    QCOMPARE(log.filter(QStringLiteral("Printer Log File - ")).size(), 1);
+    QVERIFY(log.filter(QStringLiteral("FATAL ERROR")).isEmpty());
+    QCOMPARE(log.filter(QStringLiteral("Entering Print_PrintPage function")),
+             QStringList{QStringLiteral("Entering Print_PrintPage function for month 05")});
+    QCOMPARE(log.value(log.size() - 2), QStringLiteral("PRINT JOB COMPLETED"));
+}
+
+void tst_PrintJob::logFallsBackWhenProgramFolderIsClosed()
 {
     TemporaryHome home;
     const QString beside = home.path() + QStringLiteral("/program");
@@ -263,23 +300,23 @@ void tst_PrintPipeline::logFallsBackWhenProgramFolderIsClosed()
     QVERIFY2(log.open(fallback, &error), qPrintable(error));
 }
 
-void tst_PrintPipeline::noPrinterPdfIsNamedAfterTheCalendar()
+void tst_PrintJob::noPrinterPdfIsNamedAfterTheCalendar()
 {
     TemporaryHome home;
     QVERIFY(!makeCalendar(QStringLiteral("Lakes and Fells"), 9, 1, 2027).isEmpty());
-    QCOMPARE(noPrinterPdfPath(),
+    QCOMPARE(noPrinterPdfPath(currentCalendar()),
              home.documents() + QStringLiteral("/Ombrel/Lakes and Fells 2027.pdf"));
 }
 
-void tst_PrintPipeline::printableAreaOutline()
+void tst_PrintJob::printableAreaOutline()
 {
     TemporaryHome home;
     PdfFilePrinter printer(home.path() + QStringLiteral("/job.pdf"),
                            paperLayout(QPageSize::A4, 10));
-    installPrinter(&printer);
-    currentPage().printRotated = False;
+    PageSetup setup;
+    setup.printRotated = False;
     ImageTarget page(210, 297);
-    drawPrintableArea(page);
+    drawPrintableArea(page, printer, setup);
     const QImage &image = page.image();
     auto greenIn = [&image](int x0, int y0, int x1, int y1) {
         int count = 0;
@@ -292,8 +329,7 @@ void tst_PrintPipeline::printableAreaOutline()
     QVERIFY2(greenIn(36, 100, 39, 1000) > 100, "left edge at the printable area's offset");
     QVERIFY2(greenIn(754, 100, 757, 1000) > 100, "right edge at offset + width");
     QCOMPARE(greenIn(0, 0, 30, 1122), 0);
-    installPrinter(nullptr);
 }
 
-QTEST_MAIN(tst_PrintPipeline)
-#include "tst_PrintPipeline.moc"
+QTEST_MAIN(tst_PrintJob)
+#include "tst_PrintJob.moc"

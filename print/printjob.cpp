@@ -1,0 +1,263 @@
+#include "print/printjob.h"
+
+#include "engine/dategrid.h"
+#include "engine/drawingtarget.h"
+#include "engine/pictureobject.h"
+#include "platform/clock.h"
+#include "platform/progress.h"
+#include "print/printer.h"
+#include "store/calendar.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QPagedPaintDevice>
+
+#include <algorithm>
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+
+QString qualityName(qint16 quality)
+{
+    switch (quality) {
+    case QualityDraft:
+        return QStringLiteral("draft");
+    case QualityLow:
+        return QStringLiteral("low");
+    case QualityMedium:
+        return QStringLiteral("medium");
+    case QualityHigh:
+        return QStringLiteral("high");
+    default:
+        return QStringLiteral("unknown");
+    }
+}
+
+// The general date format: short date and long time of the user's locale.
+QString generalDate(const QDateTime &when)
+{
+    const QLocale locale;
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+           + when.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString monthFailure(int month)
+{
+    return QStringLiteral("Error while printing month ") + QString::number(month)
+           + QStringLiteral(" - ");
+}
+} // namespace
+
+PrintJob::PrintJob(Printer &printer, const Calendar &calendar, const PageSetup &page,
+                   const QString &folderPath, const QString &logPath)
+    : m_printer(printer)
+    , m_calendar(calendar)
+    , m_page(page)
+    , m_folderPath(folderPath)
+    , m_logPath(logPath)
+{}
+
+PrintJob::~PrintJob()
+{
+    // A job its caller left unfinished is discarded.
+    if (m_target) {
+        m_target.reset();
+        m_printer.killDoc();
+    }
+}
+
+// The shared end of a failed job: logged, document discarded, user told, log to be shown.
+bool PrintJob::abandon(const QString &operationMessage, const QString &description)
+{
+    m_log.write(QString());
+    m_log.write(QStringLiteral("--> FATAL ERROR - ") + description);
+    m_log.write(QStringLiteral("--> ABANDONING..."));
+    m_shouldOpenLog = m_log.isOpen();
+    m_log.close();
+    m_target.reset();
+    m_printer.killDoc();
+    m_state = State::Abandoned;
+    m_outcome.fail(operationMessage + description + CrLf + CrLf
+                   + QStringLiteral("Printout abandoned."));
+    return false;
+}
+
+// The page being drawn, begun by the first drawing of the job.
+DeviceTarget &PrintJob::pageTarget()
+{
+    if (!m_target)
+        m_target = std::make_unique<DeviceTarget>(m_printer.device(), true);
+    return *m_target;
+}
+
+// Runs one drawing step between its log texts; the device's error, if any, after it.
+QString PrintJob::drawStep(const QString &title, const std::function<void(DrawingTarget &)> &draw)
+{
+    m_log.write(title, true);
+    draw(pageTarget());
+    const QString error = m_printer.drawingError();
+    if (error.isEmpty())
+        m_log.write(QStringLiteral("(done)"));
+    return error;
+}
+
+bool PrintJob::begin(qint16 quality)
+{
+    if (m_state != State::Ready)
+        return false;
+    m_state = State::Running;
+    const QString setupFailure = QStringLiteral("Error while setting up print job - ");
+
+    QString error;
+    if (!m_log.open(m_logPath, &error))
+        return abandon(setupFailure, error);
+    const QString title = QStringLiteral("Printer Log File - ") + generalDate(now());
+    m_log.write(title);
+    m_log.write(QString(title.size(), QLatin1Char('=')));
+    m_log.write(QString());
+
+    m_log.write(QStringLiteral("Setting scale mode to millimetres "), true);
+    if (!m_printer.ready(&error))
+        return abandon(setupFailure, error);
+    m_log.write(QStringLiteral("(done)"));
+
+    // Up to the orientation a step that fails is passed over; the job goes on.
+    if (quality != QualityDefault) {
+        m_log.write(QStringLiteral("Setting quality to '") + qualityName(quality)
+                        + QStringLiteral("' "),
+                    true);
+        if (m_printer.setPrintQuality(quality, &error)) {
+            m_log.write(QStringLiteral("(done)"));
+        } else {
+            const QString current = QString::number(m_printer.printQuality());
+            m_log.write(QStringLiteral("(FAILED - reverting to ") + current
+                        + QStringLiteral("dpi)"));
+            m_outcome.warn(QStringLiteral("Unable to set medium quality, will continue using ")
+                               + QStringLiteral("default (which is ") + current
+                               + QStringLiteral("dpi)."),
+                           QStringLiteral("Printout problem"));
+        }
+    } else {
+        m_log.write(QStringLiteral("Using printer's default quality option."));
+    }
+
+    m_log.write(QString());
+    m_log.write(QStringLiteral("Printing to ") + m_printer.deviceName() + QStringLiteral(" (via ")
+                + m_printer.port() + QStringLiteral(")"));
+    m_log.write(QStringLiteral("Normal device resolution is ")
+                + QString::number(m_printer.resolution()) + QStringLiteral("dpi"));
+    m_log.write(QStringLiteral("Our selected resolution is ")
+                + QString::number(m_printer.printQuality()) + QStringLiteral("dpi "));
+    m_log.write(QStringLiteral("(if '0', the driver is not returning ")
+                + QStringLiteral("selected resolution)"));
+    m_log.write(QString());
+    m_log.write(QStringLiteral("Pixel correction scaling factor is ")
+                + QString::number(m_printer.resolution() / ScreenDpi, 'g', 15));
+
+    const bool rotated = m_page.printRotated != False;
+    m_log.write(rotated ? QStringLiteral("Setting rotation to landscape ")
+                        : QStringLiteral("Setting rotation to portrait "),
+                true);
+    if (!m_printer.setOrientation(rotated ? 2 : 1, &error))
+        return abandon(setupFailure, error);
+    m_log.write(QStringLiteral("(done)"));
+    m_log.write(QStringLiteral("Exiting Print_PrintSetup function."));
+    m_log.write(QString());
+    return true;
+}
+
+bool PrintJob::printPage(int month, bool deviceText)
+{
+    if (m_state != State::Running)
+        return false;
+    layOutMonth(QDate(m_calendar.grid.year, month, 1));
+    m_log.write(QStringLiteral("Entering Print_PrintPage function for ") + QStringLiteral("month ")
+                + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
+    m_log.write(deviceText ? QStringLiteral("Text output will be performed using GDI calls.")
+                           : QStringLiteral("Text output will NOT be performed using GDI calls."));
+    QString error = drawStep(QStringLiteral("Outputting the Picture Object "),
+                             [month](DrawingTarget &target) { drawMonthPicture(month, target); });
+    if (error.isEmpty()) {
+        const qint16 gdiMode = deviceText ? 1 : 0;
+        error = drawStep(QStringLiteral("Outputting the Date Grid "),
+                         [gdiMode](DrawingTarget &target) { drawGrid(target, False, gdiMode); });
+    }
+    if (!error.isEmpty())
+        return abandon(monthFailure(month), error);
+    m_log.write(QStringLiteral("Exiting Print_PrintPage function."));
+    m_log.write(QString());
+    return true;
+}
+
+bool PrintJob::newPage(int month)
+{
+    if (m_state != State::Running)
+        return false;
+    m_log.write(QStringLiteral("Entering Print_PrintPageThrow function"));
+    QString error;
+    if (!m_printer.newPage(&error))
+        return abandon(monthFailure(month), error);
+    m_log.write(QStringLiteral("Exiting Print_PrintPageThrow function."));
+    return true;
+}
+
+bool PrintJob::finish()
+{
+    if (m_state != State::Running)
+        return false;
+    m_log.write(QStringLiteral("Entering Print_PrintFinish function"));
+    m_target.reset();
+    QString error;
+    if (!m_printer.endDoc(&error))
+        return abandon(QStringLiteral("Error while finishing printout - "), error);
+    m_state = State::Finished;
+    m_log.write(QStringLiteral("Exiting Print_PrintFinish function."));
+    m_log.write(QString());
+    m_log.write(QStringLiteral("PRINT JOB COMPLETED"));
+    m_log.write(QStringLiteral("==================="));
+    m_log.close();
+    const QString file = m_printer.outputFile();
+    if (!file.isEmpty())
+        m_outcome.inform(QStringLiteral("Your calendar has been printed into the file \"")
+                         + QDir::toNativeSeparators(file) + QStringLiteral("\"."));
+    return true;
+}
+
+Outcome printMonths(PrintJob &job, const QList<int> &months, qint16 quality, bool deviceText,
+                    Progress *progress)
+{
+    NullProgress silent;
+    Progress &status = progress ? *progress : silent;
+    status.updateStatus(QStringLiteral("Setting up printer"), 0, 1);
+    if (!job.begin(quality))
+        return job.outcome();
+    QList<int> ordered = months;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    int page = 1;
+    for (const int month : ordered) {
+        if (page > 1 && !job.newPage(month))
+            return job.outcome();
+        status.updateStatus(QStringLiteral("Printing your calendar..."), page, int(ordered.size()));
+        if (!job.printPage(month, deviceText))
+            return job.outcome();
+        ++page;
+    }
+    job.finish();
+    return job.outcome();
+}
+
+void drawPrintableArea(DrawingTarget &target, const Printer &printer, const PageSetup &page)
+{
+    if (target.isPrinter())
+        return;
+    const QRectF area = printer.printableAreaMm();
+    target.setDrawWidth(1);
+    target.setDrawStyle(2);
+    // The outline spans the printable area itself: its far corner is offset + extent.
+    if (page.printRotated != False)
+        target.box(area.top(), area.left(), area.bottom(), area.right(), 0x00FF00);
+    else
+        target.box(area.left(), area.top(), area.right(), area.bottom(), 0x00FF00);
+    target.setDrawStyle(0);
+}
