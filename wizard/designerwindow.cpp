@@ -5,6 +5,7 @@
 #include "engine/pictureobject.h"
 #include "platform/clock.h"
 #include "platform/helptopics.h"
+#include "platform/messages.h"
 #include "platform/navigation.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
@@ -271,8 +272,7 @@ void DesignerWindow::updateEditor()
     }
     picEdit->setPixmap(QPixmap::fromImage(editor));
 
-    currentCalendar().header.stageReached = 2;
-    saveDefinition(QString());
+    showOutcome(activeDocument().saveWithStage(2));
 }
 
 void DesignerWindow::updateFromValue(int which, float value)
@@ -441,7 +441,7 @@ void DesignerWindow::continueClicked()
     if (previewLoaded() && sharedPreview().isVisible())
         sharedPreview().hide();
     closeStep();
-    saveWithStage(3);
+    showOutcome(activeDocument().saveWithStage(3));
     if (!openWindow(WindowRole::Association))
         openWindow(WindowRole::Activity);
 }
