@@ -151,7 +151,9 @@ void benchComposite(const QString &work)
     NullProgress progress;
     QList<qint64> pack, cat, catSync, unpack, unpackCat, unpackCatSync;
     for (int run = 0; run < Runs; ++run) {
-        pack.append(milliseconds([&] { writeComposite(packed, progress); }));
+        pack.append(milliseconds([&] {
+            writeComposite(currentCalendar(), activeDocument().folderPath(), packed, progress);
+        }));
         cat.append(milliseconds([&] {
             shell(QStringLiteral("cat %1 > %2").arg(quoted.join(QLatin1Char(' ')), catCopy));
         }));
@@ -169,8 +171,11 @@ void benchComposite(const QString &work)
         unpackCatSync.append(milliseconds(
             [&] { shell(catPictures + QStringLiteral(" && sync %1").arg(shellQuoted(catCopy))); }));
         scanCatalogue();
-        unpack.append(milliseconds([&] { expandComposite(packed, progress); }));
-        QDir(calendarFolderPath(currentCalendar().header.folderName)).removeRecursively();
+        ExpandedComposite expanded;
+        unpack.append(
+            milliseconds([&] { expanded = expandComposite(packed, catalogue(), progress); }));
+        if (expanded.calendar)
+            QDir(calendarFolderPath(expanded.calendar->header.folderName)).removeRecursively();
         QFile::rename(unpackedCopy, packed);
         currentCalendar() = calendar(QStringLiteral("Big pictures"), folderName);
         for (int month = 1; month <= 12; ++month) {

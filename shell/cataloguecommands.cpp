@@ -95,17 +95,23 @@ int pack(const QStringList &arguments)
     }
     // Packing is a management task: the calendar's opening message is not shown.
     managingCalendar = True;
-    const bool opened = openCatalogued(name, true);
+    const bool opened = showOutcome(openCatalogued(activeDocument(), name, true));
     managingCalendar = False;
     if (!opened)
         return 1;
-    showEmbeddedMessage(currentCalendar().texts.exportMessage);
-    if (!checkPermission(Operation::Export, true)) {
+    const Calendar &calendar = currentCalendar();
+    if (const auto message = embeddedMessage(calendar.texts.exportMessage))
+        showMessage(*message);
+    if (const auto notice = creatorNotice(calendar, Operation::Export))
+        showMessage(*notice);
+    if (!checkPermission(calendar, Operation::Export)) {
         showWarning(QStringLiteral("This calendar cannot be exported."));
         return 1;
     }
     NullProgress progress;
-    return writeComposite(target, progress) ? 0 : 1;
+    return showOutcome(writeComposite(calendar, activeDocument().folderPath(), target, progress))
+               ? 0
+               : 1;
 }
 
 int unpack(const QStringList &arguments)
@@ -116,7 +122,11 @@ int unpack(const QStringList &arguments)
     // The catalogue tells which folder calendars the unpacked name must not clash with.
     scanCatalogue();
     NullProgress progress;
-    if (!expandComposite(QFileInfo(arguments[0]).absoluteFilePath(), progress))
+    const ExpandedComposite expanded
+        = expandComposite(QFileInfo(arguments[0]).absoluteFilePath(), catalogue(), progress);
+    if (expanded.calendar)
+        activeDocument().setCalendar(*expanded.calendar);
+    if (!showOutcome(expanded.outcome))
         return 1;
     printOut(calendarFolderPath(currentCalendar().header.folderName));
     return 0;

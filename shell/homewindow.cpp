@@ -223,13 +223,13 @@ void HomeWindow::openSelected()
     shift = 0;
     const QString name = selExCal->currentText();
     if (pressed & 4) {
-        showLocation(name);
+        showInformation(locationText(name));
         return;
     }
     bool opened = false;
     {
         BusyProgress progress;
-        opened = openCatalogued(name, false, &progress);
+        opened = showOutcome(openCatalogued(activeDocument(), name, false, &progress));
     }
     if (!opened) {
         // A failed load may have read part of a file: start afresh, as if just prepared.

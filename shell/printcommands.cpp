@@ -59,7 +59,7 @@ bool loadCalendarNamed(const QString &name)
                    + QStringLiteral("\"."));
         return false;
     }
-    return openCatalogued(name, false);
+    return showOutcome(openCatalogued(activeDocument(), name, false));
 }
 
 bool toMonth(const QString &text, int *month)
@@ -175,11 +175,15 @@ int printCalendar(const QStringList &arguments)
         return usage(QStringLiteral("--quality is draft, low, medium, high or default"));
     if (!loadCalendarNamed(options.name))
         return 1;
-    if (!checkPermission(Operation::Print, true)) {
+    const Calendar &calendar = currentCalendar();
+    if (const auto notice = creatorNotice(calendar, Operation::Print))
+        showMessage(*notice);
+    if (!checkPermission(calendar, Operation::Print)) {
         printError(QStringLiteral("ombrel: this calendar may not be printed"));
         return 1;
     }
-    showEmbeddedMessage(currentCalendar().texts.printMessage);
+    if (const auto message = embeddedMessage(calendar.texts.printMessage))
+        showMessage(*message);
 
     std::unique_ptr<PdfFilePrinter> pdf;
     if (options.values.contains(QStringLiteral("--pdf"))) {

@@ -1,8 +1,8 @@
 #include "store/calendarfolders.h"
 
 #include "platform/clock.h"
-#include "store/caldef.h"
-#include "store/catalogue.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,8 @@
 #include <system_error>
 
 namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
 QFileInfoList plainFiles(const QDir &folder)
 {
     return folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -23,102 +25,107 @@ bool isCalendarFolderName(const QString &folderName)
            && folderName != QLatin1String("..") && !folderName.contains(QLatin1Char('/'));
 }
 
-bool loadFolderEntry(const CatalogueEntry &entry)
+// Management loads never show the calendar's load message.
+Outcome loadFolderEntry(CalendarDocument &document, const CatalogueEntry &entry)
 {
-    return loadDefinition(entry.definitionPath, entry.entryName);
+    return document.load(entry.definitionPath, entry.entryName, false);
+}
+
+// A copy or deletion that stopped half-way; error is the system's description.
+Outcome failure(const QString &doing, const QString &error, const QString &done)
+{
+    return Outcome().fail(
+        QStringLiteral("Unexpected error while ") + doing + QStringLiteral(" the calendar file:")
+        + CRLF + QLatin1Char('\t') + error + CRLF + CRLF
+        + QStringLiteral("The calendar may not have been successfully ") + done + QLatin1Char('.'));
 }
 } // namespace
 
-bool isNameCatalogued(const QString &name)
+bool isNameCatalogued(const QList<CatalogueEntry> &entries, const QString &name)
 {
     const QString wanted = name.trimmed();
-    for (const CatalogueEntry &entry : catalogue()) {
+    for (const CatalogueEntry &entry : entries) {
         if (entry.displayName.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
-bool renameCurrentCalendar(const QString &newName)
+Outcome renameCalendar(CalendarDocument &document, const QString &newName)
 {
-    CalendarHeader &header = currentCalendar().header;
+    CalendarHeader &header = document.calendar().header;
     const CalendarHeader before = header;
     header.displayName = newName;
     header.lastSaved = toOleDate(now());
-    if (saveDefinition(QString()))
-        return true;
-    header = before;
-    return false;
+    const Outcome saved = document.save();
+    if (!saved)
+        header = before;
+    return saved;
 }
 
-bool copyCurrentCalendar(const QString &newName, QString &error)
+Outcome copyCalendar(CalendarDocument &document, const QString &newName)
 {
-    error.clear();
-    CalendarHeader &header = currentCalendar().header;
+    CalendarHeader &header = document.calendar().header;
     const CalendarHeader source = header;
     const QDir sourceFolder(calendarFolderPath(source.folderName));
     header.displayName = newName;
     header.lastSaved = toOleDate(now());
-    if (!saveDefinition(newFolderName())) {
+    const Outcome saved = document.save(newFolderName());
+    if (!saved) {
         header = source;
-        return false;
+        return saved;
     }
     const QDir copyFolder(calendarFolderPath(header.folderName));
     for (const QFileInfo &file : plainFiles(sourceFolder)) {
         if (file.fileName().toLower() == DefinitionFileName)
             continue;
         QFile original(file.filePath());
-        if (!original.copy(copyFolder.filePath(file.fileName()))) {
-            error = original.errorString();
-            return false;
-        }
+        if (!original.copy(copyFolder.filePath(file.fileName())))
+            return failure(QStringLiteral("copying"), original.errorString(),
+                           QStringLiteral("copied"));
     }
-    return true;
+    return saved;
 }
 
-bool deleteCalendarFolder(const QString &folderName, QString &error)
+Outcome deleteCalendarFolder(const QString &folderName)
 {
-    error.clear();
-    if (!isCalendarFolderName(folderName)) {
-        error = QStringLiteral("The calendar has no folder of its own.");
-        return false;
-    }
+    const auto failed = [](const QString &error) {
+        return failure(QStringLiteral("deleting"), error, QStringLiteral("deleted"));
+    };
+    if (!isCalendarFolderName(folderName))
+        return failed(QStringLiteral("The calendar has no folder of its own."));
     const QString path = calendarFolderPath(folderName);
     for (const QFileInfo &file : plainFiles(QDir(path))) {
         QFile doomed(file.filePath());
-        if (!doomed.remove()) {
-            error = doomed.errorString();
-            return false;
-        }
+        if (!doomed.remove())
+            return failed(doomed.errorString());
     }
-    std::error_code failure;
+    std::error_code removeError;
     if (!std::filesystem::remove(std::filesystem::path(QFile::encodeName(path).toStdString()),
-                                 failure)) {
-        error = failure ? QString::fromStdString(failure.message())
-                        : QStringLiteral("The calendar folder does not exist.");
-        return false;
-    }
-    return true;
+                                 removeError))
+        return failed(removeError ? QString::fromStdString(removeError.message())
+                                  : QStringLiteral("The calendar folder does not exist."));
+    return {};
 }
 
-bool reopenFolderCalendar(QString folderName)
+Outcome reopenFolderCalendar(CalendarDocument &document, const QString &folderName)
 {
     scanCatalogue();
     for (const CatalogueEntry &entry : catalogue()) {
         if (entry.isComposite == False && entry.entryName == folderName)
-            return loadFolderEntry(entry);
+            return loadFolderEntry(document, entry);
     }
-    return false;
+    return Outcome().failQuietly();
 }
 
-bool reopenLastFolderCalendar()
+Outcome reopenLastFolderCalendar(CalendarDocument &document)
 {
     scanCatalogue();
     const QList<CatalogueEntry> &entries = catalogue();
     for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
         if (entry->isComposite != False)
             continue;
-        return loadFolderEntry(*entry);
+        return loadFolderEntry(document, *entry);
     }
-    return false;
+    return Outcome().failQuietly();
 }

@@ -1,24 +1,24 @@
 #include "store/calendarlock.h"
 
 #include "platform/useridentity.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
 #include "store/password.h"
 
 namespace {
-std::array<Flag *, 4> optionFlags(CalendarHeader &header)
+// In the dialog's order, as pointers into a header that may be const.
+template<typename Header> auto optionFlags(Header &header)
 {
-    return {&header.mayModify, &header.mayPrint, &header.mayExport, &header.keepParts};
+    return std::array{&header.mayModify, &header.mayPrint, &header.mayExport, &header.keepParts};
 }
 
-std::array<TextOpt *, 3> messageTexts(CalendarTexts &texts)
+template<typename Texts> auto messageTexts(Texts &texts)
 {
-    return {&texts.loadMessage, &texts.printMessage, &texts.exportMessage};
+    return std::array{&texts.loadMessage, &texts.printMessage, &texts.exportMessage};
 }
 } // namespace
 
-LockSettings currentLockSettings()
+LockSettings lockSettings(const Calendar &calendar)
 {
-    Calendar &calendar = currentCalendar();
     LockSettings settings;
     const auto flags = optionFlags(calendar.header);
     for (size_t i = 0; i < flags.size(); ++i)
@@ -34,9 +34,9 @@ bool permitsNothing(const LockSettings &settings)
     return !settings.options[0] && !settings.options[1] && !settings.password.isEmpty();
 }
 
-OldPasswordCheck oldPasswordNeeded(const QString &newPassword)
+OldPasswordCheck oldPasswordNeeded(const Calendar &calendar, const QString &newPassword)
 {
-    const CalendarTexts &texts = currentCalendar().texts;
+    const CalendarTexts &texts = calendar.texts;
     if (!hasPassword(texts))
         return OldPasswordCheck::None;
     if (newPassword.isEmpty())
@@ -45,9 +45,9 @@ OldPasswordCheck oldPasswordNeeded(const QString &newPassword)
                                                   : OldPasswordCheck::ToChange;
 }
 
-bool lockCurrentCalendar(const LockSettings &settings)
+Outcome lockCalendar(CalendarDocument &document, const LockSettings &settings)
 {
-    Calendar &calendar = currentCalendar();
+    Calendar &calendar = document.calendar();
     const auto flags = optionFlags(calendar.header);
     const bool locked = !settings.password.isEmpty();
     for (size_t i = 0; i < flags.size(); ++i)
@@ -59,5 +59,5 @@ bool lockCurrentCalendar(const LockSettings &settings)
         *messages[i] = TextOpt{text.isEmpty() ? False : True, text};
     }
     calendar.header.creatorId = userIdentity().left(4);
-    return saveDefinition(QString());
+    return document.save();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/outcome.h"
 #include "store/calendar.h"
 
 #include <QString>
 
 #include <array>
+
+class CalendarDocument;
 
 // What the lock dialog edits: the permissions, the optional messages and the password.
 struct LockSettings {
@@ -19,16 +22,16 @@ struct LockSettings {
 // Which old password Accept must ask for before it may store the settings.
 enum class OldPasswordCheck { None, ToChange, ToRemove };
 
-// The current calendar's settings for the dialog: ticked flags and the messages trimmed. The
-// stored password cannot be given back, so Password stays empty.
-LockSettings currentLockSettings();
+// The calendar's settings for the dialog: ticked flags and the messages trimmed. The stored
+// password cannot be given back, so password stays empty.
+LockSettings lockSettings(const Calendar &calendar);
 
 // True when the settings allow neither editing nor printing under a password.
 bool permitsNothing(const LockSettings &settings);
 
-// The old password is needed whenever a set password would be changed or removed.
-OldPasswordCheck oldPasswordNeeded(const QString &newPassword);
+// The old password is needed whenever the calendar's password would be changed or removed.
+OldPasswordCheck oldPasswordNeeded(const Calendar &calendar, const QString &newPassword);
 
-// Stores the settings in the current calendar (without a password every flag becomes -1),
-// makes this installation its creator and saves it in place; false when the save failed.
-bool lockCurrentCalendar(const LockSettings &settings);
+// Stores the settings in the document's calendar (without a password every flag becomes -1),
+// makes this installation its creator and saves it in place.
+Outcome lockCalendar(CalendarDocument &document, const LockSettings &settings);

@@ -1,7 +1,6 @@
 #include "store/catalogue.h"
 
 #include "platform/clock.h"
-#include "platform/messages.h"
 #include "platform/progress.h"
 #include "platform/support.h"
 #include "store/binaryio.h"
@@ -127,46 +126,46 @@ const CatalogueEntry *findCatalogued(const QString &name)
     return nullptr;
 }
 
-bool openCatalogued(const QString &name, bool forManagement, Progress *progress)
+Outcome openCatalogued(CalendarDocument &document, const QString &name, bool forManagement,
+                       Progress *progress)
 {
     const CatalogueEntry *entry = findCatalogued(name);
     if (!entry)
-        return false;
+        return Outcome().failQuietly();
     if (entry->isComposite == False)
-        return loadDefinition(entry->definitionPath, entry->entryName);
+        return document.load(entry->definitionPath, entry->entryName, !forManagement);
     if (forManagement) {
-        showInformation(QStringLiteral("You cannot access the management options for composite "
-                                       "files, you should open the calendar file first.")
-                        + CRLF + CRLF
-                        + QStringLiteral("The act of opening the composite calendar file will "
-                                         "cause it to be 'split' into the normal calendar "
-                                         "files, which you may then access as usual.")
-                        + CRLF);
-        return false;
+        return Outcome()
+            .inform(QStringLiteral("You cannot access the management options for composite "
+                                   "files, you should open the calendar file first.")
+                    + CRLF + CRLF
+                    + QStringLiteral("The act of opening the composite calendar file will "
+                                     "cause it to be 'split' into the normal calendar files, "
+                                     "which you may then access as usual.")
+                    + CRLF)
+            .failQuietly();
     }
     NullProgress silent;
-    return expandComposite(entry->definitionPath, progress ? *progress : silent);
+    ExpandedComposite expanded
+        = expandComposite(entry->definitionPath, entries(), progress ? *progress : silent);
+    if (expanded.calendar)
+        document.setCalendar(*expanded.calendar);
+    return expanded.outcome;
 }
 
-void showLocation(const QString &name)
+QString locationText(const QString &name)
 {
-    if (catalogueCount() == 0) {
-        showInformation(QStringLiteral("No calendars yet (you should not see this!)."));
-        return;
-    }
+    if (catalogueCount() == 0)
+        return QStringLiteral("No calendars yet (you should not see this!).");
     const CatalogueEntry *entry = findCatalogued(name);
-    if (!entry) {
-        showInformation(QStringLiteral("Unable to find a match for \"") + name
-                        + QStringLiteral("\"..."));
-    } else if (entry->isComposite == False) {
-        showInformation(QStringLiteral("The calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
-                        + QStringLiteral(" is located at:") + CRLF + QLatin1Char('\t')
-                        + QDir(resourceFolder()).filePath(entry->entryName));
-    } else {
-        showInformation(QStringLiteral("The composite calendar:") + CRLF + QLatin1Char('\t') + name
-                        + CRLF + QStringLiteral(" is located at: ") + CRLF + QLatin1Char('\t')
-                        + entry->definitionPath + CRLF
-                        + QStringLiteral(" and will be split into a normal calendar") + CRLF
-                        + QStringLiteral(" definition when it is first opened."));
-    }
+    if (!entry)
+        return QStringLiteral("Unable to find a match for \"") + name + QStringLiteral("\"...");
+    if (entry->isComposite == False)
+        return QStringLiteral("The calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
+               + QStringLiteral(" is located at:") + CRLF + QLatin1Char('\t')
+               + QDir(resourceFolder()).filePath(entry->entryName);
+    return QStringLiteral("The composite calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
+           + QStringLiteral(" is located at: ") + CRLF + QLatin1Char('\t') + entry->definitionPath
+           + CRLF + QStringLiteral(" and will be split into a normal calendar") + CRLF
+           + QStringLiteral(" definition when it is first opened.");
 }

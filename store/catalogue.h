@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/outcome.h"
 #include "store/calendar.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 
 #include <optional>
 
+class CalendarDocument;
 class Progress;
 
 // The calendars the user can open: every calendar folder in the resource folder, every
@@ -40,10 +42,12 @@ std::optional<CalendarHeader> probeComposite(const QString &path);
 // (case-sensitive); nullptr when none does.
 const CatalogueEntry *findCatalogued(const QString &name);
 
-// Makes the named calendar the current one: loads a folder calendar, or unpacks a composite
+// Opens the named calendar in the document: loads a folder calendar, or unpacks a composite
 // file (showing its steps on progress when given). For management a composite file is
-// refused with a message. False, with every reason shown, when nothing was opened.
-bool openCatalogued(const QString &name, bool forManagement, Progress *progress = nullptr);
+// refused with a message, and a folder calendar opens without its load message. Failed, with
+// every reason, when nothing was opened (quietly when no calendar has that name).
+Outcome openCatalogued(CalendarDocument &document, const QString &name, bool forManagement,
+                       Progress *progress = nullptr);
 
-// Tells the user where the named calendar lies.
-void showLocation(const QString &name);
+// What the user is told about where the named calendar lies.
+QString locationText(const QString &name);

@@ -1,11 +1,10 @@
 #include "store/compositefile.h"
 
 #include "platform/clock.h"
-#include "platform/messages.h"
 #include "platform/progress.h"
+#include "platform/support.h"
 #include "store/binaryio.h"
-#include "store/caldef.h"
-#include "store/catalogue.h"
+#include "store/calendarfile.h"
 #include "store/definitioncodec.h"
 #include "store/windows1252.h"
 
@@ -122,18 +121,18 @@ bool saveRange(QFile &from, qint64 offset, qint64 length, const QString &target,
     return true;
 }
 
-bool reportWriteError(const QString &targetPath, const QString &description)
+Outcome writeError(const QString &targetPath, const QString &description)
 {
-    showWarning(QStringLiteral("Unable to save composite data - ") + description + CRLF + CRLF
-                + QStringLiteral("Please check \"") + targetPath + QStringLiteral("\"."));
-    return false;
+    return Outcome().fail(QStringLiteral("Unable to save composite data - ") + description + CRLF
+                          + CRLF + QStringLiteral("Please check \"") + targetPath
+                          + QStringLiteral("\"."));
 }
 
-bool reportSplitError(const QString &path, const QString &description)
+Outcome splitError(const QString &path, const QString &description)
 {
-    showWarning(QStringLiteral("Unable to split composite data - ") + description + CRLF + CRLF
-                + QStringLiteral("Please check \"") + path + QStringLiteral("\"."));
-    return false;
+    return Outcome().fail(QStringLiteral("Unable to split composite data - ") + description + CRLF
+                          + CRLF + QStringLiteral("Please check \"") + path
+                          + QStringLiteral("\"."));
 }
 
 // Why the catalogue of a file of fileSize bytes cannot be trusted; empty when every range in
@@ -157,12 +156,12 @@ QString rangeFault(const CompositeHeader &header, qint64 fileSize)
 
 // Marks the name of an unpacked calendar that an existing folder calendar already uses (in
 // any letter case) with " ;" and the time of day rounded to whole days, in hexadecimal.
-void avoidNameClash(QString &displayName)
+void avoidNameClash(QString &displayName, const QList<CatalogueEntry> &catalogued)
 {
     const double today = toOleDate(now());
     const QString mark = QStringLiteral(" ;")
                          + QString::number(std::lround(today - std::floor(today)), 16).toUpper();
-    for (const CatalogueEntry &entry : catalogue()) {
+    for (const CatalogueEntry &entry : catalogued) {
         if (entry.isComposite == False
             && entry.displayName.trimmed().compare(displayName, Qt::CaseInsensitive) == 0)
             displayName += mark;
@@ -218,106 +217,112 @@ bool decodeCompositeHeader(const QByteArray &bytes, CompositeHeader &header)
     return true;
 }
 
-bool writeComposite(const QString &targetPath, Progress &progress)
+Outcome writeComposite(const Calendar &calendar, const QString &calendarFolder,
+                       const QString &targetPath, Progress &progress)
 {
     progress.updateStatus(QString(), 0, Steps);
-    const Calendar &definition = currentCalendar();
-    const QDir folder(calendarFolderPath(definition.header.folderName));
+    const QDir folder(calendarFolder);
     CompositeHeader header;
     QSaveFile file(targetPath);
     QString error;
     if (!file.open(QIODevice::WriteOnly))
-        return reportWriteError(targetPath, file.errorString());
+        return writeError(targetPath, file.errorString());
 
     progress.updateStatus(QStringLiteral("Writing composite file catalogue"), 1, Steps);
     if (!writeAll(file, encodeCompositeHeader(header)))
-        return reportWriteError(targetPath, file.errorString());
+        return writeError(targetPath, file.errorString());
 
     progress.updateStatus(QStringLiteral("Writing calendar definition"), 2, Steps);
     header.definitionOffset = qint32(file.pos() + 1);
     if (!appendFile(folder.filePath(DefinitionFileName), file, header.definitionLength, error))
-        return reportWriteError(targetPath, error);
+        return writeError(targetPath, error);
 
     for (int month = 1; month <= 12; ++month) {
-        const MonthPicture &picture = definition.picture.months[month - 1];
+        const MonthPicture &picture = calendar.picture.months[month - 1];
         if (picture.month == -1)
             continue;
         progress.updateStatus(QStringLiteral("Writing data for image %1").arg(month), month + 2,
                               Steps);
         if (!isSafeExtension(picture.fileExtension))
-            return reportWriteError(targetPath, unsafeExtensionText(month));
+            return writeError(targetPath, unsafeExtensionText(month));
         CompositeImage &image = header.images[month - 1];
         image.name = monthPictureName(month, picture.fileExtension).left(CompositeNameSize);
         image.offset = qint32(file.pos() + 1);
         if (!appendFile(folder.filePath(monthPictureName(month, picture.fileExtension)), file,
                         image.length, error))
-            return reportWriteError(targetPath, error);
+            return writeError(targetPath, error);
         startWriteback(file);
     }
 
     progress.updateStatus(QStringLiteral("Updating composite file catalogue"), Steps, Steps);
     if (!file.seek(0) || !writeAll(file, encodeCompositeHeader(header)) || !file.flush()
         || !file.commit())
-        return reportWriteError(targetPath, file.errorString());
-    showInformation(QStringLiteral("Composite file created, as:") + CRLF + QStringLiteral("   \"")
-                    + targetPath + QStringLiteral("\"") + CRLF);
-    return true;
+        return writeError(targetPath, file.errorString());
+    return Outcome().inform(QStringLiteral("Composite file created, as:") + CRLF
+                            + QStringLiteral("   \"") + targetPath + QStringLiteral("\"") + CRLF);
 }
 
-bool expandComposite(const QString &path, Progress &progress)
+ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntry> &catalogued,
+                                  Progress &progress)
 {
+    ExpandedComposite expanded;
+    const auto failed = [&](const Outcome &outcome) -> ExpandedComposite & {
+        expanded.outcome.append(outcome);
+        return expanded;
+    };
     progress.updateStatus(QString(), 0, Steps);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return reportSplitError(path, file.errorString());
+        return failed(splitError(path, file.errorString()));
 
     progress.updateStatus(QStringLiteral("Reading composite file catalogue"), 1, Steps);
     const QByteArray headerBytes = file.read(CompositeHeaderSize);
     if (!headerBytes.startsWith(CompositeMagic)) {
-        showWarning(QStringLiteral("Invalid composite file, cannot load.") + CRLF
-                    + QStringLiteral("This error is weird as the file was verified as correct "
-                                     "earlier. Perhaps it is on removable media (i.e. a memory "
-                                     "stick) and you have changed it?"));
-        return false;
+        return failed(Outcome().fail(
+            QStringLiteral("Invalid composite file, cannot load.") + CRLF
+            + QStringLiteral("This error is weird as the file was verified as correct earlier. "
+                             "Perhaps it is on removable media (i.e. a memory stick) and you "
+                             "have changed it?")));
     }
     CompositeHeader header;
     if (!decodeCompositeHeader(headerBytes, header))
-        return reportSplitError(path, QStringLiteral("The composite file catalogue is "
-                                                     "incomplete."));
+        return failed(splitError(path, QStringLiteral("The composite file catalogue is "
+                                                      "incomplete.")));
     if (const QString fault = rangeFault(header, file.size()); !fault.isEmpty())
-        return reportSplitError(path, fault);
+        return failed(splitError(path, fault));
 
     progress.updateStatus(QStringLiteral("Reading calendar definition"), 2, Steps);
     const QByteArray definitionBytes = file.read(header.definitionLength);
     if (definitionBytes.size() != header.definitionLength)
-        return reportSplitError(path, file.errorString());
+        return failed(splitError(path, file.errorString()));
     // Read in the form its ExtendedFormat names: a definition packed from an older short-form
     // "caldef.dat" read as the long form would turn into nonsense.
-    Calendar definition = currentCalendar();
+    Calendar definition;
     switch (decodeDefinition(definitionBytes, definition)) {
     case DecodeResult::Ok:
         break;
     case DecodeResult::WrongIdentification:
-        showWarning(QStringLiteral("Calendar definition header incorrect."));
-        return false;
+        return failed(Outcome().fail(QStringLiteral("Calendar definition header incorrect.")));
     case DecodeResult::NewerFormat:
-        showWarning(QStringLiteral("Calendar definition file version unrecognised."));
-        return false;
+        return failed(
+            Outcome().fail(QStringLiteral("Calendar definition file version unrecognised.")));
     case DecodeResult::Truncated:
-        return reportSplitError(path, QStringLiteral("The calendar definition is incomplete."));
+        return failed(splitError(path, QStringLiteral("The calendar definition is incomplete.")));
     }
     for (int month = 1; month <= 12; ++month) {
         if (header.images[month - 1].length != 0
             && !isSafeExtension(definition.picture.months[month - 1].fileExtension))
-            return reportSplitError(path, unsafeExtensionText(month));
+            return failed(splitError(path, unsafeExtensionText(month)));
     }
 
-    currentCalendar() = definition;
-    copyPageValues(definition.header);
-    avoidNameClash(currentCalendar().header.displayName);
-    if (!saveDefinition(newFolderName()))
-        return false; // the save has said why
-    const QDir folder(calendarFolderPath(currentCalendar().header.folderName));
+    avoidNameClash(definition.header.displayName, catalogued);
+    definition.header.folderName = newFolderName();
+    makeFolder(calendarFolderPath(definition.header.folderName));
+    const Outcome saved = writeDefinition(definition);
+    expanded.calendar = definition;
+    if (!saved)
+        return failed(saved);
+    const QDir folder(calendarFolderPath(definition.header.folderName));
     QString error;
     for (int month = 1; month <= 12; ++month) {
         const CompositeImage &image = header.images[month - 1];
@@ -328,7 +333,7 @@ bool expandComposite(const QString &path, Progress &progress)
         const QString name
             = monthPictureName(month, definition.picture.months[month - 1].fileExtension);
         if (!writeNewFile(file, image.offset - 1, image.length, folder.filePath(name), error))
-            return reportSplitError(path, error);
+            return failed(splitError(path, error));
     }
 
     progress.updateStatus(QStringLiteral("Preserving composite file"), Steps, Steps);
@@ -344,5 +349,5 @@ bool expandComposite(const QString &path, Progress &progress)
         file.close();
         QFile::remove(path);
     }
-    return true;
+    return expanded;
 }

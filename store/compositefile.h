@@ -1,9 +1,15 @@
 #pragma once
 
+#include "platform/outcome.h"
+#include "store/calendar.h"
+#include "store/catalogue.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class Progress;
 
@@ -38,16 +44,26 @@ QByteArray encodeCompositeHeader(const CompositeHeader &header);
 // False when there are fewer bytes than that.
 bool decodeCompositeHeader(const QByteArray &bytes, CompositeHeader &header);
 
-// Writes the current calendar (its "caldef.dat" and month pictures) as a composite file at
-// targetPath, replacing any file there only once the new one is complete. Shows its steps on
-// progress (0 to 15), the success box, and every failure; true when the file was written.
-bool writeComposite(const QString &targetPath, Progress &progress);
+// Writes the calendar (its "caldef.dat" and month pictures, from calendarFolder) as a composite
+// file at targetPath, replacing any file there only once the new one is complete. Shows its
+// steps on progress (0 to 15); the outcome holds the success message or the failure.
+Outcome writeComposite(const Calendar &calendar, const QString &calendarFolder,
+                       const QString &targetPath, Progress &progress);
 
-// Unpacks the composite file at path into a new calendar folder and makes it the current
-// calendar. The file is checked against its own size before anything is created; a copy is
-// kept in the folder as "composite.file" and only then the opened file is deleted. Shows its
-// steps on progress and every failure; true when the calendar was unpacked.
-bool expandComposite(const QString &path, Progress &progress);
+// A composite file unpacked into a calendar folder of its own.
+struct ExpandedComposite {
+    // The unpacked calendar, in its new folder, once its definition was read and checked; also
+    // when saving it or copying a picture failed afterwards (the outcome then says so).
+    std::optional<Calendar> calendar;
+    Outcome outcome;
+};
+
+// Unpacks the composite file at path into a new calendar folder. The file is checked against
+// its own size before anything is created; a copy is kept in the folder as "composite.file"
+// and only then the opened file is deleted. A name that a folder calendar of catalogued uses
+// already is marked. Shows its steps on progress; the outcome holds every failure.
+ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntry> &catalogued,
+                                  Progress &progress);
 
 // True when a picture extension may be used in a file name: 1 to 8 ASCII letters or digits.
 bool isSafeExtension(const QString &extension);

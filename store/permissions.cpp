@@ -1,11 +1,14 @@
 #include "store/permissions.h"
 
-#include "platform/messages.h"
 #include "platform/useridentity.h"
-#include "store/caldef.h"
 #include "store/windows1252.h"
 
 namespace {
+bool isCreatorHere(const CalendarHeader &header)
+{
+    return userIdentity().left(4) == header.creatorId;
+}
+
 Flag permissionFlag(const CalendarHeader &header, Operation operation)
 {
     switch (operation) {
@@ -47,21 +50,26 @@ QString codedCharacter(const QString &digits, int base)
 }
 } // namespace
 
-bool checkPermission(Operation operation, bool notify)
+bool checkPermission(const Calendar &calendar, Operation operation)
 {
-    const CalendarHeader &header = currentCalendar().header;
-    if (header.creatorId == QLatin1String("0000"))
+    const CalendarHeader &header = calendar.header;
+    if (header.creatorId == QLatin1String("0000") || isCreatorHere(header))
         return true;
-    if (userIdentity().left(4) != header.creatorId)
-        return permissionFlag(header, operation) == True;
-    if (notify && operation != Operation::KeepParts && permissionFlag(header, operation) == False)
-        showMessage({QStringLiteral("Ombrel permission notice"),
-                     QStringLiteral("Normally this ") + operationWord(operation)
-                         + QStringLiteral(" operation would not be permitted, however you can "
-                                          "perform this action as you are the creator of this "
-                                          "calendar."),
-                     MessageIcon::Information});
-    return true;
+    return permissionFlag(header, operation) == True;
+}
+
+std::optional<MessageRequest> creatorNotice(const Calendar &calendar, Operation operation)
+{
+    const CalendarHeader &header = calendar.header;
+    if (header.creatorId == QLatin1String("0000") || !isCreatorHere(header)
+        || operation == Operation::KeepParts || permissionFlag(header, operation) != False)
+        return std::nullopt;
+    return MessageRequest{QStringLiteral("Ombrel permission notice"),
+                          QStringLiteral("Normally this ") + operationWord(operation)
+                              + QStringLiteral(" operation would not be permitted, however you "
+                                               "can perform this action as you are the creator "
+                                               "of this calendar."),
+                          MessageIcon::Information};
 }
 
 QString expandMessage(const QString &stored)
@@ -101,10 +109,4 @@ std::optional<MessageRequest> embeddedMessage(const TextOpt &message)
         return std::nullopt;
     return MessageRequest{QStringLiteral("Ombrel (message embedded in calendar file)"),
                           expandMessage(message.text), MessageIcon::Information};
-}
-
-void showEmbeddedMessage(const TextOpt &message)
-{
-    if (const auto shown = embeddedMessage(message))
-        showMessage(*shown);
 }

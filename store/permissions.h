@@ -10,9 +10,12 @@
 // Operations a calendar can permit to other installations.
 enum class Operation : qint16 { Print = 1, Export = 2, Modify = 3, KeepParts = 4 };
 
-// Whether the current calendar allows the operation here. The creator always may; with notify
-// the creator is told when the calendar would refuse it to others.
-bool checkPermission(Operation operation, bool notify);
+// Whether the calendar allows the operation here. The creator always may.
+bool checkPermission(const Calendar &calendar, Operation operation);
+
+// What the creator is told before doing an operation the calendar would refuse to others;
+// none otherwise (and never for keeping parts).
+std::optional<MessageRequest> creatorNotice(const Calendar &calendar, Operation operation);
 
 // Expands a stored message's escapes: \n line break, \\ backslash, \dNNN and \xHH character
 // codes (Windows-1252); any other escaped character and a trailing backslash are dropped.
@@ -20,6 +23,3 @@ QString expandMessage(const QString &stored);
 
 // The box of an enabled embedded message; none for a disabled one.
 std::optional<MessageRequest> embeddedMessage(const TextOpt &message);
-
-// Shows an enabled embedded message in an information box; does nothing otherwise.
-void showEmbeddedMessage(const TextOpt &message);

@@ -5,6 +5,7 @@
 #include "engine/pictureobject.h"
 #include "platform/clock.h"
 #include "platform/helptopics.h"
+#include "platform/messages.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
@@ -263,8 +264,7 @@ void DesignerWindow::updateEditor()
     }
     picEdit->setPixmap(QPixmap::fromImage(editor));
 
-    currentCalendar().header.stageReached = 2;
-    saveDefinition(QString());
+    showOutcome(activeDocument().saveWithStage(2));
 }
 
 void DesignerWindow::updateFromValue(int which, float value)
@@ -428,7 +428,7 @@ void DesignerWindow::continueClicked()
     if (previewLoaded() && sharedPreview().isVisible())
         sharedPreview().hide();
     closeStep();
-    saveWithStage(3);
+    showOutcome(activeDocument().saveWithStage(3));
     emit handOver(WindowRole::Association);
 }
 

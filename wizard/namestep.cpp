@@ -6,6 +6,7 @@
 #include "platform/support.h"
 #include "platform/useridentity.h"
 #include "store/caldef.h"
+#include "store/calendarfolders.h"
 #include "store/catalogue.h"
 #include "widgets/windowlayout.h"
 #include "widgets/wizardstep.h"
@@ -36,18 +37,6 @@ void storeNewCalendarValues(CalendarHeader &header)
     header.paperSizeCode = 9;
     header.orientation = 1;
     header.stageReached = 1;
-}
-
-// True when a calendar of the catalogue as last scanned has the name, ignoring letter case and
-// leading and trailing spaces.
-bool nameTaken(const QString &name)
-{
-    const QString wanted = name.trimmed();
-    for (const CatalogueEntry &entry : catalogue()) {
-        if (entry.displayName.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
 }
 } // namespace
 
@@ -110,7 +99,7 @@ void NameStep::continueClicked()
     const QString name = txtName->text().trimmed();
     CalendarHeader &header = currentCalendar().header;
     // A calendar that exists already may take any name, even another calendar's.
-    if (header.folderName.isEmpty() && nameTaken(name)) {
+    if (header.folderName.isEmpty() && isNameCatalogued(catalogue(), name)) {
         showWarning(QStringLiteral("Sorry, another calendar already exists with this name.\r\n"
                                    "Please call your new calendar something else."));
         return;
@@ -122,7 +111,7 @@ void NameStep::continueClicked()
     }
     storeNewCalendarValues(header);
     // A failed save has been reported; the calendar goes on to step two all the same.
-    saveDefinition(header.folderName);
+    showOutcome(activeDocument().save(header.folderName));
     closeStep();
     emit handOver(WindowRole::PaperSize);
 }

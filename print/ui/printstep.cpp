@@ -156,7 +156,7 @@ void PrintStep::prepare()
     }
     lstMonth->setCurrentRow(-1);
 
-    const bool mayModify = checkPermission(Operation::Modify, false);
+    const bool mayModify = checkPermission(currentCalendar(), Operation::Modify);
     btnReturn->setEnabled(mayModify);
     btnReturn->setVisible(mayModify);
 
@@ -233,7 +233,8 @@ void PrintStep::continueClicked()
     if (!year)
         return;
     grid.year = qint16(*year);
-    showEmbeddedMessage(currentCalendar().texts.printMessage);
+    if (const auto message = embeddedMessage(currentCalendar().texts.printMessage))
+        showMessage(*message);
 
     // The busy window goes when the job ends, however it ends; this window stays for another.
     BusyProgress busy;
@@ -247,7 +248,9 @@ void PrintStep::continueClicked()
 
 void PrintStep::returnClicked()
 {
-    if (!checkPermission(Operation::Modify, true)) {
+    if (const auto notice = creatorNotice(currentCalendar(), Operation::Modify))
+        showMessage(*notice);
+    if (!checkPermission(currentCalendar(), Operation::Modify)) {
         showMessage({AppInfo::Title, QStringLiteral("This calendar cannot be modified."),
                      MessageIcon::None});
         return;

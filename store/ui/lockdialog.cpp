@@ -2,6 +2,7 @@
 
 #include "platform/helptopics.h"
 #include "platform/messages.h"
+#include "store/caldef.h"
 #include "store/calendarlock.h"
 #include "store/ui/dialogparts.h"
 #include "store/ui/passworddialog.h"
@@ -95,7 +96,7 @@ LockDialog::LockDialog(const QString &typedPassword, QWidget *parent)
     connect(btnAccept, &QPushButton::clicked, this, &LockDialog::acceptClicked);
     connect(btnCancel, &QPushButton::clicked, this, &LockDialog::reject);
 
-    const LockSettings settings = currentLockSettings();
+    const LockSettings settings = lockSettings(currentCalendar());
     for (size_t i = 0; i < chkOpt.size(); ++i)
         chkOpt[i]->setChecked(settings.options[i]);
     for (size_t i = 0; i < txtWhen.size(); ++i)
@@ -133,7 +134,7 @@ void LockDialog::acceptClicked()
                                     "with this calendar?")
                      + CRLF + CRLF + QStringLiteral("Do you wish to continue with these options?")))
         return;
-    const OldPasswordCheck check = oldPasswordNeeded(settings.password);
+    const OldPasswordCheck check = oldPasswordNeeded(currentCalendar(), settings.password);
     if (check != OldPasswordCheck::None) {
         const QString change = check == OldPasswordCheck::ToChange ? QStringLiteral("change")
                                                                    : QStringLiteral("remove");
@@ -145,6 +146,6 @@ void LockDialog::acceptClicked()
                                              nullptr, this))
             return;
     }
-    lockCurrentCalendar(settings);
+    showOutcome(lockCalendar(activeDocument(), settings));
     accept();
 }

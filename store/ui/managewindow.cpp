@@ -49,12 +49,15 @@ void referenceLost()
                                "re-open the management window."));
 }
 
-QString failureText(const QString &doing, const QString &error, const QString &done)
+// Shows what a calendar would tell its user before exporting it; true when it may be exported.
+bool mayExport()
 {
-    return QStringLiteral("Unexpected error while ") + doing + QStringLiteral(" the calendar file:")
-           + CRLF + QLatin1Char('\t') + error + CRLF + CRLF
-           + QStringLiteral("The calendar may not have been successfully ") + done
-           + QLatin1Char('.');
+    const Calendar &calendar = currentCalendar();
+    if (const auto message = embeddedMessage(calendar.texts.exportMessage))
+        showMessage(*message);
+    if (const auto notice = creatorNotice(calendar, Operation::Export))
+        showMessage(*notice);
+    return checkPermission(calendar, Operation::Export);
 }
 
 QLabel *makeText(const QString &name, const QString &text, QWidget *parent)
@@ -152,7 +155,7 @@ bool ManageWindow::openCalendar(const QString &name)
     managingCalendar = True;
     if (name.isEmpty()) {
         prepareWithoutCalendar();
-    } else if (openCatalogued(name, true)) {
+    } else if (showOutcome(openCatalogued(activeDocument(), name, true))) {
         prepareForCalendar();
     } else {
         closeWindow();
@@ -174,11 +177,11 @@ void ManageWindow::prepareForCalendar()
     btnCreateComp->setText(CompositeCaption);
     for (QPushButton *button : {btnLock, btnRename, btnCopy, btnDelete, btnCreateComp})
         button->setEnabled(true);
-    if (!checkPermission(Operation::Modify, false)) {
+    if (!checkPermission(currentCalendar(), Operation::Modify)) {
         btnRename->setEnabled(false);
         btnRename->setText(QStringLiteral("Modifying this calendar has been disallowed."));
     }
-    if (!checkPermission(Operation::Export, false)) {
+    if (!checkPermission(currentCalendar(), Operation::Export)) {
         btnCopy->setEnabled(false);
         btnCopy->setText(QStringLiteral("Copying this calendar has been disallowed."));
         btnCreateComp->setEnabled(false);
@@ -222,7 +225,7 @@ QString ManageWindow::askNewName(const QString &title, const QString &verb, cons
     // An empty name would leave a calendar that nobody can pick from the list.
     if (name == CalendarNameDialog::cancelMarker || name == displayName() || name.isEmpty())
         return {};
-    if (isNameCatalogued(name)) {
+    if (isNameCatalogued(catalogue(), name)) {
         showWarning(QStringLiteral("Sorry, another calendar already exists with this name, "
                                    "unable to perform ")
                     + verb.toLower() + QLatin1Char('.'));
@@ -233,15 +236,17 @@ QString ManageWindow::askNewName(const QString &title, const QString &verb, cons
 
 void ManageWindow::renameClicked()
 {
-    if (!checkPermission(Operation::Modify, true)) {
+    if (const auto notice = creatorNotice(currentCalendar(), Operation::Modify))
+        showMessage(*notice);
+    if (!checkPermission(currentCalendar(), Operation::Modify)) {
         showInformation(QStringLiteral("This calendar cannot be modified."));
         return;
     }
     const QString name = askNewName(QStringLiteral("Rename calendar"), QStringLiteral("Rename"),
                                     QStringLiteral("Rename"));
-    if (name.isEmpty() || !renameCurrentCalendar(name))
+    if (name.isEmpty() || !showOutcome(renameCalendar(activeDocument(), name)))
         return;
-    if (!reopenFolderCalendar(currentCalendar().header.folderName)) {
+    if (!showOutcome(reopenFolderCalendar(activeDocument(), currentCalendar().header.folderName))) {
         referenceLost();
         return;
     }
@@ -251,8 +256,7 @@ void ManageWindow::renameClicked()
 
 void ManageWindow::copyClicked()
 {
-    showEmbeddedMessage(currentCalendar().texts.exportMessage);
-    if (!checkPermission(Operation::Export, true)) {
+    if (!mayExport()) {
         showInformation(QStringLiteral("This calendar cannot be exported; copying is considered "
                                        "to be an export operation."));
         return;
@@ -261,13 +265,9 @@ void ManageWindow::copyClicked()
                                     QStringLiteral("Copy"));
     if (name.isEmpty())
         return;
-    QString error;
-    if (!copyCurrentCalendar(name, error)) {
-        if (!error.isEmpty())
-            showWarning(failureText(QStringLiteral("copying"), error, QStringLiteral("copied")));
+    if (!showOutcome(copyCalendar(activeDocument(), name)))
         return;
-    }
-    if (!reopenFolderCalendar(currentCalendar().header.folderName)) {
+    if (!showOutcome(reopenFolderCalendar(activeDocument(), currentCalendar().header.folderName))) {
         referenceLost();
         return;
     }
@@ -283,12 +283,9 @@ void ManageWindow::deleteClicked()
                   + QStringLiteral("This operation CANNOT be undone; are you really sure that you "
                                    "want to delete this calendar?")))
         return;
-    QString error;
-    if (!deleteCalendarFolder(currentCalendar().header.folderName, error)) {
-        showWarning(failureText(QStringLiteral("deleting"), error, QStringLiteral("deleted")));
+    if (!showOutcome(deleteCalendarFolder(currentCalendar().header.folderName)))
         return;
-    }
-    if (reopenLastFolderCalendar()) {
+    if (showOutcome(reopenLastFolderCalendar(activeDocument()))) {
         prepareForCalendar();
     } else {
         // The deleted calendar must not stay open for the other operations.
@@ -300,8 +297,7 @@ void ManageWindow::deleteClicked()
 
 void ManageWindow::createCompositeClicked()
 {
-    showEmbeddedMessage(currentCalendar().texts.exportMessage);
-    if (!checkPermission(Operation::Export, true)) {
+    if (!mayExport()) {
         showInformation(QStringLiteral("This calendar cannot be exported."));
         return;
     }
@@ -313,7 +309,7 @@ void ManageWindow::createCompositeClicked()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".cal");
     BusyProgress progress;
-    writeComposite(path, progress);
+    showOutcome(writeComposite(currentCalendar(), activeDocument().folderPath(), path, progress));
 }
 
 void ManageWindow::cancelClicked()

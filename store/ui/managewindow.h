@@ -9,8 +9,8 @@ class QLabel;
 class QPushButton;
 
 // The management window: lock, rename, copy or delete the current calendar, or save it as a
-// composite file. ManagingCalendar is -1 while it is open, so that loads made here do not show
-// a calendar's opening message.
+// composite file. managingCalendar is -1 while it is open; calendars opened here do not show
+// their opening message.
 class ManageWindow : public QDialog
 {
     Q_OBJECT

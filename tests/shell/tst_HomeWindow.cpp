@@ -288,6 +288,7 @@ void tst_HomeWindow::altClickShowsLocation()
              QStringList(QStringLiteral("The calendar:\r\n\tHere\r\n is located "
                                         "at:\r\n\t")
                          + QDir(home.resources()).filePath(QStringLiteral("H1"))));
+    QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
     QVERIFY(windows.opened.isEmpty());
     QVERIFY(shown.window.isVisible());
 }

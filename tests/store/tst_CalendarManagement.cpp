@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "platform/useridentity.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "store/calendarfolders.h"
 #include "store/calendarlock.h"
 #include "store/catalogue.h"
@@ -17,12 +18,27 @@ using namespace Fixture;
 namespace {
 const QDateTime Noon(QDate(2026, 3, 14), QTime(12, 0));
 
-// Writes the calendar to disk and makes it the current one, as the management window has it.
-QString makeCurrent(const TemporaryHome &home, const Calendar &definition)
+// Writes the calendar to disk and puts it in the document, as the management window has it.
+QString makeCurrent(const TemporaryHome &home, CalendarDocument &document,
+                    const Calendar &definition)
 {
     const QString folder = writeFolder(home.resources(), definition);
-    currentCalendar() = definition;
+    document.setCalendar(definition);
     return folder;
+}
+
+QStringList texts(const Outcome &outcome)
+{
+    QStringList texts;
+    for (const MessageRequest &message : outcome.messages())
+        texts.append(message.text);
+    return texts;
+}
+
+QString deleteFailure(const QString &error)
+{
+    return QStringLiteral("Unexpected error while deleting the calendar file:\r\n\t") + error
+           + QStringLiteral("\r\n\r\nThe calendar may not have been successfully deleted.");
 }
 
 Calendar storedDefinition(const QString &folder)
@@ -142,17 +158,19 @@ void tst_CalendarManagement::lockStoresSettings()
     Calendar definition = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L1"));
     definition.header.creatorId = QStringLiteral("9999");
     definition.texts.printMessage = {True, QStringLiteral("old")};
-    const QString folder = makeCurrent(home, definition);
+    CalendarDocument document;
+    const QString folder = makeCurrent(home, document, definition);
 
     LockSettings settings;
     std::copy(options.begin(), options.end(), settings.options.begin());
     settings.messages = {QStringLiteral("  Hello\\nthere  "), QString(), QStringLiteral("x")};
     settings.password = password;
-    QVERIFY(lockCurrentCalendar(settings));
+    const Outcome locked = lockCalendar(document, settings);
+    QVERIFY(locked);
     setUserIdentity(QString());
 
     const Calendar stored = storedDefinition(folder);
-    QCOMPARE(stored, currentCalendar());
+    QCOMPARE(stored, document.calendar());
     const CalendarHeader &header = stored.header;
     QCOMPARE((QList<Flag>{header.mayModify, header.mayPrint, header.mayExport, header.keepParts}),
              flags);
@@ -170,6 +188,7 @@ void tst_CalendarManagement::lockStoresSettings()
     if (!password.isEmpty())
         QVERIFY(
             !readBytes(QDir(folder).filePath(DefinitionFileName)).contains(password.toLatin1()));
+    QVERIFY(locked.messages().isEmpty());
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -196,13 +215,14 @@ void tst_CalendarManagement::oldPasswordNeeded()
     QFETCH(QString, current);
     QFETCH(QString, typed);
     QFETCH(OldPasswordCheck, check);
-    setPassword(currentCalendar().texts, current);
-    QCOMPARE(::oldPasswordNeeded(typed), check);
+    Calendar calendar;
+    setPassword(calendar.texts, current);
+    QCOMPARE(::oldPasswordNeeded(calendar, typed), check);
 }
 
 void tst_CalendarManagement::lockSettingsForTheDialog()
 {
-    Calendar &calendar = currentCalendar();
+    Calendar calendar;
     calendar.header.mayModify = False;
     calendar.header.mayPrint = True;
     calendar.header.mayExport = 1; // any non-zero value other than -1 is not ticked
@@ -211,7 +231,7 @@ void tst_CalendarManagement::lockSettingsForTheDialog()
     calendar.texts.printMessage = TextOpt{};
     calendar.texts.exportMessage = {False, QStringLiteral(" kept ")};
     setPassword(calendar.texts, QStringLiteral("secret"));
-    const LockSettings settings = currentLockSettings();
+    const LockSettings settings = lockSettings(calendar);
     QCOMPARE(settings.options, (std::array<bool, 4>{false, true, false, true}));
     QCOMPARE(settings.messages,
              (std::array<QString, 3>{QStringLiteral("hi"), QString(), QStringLiteral("kept")}));
@@ -227,10 +247,10 @@ void tst_CalendarManagement::nameCataloguedIgnoresCaseAndSpaces()
     writeBytes(QDir(home.documents()).filePath(QStringLiteral("p.cal")),
                compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"))));
     scanCatalogue();
-    QVERIFY(isNameCatalogued(QStringLiteral("summer views")));
-    QVERIFY(isNameCatalogued(QStringLiteral("  SUMMER VIEWS")));
-    QVERIFY(isNameCatalogued(QStringLiteral("packed")));
-    QVERIFY(!isNameCatalogued(QStringLiteral("Summer")));
+    QVERIFY(isNameCatalogued(catalogue(), QStringLiteral("summer views")));
+    QVERIFY(isNameCatalogued(catalogue(), QStringLiteral("  SUMMER VIEWS")));
+    QVERIFY(isNameCatalogued(catalogue(), QStringLiteral("packed")));
+    QVERIFY(!isNameCatalogued(catalogue(), QStringLiteral("Summer")));
 }
 
 void tst_CalendarManagement::renameSavesInPlace()
@@ -238,16 +258,20 @@ void tst_CalendarManagement::renameSavesInPlace()
     TemporaryHome home;
     ScriptedMessages messages;
     FixedClock clock(Noon);
-    const QString folder
-        = makeCurrent(home, makeDefinition(QStringLiteral("Old name"), QStringLiteral("R1"), {2}));
-    QVERIFY(renameCurrentCalendar(QStringLiteral("New name")));
+    CalendarDocument document;
+    const QString folder = makeCurrent(
+        home, document, makeDefinition(QStringLiteral("Old name"), QStringLiteral("R1"), {2}));
+    const Outcome renamed = renameCalendar(document, QStringLiteral("New name"));
+    QVERIFY(renamed);
     const Calendar stored = storedDefinition(folder);
     QCOMPARE(stored.header.displayName, QStringLiteral("New name"));
     QCOMPARE(stored.header.folderName, QStringLiteral("R1"));
     QCOMPARE(stored.header.lastSaved, toOleDate(Noon));
     QCOMPARE(files(home.resources()), QStringList{QStringLiteral("R1")});
-    QVERIFY(reopenFolderCalendar(currentCalendar().header.folderName));
-    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("New name"));
+    const Outcome reopened = reopenFolderCalendar(document, document.calendar().header.folderName);
+    QVERIFY(reopened);
+    QCOMPARE(document.calendar().header.displayName, QStringLiteral("New name"));
+    QCOMPARE(texts(renamed) + texts(reopened), QStringList());
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -262,17 +286,18 @@ void tst_CalendarManagement::copyMakesFreshFolderWithSameFiles()
     source.header.mayExport = True;
     source.texts.loadMessage = {True, QStringLiteral("Welcome")};
     setPassword(source.texts, QStringLiteral("pw"));
-    const QString sourceFolder = makeCurrent(home, source);
+    CalendarDocument document;
+    const QString sourceFolder = makeCurrent(home, document, source);
     QVERIFY(writeBytes(QDir(sourceFolder).filePath(CompositeCopyName), "packed"));
     QVERIFY(writeBytes(QDir(sourceFolder).filePath(QStringLiteral(".notes")), "hidden"));
     QVERIFY(QDir(sourceFolder).mkdir(QStringLiteral("inner")));
     // The folder name that the clock gives is taken by a folder that is no calendar.
     QVERIFY(QDir(home.resources()).mkdir(newFolderName()));
 
-    QString error;
-    QVERIFY(copyCurrentCalendar(QStringLiteral("Copy"), error));
-    QCOMPARE(error, QString());
-    const QString copyName = currentCalendar().header.folderName;
+    const Outcome copied = copyCalendar(document, QStringLiteral("Copy"));
+    QVERIFY(copied);
+    QCOMPARE(texts(copied), QStringList());
+    const QString copyName = document.calendar().header.folderName;
     QVERIFY(copyName != QLatin1String("C1"));
     const QString copyFolder = calendarFolderPath(copyName);
     QCOMPARE(files(copyFolder),
@@ -297,18 +322,28 @@ void tst_CalendarManagement::copyReportsUnreadableFile()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    const QString sourceFolder
-        = makeCurrent(home, makeDefinition(QStringLiteral("Source"), QStringLiteral("C1"), {1}));
+    CalendarDocument document;
+    const QString sourceFolder = makeCurrent(
+        home, document, makeDefinition(QStringLiteral("Source"), QStringLiteral("C1"), {1}));
     QVERIFY(QFile::link(QStringLiteral("/nonexistent/picture"),
                         QDir(sourceFolder).filePath(QStringLiteral("zz_broken"))));
-    QString error;
-    QVERIFY(!copyCurrentCalendar(QStringLiteral("Copy"), error));
-    QVERIFY2(!error.isEmpty(), "the system's description of the failure");
-    // What was written so far stays, and the copy is the current calendar.
-    const QString copyFolder = calendarFolderPath(currentCalendar().header.folderName);
+    const Outcome copied = copyCalendar(document, QStringLiteral("Copy"));
+    QVERIFY(!copied);
+    QCOMPARE(copied.messages().size(), 1);
+    QCOMPARE(copied.messages()[0].icon, MessageIcon::Warning);
+    const QString told = copied.messages()[0].text;
+    const QString before
+        = QStringLiteral("Unexpected error while copying the calendar file:\r\n\t");
+    const QString after
+        = QStringLiteral("\r\n\r\nThe calendar may not have been successfully copied.");
+    QVERIFY2(told.startsWith(before) && told.endsWith(after), qPrintable(told));
+    QVERIFY2(told.size() > before.size() + after.size(), "the system's description of the failure");
+    QVERIFY(messages.shown.isEmpty());
+    // What was written so far stays, and the copy is the document's calendar.
+    const QString copyFolder = document.folderPath();
     QCOMPARE(files(copyFolder),
              (QStringList{DefinitionFileName, pictureName(1, QStringLiteral("jpg"))}));
-    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Copy"));
+    QCOMPARE(document.calendar().header.displayName, QStringLiteral("Copy"));
 }
 
 void tst_CalendarManagement::deleteCalendarFolder_data()
@@ -341,9 +376,9 @@ void tst_CalendarManagement::deleteCalendarFolder()
     const QString other = QDir(home.resources()).filePath(QStringLiteral("other.cal"));
     QVERIFY(writeBytes(other, "beside"));
 
-    QString reported;
-    QCOMPARE(::deleteCalendarFolder(folderName, reported), deleted);
-    QCOMPARE(reported, error);
+    const Outcome outcome = ::deleteCalendarFolder(folderName);
+    QCOMPARE(outcome.ok(), deleted);
+    QCOMPARE(texts(outcome), error.isEmpty() ? QStringList() : QStringList(deleteFailure(error)));
     QCOMPARE(QFileInfo::exists(folder), !deleted);
     QVERIFY2(QFileInfo::exists(other), "nothing outside the calendar folder is touched");
     if (withSubFolder)
@@ -359,18 +394,21 @@ void tst_CalendarManagement::reopenLastNeverUnpacksComposite()
     const QString composite = QDir(home.documents()).filePath(QStringLiteral("z.cal"));
     QVERIFY(writeBytes(
         composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
-    QVERIFY(!reopenLastFolderCalendar());
+    CalendarDocument document;
+    const Outcome none = reopenLastFolderCalendar(document);
+    QVERIFY(!none);
+    QVERIFY(none.messages().isEmpty());
 
     writeFolder(home.resources(), greeting);
-    managingCalendar = True;
-    QVERIFY(reopenLastFolderCalendar());
-    managingCalendar = False;
+    const Outcome reopened = reopenLastFolderCalendar(document);
+    QVERIFY(reopened);
     QCOMPARE(catalogueCount(), 2);
     QCOMPARE(catalogue().last().isComposite, True);
-    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Folder"));
+    QCOMPARE(document.calendar().header.displayName, QStringLiteral("Folder"));
     QVERIFY(QFileInfo::exists(composite));
     QCOMPARE(files(home.resources()), QStringList{QStringLiteral("F1")});
-    QVERIFY2(messages.shown.isEmpty(), "no opening message while managing");
+    QVERIFY2(reopened.messages().isEmpty(), "no opening message while managing");
+    QVERIFY(messages.shown.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_CalendarManagement)

@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "platform/useridentity.h"
 #include "store/caldef.h"
+#include "store/calendardocument.h"
 #include "store/catalogue.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/scriptedmessages.h"
@@ -27,6 +28,14 @@ QStringList names(const QList<CatalogueEntry> &entries)
     names.sort();
     return names;
 }
+
+QStringList texts(const Outcome &outcome)
+{
+    QStringList texts;
+    for (const MessageRequest &message : outcome.messages())
+        texts.append(message.text);
+    return texts;
+}
 } // namespace
 
 class tst_Catalogue : public QObject
@@ -42,8 +51,8 @@ private slots:
     void openCompositeUnpacksIt();
     void compositeChangedAfterListingIsWeird();
     void removedFolderGivesLoadError();
-    void showLocation_data();
-    void showLocation();
+    void locationText_data();
+    void locationText();
 };
 
 void tst_Catalogue::scanListsFoldersAndCompositeFiles()
@@ -159,17 +168,25 @@ void tst_Catalogue::openTakesFirstTrimmedCaseSensitiveMatch()
     QCOMPARE(catalogueCount(), 3);
     const QString first = catalogue().first().entryName;
 
-    QVERIFY(openCatalogued(QStringLiteral("  Twin "), false));
-    QCOMPARE(currentCalendar().header.folderName, first);
-    QVERIFY(!openCatalogued(QStringLiteral("twin"), false));
-    QVERIFY(!openCatalogued(QStringLiteral("Nobody"), false));
-    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    CalendarDocument document;
+    const Outcome opened = openCatalogued(document, QStringLiteral("  Twin "), false);
+    QVERIFY(opened);
+    QCOMPARE(document.calendar().header.folderName, first);
+    QStringList told = texts(opened);
+    for (const QString &name : {QStringLiteral("twin"), QStringLiteral("Nobody")}) {
+        const Outcome missed = openCatalogued(document, name, false);
+        QVERIFY(!missed);
+        told += texts(missed);
+    }
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('|'))));
 
     QVERIFY(QDir(home.resources()).removeRecursively());
     QDir().mkpath(home.resources());
     scanCatalogue();
     QCOMPARE(catalogueCount(), 0);
-    QVERIFY(!openCatalogued(QStringLiteral("Twin"), false));
+    const Outcome none = openCatalogued(document, QStringLiteral("Twin"), false);
+    QVERIFY(!none);
+    QVERIFY(none.messages().isEmpty());
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -182,15 +199,18 @@ void tst_Catalogue::openCompositeForManagementIsRefused()
         path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     scanCatalogue();
     const QStringList before = tree(home.path());
-    QVERIFY(!openCatalogued(QStringLiteral("Packed"), true));
-    QCOMPARE(messages.texts(),
+    CalendarDocument document;
+    const Outcome refused = openCatalogued(document, QStringLiteral("Packed"), true);
+    QVERIFY(!refused);
+    QCOMPARE(texts(refused),
              QStringList(QStringLiteral(
                  "You cannot access the management options for composite files, you should open "
                  "the calendar file first.\r\n\r\nThe act of opening the composite calendar file "
                  "will cause it to be 'split' into the normal calendar files, which you may then "
                  "access as usual.\r\n")));
-    QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
+    QCOMPARE(refused.messages()[0].icon, MessageIcon::Information);
     QCOMPARE(tree(home.path()), before);
+    QVERIFY(messages.shown.isEmpty());
 }
 
 void tst_Catalogue::openCompositeUnpacksIt()
@@ -201,13 +221,14 @@ void tst_Catalogue::openCompositeUnpacksIt()
     QVERIFY(writeBytes(
         path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"), {3}))));
     scanCatalogue();
-    QVERIFY(openCatalogued(QStringLiteral("Packed"), false));
+    CalendarDocument document;
+    QVERIFY(openCatalogued(document, QStringLiteral("Packed"), false));
     QVERIFY(!QFile::exists(path));
-    const QString folder = calendarFolderPath(currentCalendar().header.folderName);
+    const QString folder = document.folderPath();
     QCOMPARE(readBytes(QDir(folder).filePath(QStringLiteral("img_03.jpg"))), pictureBytes(3));
     scanCatalogue();
     QCOMPARE(names(catalogue()),
-             QStringList(QStringLiteral("Packed|") + currentCalendar().header.folderName
+             QStringList(QStringLiteral("Packed|") + document.calendar().header.folderName
                          + QStringLiteral("|0")));
 }
 
@@ -222,10 +243,13 @@ void tst_Catalogue::compositeChangedAfterListingIsWeird()
     QCOMPARE(catalogueCount(), 1);
     bytes.replace(0, 4, "ZZZZ");
     QVERIFY(writeBytes(path, bytes));
-    QVERIFY(!openCatalogued(QStringLiteral("Stick"), false));
-    QCOMPARE(messages.shown.size(), 1);
-    QVERIFY(
-        messages.shown[0].text.startsWith(QStringLiteral("Invalid composite file, cannot load.")));
+    CalendarDocument document;
+    const Outcome opened = openCatalogued(document, QStringLiteral("Stick"), false);
+    QVERIFY(!opened);
+    QCOMPARE(opened.messages().size(), 1);
+    QVERIFY(opened.messages()[0].text.startsWith(
+        QStringLiteral("Invalid composite file, cannot load.")));
+    QVERIFY(messages.shown.isEmpty());
     QCOMPARE(QDir(home.resources()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
     QVERIFY(QFile::exists(path));
 }
@@ -238,13 +262,16 @@ void tst_Catalogue::removedFolderGivesLoadError()
         home.resources(), makeDefinition(QStringLiteral("Gone"), QStringLiteral("G1")));
     scanCatalogue();
     QVERIFY(QDir(folder).removeRecursively());
-    QVERIFY(!openCatalogued(QStringLiteral("Gone"), false));
-    QCOMPARE(messages.shown.size(), 1);
-    QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Unable to load data - ")),
-             qPrintable(messages.shown[0].text));
+    CalendarDocument document;
+    const Outcome opened = openCatalogued(document, QStringLiteral("Gone"), false);
+    QVERIFY(!opened);
+    QCOMPARE(opened.messages().size(), 1);
+    QVERIFY2(opened.messages()[0].text.startsWith(QStringLiteral("Unable to load data - ")),
+             qPrintable(opened.messages()[0].text));
+    QVERIFY(messages.shown.isEmpty());
 }
 
-void tst_Catalogue::showLocation_data()
+void tst_Catalogue::locationText_data()
 {
     QTest::addColumn<bool>("empty");
     QTest::addColumn<QString>("name");
@@ -264,7 +291,7 @@ void tst_Catalogue::showLocation_data()
                               << QStringLiteral("Unable to find a match for \"folder\"...");
 }
 
-void tst_Catalogue::showLocation()
+void tst_Catalogue::locationText()
 {
     QFETCH(bool, empty);
     QFETCH(QString, name);
@@ -279,12 +306,10 @@ void tst_Catalogue::showLocation()
             compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     }
     scanCatalogue();
-    ::showLocation(name);
-    QCOMPARE(messages.texts(),
-             QStringList(QString(expected)
-                             .replace(QStringLiteral("<res>"), home.resources())
-                             .replace(QStringLiteral("<docs>"), home.documents())));
-    QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
+    QCOMPARE(::locationText(name), QString(expected)
+                                       .replace(QStringLiteral("<res>"), home.resources())
+                                       .replace(QStringLiteral("<docs>"), home.documents()));
+    QVERIFY(messages.shown.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Catalogue)

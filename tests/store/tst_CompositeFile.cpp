@@ -38,6 +38,26 @@ QByteArray comparable(QByteArray caldef)
     return encodeDefinition(definition);
 }
 
+QStringList texts(const Outcome &outcome)
+{
+    QStringList texts;
+    for (const MessageRequest &message : outcome.messages())
+        texts.append(message.text);
+    return texts;
+}
+
+// Packs the current calendar from its own folder.
+Outcome writeCurrent(const QString &target, Progress &progress)
+{
+    return writeComposite(currentCalendar(), activeDocument().folderPath(), target, progress);
+}
+
+// The folder of the unpacked calendar; empty when there is none.
+QString unpackedFolder(const ExpandedComposite &expanded)
+{
+    return expanded.calendar ? calendarFolderPath(expanded.calendar->header.folderName) : QString();
+}
+
 void setLong(QByteArray &bytes, int offset, qint32 value)
 {
     qToLittleEndian(value, bytes.data() + offset);
@@ -85,7 +105,8 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     const QString target = QDir(home.documents()).filePath(QStringLiteral("holiday.cal"));
 
     RecordingProgress writing;
-    QVERIFY(writeComposite(target, writing));
+    const Outcome written = writeCurrent(target, writing);
+    QVERIFY(written);
     QCOMPARE(writing.texts,
              QStringList({QString(), QStringLiteral("Writing composite file catalogue"),
                           QStringLiteral("Writing calendar definition"),
@@ -94,9 +115,10 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
                           QStringLiteral("Writing data for image 12"),
                           QStringLiteral("Updating composite file catalogue")}));
     QCOMPARE(writing.percents.last(), 100);
-    QCOMPARE(messages.texts(), QStringList({QStringLiteral("Composite file created, as:\r\n   \"")
-                                            + target + QStringLiteral("\"\r\n")}));
-    QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
+    QCOMPARE(texts(written), QStringList({QStringLiteral("Composite file created, as:\r\n   \"")
+                                          + target + QStringLiteral("\"\r\n")}));
+    QCOMPARE(written.messages()[0].icon, MessageIcon::Information);
+    QVERIFY(messages.shown.isEmpty());
 
     const QByteArray packed = readBytes(target);
     CompositeHeader header;
@@ -109,11 +131,12 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     QCOMPARE(packed.size(), 254 + caldef.size() + 3 * pictureBytes(1).size());
 
     // Unpacked where the source calendar does not exist, so its name meets no clash.
-    messages.shown.clear();
     QVERIFY(QDir(sourceFolder).removeRecursively());
     scanCatalogue();
     RecordingProgress reading;
-    QVERIFY(expandComposite(target, reading));
+    const ExpandedComposite expanded = expandComposite(target, catalogue(), reading);
+    QVERIFY(expanded.outcome);
+    QVERIFY(expanded.calendar);
     QCOMPARE(reading.texts,
              QStringList({QString(), QStringLiteral("Reading composite file catalogue"),
                           QStringLiteral("Reading calendar definition"),
@@ -121,9 +144,11 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
                           QStringLiteral("Copying data for image 5"),
                           QStringLiteral("Copying data for image 12"),
                           QStringLiteral("Preserving composite file")}));
-    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QVERIFY2(expanded.outcome.messages().isEmpty(),
+             qPrintable(texts(expanded.outcome).join(QLatin1Char('|'))));
+    QVERIFY(messages.shown.isEmpty());
 
-    const QString folderName = currentCalendar().header.folderName;
+    const QString folderName = expanded.calendar->header.folderName;
     QVERIFY(folderName != QLatin1String("ABC1"));
     const QDir unpacked(QDir(home.resources()).filePath(folderName));
     const QByteArray unpackedDefinition = readBytes(unpacked.filePath(DefinitionFileName));
@@ -135,7 +160,7 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     QCOMPARE(readBytes(unpacked.filePath(QStringLiteral("img_12.abcdef"))), pictureBytes(12));
     QCOMPARE(readBytes(unpacked.filePath(QStringLiteral("composite.file"))), packed);
     QVERIFY2(!QFile::exists(target), "the opened .cal file must be gone");
-    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Holiday pictures"));
+    QCOMPARE(expanded.calendar->header.displayName, QStringLiteral("Holiday pictures"));
 }
 
 void tst_CompositeFile::calendarWithoutPicturesIsHeaderPlusDefinition()
@@ -147,7 +172,7 @@ void tst_CompositeFile::calendarWithoutPicturesIsHeaderPlusDefinition()
         = readBytes(QDir(home.resources()).filePath(QStringLiteral("P1/") + DefinitionFileName));
     const QString target = QDir(home.path()).filePath(QStringLiteral("plain.cal"));
     RecordingProgress progress;
-    QVERIFY(writeComposite(target, progress));
+    QVERIFY(writeCurrent(target, progress));
     const QByteArray packed = readBytes(target);
     QCOMPARE(packed.size(), 254 + caldef.size());
     QCOMPARE(packed.left(4), QByteArray("KZCF"));
@@ -189,9 +214,11 @@ void tst_CompositeFile::olderShortDefinitionUnpacks()
         writeBytes(path, encodeCompositeHeader(catalogue) + shortForm.bytes() + pictureBytes(2)));
 
     RecordingProgress progress;
-    QVERIFY(expandComposite(path, progress));
+    const ExpandedComposite expanded = expandComposite(path, ::catalogue(), progress);
+    QVERIFY(expanded.outcome);
+    QVERIFY(expanded.outcome.messages().isEmpty());
     QVERIFY(messages.shown.isEmpty());
-    const QDir folder(calendarFolderPath(currentCalendar().header.folderName));
+    const QDir folder(unpackedFolder(expanded));
     QCOMPARE(readBytes(folder.filePath(QStringLiteral("img_02.jpg"))), pictureBytes(2));
     Calendar saved;
     QCOMPARE(decodeDefinition(readBytes(folder.filePath(DefinitionFileName)), saved),
@@ -214,11 +241,13 @@ void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
     QVERIFY(writeBytes(path, bytes));
     scanCatalogue();
     RecordingProgress progress;
-    QVERIFY(expandComposite(path, progress));
-    const QDir unpacked(calendarFolderPath(currentCalendar().header.folderName));
+    const ExpandedComposite expanded = expandComposite(path, catalogue(), progress);
+    QVERIFY(expanded.outcome);
+    const QDir unpacked(unpackedFolder(expanded));
     QCOMPARE(readBytes(unpacked.filePath(CompositeCopyName)), bytes);
     QCOMPARE(readBytes(unpacked.filePath(QStringLiteral("img_06.jpg"))), pictureBytes(6));
     QVERIFY(!QFile::exists(path));
+    QVERIFY(expanded.outcome.messages().isEmpty());
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -235,12 +264,13 @@ void tst_CompositeFile::unpackThroughALinkKeepsARealCopy()
     QVERIFY(QFile::link(QStringLiteral("../shared/real.cal"), link));
     scanCatalogue();
     RecordingProgress progress;
-    QVERIFY(expandComposite(link, progress));
-    const QFileInfo kept(QDir(calendarFolderPath(currentCalendar().header.folderName))
-                             .filePath(QStringLiteral("composite.file")));
+    const ExpandedComposite expanded = expandComposite(link, catalogue(), progress);
+    QVERIFY(expanded.outcome);
+    const QFileInfo kept(QDir(unpackedFolder(expanded)).filePath(QStringLiteral("composite.file")));
     QVERIFY2(!kept.isSymLink(), "the calendar folder holds the composite file itself");
     QCOMPARE(readBytes(kept.filePath()), bytes);
     QVERIFY(!QFileInfo(link).isSymLink());
+    QVERIFY(expanded.outcome.messages().isEmpty());
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -264,15 +294,17 @@ void tst_CompositeFile::writeFailureLeavesTargetUntouched()
                                : QDir(home.path()).filePath(QStringLiteral("b.cal"));
     if (!missingFolder)
         QVERIFY(writeBytes(target, "an older composite"));
-    messages.shown.clear();
     RecordingProgress progress;
-    QVERIFY(!writeComposite(target, progress));
-    QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown[0].icon, MessageIcon::Warning);
-    QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Unable to save composite data - ")),
-             qPrintable(messages.shown[0].text));
-    QVERIFY(messages.shown[0].text.endsWith(QStringLiteral("\r\n\r\nPlease check \"") + target
-                                            + QStringLiteral("\".")));
+    const Outcome written = writeCurrent(target, progress);
+    QVERIFY(!written);
+    QCOMPARE(written.messages().size(), 1);
+    const MessageRequest &told = written.messages()[0];
+    QCOMPARE(told.icon, MessageIcon::Warning);
+    QVERIFY2(told.text.startsWith(QStringLiteral("Unable to save composite data - ")),
+             qPrintable(told.text));
+    QVERIFY(told.text.endsWith(QStringLiteral("\r\n\r\nPlease check \"") + target
+                               + QStringLiteral("\".")));
+    QVERIFY(messages.shown.isEmpty());
     if (missingFolder)
         QVERIFY(!QFile::exists(target));
     else
@@ -345,10 +377,14 @@ void tst_CompositeFile::hostileFilesAreRefused()
     const QStringList before = tree(home.path());
     scanCatalogue();
     RecordingProgress progress;
-    QVERIFY(!expandComposite(path, progress));
-    QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown[0].icon, MessageIcon::Warning);
-    QVERIFY2(messages.shown[0].text.startsWith(message), qPrintable(messages.shown[0].text));
+    const ExpandedComposite expanded = expandComposite(path, catalogue(), progress);
+    QVERIFY(!expanded.outcome);
+    QVERIFY(!expanded.calendar);
+    QCOMPARE(expanded.outcome.messages().size(), 1);
+    const MessageRequest &told = expanded.outcome.messages()[0];
+    QCOMPARE(told.icon, MessageIcon::Warning);
+    QVERIFY2(told.text.startsWith(message), qPrintable(told.text));
+    QVERIFY(messages.shown.isEmpty());
     QCOMPARE(tree(home.path()), before);
     QCOMPARE(readBytes(path), bytes);
 }
@@ -375,8 +411,10 @@ void tst_CompositeFile::nameClashGetsTimeOfDayMark()
     scanCatalogue();
     QCOMPARE(catalogueCount(), 2);
     RecordingProgress progress;
-    QVERIFY(expandComposite(path, progress));
-    QCOMPARE(currentCalendar().header.displayName, expected);
+    const ExpandedComposite expanded = expandComposite(path, catalogue(), progress);
+    QVERIFY(expanded.outcome);
+    QVERIFY(expanded.calendar);
+    QCOMPARE(expanded.calendar->header.displayName, expected);
 }
 
 void tst_CompositeFile::safeExtensions_data()

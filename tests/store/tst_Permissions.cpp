@@ -1,5 +1,4 @@
 #include "platform/useridentity.h"
-#include "store/caldef.h"
 #include "store/permissions.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -10,11 +9,7 @@ class tst_Permissions : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        setUserIdentity(QStringLiteral("BEEF"));
-        currentCalendar() = Calendar();
-    }
+    void init() { setUserIdentity(QStringLiteral("BEEF")); }
     void cleanup() { setUserIdentity(QString()); }
 
     void checkPermission_data()
@@ -62,7 +57,8 @@ private slots:
         QFETCH(bool, permitted);
         QFETCH(QString, notice);
 
-        CalendarHeader &header = currentCalendar().header;
+        Calendar calendar;
+        CalendarHeader &header = calendar.header;
         header.creatorId = creator;
         Flag *flags[] = {&header.mayPrint, &header.mayExport, &header.mayModify, &header.keepParts};
         for (Flag *other : flags)
@@ -70,11 +66,17 @@ private slots:
         *flags[operation - 1] = flag;
 
         ScriptedMessages messages;
-        QCOMPARE(::checkPermission(Operation(operation), notify), permitted);
-        QCOMPARE(messages.texts(), notice.isEmpty() ? QStringList() : QStringList(notice));
+        QCOMPARE(::checkPermission(calendar, Operation(operation)), permitted);
+        QVERIFY(messages.shown.isEmpty());
+        // A silent check is one that does not ask for the notice.
+        const std::optional<MessageRequest> shown
+            = notify ? creatorNotice(calendar, Operation(operation)) : std::nullopt;
+        QCOMPARE(shown ? QStringList(shown->text) : QStringList(),
+                 notice.isEmpty() ? QStringList() : QStringList(notice));
         if (!notice.isEmpty()) {
-            QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel permission notice"));
-            QCOMPARE(messages.shown[0].buttons, MessageButtons::Ok);
+            QCOMPARE(shown->title, QStringLiteral("Ombrel permission notice"));
+            QCOMPARE(shown->buttons, MessageButtons::Ok);
+            QCOMPARE(shown->icon, MessageIcon::Information);
         }
     }
 
@@ -115,18 +117,15 @@ private slots:
         QCOMPARE(::expandMessage(stored), shown);
     }
 
-    void showEmbeddedMessage()
+    void embeddedMessage()
     {
-        ScriptedMessages messages;
-        ::showEmbeddedMessage({False, QStringLiteral("never shown")});
-        ::showEmbeddedMessage({1, QStringLiteral("1 is not -1")});
-        QVERIFY(messages.shown.isEmpty());
-        ::showEmbeddedMessage({True, QStringLiteral("Enjoy\\nthe year")});
-        QCOMPARE(messages.shown.size(), 1);
-        QCOMPARE(messages.shown[0].title,
-                 QStringLiteral("Ombrel (message embedded in calendar file)"));
-        QCOMPARE(messages.shown[0].text, QStringLiteral("Enjoy\r\nthe year"));
-        QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
+        QVERIFY(!::embeddedMessage({False, QStringLiteral("never shown")}));
+        QVERIFY(!::embeddedMessage({1, QStringLiteral("1 is not -1")}));
+        const auto shown = ::embeddedMessage({True, QStringLiteral("Enjoy\\nthe year")});
+        QVERIFY(shown);
+        QCOMPARE(shown->title, QStringLiteral("Ombrel (message embedded in calendar file)"));
+        QCOMPARE(shown->text, QStringLiteral("Enjoy\r\nthe year"));
+        QCOMPARE(shown->icon, MessageIcon::Information);
     }
 
     void userIdentityIsFourHexDigitsNeverZero()

@@ -1,0 +1,118 @@
+#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/catalogue.h"
+#include "tests/support/calendarfixtures.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testenvironment.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Fixture;
+
+namespace {
+// A calendar with something in every record, so that any change to it shows.
+Calendar calendarA()
+{
+    Calendar calendar = makeDefinition(QStringLiteral("Calendar A"), QStringLiteral("A1"), {1, 7},
+                                       {QStringLiteral("png"), QStringLiteral("gif")});
+    calendar.header.creatorId = QStringLiteral("A0A0");
+    calendar.header.mayPrint = False;
+    calendar.header.pageWidthMm = 297;
+    calendar.header.pageHeightMm = 210;
+    calendar.header.stageReached = 3;
+    calendar.texts.loadMessage = {True, QStringLiteral("Hello from A")};
+    calendar.grid.year = 2031;
+    return calendar;
+}
+} // namespace
+
+class tst_CalendarDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scanLeavesTheDocumentAlone_data();
+    void scanLeavesTheDocumentAlone();
+    void failedLoadLeavesTheDocumentAlone_data();
+    void failedLoadLeavesTheDocumentAlone();
+};
+
+void tst_CalendarDocument::scanLeavesTheDocumentAlone_data()
+{
+    QTest::addColumn<bool>("savedA");
+    QTest::addRow("A not saved yet") << false;
+    QTest::addRow("A saved in its folder") << true;
+}
+
+void tst_CalendarDocument::scanLeavesTheDocumentAlone()
+{
+    QFETCH(bool, savedA);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const Calendar a = calendarA();
+    if (savedA)
+        writeFolder(home.resources(), a);
+    writeFolder(home.resources(),
+                makeDefinition(QStringLiteral("Calendar B"), QStringLiteral("B1"), {2}));
+    Calendar c = makeDefinition(QStringLiteral("Calendar C"), QStringLiteral("C1"));
+    c.header.stageReached = 1;
+    writeFolder(home.resources(), c);
+    // The document the windows share: the scan once read headers into its calendar.
+    CalendarDocument &document = activeDocument();
+    document.setCalendar(a);
+    const PageSetup page = document.page();
+
+    scanCatalogue();
+    QCOMPARE(catalogueCount(), savedA ? 3 : 2);
+    QVERIFY(document.calendar() == a);
+    QCOMPARE(document.page(), page);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void tst_CalendarDocument::failedLoadLeavesTheDocumentAlone_data()
+{
+    QTest::addColumn<bool>("truncated");
+    QTest::addColumn<QString>("message"); // <res> the resource folder
+    QTest::addRow("truncated caldef.dat")
+        << true
+        << QStringLiteral("Unable to load data - The file ends before the calendar definition is "
+                          "complete.\r\n\r\nPlease check \"<res>/B1\".");
+    QTest::addRow("missing file") << false
+                                  << QStringLiteral("Unable to load data - No such file or "
+                                                    "directory\r\n\r\nPlease check \"<res>/B1\".");
+}
+
+void tst_CalendarDocument::failedLoadLeavesTheDocumentAlone()
+{
+    QFETCH(bool, truncated);
+    QFETCH(QString, message);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const QString folder = writeFolder(
+        home.resources(), makeDefinition(QStringLiteral("Calendar B"), QStringLiteral("B1"), {4}));
+    const QString path = QDir(folder).filePath(DefinitionFileName);
+    if (truncated)
+        QVERIFY(writeBytes(path, readBytes(path).chopped(30)));
+    else
+        QVERIFY(QFile::remove(path));
+    CalendarDocument document;
+    const Calendar a = calendarA();
+    document.setCalendar(a);
+    const PageSetup page = document.page();
+    QSignalSpy changed(&document, &CalendarDocument::changed);
+
+    const Outcome loaded = document.load(path, QStringLiteral("B1"));
+    QVERIFY(!loaded);
+    QCOMPARE(loaded.messages().size(), 1);
+    QCOMPARE(loaded.messages()[0].text,
+             QString(message).replace(QStringLiteral("<res>"), home.resources()));
+    QCOMPARE(loaded.messages()[0].icon, MessageIcon::Warning);
+    QVERIFY(document.calendar() == a);
+    QCOMPARE(document.page(), page);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_CalendarDocument)
+#include "tst_CalendarDocument.moc"
