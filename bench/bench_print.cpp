@@ -6,6 +6,7 @@
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
+#include "platform/messages.h"
 #include "platform/support.h"
 #include "platform/useridentity.h"
 #include "print/pagegeometry.h"
@@ -93,12 +94,14 @@ int main(int argc, char *argv[])
     currentCalendar().header.creatorId = userIdentity().left(4);
     currentPage() = PageSetup{};
     setDefaultGridArea();
-    setGridDefaults();
+    setGridDefaults(currentCalendar().grid);
     setDefaultPictureArea();
-    clearMonthPictures();
+    clearMonthPictures(currentCalendar().picture);
     saveDefinition(newFolderName());
     for (int month = 1; month <= 12; ++month)
-        associatePicture(photos.at(month - 1), QStringLiteral("photo.jpg"), month);
+        showOutcome(associatePicture(currentCalendar().picture, activeDocument().folderPath(),
+                                     photos.at(month - 1), QStringLiteral("photo.jpg"), month,
+                                     askUser));
     saveDefinition(QString());
 
     const double memoryBefore = peakMegabytes();

@@ -193,11 +193,17 @@ bool printPage(qint16 month, qint16 useGDI)
     job.log.write(useGDI != 0
                       ? QStringLiteral("Text output will be performed using GDI calls.")
                       : QStringLiteral("Text output will NOT be performed using GDI calls."));
-    QString error = drawStep(QStringLiteral("Outputting the Picture Object "),
-                             [month](DrawingTarget &target) { drawMonthPicture(month, target); });
+    const Calendar &calendar = currentCalendar();
+    const MonthLayout layout = layOutMonth(calendar, QDate(calendar.grid.year, month, 1));
+    QString error
+        = drawStep(QStringLiteral("Outputting the Picture Object "), [&](DrawingTarget &target) {
+              showOutcome(
+                  drawMonthPicture(calendar.picture, activeDocument().folderPath(), month, target));
+          });
     if (error.isEmpty()) {
-        error = drawStep(QStringLiteral("Outputting the Date Grid "),
-                         [useGDI](DrawingTarget &target) { drawGrid(target, False, useGDI); });
+        error = drawStep(QStringLiteral("Outputting the Date Grid "), [&](DrawingTarget &target) {
+            showOutcome(drawGrid(calendar, layout, target, {.deviceText = useGDI == 1}).outcome);
+        });
     }
     if (!error.isEmpty())
         return abandon(monthFailure(month), error);
@@ -266,7 +272,6 @@ bool printMonths(const QList<int> &months, qint16 quality, qint16 useGDI, Progre
     for (const int month : ordered) {
         if (page > 1 && !printPageThrow(qint16(month)))
             return false;
-        layOutMonth(QDate(currentCalendar().grid.year, month, 1));
         status.updateStatus(QStringLiteral("Printing your calendar..."), page, int(ordered.size()));
         if (!printPage(qint16(month), useGDI))
             return false;

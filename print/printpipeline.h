@@ -8,10 +8,10 @@ class Progress;
 
 // The print job on the current printer (currentPrinter()), one page per chosen month, logged
 // step by step to "Printer Log File.txt". Call order: Print_PrintSetup; for each chosen month
-// Print_PrintPageThrow (from the second on), LayOutMonth of that month, Print_PrintPage; then
-// Print_PrintFinish. Each returns false once the job has been abandoned: the log ends with
-// the fatal error, the document is discarded, the user has been told and the log opened; the
-// caller stops at once.
+// Print_PrintPageThrow (from the second on), Print_PrintPage (which lays that month out in the
+// calendar's year); then Print_PrintFinish. Each returns false once the job has been abandoned:
+// the log ends with the fatal error, the document is discarded, the user has been told and the
+// log opened; the caller stops at once.
 
 // quality: a PrintQualityCode (0 keeps the printer's default).
 bool printSetup(qint16 quality);

@@ -1,6 +1,7 @@
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/pictureobject.h"
+#include "platform/messages.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
@@ -130,9 +131,10 @@ int render(const QStringList &arguments)
 
     const PageSetup &page = currentPage();
     auto target = std::make_unique<ImageTarget>(page.pageWidth, page.pageHeight, dpi);
-    layOutMonth(QDate(grid.year, month, 1));
-    drawMonthPicture(month, *target);
-    drawGrid(*target, False, 0);
+    const Calendar &calendar = currentCalendar();
+    const MonthLayout layout = layOutMonth(calendar, QDate(grid.year, month, 1));
+    showOutcome(drawMonthPicture(calendar.picture, activeDocument().folderPath(), month, *target));
+    showOutcome(drawGrid(calendar, layout, *target).outcome);
     const QImage image = target->image().copy();
     target.reset();
     if (!image.save(png, "PNG")) {

@@ -5,6 +5,7 @@
 #include "engine/pictureobject.h"
 #include "platform/clock.h"
 #include "platform/helptopics.h"
+#include "platform/messages.h"
 #include "platform/navigation.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
@@ -13,6 +14,7 @@
 #include "widgets/windowlayout.h"
 #include "wizard/designerhooks.h"
 #include "wizard/finetunedialog.h"
+#include "wizard/gridstyledialog.h"
 #include "wizard/previewwindow.h"
 
 #include <QApplication>
@@ -244,20 +246,40 @@ void DesignerWindow::prepare()
 
 void DesignerWindow::fullUpdateEditor()
 {
-    const QDate today = now().date();
-    layOutMonth(QDate(today.year(), today.month(), 1));
+    layOutThisMonth();
     updateEditor();
+}
+
+void DesignerWindow::layOutThisMonth()
+{
+    const QDate today = now().date();
+    m_month = layOutMonth(currentCalendar(), QDate(today.year(), today.month(), 1));
+}
+
+bool DesignerWindow::gridStyleDialogShowing() const
+{
+    const QList<GridStyleDialog *> dialogs = findChildren<GridStyleDialog *>();
+    return std::any_of(dialogs.begin(), dialogs.end(),
+                       [](const GridStyleDialog *dialog) { return dialog->isVisible(); });
 }
 
 void DesignerWindow::updateEditor()
 {
     BusyCursor hourglass;
+    const Calendar &calendar = currentCalendar();
+    // The month and day names come from the layout: a language chosen in the grid style
+    // dialog lays the month out anew.
+    if (!m_month.firstDay.isValid() || m_month.language != calendar.grid.language)
+        layOutThisMonth();
     PreviewWindow &preview = sharedPreview();
     ImageTarget &page = preview.page();
     page.clear();
     drawPrintableArea(page);
-    drawPictureFrame(page, m_objID == 1 ? True : False);
-    drawGrid(page, m_objID == 2 ? True : False, 0);
+    drawPictureFrame(calendar.picture, page, m_objID == 1);
+    // While the grid style dialog shows, the grid's lines are seen without the selection mark.
+    const GridOptions options{.selectionMark = m_objID == 2 && !gridStyleDialogShowing()};
+    m_gridDrawing = drawGrid(calendar, m_month, page, options);
+    showOutcome(m_gridDrawing.outcome);
     preview.refreshPage();
 
     const QImage &source = preview.pageImage();
@@ -292,8 +314,8 @@ bool DesignerWindow::passKeyOn(int keyCode, Qt::KeyboardModifiers shift)
     const float step = shift.testFlag(Qt::ControlModifier) ? 20 : 2;
     const bool resize = shift.testFlag(Qt::ShiftModifier);
     const ObjectArea area = areaOf(m_objID);
-    const float minimumWidth = m_objID == 1 ? PictureMinimum : gridMinWidth();
-    const float minimumHeight = m_objID == 1 ? PictureMinimum : gridMinHeight();
+    const float minimumWidth = m_objID == 1 ? PictureMinimum : m_gridDrawing.minWidth;
+    const float minimumHeight = m_objID == 1 ? PictureMinimum : m_gridDrawing.minHeight;
     const float pageWidth = currentPage().pageWidth;
     const float pageHeight = currentPage().pageHeight;
     bool clamped = false;

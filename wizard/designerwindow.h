@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dategrid.h"
 #include "widgets/wizardstep.h"
 
 #include <QImage>
@@ -40,6 +41,9 @@ public:
     const QImage &editorImage() const { return editor; }
     // Size of the page image inside the editor, twips.
     QSize editorImageTwips() const { return imageTwips; }
+    // The month shown and what its grid's last drawing measured.
+    const MonthLayout &monthLayout() const { return m_month; }
+    const GridDrawing &gridDrawing() const { return m_gridDrawing; }
 
     void tabClicked(int tab);
     void onGridClicked(int index);
@@ -55,6 +59,8 @@ protected:
 private:
     void setSelectionTexts();
     void scrollPreviewToSelection();
+    void layOutThisMonth();
+    bool gridStyleDialogShowing() const;
 
     QLabel *picEdit;
     QTabWidget *optsTab;
@@ -72,6 +78,8 @@ private:
 
     QImage editor;
     QSize imageTwips;
+    MonthLayout m_month;
+    GridDrawing m_gridDrawing;
     int m_objID = 0;
     bool busy = false;
     bool loadingSwitches = false;

@@ -154,9 +154,9 @@ void PaperStep::continueClicked()
     closeStep();
     // A fresh default layout for the chosen page replaces any earlier design.
     setDefaultGridArea();
-    setGridDefaults();
+    setGridDefaults(currentCalendar().grid);
     setDefaultPictureArea();
-    clearMonthPictures();
+    clearMonthPictures(currentCalendar().picture);
     saveDefinition(QString());
     if (!openWindow(WindowRole::Designer))
         openWindow(WindowRole::Activity);

@@ -3,6 +3,7 @@
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
+#include "platform/messages.h"
 #include "platform/useridentity.h"
 #include "print/pagegeometry.h"
 #include "store/caldef.h"
@@ -38,9 +39,9 @@ inline QString makeCalendar(const QString &name, qint16 paperCode = 9, qint16 or
     currentPage().pageHeight = float(page.height());
     storePageSetup();
     setDefaultGridArea();
-    setGridDefaults();
+    setGridDefaults(currentCalendar().grid);
     setDefaultPictureArea();
-    clearMonthPictures();
+    clearMonthPictures(currentCalendar().picture);
     currentCalendar().grid.year = year;
     const QString folder = newFolderName();
     if (!saveDefinition(folder))
@@ -55,7 +56,8 @@ inline bool givePicture(int month, QColor colour, const QString &folder, QSize s
     image.fill(colour);
     const QString source = folder + QStringLiteral("/source.jpg");
     if (!image.save(source, "JPEG", 95)
-        || !associatePicture(source, QStringLiteral("source.jpg"), month))
+        || !showOutcome(associatePicture(currentCalendar().picture, activeDocument().folderPath(),
+                                         source, QStringLiteral("source.jpg"), month, askUser)))
         return false;
     currentCalendar().picture.months[month - 1].fitMode = 0;
     return saveDefinition(QString());
