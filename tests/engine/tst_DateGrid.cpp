@@ -237,6 +237,45 @@ private slots:
         QCOMPARE(month.cell(7, 1).moonPhase, qint16(0));
     }
 
+    // Two calendars laid out and drawn in turn in one process: each page is the one its month
+    // gives when drawn alone.
+    void twoCalendarsInTurn()
+    {
+        Calendar french;
+        setGridDefaults(french.grid);
+        french.grid.left = 10;
+        french.grid.top = 20;
+        french.grid.width = 140;
+        french.grid.height = 84;
+        french.grid.language = 2;
+        french.grid.borderLine.colour = Red;
+        Calendar german = french;
+        german.grid.language = 5;
+        german.grid.borderLine.colour = 0;
+        german.grid.horizontalLines.colour = 0xFF0000; // blue
+        const QDate march2008(2008, 3, 1);
+        const QDate february2021(2021, 2, 1);
+        const auto alone = [](const Calendar &calendar, const QDate &first) {
+            ImageTarget page(170, 120);
+            drawGrid(calendar, ::layOutMonth(calendar, first), page);
+            return page.image().copy();
+        };
+        const QImage frenchAlone = alone(french, march2008);
+        const QImage germanAlone = alone(german, february2021);
+        QVERIFY(frenchAlone != germanAlone);
+
+        const MonthLayout frenchMonth = ::layOutMonth(french, march2008);
+        const MonthLayout germanMonth = ::layOutMonth(german, february2021);
+        ImageTarget germanPage(170, 120);
+        drawGrid(german, germanMonth, germanPage);
+        ImageTarget frenchPage(170, 120);
+        drawGrid(french, frenchMonth, frenchPage);
+        QCOMPARE(frenchMonth.title, QStringLiteral("Mars 2008"));
+        QCOMPARE(germanMonth.title, QStringLiteral("Februar 2021"));
+        QCOMPARE(germanPage.image(), germanAlone);
+        QCOMPARE(frenchPage.image(), frenchAlone);
+    }
+
     void titleInEveryLanguage_data()
     {
         QTest::addColumn<qint16>("language");
