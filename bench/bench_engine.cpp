@@ -6,6 +6,7 @@
 #include "engine/languages.h"
 #include "engine/pictureloader.h"
 #include "engine/pictureobject.h"
+#include "platform/messages.h"
 #include "platform/support.h"
 #include "store/caldef.h"
 
@@ -100,7 +101,7 @@ void setUpCalendar(const QString &home)
     picture.top = 10;
     picture.width = 190;
     picture.height = 140;
-    setGridDefaults();
+    setGridDefaults(currentCalendar().grid);
     DateGridObject &grid = currentCalendar().grid;
     grid.left = 10;
     grid.top = 160;
@@ -111,12 +112,13 @@ void setUpCalendar(const QString &home)
 
 void drawPage(ImageTarget &page, int month, bool designer)
 {
+    const Calendar &calendar = currentCalendar();
     page.clear();
     if (designer)
-        drawPictureFrame(page, False);
-    drawMonthPicture(month, page);
-    layOutMonth(QDate(currentCalendar().grid.year, month, 1));
-    drawGrid(page, False, 0);
+        drawPictureFrame(calendar.picture, page, false);
+    showOutcome(drawMonthPicture(calendar.picture, activeDocument().folderPath(), month, page));
+    const MonthLayout layout = layOutMonth(calendar, QDate(calendar.grid.year, month, 1));
+    showOutcome(drawGrid(calendar, layout, page).outcome);
 }
 
 double pageWithoutPictureMs()
@@ -163,8 +165,10 @@ int main(int argc, char **argv)
     if (!makePhotos(photoFolder, photos))
         return 1;
     for (int month = 1; month <= Months; ++month) {
-        QFile::remove(monthPicturePath(month, QStringLiteral("jpg")));
-        QFile::copy(photos[month - 1], monthPicturePath(month, QStringLiteral("jpg")));
+        const QString stored
+            = monthPicturePath(activeDocument().folderPath(), month, QStringLiteral("jpg"));
+        QFile::remove(stored);
+        QFile::copy(photos[month - 1], stored);
         currentCalendar().picture.months[month - 1]
             = {qint16(month), QStringLiteral("jpg"), True, {}};
     }

@@ -95,12 +95,14 @@ int main(int argc, char *argv[])
     currentCalendar().header.creatorId = userIdentity().left(4);
     currentPage() = PageSetup{};
     setDefaultGridArea(currentCalendar(), currentPage());
-    setGridDefaults();
+    setGridDefaults(currentCalendar().grid);
     setDefaultPictureArea(currentCalendar(), currentPage());
-    clearMonthPictures();
+    clearMonthPictures(currentCalendar().picture);
     saveDefinition(newFolderName());
     for (int month = 1; month <= 12; ++month)
-        associatePicture(photos.at(month - 1), QStringLiteral("photo.jpg"), month);
+        showOutcome(associatePicture(currentCalendar().picture, activeDocument().folderPath(),
+                                     photos.at(month - 1), QStringLiteral("photo.jpg"), month,
+                                     askUser));
     saveDefinition(QString());
 
     const double memoryBefore = peakMegabytes();

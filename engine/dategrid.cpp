@@ -2,34 +2,13 @@
 
 #include "engine/drawingtarget.h"
 #include "engine/gridtext.h"
-#include "engine/languages.h"
-#include "engine/moon.h"
 #include "platform/clock.h"
-#include "platform/messages.h"
-#include "store/caldef.h"
-
-#include <array>
 
 namespace {
 constexpr qint32 None = -1;
 constexpr qint32 Black = 0;
 constexpr qint32 White = 0xFFFFFF;
 constexpr qint32 Magenta = 0xFF00FF;
-
-struct GridState {
-    std::array<std::array<GridCell, 8>, 8> cells; // [row][column], 1-based
-    QString title;
-    float minWidth = 0;
-    float minHeight = 0;
-    double resolutionFactor = 1;
-    bool styleDialogShowing = false;
-};
-
-GridState &gridState()
-{
-    static GridState state;
-    return state;
-}
 
 bool Shown(const TextStyle &style)
 {
@@ -47,14 +26,14 @@ TextStyle newTextStyle(float size)
     return style;
 }
 
-// Printer dots per inch over the screen's; asks about a printer that reports none.
-double factorFor(const DrawingTarget &target)
+// Printer dots per inch over the screen's; warns about a printer that reports none.
+double factorFor(const DrawingTarget &target, Outcome &outcome)
 {
     if (!target.isPrinter())
         return 1;
     double dpi = target.dpiX();
     if (dpi <= 0) {
-        showWarning(
+        outcome.warn(
             QStringLiteral("Unable to determine printer resolution, will assume 300dpi..."));
         dpi = 300;
     }
@@ -69,18 +48,17 @@ void setPen(DrawingTarget &target, const LineStyle &line, double factor)
     target.setDrawStyle(line.pattern);
 }
 
-double rowWidth(const DrawingTarget &target, int row)
+double rowWidth(const DrawingTarget &target, const MonthLayout &layout, int row)
 {
     double width = 0;
     for (int column = 1; column <= 7; ++column)
-        width += target.textWidth(gridCells(row, column).cellText);
+        width += target.textWidth(layout.cell(row, column).cellText);
     return width;
 }
 } // namespace
 
-void setGridDefaults()
+void setGridDefaults(DateGridObject &grid)
 {
-    DateGridObject &grid = currentCalendar().grid;
     grid.language = 1;
     grid.year = qint16(now().date().year());
     grid.fillColour = None;
@@ -99,33 +77,13 @@ void setGridDefaults()
     grid.moonPhases.position = 1;
 }
 
-void layOutMonth(const QDate &firstDay)
+GridDrawing drawGrid(const Calendar &calendar, const MonthLayout &layout, DrawingTarget &target,
+                     GridOptions options)
 {
-    GridState &state = gridState();
-    for (auto &row : state.cells)
-        row.fill(GridCell{});
-    const int month = firstDay.month();
-    const int year = firstDay.year();
-    const int first = firstDay.dayOfWeek(); // Monday 1 .. Sunday 7
-    Moon::computeMoonPhases(qint16(year));
-    for (int i = 0; i < firstDay.daysInMonth(); ++i) {
-        const int a = i + first - 1;
-        GridCell &cell = state.cells[a / 7 + 2][a % 7 + 1];
-        cell.cellText = QString::number(i + 1);
-        cell.moonPhase = Moon::moonPhaseOn(qint16(month), qint16(i + 1));
-    }
-    const qint16 language = currentCalendar().grid.language;
-    state.title = monthName(language, qint16(month)) + QLatin1Char(' ') + QString::number(year);
-    for (int column = 1; column <= 7; ++column)
-        state.cells[1][column].cellText = dayName(language, qint16(column));
-}
-
-void drawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode)
-{
-    GridState &state = gridState();
-    const DateGridObject &grid = currentCalendar().grid;
-    const double factor = factorFor(target);
-    state.resolutionFactor = factor;
+    GridDrawing drawing;
+    const DateGridObject &grid = calendar.grid;
+    const double factor = factorFor(target, drawing.outcome);
+    drawing.resolutionFactor = factor;
     if (target.isPrinter()) {
         target.drawText(QString()); // begins the page
         target.currentX = 0;
@@ -168,7 +126,7 @@ void drawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode)
         target.setFillStyle(DrawingTarget::FillNone);
         target.setDrawStyle(0);
     }
-    if (selected == True && !state.styleDialogShowing) {
+    if (options.selectionMark) {
         target.setFillStyle(DrawingTarget::FillNone);
         target.setDrawWidth(grid.borderLine.width + 6);
         target.box(left, top, gridRight, gridBottom, Magenta);
@@ -191,59 +149,31 @@ void drawGrid(DrawingTarget &target, Flag selected, qint16 gdiMode)
     }
     target.setDrawWidth(factor);
 
+    const DrawnGrid drawn{grid, layout, colW, rowH, options.deviceText, factor};
     // The smallest size: measured in the font the last text left on the target.
-    state.minWidth = 0;
-    state.minHeight = 0;
     if (titleShown) {
-        drawGridText(0, 0, colW, rowH, gdiMode, target, factor, grid.yearTitle);
-        state.minWidth = float(target.textWidth(state.title));
-        state.minHeight = float(target.textHeight(state.title));
+        drawGridText(drawn, 0, 0, target, grid.yearTitle);
+        drawing.minWidth = float(target.textWidth(layout.title));
+        drawing.minHeight = float(target.textHeight(layout.title));
     }
     if (dayNamesShown) {
         for (int column = 1; column <= 7; ++column)
-            drawGridText(column, 1, colW, rowH, gdiMode, target, factor, grid.dayNames);
-        state.minHeight += float(target.textWidth(gridCells(1, 1).cellText));
+            drawGridText(drawn, column, 1, target, grid.dayNames);
+        drawing.minHeight += float(target.textWidth(layout.cell(1, 1).cellText));
     }
     if (Shown(grid.dayNumbers)) {
         const bool holidaysShown = Shown(grid.holidays);
         for (int row = 2; row <= 7; ++row) {
             for (int column = 1; column <= 7; ++column) {
-                const bool holiday = holidaysShown && gridCells(row, column).isHoliday;
-                drawGridText(column, row, colW, rowH, gdiMode, target, factor,
-                             holiday ? grid.holidays : grid.dayNumbers);
+                const bool holiday = holidaysShown && layout.cell(row, column).isHoliday;
+                drawGridText(drawn, column, row, target, holiday ? grid.holidays : grid.dayNumbers);
             }
-            const GridCell &measured = holidaysShown ? gridCells(4, 4) : gridCells(1, 1);
-            state.minHeight += float(target.textWidth(measured.cellText));
-            state.minWidth = qMax(state.minWidth, float(rowWidth(target, row)));
+            const GridCell &measured = holidaysShown ? layout.cell(4, 4) : layout.cell(1, 1);
+            drawing.minHeight += float(target.textWidth(measured.cellText));
+            drawing.minWidth = qMax(drawing.minWidth, float(rowWidth(target, layout, row)));
         }
     }
-    state.minWidth += 5;
-    state.minHeight -= 15;
-}
-
-void setGridStyleDialogShowing(bool showing)
-{
-    gridState().styleDialogShowing = showing;
-}
-
-GridCell &gridCells(int row, int column)
-{
-    return gridState().cells[qBound(0, row, 7)][qBound(0, column, 7)];
-}
-
-const QString &gridTitle()
-{
-    return gridState().title;
-}
-float gridMinWidth()
-{
-    return gridState().minWidth;
-}
-float gridMinHeight()
-{
-    return gridState().minHeight;
-}
-double resolutionFactor()
-{
-    return gridState().resolutionFactor;
+    drawing.minWidth += 5;
+    drawing.minHeight -= 15;
+    return drawing;
 }

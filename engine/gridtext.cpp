@@ -1,8 +1,6 @@
 #include "engine/gridtext.h"
 
-#include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
-#include "store/caldef.h"
 
 #include <QFontMetricsF>
 
@@ -145,16 +143,16 @@ QPointF moonCentre(int position, double x0, double y0, double w, double h)
 }
 } // namespace
 
-void drawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
-                  DrawingTarget &target, double resolutionFactor, const TextStyle &style)
+void drawGridText(const DrawnGrid &drawn, int column, int row, DrawingTarget &target,
+                  const TextStyle &style)
 {
-    const DateGridObject &grid = currentCalendar().grid;
+    const DateGridObject &grid = drawn.grid;
     const bool title = column == 0 && row == 0;
-    QString text = title ? gridTitle() : gridCells(row, column).cellText;
-    const double w = title ? 7 * colW : colW;
-    const double h = rowH;
+    QString text = title ? drawn.layout.title : drawn.layout.cell(row, column).cellText;
+    const double w = title ? 7 * drawn.colW : drawn.colW;
+    const double h = drawn.rowH;
 
-    TextWriter writer(target, style, gdiMode == 1);
+    TextWriter writer(target, style, drawn.deviceLevel);
     double tw = writer.width(text);
     const double th = writer.height(text);
     if (title) {
@@ -180,13 +178,13 @@ void drawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
     }
     writer.draw(text, x0 + dx, y0 + dy, style.foreColour);
 
-    const quint8 phase = title ? 0 : quint8(gridCells(row, column).moonPhase);
+    const quint8 phase = title ? 0 : quint8(drawn.layout.cell(row, column).moonPhase);
     if (grid.moonPhases.shown != False && (phase == 1 || phase == 3)) {
         const QPointF centre = moonCentre(grid.moonPhases.position, x0, y0, w, h);
         target.setFillStyle(DrawingTarget::FillSolid);
         target.setFillColor(phase == 1 ? Black : White);
         target.circle(centre.x(), centre.y(),
-                      resolutionFactor == 1 ? 0.95 : 0.25 * resolutionFactor, Black);
+                      drawn.resolutionFactor == 1 ? 0.95 : 0.25 * drawn.resolutionFactor, Black);
     }
     target.setFillStyle(DrawingTarget::FillNone);
 }

@@ -1,12 +1,23 @@
 #pragma once
 
+#include "engine/monthlayout.h"
 #include "store/calendar.h"
 
 class DrawingTarget;
 
+// The date grid being drawn, as its texts need it: colW and rowH are its column width and row
+// height in millimetres; deviceLevel draws the texts with the target's painter (gdiMode 1),
+// otherwise with the target's own text.
+struct DrawnGrid {
+    const DateGridObject &grid;
+    const MonthLayout &layout;
+    double colW = 0;
+    double rowH = 0;
+    bool deviceLevel = false;
+    double resolutionFactor = 1;
+};
+
 // Draws one text of the date grid in its box at the style's anchor position: the title
 // (column 0, row 0) or the text of cell (row, column), and after a day number its moon mark.
-// colW and rowH are the drawn grid's column width and row height in millimetres. gdiMode 1
-// draws device-level text with the target's painter; anything else the target's own text.
-void drawGridText(int column, int row, double colW, double rowH, qint16 gdiMode,
-                  DrawingTarget &target, double resolutionFactor, const TextStyle &style);
+void drawGridText(const DrawnGrid &drawn, int column, int row, DrawingTarget &target,
+                  const TextStyle &style);

@@ -6,24 +6,10 @@ namespace {
 constexpr int Count = 6;
 const QString Error = QStringLiteral("{ERROR}");
 
-std::array<LanguageEntry, Count> &languages()
+// Built once, on first use, and never changed after.
+const std::array<LanguageEntry, Count> &languages()
 {
-    static std::array<LanguageEntry, Count> table;
-    return table;
-}
-
-const LanguageEntry *entryOf(qint16 language)
-{
-    if (language < 1 || language > Count)
-        return nullptr;
-    const LanguageEntry &entry = languages()[language - 1];
-    return entry.name.isEmpty() ? nullptr : &entry;
-}
-} // namespace
-
-void initLanguages()
-{
-    languages() = {{
+    static const std::array<LanguageEntry, Count> table{{
         {QStringLiteral("English"),
          {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"},
          {"January", "February", "March", "April", "May", "June", "July", "August", "September",
@@ -49,6 +35,20 @@ void initLanguages()
          {"Ichigatsu", "Nigatsu", "Sangatsu", "Shigatsu", "Gogatsu", "Rokugatsu", "Shichigatsu",
           "Hachigatsu", "Kugatsu", "Jûgatsu", "Jûichigatsu", "Jûnigatsu"}},
     }};
+    return table;
+}
+
+const LanguageEntry *entryOf(qint16 language)
+{
+    if (language < 1 || language > Count)
+        return nullptr;
+    return &languages()[language - 1];
+}
+} // namespace
+
+void initLanguages()
+{
+    languages();
 }
 
 qint16 languageCount()

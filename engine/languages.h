@@ -11,7 +11,7 @@ struct LanguageEntry {
     QString monthNames[12]; // January to December
 };
 
-// Fills the table; called once at start-up, harmless to call again.
+// Builds the read-only table at start-up rather than at its first use; harmless to call again.
 void initLanguages();
 qint16 languageCount();
 QString languageName(qint16 language);

@@ -1,7 +1,6 @@
 #include "engine/moon.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace Moon {
 namespace {
@@ -11,11 +10,9 @@ constexpr double JulianAtMidnight = 1721056.5;
 constexpr double Epoch = 2415020;   // 1899 December 31, 12 h UT
 constexpr qint32 EpochDay = 693963; // day number of the epoch's date
 
-quint8 table[12][31];
-
 // DayNumber counts a leap day in every fourth year, so in 2100 or 2700 the year's last day
 // number is 1 January of the next year: its phase must not land on this year's 1 January.
-void mark(qint32 dayNumber, int year, quint8 code)
+void mark(YearPhases &table, qint32 dayNumber, int year, quint8 code)
 {
     const Date date = dayNumberToDate(dayNumber);
     if (date.year == year)
@@ -110,9 +107,9 @@ qint32 dayOfInstant(const PhaseInstant &instant)
     return instant.days + EpochDay + (instant.fraction > 0.5 ? 1 : 0);
 }
 
-void computeMoonPhases(qint16 year)
+YearPhases computeMoonPhases(qint16 year)
 {
-    std::memset(table, NoPhase, sizeof table);
+    YearPhases table{};
     const qint32 first = dayNumber(1, 1, year);
     const qint32 last = dayNumber(31, 12, year);
     const Date start = dayNumberToDate(first - 29);
@@ -125,18 +122,19 @@ void computeMoonPhases(qint16 year)
         if (newDay > last)
             break;
         if (newDay >= first)
-            mark(newDay, year, NewMoon);
+            mark(table, newDay, year, NewMoon);
         const qint32 fullDay = dayOfInstant(phases.full);
         if (fullDay >= first && fullDay <= last)
-            mark(fullDay, year, FullMoon);
+            mark(table, fullDay, year, FullMoon);
     }
+    return table;
 }
 
-quint8 moonPhaseOn(qint16 month, qint16 day)
+quint8 moonPhaseOn(const YearPhases &phases, qint16 month, qint16 day)
 {
     if (month < 1 || month > 12 || day < 1 || day > 31)
         return NoPhase;
-    return table[month - 1][day - 1];
+    return phases[month - 1][day - 1];
 }
 
 } // namespace Moon

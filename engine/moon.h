@@ -2,9 +2,10 @@
 
 #include <QtGlobal>
 
-// New and full moons of a calendar year (Meeus, Astronomical Formulae for Calculators), kept
-// as phase codes by month and day for the year computed last. Phases fall on their date in
-// Universal Time.
+#include <array>
+
+// New and full moons of a calendar year (Meeus, Astronomical Formulae for Calculators), as
+// phase codes by month and day. Phases fall on their date in Universal Time.
 namespace Moon {
 
 constexpr quint8 NoPhase = 0;
@@ -23,9 +24,12 @@ struct Date {
     int year = 0;
 };
 
-void computeMoonPhases(qint16 year);
-// The code for a day of the year computed last (month 1-12, day 1-31); 0 outside that range.
-quint8 moonPhaseOn(qint16 month, qint16 day);
+// The phase codes of one year, [month - 1][day - 1].
+using YearPhases = std::array<std::array<quint8, 31>, 12>;
+
+YearPhases computeMoonPhases(qint16 year);
+// The code for a day of the year (month 1-12, day 1-31); 0 outside that range.
+quint8 moonPhaseOn(const YearPhases &phases, qint16 month, qint16 day);
 
 // Days counted so that 1 January 2000 is 730488; the Julian Date at 0 h UT is this + 1721056.5.
 qint32 dayNumber(int day, int month, int year);

@@ -103,15 +103,15 @@ QString wmfDescription(wmf_error_t status)
     }
 }
 
-int wmfCode(wmf_error_t status)
+PictureFailure wmfCode(wmf_error_t status)
 {
     switch (status) {
     case wmf_E_InsMem:
-        return PictureError::OutOfMemory;
+        return PictureFailure::OutOfMemory;
     case wmf_E_BadFile:
-        return PictureError::DeviceIo;
+        return PictureFailure::DeviceIo;
     default:
-        return PictureError::InvalidPicture;
+        return PictureFailure::InvalidPicture;
     }
 }
 
@@ -134,7 +134,7 @@ bool tooLargeToDecode(const QImageReader &reader, QImage::Format format, QSize f
 
 } // namespace
 
-bool PictureLoader::fail(int code, const QString &description)
+bool PictureLoader::fail(PictureFailure code, const QString &description)
 {
     m_error = {code, description};
     return false;
@@ -152,9 +152,9 @@ bool PictureLoader::open(const QString &file)
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
         if (!QFileInfo::exists(path))
-            return fail(PictureError::FileNotFound, QStringLiteral("File not found"));
+            return fail(PictureFailure::FileNotFound, QStringLiteral("File not found"));
         // The file is there but cannot be read: locked or withheld by another program.
-        return fail(PictureError::InUse, in.errorString());
+        return fail(PictureFailure::InUse, in.errorString());
     }
     if (looksLikeMetafile(in.peek(HeaderBytes)))
         return openMetafile(in.readAll());
@@ -168,7 +168,7 @@ bool PictureLoader::openBitmap()
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (!reader.canRead() || !size.isValid() || size.isEmpty())
-        return fail(PictureError::InvalidPicture, reader.errorString());
+        return fail(PictureFailure::InvalidPicture, reader.errorString());
     if (swapsSides(reader.transformation()))
         size.transpose();
     m_kind = PictureKind::Bitmap;
@@ -200,8 +200,8 @@ QImage PictureLoader::decode(QSize size)
     case PictureKind::None:
         break;
     }
-    if (m_error.code == 0)
-        m_error = {PictureError::InvalidPicture, QStringLiteral("Invalid picture")};
+    if (m_error.code == PictureFailure::None)
+        m_error = {PictureFailure::InvalidPicture, QStringLiteral("Invalid picture")};
     return {};
 }
 
@@ -218,12 +218,12 @@ QImage PictureLoader::decodeBitmap(QSize size)
     if (!image.isNull())
         return image;
     if (reader.error() == QImageReader::DeviceError)
-        fail(PictureError::DeviceIo, reader.errorString());
+        fail(PictureFailure::DeviceIo, reader.errorString());
     else if (QImage(size, QImage::Format_ARGB32).isNull()
              || tooLargeToDecode(reader, format, pixels))
-        fail(PictureError::OutOfMemory, QStringLiteral("Out of memory"));
+        fail(PictureFailure::OutOfMemory, QStringLiteral("Out of memory"));
     else
-        fail(PictureError::InvalidPicture, reader.errorString());
+        fail(PictureFailure::InvalidPicture, reader.errorString());
     return {};
 }
 
@@ -231,12 +231,12 @@ QImage PictureLoader::decodeMetafile(QSize size)
 {
     QSvgRenderer renderer(svg);
     if (!renderer.isValid()) {
-        fail(PictureError::InvalidPicture, QStringLiteral("Invalid picture"));
+        fail(PictureFailure::InvalidPicture, QStringLiteral("Invalid picture"));
         return {};
     }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
-        fail(PictureError::OutOfMemory, QStringLiteral("Out of memory"));
+        fail(PictureFailure::OutOfMemory, QStringLiteral("Out of memory"));
         return {};
     }
     image.fill(Qt::transparent);

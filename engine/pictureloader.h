@@ -10,15 +10,18 @@
 // calendar's pictures have always been reported with).
 enum class PictureKind { None = 0, Bitmap = 1, Metafile = 2 };
 
-// Why a picture could not be read; the code is the number shown to the user.
-struct PictureError {
-    static constexpr int OutOfMemory = 7;
-    static constexpr int FileNotFound = 53;
-    static constexpr int InUse = 55;
-    static constexpr int DeviceIo = 57;
-    static constexpr int InvalidPicture = 481;
+// Why a picture could not be read; the number is the one shown to the user.
+enum class PictureFailure {
+    None = 0,
+    OutOfMemory = 7,
+    FileNotFound = 53,
+    InUse = 55,
+    DeviceIo = 57,
+    InvalidPicture = 481,
+};
 
-    int code = 0; // 0 = no failure
+struct PictureError {
+    PictureFailure code = PictureFailure::None;
     QString description;
 };
 
@@ -48,7 +51,7 @@ private:
     bool openMetafile(const QByteArray &bytes);
     QImage decodeBitmap(QSize size);
     QImage decodeMetafile(QSize size);
-    bool fail(int code, const QString &description);
+    bool fail(PictureFailure code, const QString &description);
 
     QString path;
     PictureKind m_kind = PictureKind::None;

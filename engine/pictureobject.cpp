@@ -1,8 +1,6 @@
 #include "engine/pictureobject.h"
 
 #include "engine/drawingtarget.h"
-#include "platform/messages.h"
-#include "store/caldef.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,11 +21,6 @@ constexpr qint64 CopyChunk = 1 << 20;
 bool validMonth(int month)
 {
     return month >= 1 && month <= 12;
-}
-
-MonthPicture &monthEntry(int month)
-{
-    return currentCalendar().picture.months[month - 1];
 }
 
 bool isRecognisedExtension(const QString &extension)
@@ -78,91 +71,95 @@ int devicePixels(double mm, double dpi, int ownPixels)
 
 } // namespace
 
-QString monthPicturePath(int month, const QString &extension)
+QString monthPicturePath(const QString &folderPath, int month, const QString &extension)
 {
     const QString name
         = QStringLiteral("img_%1.%2").arg(month, 2, 10, QLatin1Char('0')).arg(extension);
-    return QDir(calendarFolderPath(currentCalendar().header.folderName)).filePath(name);
+    return QDir(folderPath).filePath(name);
 }
 
-void clearMonthPictures()
+void clearMonthPictures(PictureObject &picture)
 {
-    for (MonthPicture &entry : currentCalendar().picture.months) {
+    for (MonthPicture &entry : picture.months) {
         entry.month = -1;
         entry.fileExtension.clear();
         entry.fitMode = True;
     }
 }
 
-void drawPictureFrame(DrawingTarget &target, Flag selected)
+void drawPictureFrame(const PictureObject &picture, DrawingTarget &target, bool selected)
 {
-    const PictureObject &object = currentCalendar().picture;
-    const bool isSelected = selected == True;
-    target.setDrawWidth(isSelected ? 8 : 1);
+    target.setDrawWidth(selected ? 8 : 1);
     target.setFillColor(Cyan);
     target.setFillStyle(DrawingTarget::FillDownwardDiagonal);
-    target.box(object.left, object.top, object.left + object.width, object.top + object.height,
-               isSelected ? Magenta : Cyan);
+    target.box(picture.left, picture.top, picture.left + picture.width,
+               picture.top + picture.height, selected ? Magenta : Cyan);
     target.setFillStyle(DrawingTarget::FillNone);
     target.setFillColor(White);
 }
 
-bool associatePicture(const QString &source, const QString &title, int month, QString *copyError)
+Outcome associatePicture(PictureObject &picture, const QString &folderPath, const QString &source,
+                         const QString &title, int month, const Ask &ask)
 {
+    Outcome outcome;
     if (!validMonth(month))
-        return false;
-    if (!title.contains(QLatin1Char('.'))) {
-        showWarning(QStringLiteral("Unable to associate this file, its type cannot be determined "
-                                   "(doesn't appear to have an extension, i.e. \".jpeg\")."));
-        return false;
-    }
+        return outcome.failQuietly();
+    if (!title.contains(QLatin1Char('.')))
+        return outcome.fail(
+            QStringLiteral("Unable to associate this file, its type cannot be determined "
+                           "(doesn't appear to have an extension, i.e. \".jpeg\")."));
     QString extension = title.mid(title.lastIndexOf(QLatin1Char('.')) + 1).toLower();
     if (!isRecognisedExtension(extension)) {
+        // A warning the user may overrule: Yes is the default.
         const MessageRequest question{
             AppInfo::Title,
             QStringLiteral("This file does not appear to be of a recognised type, continue?"),
             MessageIcon::Warning, MessageButtons::YesNo, MessageReply::Yes};
-        if (showMessage(question) != MessageReply::Yes)
-            return false;
+        if (!ask(question))
+            return outcome.failQuietly();
     }
-    MonthPicture &entry = monthEntry(month);
+    MonthPicture &entry = picture.months[month - 1];
     // Choosing the month's own stored copy again must not erase the very file to be copied.
     const bool ownCopy
-        = entry.month != -1 && sameFile(source, monthPicturePath(month, entry.fileExtension));
+        = entry.month != -1
+          && sameFile(source, monthPicturePath(folderPath, month, entry.fileExtension));
     if (ownCopy) {
         extension = entry.fileExtension;
     } else {
-        erasePicture(month);
-        if (!copyFile(source, monthPicturePath(month, extension), copyError))
-            return false;
+        outcome.append(erasePicture(picture, folderPath, month));
+        QString copyError;
+        if (!copyFile(source, monthPicturePath(folderPath, month, extension), &copyError))
+            return copyError.isEmpty() ? outcome.failQuietly() : outcome.fail(copyError);
     }
     entry.month = static_cast<qint16>(month);
     entry.fileExtension = extension;
     entry.fitMode = True;
-    return true;
+    return outcome;
 }
 
-void erasePicture(int month)
+Outcome erasePicture(PictureObject &picture, const QString &folderPath, int month)
 {
-    if (!validMonth(month) || monthEntry(month).month == -1)
-        return;
-    MonthPicture &entry = monthEntry(month);
-    const QString path = monthPicturePath(month, entry.fileExtension);
+    Outcome outcome;
+    if (!validMonth(month) || picture.months[month - 1].month == -1)
+        return outcome;
+    MonthPicture &entry = picture.months[month - 1];
+    const QString path = monthPicturePath(folderPath, month, entry.fileExtension);
     entry.month = -1;
     entry.fileExtension.clear();
     entry.fitMode = True;
 
     if (!QFileInfo::exists(path))
-        return;
+        return outcome;
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     QFile::remove(path);
     if (QFileInfo::exists(path))
-        showWarning(QStringLiteral("Attempt to erase old picture file \"") + path
-                    + QStringLiteral("\" failed; is this file being held open by another "
-                                     "program?")
-                    + CRLF + CRLF
-                    + QStringLiteral("Please delete this file manually, then click on 'OK' to "
-                                     "proceed."));
+        outcome.warn(QStringLiteral("Attempt to erase old picture file \"") + path
+                     + QStringLiteral("\" failed; is this file being held open by another "
+                                      "program?")
+                     + CRLF + CRLF
+                     + QStringLiteral("Please delete this file manually, then click on 'OK' to "
+                                      "proceed."));
+    return outcome;
 }
 
 QRectF picturePlacement(const QRectF &area, const QSizeF &pictureMm, bool bestFit)
@@ -181,56 +178,54 @@ QString pictureFailureMessage(int month, const PictureError &error)
 {
     const QString prefix = QStringLiteral("Unable to display picture for month %1").arg(month);
     switch (error.code) {
-    case PictureError::OutOfMemory:
+    case PictureFailure::OutOfMemory:
         return prefix + QStringLiteral(" as there is insufficient memory/resources available...");
-    case PictureError::InUse:
+    case PictureFailure::InUse:
         return prefix
                + QStringLiteral(" as the picture file appears to be 'in use' in another "
                                 "application...");
-    case PictureError::InvalidPicture:
+    case PictureFailure::InvalidPicture:
         return prefix
                + QStringLiteral(" as the format of the picture that you have chosen is not a "
                                 "supported format; please choose a JPEG, BMP, GIF, or WMF "
                                 "image...");
     default:
-        return error.description + QStringLiteral(" (type=%1)").arg(error.code);
+        return error.description + QStringLiteral(" (type=%1)").arg(int(error.code));
     }
 }
 
-void drawMonthPicture(int month, DrawingTarget &target)
+Outcome drawMonthPicture(const PictureObject &picture, const QString &folderPath, int month,
+                         DrawingTarget &target)
 {
-    if (!validMonth(month) || monthEntry(month).month == -1)
-        return;
-    const MonthPicture &entry = monthEntry(month);
-    const QString path = monthPicturePath(month, entry.fileExtension);
+    Outcome outcome;
+    if (!validMonth(month) || picture.months[month - 1].month == -1)
+        return outcome;
+    const MonthPicture &entry = picture.months[month - 1];
+    const QString path = monthPicturePath(folderPath, month, entry.fileExtension);
     if (!QFileInfo::exists(path)) {
         if (!target.isPrinter())
-            showWarning(QStringLiteral("Unable to locate the linked picture object file '") + path
-                        + QStringLiteral("', please check that this file is present and not "
-                                         "open in another program.")
-                        + CRLF + CRLF
-                        + QStringLiteral("If there is a problem with this file, choose to Erase "
-                                         "it within the 'Associate' stage."));
-        return;
+            outcome.warn(QStringLiteral("Unable to locate the linked picture object file '") + path
+                         + QStringLiteral("', please check that this file is present and not "
+                                          "open in another program.")
+                         + CRLF + CRLF
+                         + QStringLiteral("If there is a problem with this file, choose to Erase "
+                                          "it within the 'Associate' stage."));
+        return outcome;
     }
     PictureLoader loader;
-    if (!loader.open(path)) {
-        showWarning(pictureFailureMessage(month, loader.error()));
-        return;
-    }
-    const PictureObject &object = currentCalendar().picture;
-    const QRectF area(object.left, object.top, object.width, object.height);
+    if (!loader.open(path))
+        return outcome.warn(pictureFailureMessage(month, loader.error()));
+    const QRectF area(picture.left, picture.top, picture.width, picture.height);
     const QRectF placed
         = picturePlacement(area, loader.extentHiMetric() / 100, entry.fitMode == True);
     if (placed.isEmpty())
-        return;
+        return outcome;
     // Decoded only as large as it is drawn, and dropped once painted.
     const QSize pixels(devicePixels(placed.width(), target.dpiX(), loader.pixelSize().width()),
                        devicePixels(placed.height(), target.dpiY(), loader.pixelSize().height()));
     const QImage image = loader.decode(pixels);
-    if (image.isNull()) {
-        showWarning(pictureFailureMessage(month, loader.error()));
-        return;
-    }
+    if (image.isNull())
+        return outcome.warn(pictureFailureMessage(month, loader.error()));
     target.paintPicture(image, placed.x(), placed.y(), placed.width(), placed.height());
+    return outcome;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/pictureloader.h"
+#include "platform/outcome.h"
 #include "store/calendar.h"
 
 #include <QRectF>
@@ -8,31 +9,33 @@
 
 class DrawingTarget;
 
-// The month pictures of the current calendar: each month's picture is a private copy
-// "img_MM.<extension>" in the calendar's folder, drawn into the page's picture area.
+// The month pictures of a calendar (its PictureObject): each month's picture is a private copy
+// "img_MM.<extension>" in the calendar's folder (folderPath), drawn into the page's picture
+// area.
 
-// The month's stored copy: calendar folder + "/img_" + two-digit month + "." + extension.
-QString monthPicturePath(int month, const QString &extension);
+// The month's stored copy: folderPath + "/img_" + two-digit month + "." + extension.
+QString monthPicturePath(const QString &folderPath, int month, const QString &extension);
 
 // Every month without a picture; the files are left alone.
-void clearMonthPictures();
+void clearMonthPictures(PictureObject &picture);
 
-// The designer's mark of the picture area; selected is -1 when the picture object is selected.
-void drawPictureFrame(DrawingTarget &target, Flag selected);
+// The designer's mark of the picture area, heavier when the picture object is selected.
+void drawPictureFrame(const PictureObject &picture, DrawingTarget &target, bool selected);
 
 // Copies the chosen file (source: full path, title: its file name as shown) in as the month's
-// picture. False when the user refused it, or when the copy failed: then copyError (if given)
-// holds the system's description for the caller to report.
-bool associatePicture(const QString &source, const QString &title, int month,
-                      QString *copyError = nullptr);
+// picture; a file of an unknown type is first put to ask. Fails when the user refused it or
+// the copy failed; a failed copy ends with the system's description of it.
+Outcome associatePicture(PictureObject &picture, const QString &folderPath, const QString &source,
+                         const QString &title, int month, const Ask &ask);
 
 // Deletes the month's stored copy and clears its entry; a file that will not go is reported.
-void erasePicture(int month);
+Outcome erasePicture(PictureObject &picture, const QString &folderPath, int month);
 
-// Draws the month's picture into the picture area (best fit or stretch). Problems are
-// reported in a warning box and the caller goes on; a missing file is reported only on
+// Draws the month's picture into the picture area (best fit or stretch). Problems come back
+// as warnings and the drawing goes on without the picture; a missing file is reported only on
 // the screen, in print the area simply stays empty.
-void drawMonthPicture(int month, DrawingTarget &target);
+Outcome drawMonthPicture(const PictureObject &picture, const QString &folderPath, int month,
+                         DrawingTarget &target);
 
 // Where a picture of extent pictureMm goes in the area (mm from the page's top-left corner):
 // centred with its proportions kept (best fit), or filling the area (stretch).

@@ -2,6 +2,7 @@
 
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
+#include "engine/monthlayout.h"
 #include "engine/pictureobject.h"
 #include "platform/clock.h"
 #include "platform/progress.h"
@@ -170,17 +171,23 @@ bool PrintJob::printPage(int month, bool deviceText)
 {
     if (m_state != State::Running)
         return false;
-    layOutMonth(QDate(m_calendar.grid.year, month, 1));
+    const MonthLayout layout = layOutMonth(m_calendar, QDate(m_calendar.grid.year, month, 1));
     m_log.write(QStringLiteral("Entering Print_PrintPage function for ") + QStringLiteral("month ")
                 + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
     m_log.write(deviceText ? QStringLiteral("Text output will be performed using GDI calls.")
                            : QStringLiteral("Text output will NOT be performed using GDI calls."));
-    QString error = drawStep(QStringLiteral("Outputting the Picture Object "),
-                             [month](DrawingTarget &target) { drawMonthPicture(month, target); });
+    // What drawing has to say (a picture that cannot be drawn, a printer without a
+    // resolution) joins the job's messages where it happened.
+    QString error
+        = drawStep(QStringLiteral("Outputting the Picture Object "), [&](DrawingTarget &target) {
+              m_outcome.appendMessages(
+                  drawMonthPicture(m_calendar.picture, m_folderPath, month, target));
+          });
     if (error.isEmpty()) {
-        const qint16 gdiMode = deviceText ? 1 : 0;
-        error = drawStep(QStringLiteral("Outputting the Date Grid "),
-                         [gdiMode](DrawingTarget &target) { drawGrid(target, False, gdiMode); });
+        error = drawStep(QStringLiteral("Outputting the Date Grid "), [&](DrawingTarget &target) {
+            m_outcome.appendMessages(
+                drawGrid(m_calendar, layout, target, {.deviceText = deviceText}).outcome);
+        });
     }
     if (!error.isEmpty())
         return abandon(monthFailure(month), error);

@@ -132,9 +132,10 @@ int render(const QStringList &arguments)
 
     const PageSetup &page = currentPage();
     auto target = std::make_unique<ImageTarget>(page.pageWidth, page.pageHeight, dpi);
-    layOutMonth(QDate(grid.year, month, 1));
-    drawMonthPicture(month, *target);
-    drawGrid(*target, False, 0);
+    const Calendar &calendar = currentCalendar();
+    const MonthLayout layout = layOutMonth(calendar, QDate(grid.year, month, 1));
+    showOutcome(drawMonthPicture(calendar.picture, activeDocument().folderPath(), month, *target));
+    showOutcome(drawGrid(calendar, layout, *target).outcome);
     const QImage image = target->image().copy();
     target.reset();
     if (!image.save(png, "PNG")) {

@@ -237,20 +237,38 @@ void DesignerWindow::prepare()
 
 void DesignerWindow::fullUpdateEditor()
 {
-    const QDate today = now().date();
-    layOutMonth(QDate(today.year(), today.month(), 1));
+    layOutThisMonth();
     updateEditor();
+}
+
+void DesignerWindow::layOutThisMonth()
+{
+    const QDate today = now().date();
+    m_month = layOutMonth(currentCalendar(), QDate(today.year(), today.month(), 1));
+}
+
+bool DesignerWindow::gridStyleDialogShowing() const
+{
+    return m_gridStyle && m_gridStyle->isVisible();
 }
 
 void DesignerWindow::updateEditor()
 {
     BusyCursor hourglass;
+    const Calendar &calendar = currentCalendar();
+    // The month and day names come from the layout: a language chosen in the grid style
+    // dialog lays the month out anew.
+    if (!m_month.firstDay.isValid() || m_month.language != calendar.grid.language)
+        layOutThisMonth();
     PreviewWindow &preview = sharedPreview();
     ImageTarget &page = preview.page();
     page.clear();
     drawPrintableArea(page, currentPrinter(), currentPage());
-    drawPictureFrame(page, m_objID == 1 ? True : False);
-    drawGrid(page, m_objID == 2 ? True : False, 0);
+    drawPictureFrame(calendar.picture, page, m_objID == 1);
+    // While the grid style dialog shows, the grid's lines are seen without the selection mark.
+    const GridOptions options{.selectionMark = m_objID == 2 && !gridStyleDialogShowing()};
+    m_gridDrawing = drawGrid(calendar, m_month, page, options);
+    showOutcome(m_gridDrawing.outcome);
     preview.refreshPage();
 
     const QImage &source = preview.pageImage();
@@ -284,8 +302,8 @@ bool DesignerWindow::passKeyOn(int keyCode, Qt::KeyboardModifiers shift)
     const float step = shift.testFlag(Qt::ControlModifier) ? 20 : 2;
     const bool resize = shift.testFlag(Qt::ShiftModifier);
     const ObjectArea area = areaOf(m_objID);
-    const float minimumWidth = m_objID == 1 ? PictureMinimum : gridMinWidth();
-    const float minimumHeight = m_objID == 1 ? PictureMinimum : gridMinHeight();
+    const float minimumWidth = m_objID == 1 ? PictureMinimum : m_gridDrawing.minWidth;
+    const float minimumHeight = m_objID == 1 ? PictureMinimum : m_gridDrawing.minHeight;
     const float pageWidth = currentPage().pageWidth;
     const float pageHeight = currentPage().pageHeight;
     bool clamped = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dategrid.h"
 #include "widgets/wizardstep.h"
 
 #include <QImage>
@@ -43,6 +44,9 @@ public:
     const QImage &editorImage() const { return editor; }
     // Size of the page image inside the editor, twips.
     QSize editorImageTwips() const { return imageTwips; }
+    // The month shown and what its grid's last drawing measured.
+    const MonthLayout &monthLayout() const { return m_month; }
+    const GridDrawing &gridDrawing() const { return m_gridDrawing; }
 
     void tabClicked(int tab);
     void onGridClicked(int index);
@@ -62,6 +66,8 @@ private:
     void closeStyleDialogs();
     void setSelectionTexts();
     void scrollPreviewToSelection();
+    void layOutThisMonth();
+    bool gridStyleDialogShowing() const;
 
     QLabel *picEdit;
     QTabWidget *optsTab;
@@ -79,6 +85,8 @@ private:
 
     QImage editor;
     QSize imageTwips;
+    MonthLayout m_month;
+    GridDrawing m_gridDrawing;
     int m_objID = 0;
     bool busy = false;
     bool loadingSwitches = false;

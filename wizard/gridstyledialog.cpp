@@ -1,9 +1,7 @@
 #include "wizard/gridstyledialog.h"
 
-#include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/languages.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/helptopics.h"
 #include "store/caldef.h"
@@ -115,12 +113,6 @@ LineStyle &GridStyleDialog::lineStyle(int line)
     default:
         return grid.borderLine;
     }
-}
-
-GridStyleDialog::~GridStyleDialog()
-{
-    if (isVisible())
-        setGridStyleDialogShowing(false);
 }
 
 void GridStyleDialog::prepare()
@@ -248,9 +240,6 @@ void GridStyleDialog::languageClicked()
     if (loading)
         return;
     currentCalendar().grid.language = languageIndex(selLang->currentText().trimmed());
-    // The month and day names come from the layout, so the month is laid out anew.
-    const QDate today = now().date();
-    layOutMonth(QDate(today.year(), today.month(), 1));
     Redraw();
 }
 
@@ -259,16 +248,4 @@ void GridStyleDialog::continueClicked()
     hide();
     Redraw();
     close();
-}
-
-void GridStyleDialog::showEvent(QShowEvent *event)
-{
-    setGridStyleDialogShowing(true);
-    DesignerDialog::showEvent(event);
-}
-
-void GridStyleDialog::hideEvent(QHideEvent *event)
-{
-    setGridStyleDialogShowing(false);
-    DesignerDialog::hideEvent(event);
 }

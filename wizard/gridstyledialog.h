@@ -11,9 +11,10 @@ struct LineStyle;
 
 // The grid style and language dialog: colour, width and pattern of the date grid's border,
 // horizontal and vertical lines, and the grid's language, of the current calendar. Every change
-// is stored at once and redrawn; while the dialog shows, the grid is drawn without its selection
-// mark. Controls carry their names as object names, with the line number appended for the
-// controls of a line (chkObjHide0, btnObjCol2, selObjWidth1, ...).
+// is stored at once and redrawn; while the dialog shows, the designer draws the grid without its
+// selection mark (and lays the month out anew in a newly chosen language). Controls carry their
+// names as object names, with the line number appended for the controls of a line (chkObjHide0,
+// btnObjCol2, selObjWidth1, ...).
 class GridStyleDialog : public DesignerDialog
 {
     Q_OBJECT
@@ -24,7 +25,6 @@ public:
 
     // redraw: the designer's UpdateEditor.
     explicit GridStyleDialog(std::function<void()> redraw, QWidget *parent = nullptr);
-    ~GridStyleDialog() override;
 
     // Fills and sets every control from the current calendar.
     void prepare();
@@ -35,10 +35,6 @@ public:
     void linePatternClicked(int line);
     void languageClicked();
     void continueClicked();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     struct LineControls {

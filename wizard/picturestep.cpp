@@ -208,11 +208,12 @@ void PictureStep::buildThumbnails()
 
 void PictureStep::drawPage(int month)
 {
-    layOutMonth(QDate(currentCalendar().grid.year, month, 1));
+    const Calendar &calendar = currentCalendar();
+    m_month = layOutMonth(calendar, QDate(calendar.grid.year, month, 1));
     ImageTarget &page = sharedPreview().page();
     page.clear();
-    drawMonthPicture(month, page);
-    drawGrid(page, False, 0);
+    showOutcome(drawMonthPicture(calendar.picture, activeDocument().folderPath(), month, page));
+    showOutcome(drawGrid(calendar, m_month, page).outcome);
     sharedPreview().refreshPage();
 }
 
@@ -273,7 +274,7 @@ void PictureStep::drawThumbnail(int month, bool ownBusyWindow)
 
 void PictureStep::showMonthState()
 {
-    lblWhen->setText(gridTitle());
+    lblWhen->setText(m_month.title);
     const MonthPicture &entry = monthEntry(m_selectedMonth);
     btnErase->setEnabled(entry.month != -1);
     selScale[entry.fitMode == True ? 1 : 0]->setChecked(true);
@@ -346,7 +347,8 @@ void PictureStep::eraseClicked()
     if (!askYesNo(QStringLiteral("Are you sure you wish to erase this picture from your "
                                  "calendar?")))
         return;
-    erasePicture(m_selectedMonth);
+    showOutcome(
+        erasePicture(currentCalendar().picture, activeDocument().folderPath(), m_selectedMonth));
     saveChange();
     drawThumbnail(m_selectedMonth, true);
 }
@@ -361,19 +363,16 @@ void PictureStep::associateClicked()
 
 void PictureStep::pictureChosen(const QString &fileName, const QString &FileTitle)
 {
-    QString copyError;
-    if (!associatePicture(fileName, FileTitle, m_selectedMonth, &copyError)) {
-        if (!copyError.isEmpty())
-            showWarning(copyError);
+    if (!showOutcome(associatePicture(currentCalendar().picture, activeDocument().folderPath(),
+                                      fileName, FileTitle, m_selectedMonth, askUser)))
         return;
-    }
     saveChange();
     drawThumbnail(m_selectedMonth, true);
 }
 
 void PictureStep::previewClicked()
 {
-    if (lblWhen->text() != gridTitle())
+    if (lblWhen->text() != m_month.title)
         drawExample();
     PreviewWindow &preview = sharedPreview();
     preview.show();

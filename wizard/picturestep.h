@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/monthlayout.h"
 #include "widgets/wizardstep.h"
 
 #include <QImage>
@@ -47,6 +48,8 @@ public:
     void cancelClicked() override;
 
     int selectedMonth() const { return m_selectedMonth; }
+    // The month of the page drawn last.
+    const MonthLayout &monthLayout() const { return m_month; }
     // Thumbnail and example page sizes, twips.
     QSize thumbnailSize() const { return thumbnail; }
     QSize exampleSize() const { return m_exampleSize; }
@@ -91,6 +94,7 @@ private:
     QImage example;
     QSize thumbnail;     // twips
     QSize m_exampleSize; // twips
+    MonthLayout m_month;
     int m_selectedMonth = 1;
     double lastPress = 0; // twips
     bool preparing = false;

@@ -153,9 +153,9 @@ void PaperStep::continueClicked()
     closeStep();
     // A fresh default layout for the chosen page replaces any earlier design.
     setDefaultGridArea(currentCalendar(), currentPage());
-    setGridDefaults();
+    setGridDefaults(currentCalendar().grid);
     setDefaultPictureArea(currentCalendar(), currentPage());
-    clearMonthPictures();
+    clearMonthPictures(currentCalendar().picture);
     saveDefinition(QString());
     emit handOver(WindowRole::Designer);
 }

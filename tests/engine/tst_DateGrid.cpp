@@ -1,8 +1,6 @@
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/languages.h"
-#include "store/caldef.h"
-#include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
 #include <QPdfWriter>
@@ -14,16 +12,30 @@ constexpr double Dpi = 300;
 constexpr double Px = Dpi / 25.4; // device pixels per millimetre
 constexpr qint32 Red = 0x0000FF;
 
+// The calendar under test and its month laid out last.
+Calendar calendar;
+MonthLayout month;
+
 DateGridObject &currentGrid()
 {
-    return currentCalendar().grid;
+    return calendar.grid;
+}
+
+void layOut(const QDate &firstDay)
+{
+    month = layOutMonth(calendar, firstDay);
+}
+
+GridDrawing draw(DrawingTarget &target, GridOptions options = {})
+{
+    return drawGrid(calendar, month, target, options);
 }
 
 // A grid with nothing but its lines, at (10, 20) mm, 140 x 84 mm.
 void plainGrid()
 {
     currentGrid() = DateGridObject{};
-    setGridDefaults();
+    setGridDefaults(currentGrid());
     currentGrid().left = 10;
     currentGrid().top = 20;
     currentGrid().width = 140;
@@ -150,7 +162,7 @@ private slots:
         FixedClock clock(QDateTime(QDate(2031, 5, 4), QTime(9, 0)));
         currentGrid() = DateGridObject{};
         currentGrid().moonPhases.foreColour = 0x123456;
-        setGridDefaults();
+        setGridDefaults(currentGrid());
         const DateGridObject &grid = currentGrid();
         QCOMPARE(grid.year, qint16(2031));
         QCOMPARE(grid.language, qint16(1));
@@ -187,29 +199,29 @@ private slots:
         QFETCH(int, lastDay);
         QFETCH(QPoint, firstCell);
         QFETCH(QPoint, lastCell);
-        ::layOutMonth(first);
-        QCOMPARE(gridCells(firstCell.y(), firstCell.x()).cellText, QStringLiteral("1"));
-        QCOMPARE(gridCells(lastCell.y(), lastCell.x()).cellText, QString::number(lastDay));
+        layOut(first);
+        QCOMPARE(month.cell(firstCell.y(), firstCell.x()).cellText, QStringLiteral("1"));
+        QCOMPARE(month.cell(lastCell.y(), lastCell.x()).cellText, QString::number(lastDay));
         QStringList days;
         for (int row = 2; row <= 7; ++row)
             for (int column = 1; column <= 7; ++column)
-                if (!gridCells(row, column).cellText.isEmpty())
-                    days.append(gridCells(row, column).cellText);
+                if (!month.cell(row, column).cellText.isEmpty())
+                    days.append(month.cell(row, column).cellText);
         QCOMPARE(days.size(), lastDay);
         QCOMPARE(days.last(), QString::number(lastDay));
-        QCOMPARE(gridCells(1, 1).cellText, QStringLiteral("Monday"));
-        QCOMPARE(gridCells(1, 7).cellText, QStringLiteral("Sunday"));
-        QCOMPARE(gridTitle(),
+        QCOMPARE(month.cell(1, 1).cellText, QStringLiteral("Monday"));
+        QCOMPARE(month.cell(1, 7).cellText, QStringLiteral("Sunday"));
+        QCOMPARE(month.title,
                  QLocale::c().monthName(first.month()) + " " + QString::number(first.year()));
     }
 
     void moonPhasesReachTheCells()
     {
-        ::layOutMonth(QDate(2008, 8, 1));
+        layOut(QDate(2008, 8, 1));
         int newMoons = 0;
         for (int row = 2; row <= 7; ++row)
             for (int column = 1; column <= 7; ++column) {
-                const GridCell &cell = gridCells(row, column);
+                const GridCell &cell = month.cell(row, column);
                 if (cell.moonPhase == 1) {
                     ++newMoons;
                     QVERIFY(cell.cellText == "1" || cell.cellText == "30");
@@ -220,9 +232,48 @@ private slots:
             }
         QCOMPARE(newMoons, 2);
         // Laying out another month clears what was there.
-        ::layOutMonth(QDate(2021, 2, 1));
-        QCOMPARE(gridCells(7, 1).cellText, QString());
-        QCOMPARE(gridCells(7, 1).moonPhase, qint16(0));
+        layOut(QDate(2021, 2, 1));
+        QCOMPARE(month.cell(7, 1).cellText, QString());
+        QCOMPARE(month.cell(7, 1).moonPhase, qint16(0));
+    }
+
+    // Two calendars laid out and drawn in turn in one process: each page is the one its month
+    // gives when drawn alone.
+    void twoCalendarsInTurn()
+    {
+        Calendar french;
+        setGridDefaults(french.grid);
+        french.grid.left = 10;
+        french.grid.top = 20;
+        french.grid.width = 140;
+        french.grid.height = 84;
+        french.grid.language = 2;
+        french.grid.borderLine.colour = Red;
+        Calendar german = french;
+        german.grid.language = 5;
+        german.grid.borderLine.colour = 0;
+        german.grid.horizontalLines.colour = 0xFF0000; // blue
+        const QDate march2008(2008, 3, 1);
+        const QDate february2021(2021, 2, 1);
+        const auto alone = [](const Calendar &calendar, const QDate &first) {
+            ImageTarget page(170, 120);
+            drawGrid(calendar, ::layOutMonth(calendar, first), page);
+            return page.image().copy();
+        };
+        const QImage frenchAlone = alone(french, march2008);
+        const QImage germanAlone = alone(german, february2021);
+        QVERIFY(frenchAlone != germanAlone);
+
+        const MonthLayout frenchMonth = ::layOutMonth(french, march2008);
+        const MonthLayout germanMonth = ::layOutMonth(german, february2021);
+        ImageTarget germanPage(170, 120);
+        drawGrid(german, germanMonth, germanPage);
+        ImageTarget frenchPage(170, 120);
+        drawGrid(french, frenchMonth, frenchPage);
+        QCOMPARE(frenchMonth.title, QStringLiteral("Mars 2008"));
+        QCOMPARE(germanMonth.title, QStringLiteral("Februar 2021"));
+        QCOMPARE(germanPage.image(), germanAlone);
+        QCOMPARE(frenchPage.image(), frenchAlone);
     }
 
     void titleInEveryLanguage_data()
@@ -253,12 +304,12 @@ private slots:
         currentGrid().language = language;
         currentGrid().yearTitle.shown = True;
         currentGrid().dayNames.shown = True;
-        ::layOutMonth(QDate(2007, 11, 1));
-        QTEST(gridTitle(), "title");
-        QTEST(gridCells(1, 1).cellText, "monday");
-        QCOMPARE(gridCells(2, 4).cellText, QStringLiteral("1")); // a Thursday
+        layOut(QDate(2007, 11, 1));
+        QTEST(month.title, "title");
+        QTEST(month.cell(1, 1).cellText, "monday");
+        QCOMPARE(month.cell(2, 4).cellText, QStringLiteral("1")); // a Thursday
         ImageTarget page(170, 120, Dpi);
-        drawGrid(page, False, 0);
+        draw(page);
         QVERIFY(inkBounds(page.image(), QRectF(10, 20, 140, 84), isDark).isValid());
     }
 
@@ -279,9 +330,9 @@ private slots:
         // Texts out of the way of the lines: tiny and centred.
         currentGrid().yearTitle.font.size = 6;
         currentGrid().dayNames.font.size = 6;
-        ::layOutMonth(QDate(2021, 2, 1));
+        layOut(QDate(2021, 2, 1));
         ImageTarget page(170, 120, Dpi);
-        drawGrid(page, False, 0);
+        draw(page);
         const QImage &image = page.image();
         const int n = 6 + titleShown + namesShown;
         const double rowH = 84.0 / n;
@@ -326,9 +377,9 @@ private slots:
         currentGrid().moonPhases.shown = True;
         currentGrid().yearTitle.font.size = 6;
         currentGrid().dayNames.font.size = 6;
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         ImageTarget page(170, 120, Dpi);
-        drawGrid(page, False, 0);
+        draw(page);
         const QImage &image = page.image();
         const double rowH = 84.0 / 8;
         QCOMPARE(colourAt(image, 11, 20.3), QColor(Qt::red));
@@ -345,7 +396,7 @@ private slots:
         // Hidden bands leave their colour off.
         currentGrid().dayNames.shown = False;
         page.clear();
-        drawGrid(page, False, 0);
+        draw(page);
         QCOMPARE(colourAt(page.image(), 11, 20 + 84.0 / 7 + 0.3), QColor(Qt::blue));
     }
 
@@ -355,31 +406,28 @@ private slots:
         currentGrid().fillColour = 0x00FF00;
         currentGrid().horizontalLines.colour = -1;
         currentGrid().verticalLines.colour = -1;
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         ImageTarget page(170, 120, Dpi);
-        drawGrid(page, False, 0);
+        draw(page);
         QCOMPARE(colourAt(page.image(), 80, 60), QColor(Qt::green));
         // Without a border there is no fill either.
         currentGrid().borderLine.colour = -1;
         page.clear();
-        drawGrid(page, False, 0);
+        draw(page);
         QCOMPARE(colourAt(page.image(), 80, 60), QColor(Qt::blue));
     }
 
     void selectionMark()
     {
-        ::layOutMonth(QDate(2008, 3, 1));
-        const auto magentaAt = [](bool selected, bool dialogShowing) {
-            setGridStyleDialogShowing(dialogShowing);
+        layOut(QDate(2008, 3, 1));
+        const auto magentaAt = [](bool selectionMark) {
             ImageTarget page(170, 120, Dpi);
-            drawGrid(page, selected ? True : False, 0);
-            setGridStyleDialogShowing(false);
+            draw(page, {.selectionMark = selectionMark});
             // The mark is 8 pixels wide, centred on the border.
             return colourAt(page.image(), 80, 20 - 3 / Px) == QColor(Qt::magenta);
         };
-        QVERIFY(magentaAt(true, false));
-        QVERIFY(!magentaAt(false, false));
-        QVERIFY(!magentaAt(true, true));
+        QVERIFY(magentaAt(true));
+        QVERIFY(!magentaAt(false));
     }
 
     void textAnchors_data()
@@ -411,9 +459,9 @@ private slots:
         currentGrid().dayNumbers.shown = True;
         currentGrid().dayNumbers.foreColour = Red;
         currentGrid().dayNumbers.position = qint16(position);
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         ImageTarget page(170, 140, Dpi);
-        drawGrid(page, False, 0);
+        draw(page);
         // "20" is Thursday: row 4, column 4, the third week band.
         const QRectF cell(10 + 3 * 20.0, 20 + (headers ? 4 : 2) * 14.0, 20, 14);
         const QRectF ink = inkBounds(page.image(), cell, isRedInk);
@@ -491,9 +539,9 @@ private slots:
         currentGrid().moonPhases.shown = True;
         currentGrid().moonPhases.position = qint16(position);
         currentGrid().dayNumbers.backColour = 0xC0C0C0; // grey, so that a white disc shows
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         ImageTarget page(170, 120, Dpi);
-        drawGrid(page, False, 0);
+        draw(page);
         const QImage &image = page.image();
         // New moon Friday 7th: row 3, column 5; full moon Friday 21st: row 5, column 5.
         const QPointF newMoon = QPointF(10 + 4 * 20.0, 20 + 14.0) + offset;
@@ -511,7 +559,7 @@ private slots:
         // Hidden moon phases draw nothing.
         currentGrid().moonPhases.shown = False;
         page.clear();
-        drawGrid(page, False, 0);
+        draw(page);
         QCOMPARE(colourAt(image, newMoon.x(), newMoon.y()), QColor(0xC0, 0xC0, 0xC0));
     }
 
@@ -521,15 +569,15 @@ private slots:
         currentGrid().yearTitle.shown = True;
         currentGrid().yearTitle.foreColour = Red;
         currentGrid().language = 2;
-        ::layOutMonth(QDate(2008, 9, 1));
-        QCOMPARE(gridTitle(), QStringLiteral("Septembre 2008"));
+        layOut(QDate(2008, 9, 1));
+        QCOMPARE(month.title, QStringLiteral("Septembre 2008"));
         const FontSpec font = currentGrid().yearTitle.font;
         ImageTarget page(170, 120, Dpi);
         page.setFont(font);
         // Room for "Septembre 2" but not for one more digit.
         currentGrid().width = float(page.textWidth(QStringLiteral("Septembre 2")) + 1);
         QVERIFY(currentGrid().width < page.textWidth(QStringLiteral("Septembre 20")));
-        drawGrid(page, False, 0);
+        draw(page);
         const QRectF ink = inkBounds(page.image(), QRectF(0, 15, 170, 20), isRedInk);
         const QRectF expected = inkOfText(QStringLiteral("Septembre 2"), font);
         QVERIFY2(qAbs(ink.width() - expected.width()) < 0.2,
@@ -539,7 +587,7 @@ private slots:
         // Not one character fits: no title at all.
         currentGrid().width = 2;
         page.clear();
-        drawGrid(page, False, 0);
+        draw(page);
         QVERIFY(!inkBounds(page.image(), QRectF(0, 0, 170, 120), isRedInk).isValid());
     }
 
@@ -550,9 +598,9 @@ private slots:
         currentGrid().yearTitle.shown = True;
         currentGrid().yearTitle.foreColour = Red;
         currentGrid().width = -70;
-        ::layOutMonth(QDate(2008, 9, 1));
+        layOut(QDate(2008, 9, 1));
         ImageTarget page(170, 120, Dpi);
-        drawGrid(page, False, 0);
+        draw(page);
         QVERIFY(!inkBounds(page.image(), QRectF(0, 0, 170, 120), isRedInk).isValid());
     }
 
@@ -573,11 +621,11 @@ private slots:
         currentGrid().dayNames.foreColour = Red;
         currentGrid().width = 7 * columnWidth;
         currentGrid().left = 5;
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         ImageTarget page(230, 120, Dpi);
         page.setFont(currentGrid().dayNames.font);
         QVERIFY(page.textWidth(QStringLiteral("Thursday")) < columnWidth);
-        drawGrid(page, False, 0);
+        draw(page);
         const QRectF cell(5 + 2 * columnWidth, 20, columnWidth, 84.0 / 7);
         const QRectF ink = inkBounds(page.image(), cell, isRedInk);
         const QRectF wanted = inkOfText(expected, currentGrid().dayNames.font);
@@ -606,11 +654,11 @@ private slots:
         currentGrid().dayNumbers.shown = True;
         currentGrid().dayNumbers.font.size = 12;
         currentGrid().moonPhases.shown = True;
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         PrinterPage page(dpi);
         {
             DeviceTarget target(&page.image, printer);
-            drawGrid(target, False, 0);
+            draw(target);
         }
         // New moon Friday 7th: row 3, column 5, its mark centred 2 mm in and 3 mm down.
         const double px = dpi / 25.4;
@@ -629,11 +677,10 @@ private slots:
         PrinterPage printer;
         currentGrid().verticalLines.pattern = 2; // dotted
         currentGrid().horizontalLines.colour = -1;
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         {
             DeviceTarget target(&printer.image, true);
-            drawGrid(target, False, 0);
-            QCOMPARE(resolutionFactor(), 6.25);
+            QCOMPARE(draw(target).resolutionFactor, 6.25);
         }
         const double px = 600 / 25.4;
         // The solid border of width 2: 12.5 device pixels across the left edge.
@@ -653,21 +700,22 @@ private slots:
 
         // On the screen the factor is back to 1.
         ImageTarget screen(170, 120);
-        drawGrid(screen, False, 0);
-        QCOMPARE(resolutionFactor(), 1.0);
+        QCOMPARE(draw(screen).resolutionFactor, 1.0);
     }
 
     void unknownPrinterResolutionAssumes300Dpi()
     {
-        ScriptedMessages messages;
         PrinterPage printer(300);
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         SilentPrinter target(&printer.image);
-        drawGrid(target, False, 0);
-        QCOMPARE(messages.texts(),
+        const GridDrawing drawing = draw(target);
+        QStringList texts;
+        for (const MessageRequest &message : drawing.outcome.messages())
+            texts.append(message.text);
+        QCOMPARE(texts,
                  QStringList{"Unable to determine printer resolution, will assume 300dpi..."});
-        QCOMPARE(messages.shown.first().icon, MessageIcon::Warning);
-        QCOMPARE(resolutionFactor(), 300 / 96.0);
+        QCOMPARE(drawing.outcome.messages().first().icon, MessageIcon::Warning);
+        QCOMPARE(drawing.resolutionFactor, 300 / 96.0);
     }
 
     void deviceLevelTextMatchesTheTargetsOwn_data()
@@ -684,13 +732,13 @@ private slots:
         currentGrid().yearTitle.shown = True;
         currentGrid().yearTitle.foreColour = Red;
         currentGrid().yearTitle.position = qint16(position);
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         QRectF inks[2];
         for (qint16 gdiMode : {0, 1}) {
             PrinterPage printer;
             {
                 DeviceTarget target(&printer.image, true);
-                drawGrid(target, False, gdiMode);
+                draw(target, {.deviceText = gdiMode == 1});
             }
             const double px = 600 / 25.4;
             QRect box;
@@ -742,11 +790,11 @@ private slots:
         currentGrid().yearTitle.foreColour = Red;
         currentGrid().yearTitle.font.strikethru = strikethru ? True : False;
         currentGrid().yearTitle.font.underline = underline ? True : False;
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         PrinterPage printer(Dpi);
         {
             DeviceTarget target(&printer.image, true);
-            drawGrid(target, False, qint16(gdiMode));
+            draw(target, {.deviceText = gdiMode == 1});
         }
         const QRectF ink = inkBounds(printer.image, QRectF(10, 20, 140, 84.0 / 7), isRedInk);
         QVERIFY(ink.isValid());
@@ -770,7 +818,7 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
         currentGrid().yearTitle.shown = True;
         currentGrid().yearTitle.foreColour = Red;
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         {
             QPdfWriter writer(pdf);
             writer.setPageSize(QPageSize(QSizeF(170, 120), QPageSize::Millimeter));
@@ -778,8 +826,7 @@ private slots:
             writer.setResolution(600);
             DeviceTarget target(&writer, true, QPointF(5 * 600 / 25.4, 5 * 600 / 25.4));
             QCOMPARE(target.dpiX(), 600.0);
-            drawGrid(target, False, 1);
-            QCOMPARE(resolutionFactor(), 6.25);
+            QCOMPARE(draw(target, {.deviceText = true}).resolutionFactor, 6.25);
         }
         QProcess render;
         render.start(pdftoppm, {"-r", "300", "-png", "-singlefile", pdf, dir.filePath("page")});
@@ -797,18 +844,18 @@ private slots:
 
     void smallestSize()
     {
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         ImageTarget page(170, 120);
-        drawGrid(page, False, 0);
-        QCOMPARE(gridMinWidth(), 5.0f);
-        QCOMPARE(gridMinHeight(), -15.0f);
+        GridDrawing drawing = draw(page);
+        QCOMPARE(drawing.minWidth, 5.0f);
+        QCOMPARE(drawing.minHeight, -15.0f);
 
         currentGrid().yearTitle.shown = True;
-        drawGrid(page, False, 0);
+        drawing = draw(page);
         ImageTarget scratch(170, 120);
         scratch.setFont(currentGrid().yearTitle.font);
-        QVERIFY(qAbs(gridMinWidth() - (scratch.textWidth("March 2008") + 5)) < 0.01);
-        QVERIFY(qAbs(gridMinHeight() - (scratch.textHeight("March 2008") - 15)) < 0.01);
+        QVERIFY(qAbs(drawing.minWidth - (scratch.textWidth("March 2008") + 5)) < 0.01);
+        QVERIFY(qAbs(drawing.minHeight - (scratch.textHeight("March 2008") - 15)) < 0.01);
     }
 
     // With every band shown the height adds the width of a day name and, after each week, of
@@ -829,9 +876,9 @@ private slots:
         currentGrid().dayNames.shown = True;
         currentGrid().dayNumbers.shown = True;
         currentGrid().holidays.shown = holidaysShown ? True : False;
-        ::layOutMonth(QDate(2008, 3, 1));
+        layOut(QDate(2008, 3, 1));
         ImageTarget page(170, 120);
-        drawGrid(page, False, 0);
+        const GridDrawing drawing = draw(page);
 
         ImageTarget scratch(170, 120);
         scratch.setFont(currentGrid().yearTitle.font);
@@ -848,9 +895,9 @@ private slots:
             widestWeek = qMax(widestWeek, week);
         }
         const double height = titleHeight + dayName + 6 * scratch.textWidth(measured) - 15;
-        QVERIFY2(qAbs(gridMinHeight() - height) < 0.01,
-                 qPrintable(QStringLiteral("%1 vs %2").arg(gridMinHeight()).arg(height)));
-        QVERIFY(qAbs(gridMinWidth() - (qMax(titleWidth, widestWeek) + 5)) < 0.01);
+        QVERIFY2(qAbs(drawing.minHeight - height) < 0.01,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(drawing.minHeight).arg(height)));
+        QVERIFY(qAbs(drawing.minWidth - (qMax(titleWidth, widestWeek) + 5)) < 0.01);
     }
 };
 

@@ -5,13 +5,13 @@
 #include <array>
 
 namespace {
-// Every day of the year computed last that carries the code.
-QList<QDate> datesWith(int year, quint8 code)
+// Every day of the year's phases that carries the code.
+QList<QDate> datesWith(const Moon::YearPhases &phases, int year, quint8 code)
 {
     QList<QDate> dates;
     for (qint16 month = 1; month <= 12; ++month)
         for (qint16 day = 1; day <= 31; ++day)
-            if (Moon::moonPhaseOn(month, day) == code)
+            if (Moon::moonPhaseOn(phases, month, day) == code)
                 dates.append(QDate(year, month, day));
     return dates;
 }
@@ -96,7 +96,7 @@ private slots:
 
     void table2008()
     {
-        Moon::computeMoonPhases(2008);
+        const Moon::YearPhases phases = Moon::computeMoonPhases(2008);
         const QList<QDate> newMoons{{2008, 1, 8},  {2008, 2, 7},  {2008, 3, 7},   {2008, 4, 6},
                                     {2008, 5, 5},  {2008, 6, 3},  {2008, 7, 3},   {2008, 8, 1},
                                     {2008, 8, 30}, {2008, 9, 29}, {2008, 10, 28}, {2008, 11, 27},
@@ -104,13 +104,13 @@ private slots:
         const QList<QDate> fullMoons{{2008, 1, 22}, {2008, 2, 21},  {2008, 3, 21},  {2008, 4, 20},
                                      {2008, 5, 20}, {2008, 6, 18},  {2008, 7, 18},  {2008, 8, 16},
                                      {2008, 9, 15}, {2008, 10, 14}, {2008, 11, 13}, {2008, 12, 12}};
-        QCOMPARE(datesWith(2008, Moon::NewMoon), newMoons);
-        QCOMPARE(datesWith(2008, Moon::FullMoon), fullMoons);
-        QCOMPARE(Moon::moonPhaseOn(8, 1), Moon::NewMoon);
-        QCOMPARE(Moon::moonPhaseOn(8, 30), Moon::NewMoon);
-        QCOMPARE(Moon::moonPhaseOn(8, 2), Moon::NoPhase);
-        QCOMPARE(Moon::moonPhaseOn(0, 1), Moon::NoPhase);
-        QCOMPARE(Moon::moonPhaseOn(12, 32), Moon::NoPhase);
+        QCOMPARE(datesWith(phases, 2008, Moon::NewMoon), newMoons);
+        QCOMPARE(datesWith(phases, 2008, Moon::FullMoon), fullMoons);
+        QCOMPARE(Moon::moonPhaseOn(phases, 8, 1), Moon::NewMoon);
+        QCOMPARE(Moon::moonPhaseOn(phases, 8, 30), Moon::NewMoon);
+        QCOMPARE(Moon::moonPhaseOn(phases, 8, 2), Moon::NoPhase);
+        QCOMPARE(Moon::moonPhaseOn(phases, 0, 1), Moon::NoPhase);
+        QCOMPARE(Moon::moonPhaseOn(phases, 12, 32), Moon::NoPhase);
     }
 
     // Far from 1900 the lunation estimate drifts; the year must still have all its moons.
@@ -130,9 +130,9 @@ private slots:
         // The last phase of the year before, so that none is lost at the turn of a year.
         QDate lastOf[4];
         for (int year = from; year <= to; ++year) {
-            Moon::computeMoonPhases(qint16(year));
+            const Moon::YearPhases phases = Moon::computeMoonPhases(qint16(year));
             for (quint8 code : {Moon::NewMoon, Moon::FullMoon}) {
-                QList<QDate> days = datesWith(year, code);
+                QList<QDate> days = datesWith(phases, year, code);
                 QVERIFY2(
                     days.size() == 12 || days.size() == 13,
                     qPrintable(
@@ -154,19 +154,19 @@ private slots:
     {
         for (int year = 1900; year <= 2100; ++year) {
             const PhaseTable expected = searchedTable(year);
-            Moon::computeMoonPhases(qint16(year));
+            const Moon::YearPhases phases = Moon::computeMoonPhases(qint16(year));
             for (qint16 month = 1; month <= 12; ++month)
                 for (qint16 day = 1; day <= 31; ++day)
-                    QVERIFY2(Moon::moonPhaseOn(month, day) == expected[month - 1][day - 1],
+                    QVERIFY2(Moon::moonPhaseOn(phases, month, day) == expected[month - 1][day - 1],
                              qPrintable(QStringLiteral("%1-%2-%3").arg(year).arg(month).arg(day)));
         }
     }
 
     void newAndFullMoonsAlternate()
     {
-        Moon::computeMoonPhases(1999);
-        const QList<QDate> newMoons = datesWith(1999, Moon::NewMoon);
-        const QList<QDate> fullMoons = datesWith(1999, Moon::FullMoon);
+        const Moon::YearPhases phases = Moon::computeMoonPhases(1999);
+        const QList<QDate> newMoons = datesWith(phases, 1999, Moon::NewMoon);
+        const QList<QDate> fullMoons = datesWith(phases, 1999, Moon::FullMoon);
         // January 1999 had its full moons on the 2nd and the 31st.
         QCOMPARE(fullMoons.first(), QDate(1999, 1, 2));
         QCOMPARE(fullMoons.at(1), QDate(1999, 1, 31));

@@ -103,20 +103,20 @@ void tst_PictureLoader::metafileDraws()
 void tst_PictureLoader::unreadableFiles_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<PictureFailure>("code");
     QTest::addRow("corrupt JPEG") << Fixture(QStringLiteral("corrupt.jpg"))
-                                  << PictureError::InvalidPicture;
+                                  << PictureFailure::InvalidPicture;
     QTest::addRow("text named .jpg")
-        << Fixture(QStringLiteral("not_a_picture.jpg")) << PictureError::InvalidPicture;
+        << Fixture(QStringLiteral("not_a_picture.jpg")) << PictureFailure::InvalidPicture;
     QTest::addRow("missing") << Fixture(QStringLiteral("no_such_picture.jpg"))
-                             << PictureError::FileNotFound;
+                             << PictureFailure::FileNotFound;
 }
 
 // A file the loader cannot read fails either at Open or at Decode, never with a picture.
 void tst_PictureLoader::unreadableFiles()
 {
     QFETCH(QString, path);
-    QFETCH(int, code);
+    QFETCH(PictureFailure, code);
     PictureLoader loader;
     const bool drawn = loader.open(path) && !loader.decode(QSize(10, 10)).isNull();
     QVERIFY(!drawn);

@@ -1,6 +1,7 @@
 #include "engine/drawingtarget.h"
 #include "engine/pictureobject.h"
-#include "store/caldef.h"
+#include "platform/messages.h"
+#include "store/calendarfile.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
@@ -56,16 +57,14 @@ const QString FormatText = QStringLiteral(
     "is not a supported format; please choose a JPEG, BMP, GIF, or WMF image...");
 
 // A calendar folder of its own in a fresh home, with the picture area at (10, 10) mm,
-// 180 x 100 mm, on a page 200 x 120 mm.
+// 180 x 100 mm, on a page 200 x 120 mm. Messages go through the scripted seam as a window
+// would show them, questions included.
 class CalendarFixture
 {
 public:
     CalendarFixture()
     {
-        currentCalendar() = {};
-        currentCalendar().header.folderName = QStringLiteral("Holidays");
-        QDir().mkpath(calendarFolderPath(QStringLiteral("Holidays")));
-        PictureObject &picture = currentCalendar().picture;
+        QDir().mkpath(folder);
         picture.left = 10;
         picture.top = 10;
         picture.width = 180;
@@ -82,9 +81,20 @@ public:
     // A picture stored for the month as if associated earlier.
     void store(int month, const QString &source, const QString &extension, Flag fitMode = True)
     {
-        QFile::copy(source, ::monthPicturePath(month, extension));
-        currentCalendar().picture.months[month - 1] = {qint16(month), extension, fitMode, {}};
+        QFile::copy(source, path(month, extension));
+        picture.months[month - 1] = {qint16(month), extension, fitMode, {}};
     }
+    QString path(int month, const QString &extension) const
+    {
+        return ::monthPicturePath(folder, month, extension);
+    }
+    Outcome associate(const QString &source, const QString &title, int month)
+    {
+        const Outcome outcome = associatePicture(picture, folder, source, title, month, askUser);
+        showOutcome(outcome);
+        return outcome;
+    }
+    void erase(int month) { showOutcome(erasePicture(picture, folder, month)); }
     QImage draw(int month, bool printer = false)
     {
         if (printer) {
@@ -94,18 +104,20 @@ public:
             paper.fill(Qt::white);
             {
                 DeviceTarget device(&paper, true);
-                drawMonthPicture(month, device);
+                showOutcome(drawMonthPicture(picture, folder, month, device));
             }
             return paper;
         }
         ImageTarget page(200, 120, Dpi);
-        drawMonthPicture(month, page);
+        showOutcome(drawMonthPicture(picture, folder, month, page));
         return page.image().copy();
     }
 
     TemporaryHome home;
     ScriptedMessages messages;
     QTemporaryDir chosenFolder;
+    const QString folder = calendarFolderPath(QStringLiteral("Holidays"));
+    PictureObject picture;
 };
 
 } // namespace
@@ -140,9 +152,9 @@ private slots:
 void tst_PictureObject::monthPicturePath()
 {
     CalendarFixture calendar;
-    QCOMPARE(::monthPicturePath(3, QStringLiteral("jpg")),
+    QCOMPARE(::monthPicturePath(calendar.folder, 3, QStringLiteral("jpg")),
              calendar.home.resources() + QStringLiteral("/Holidays/img_03.jpg"));
-    QCOMPARE(QFileInfo(::monthPicturePath(12, QStringLiteral("wmf"))).fileName(),
+    QCOMPARE(QFileInfo(::monthPicturePath(calendar.folder, 12, QStringLiteral("wmf"))).fileName(),
              QStringLiteral("img_12.wmf"));
 }
 
@@ -217,19 +229,19 @@ void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot()
     calendar.messages.replies.append(replies);
     const QString source = calendar.chosen(QStringLiteral("chosen.bin"));
 
-    QCOMPARE(associatePicture(source, title, 3), associated);
+    QCOMPARE(calendar.associate(source, title, 3).ok(), associated);
     QCOMPARE(calendar.messages.texts(), texts);
     for (const MessageRequest &box : calendar.messages.shown)
         QCOMPARE(box.icon, MessageIcon::Warning);
     if (!texts.isEmpty() && texts.first().endsWith(QLatin1String("continue?")))
         QCOMPARE(calendar.messages.shown.first().buttons, MessageButtons::YesNo);
 
-    const MonthPicture &entry = currentCalendar().picture.months[2];
+    const MonthPicture &entry = calendar.picture.months[2];
     QCOMPARE(entry.month, associated ? qint16(3) : qint16(-1));
     QCOMPARE(entry.fileExtension, extension);
     QCOMPARE(entry.fitMode, True);
-    const QStringList stored = QDir(calendarFolderPath(QStringLiteral("Holidays")))
-                                   .entryList({QStringLiteral("img_*")}, QDir::Files);
+    const QStringList stored
+        = QDir(calendar.folder).entryList({QStringLiteral("img_*")}, QDir::Files);
     QCOMPARE(stored,
              associated ? QStringList{QStringLiteral("img_03.") + extension} : QStringList{});
     QVERIFY(QFile::exists(source));
@@ -240,15 +252,15 @@ void tst_PictureObject::associateErasesTheOldPictureFirst()
     CalendarFixture calendar;
     const QString gif = calendar.chosen(QStringLiteral("old.gif"), "old");
     const QString jpg = calendar.chosen(QStringLiteral("new.jpg"), "new");
-    QVERIFY(associatePicture(gif, QStringLiteral("old.gif"), 5));
-    currentCalendar().picture.months[4].fitMode = False;
+    QVERIFY(calendar.associate(gif, QStringLiteral("old.gif"), 5));
+    calendar.picture.months[4].fitMode = False;
 
-    QVERIFY(associatePicture(jpg, QStringLiteral("new.jpg"), 5));
-    QVERIFY(!QFile::exists(::monthPicturePath(5, QStringLiteral("gif"))));
-    QFile stored(::monthPicturePath(5, QStringLiteral("jpg")));
+    QVERIFY(calendar.associate(jpg, QStringLiteral("new.jpg"), 5));
+    QVERIFY(!QFile::exists(calendar.path(5, QStringLiteral("gif"))));
+    QFile stored(calendar.path(5, QStringLiteral("jpg")));
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QCOMPARE(stored.readAll(), QByteArray("new"));
-    QCOMPARE(currentCalendar().picture.months[4].fitMode, True);
+    QCOMPARE(calendar.picture.months[4].fitMode, True);
     QVERIFY(QFile::exists(gif) && QFile::exists(jpg)); // the user's own files are never touched
     QVERIFY(calendar.messages.shown.isEmpty());
 }
@@ -257,15 +269,15 @@ void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
 {
     CalendarFixture calendar;
     const QString source = calendar.chosen(QStringLiteral("beach.jpg"), "beach");
-    QVERIFY(associatePicture(source, QStringLiteral("beach.jpg"), 7));
-    currentCalendar().picture.months[6].fitMode = False;
-    const QString own = ::monthPicturePath(7, QStringLiteral("jpg"));
+    QVERIFY(calendar.associate(source, QStringLiteral("beach.jpg"), 7));
+    calendar.picture.months[6].fitMode = False;
+    const QString own = calendar.path(7, QStringLiteral("jpg"));
 
-    QVERIFY(associatePicture(own, QStringLiteral("img_07.jpg"), 7));
+    QVERIFY(calendar.associate(own, QStringLiteral("img_07.jpg"), 7));
     QFile stored(own);
     QVERIFY2(stored.open(QIODevice::ReadOnly), "the stored copy was deleted");
     QCOMPARE(stored.readAll(), QByteArray("beach"));
-    const MonthPicture &entry = currentCalendar().picture.months[6];
+    const MonthPicture &entry = calendar.picture.months[6];
     QCOMPARE(entry.month, qint16(7));
     QCOMPARE(entry.fileExtension, QStringLiteral("jpg"));
     QCOMPARE(entry.fitMode, True);
@@ -275,15 +287,16 @@ void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
 void tst_PictureObject::failedCopyReachesTheCaller()
 {
     CalendarFixture calendar;
-    QVERIFY(
-        associatePicture(calendar.chosen(QStringLiteral("old.gif")), QStringLiteral("old.gif"), 6));
-    QString copyError;
+    QVERIFY(calendar.associate(calendar.chosen(QStringLiteral("old.gif")),
+                               QStringLiteral("old.gif"), 6));
     const QString vanished = calendar.chosenFolder.filePath(QStringLiteral("vanished.jpg"));
-    QVERIFY(!associatePicture(vanished, QStringLiteral("vanished.jpg"), 6, &copyError));
-    QVERIFY(!copyError.isEmpty());
-    QCOMPARE(currentCalendar().picture.months[5].month, qint16(-1));
-    QCOMPARE(QDir(calendarFolderPath(QStringLiteral("Holidays"))).entryList(QDir::Files),
-             QStringList{});
+    const Outcome copy = associatePicture(calendar.picture, calendar.folder, vanished,
+                                          QStringLiteral("vanished.jpg"), 6, askUser);
+    QVERIFY(!copy);
+    QCOMPARE(copy.messages().size(), 1);
+    QVERIFY(!copy.messages().first().text.isEmpty());
+    QCOMPARE(calendar.picture.months[5].month, qint16(-1));
+    QCOMPARE(QDir(calendar.folder).entryList(QDir::Files), QStringList{});
     QVERIFY(calendar.messages.shown.isEmpty());
 }
 
@@ -291,15 +304,15 @@ void tst_PictureObject::clearLeavesTheFiles()
 {
     CalendarFixture calendar;
     const QString chosen = calendar.chosen(QStringLiteral("a.bmp"));
-    QVERIFY(associatePicture(chosen, QStringLiteral("a.bmp"), 1));
-    currentCalendar().picture.months[11] = {12, QStringLiteral("gif"), False, {}};
-    clearMonthPictures();
-    for (const MonthPicture &entry : currentCalendar().picture.months) {
+    QVERIFY(calendar.associate(chosen, QStringLiteral("a.bmp"), 1));
+    calendar.picture.months[11] = {12, QStringLiteral("gif"), False, {}};
+    clearMonthPictures(calendar.picture);
+    for (const MonthPicture &entry : calendar.picture.months) {
         QCOMPARE(entry.month, qint16(-1));
         QVERIFY(entry.fileExtension.isEmpty());
         QCOMPARE(entry.fitMode, True);
     }
-    QVERIFY(QFile::exists(::monthPicturePath(1, QStringLiteral("bmp"))));
+    QVERIFY(QFile::exists(calendar.path(1, QStringLiteral("bmp"))));
 }
 
 void tst_PictureObject::eraseReportsAFileThatWillNotGo()
@@ -307,15 +320,15 @@ void tst_PictureObject::eraseReportsAFileThatWillNotGo()
     CalendarFixture calendar;
     // A read-only copy goes; a folder in the copy's place cannot be deleted as a file.
     calendar.store(2, calendar.chosen(QStringLiteral("a.jpg")), QStringLiteral("jpg"));
-    QFile::setPermissions(::monthPicturePath(2, QStringLiteral("jpg")), QFileDevice::ReadOwner);
-    erasePicture(2);
-    QVERIFY(!QFile::exists(::monthPicturePath(2, QStringLiteral("jpg"))));
+    QFile::setPermissions(calendar.path(2, QStringLiteral("jpg")), QFileDevice::ReadOwner);
+    calendar.erase(2);
+    QVERIFY(!QFile::exists(calendar.path(2, QStringLiteral("jpg"))));
     QVERIFY(calendar.messages.shown.isEmpty());
 
-    const QString stuck = ::monthPicturePath(4, QStringLiteral("jpg"));
+    const QString stuck = calendar.path(4, QStringLiteral("jpg"));
     QVERIFY(QDir().mkpath(stuck + QStringLiteral("/inside")));
-    currentCalendar().picture.months[3] = {4, QStringLiteral("jpg"), False, {}};
-    erasePicture(4);
+    calendar.picture.months[3] = {4, QStringLiteral("jpg"), False, {}};
+    calendar.erase(4);
     QCOMPARE(calendar.messages.texts(),
              QStringList{QStringLiteral("Attempt to erase old picture file \"") + stuck
                          + QStringLiteral("\" failed; is this file being held open by another "
@@ -324,20 +337,20 @@ void tst_PictureObject::eraseReportsAFileThatWillNotGo()
                          + QStringLiteral("Please delete this file manually, then click on 'OK' "
                                           "to proceed.")});
     QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
-    QCOMPARE(currentCalendar().picture.months[3].month, qint16(-1));
+    QCOMPARE(calendar.picture.months[3].month, qint16(-1));
 }
 
 void tst_PictureObject::missingFileWarnsOnlyOnTheScreen()
 {
     CalendarFixture calendar;
     calendar.store(3, Fixture(QStringLiteral("small_red.gif")), QStringLiteral("gif"));
-    QVERIFY(QFile::remove(::monthPicturePath(3, QStringLiteral("gif"))));
+    QVERIFY(QFile::remove(calendar.path(3, QStringLiteral("gif"))));
 
     QVERIFY(paintedBounds(calendar.draw(3, true)).isNull());
     QVERIFY(calendar.messages.shown.isEmpty());
     QVERIFY(paintedBounds(calendar.draw(3)).isNull());
     QCOMPARE(calendar.messages.texts(),
-             QStringList{missingFileText(::monthPicturePath(3, QStringLiteral("gif")))});
+             QStringList{missingFileText(calendar.path(3, QStringLiteral("gif")))});
     QCOMPARE(calendar.messages.shown.first().icon, MessageIcon::Warning);
 }
 
@@ -412,7 +425,7 @@ void tst_PictureObject::failureMessages()
     QFETCH(int, code);
     QFETCH(QString, description);
     QFETCH(QString, text);
-    QCOMPARE(pictureFailureMessage(11, {code, description}), text);
+    QCOMPARE(pictureFailureMessage(11, {PictureFailure(code), description}), text);
 }
 
 // The 2 x 1 inch metafile (blue left, red right) best fitted: 180 x 90 mm at (10, 15).
@@ -461,7 +474,7 @@ void tst_PictureObject::frameMarksTheArea()
     QFETCH(QColor, outside);
     CalendarFixture calendar;
     ImageTarget page(200, 120, Dpi);
-    drawPictureFrame(page, selected);
+    drawPictureFrame(calendar.picture, page, selected == True);
     const QImage &image = page.image();
 
     // The outline is 1 pixel wide, or 8 when selected, on the area's left edge at 100.

@@ -43,9 +43,9 @@ inline QString makeCalendar(const QString &name, qint16 paperCode = 9, qint16 or
     currentPage().pageHeight = float(page.height());
     storePageSetup(currentCalendar().header, currentPage());
     setDefaultGridArea(currentCalendar(), currentPage());
-    setGridDefaults();
+    setGridDefaults(currentCalendar().grid);
     setDefaultPictureArea(currentCalendar(), currentPage());
-    clearMonthPictures();
+    clearMonthPictures(currentCalendar().picture);
     currentCalendar().grid.year = year;
     const QString folder = newFolderName();
     if (!saveDefinition(folder))
@@ -60,7 +60,8 @@ inline bool givePicture(int month, QColor colour, const QString &folder, QSize s
     image.fill(colour);
     const QString source = folder + QStringLiteral("/source.jpg");
     if (!image.save(source, "JPEG", 95)
-        || !associatePicture(source, QStringLiteral("source.jpg"), month))
+        || !showOutcome(associatePicture(currentCalendar().picture, activeDocument().folderPath(),
+                                         source, QStringLiteral("source.jpg"), month, askUser)))
         return false;
     currentCalendar().picture.months[month - 1].fitMode = 0;
     return saveDefinition(QString());

@@ -14,6 +14,7 @@
 #include "wizard/textstyledialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,7 +136,7 @@ void tst_DesignerWindow::init()
     page.pageWidth = 210;
     page.pageHeight = 297;
     page.pageOrientation = 1;
-    setGridDefaults();
+    setGridDefaults(currentCalendar().grid);
     QVERIFY(QDir().mkpath(calendarFolderPath(Folder)));
 }
 
@@ -193,7 +194,7 @@ void tst_DesignerWindow::prepareShowsTheDesignerOnTabZero()
     // Unplaced objects get the page's default places; the designer shows this month.
     QCOMPARE(currentCalendar().picture.left, 16.0f);
     QCOMPARE(currentCalendar().grid.top, 148.5f);
-    QVERIFY(gridTitle().contains(QStringLiteral("2026")));
+    QVERIFY(window.monthLayout().title.contains(QStringLiteral("2026")));
     const Calendar saved = savedDefinition();
     QCOMPARE(saved.header.stageReached, qint16(2));
     QCOMPARE(saved.picture.width, 178.0f);
@@ -379,9 +380,9 @@ void tst_DesignerWindow::gridShrinksNoFurtherThanItsMinimum()
         window.passKeyOn(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
     for (int i = 0; i < 20; ++i)
         window.passKeyOn(Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
-    QVERIFY(gridMinWidth() > 0);
-    QCOMPARE(currentCalendar().grid.width, gridMinWidth());
-    QCOMPARE(currentCalendar().grid.height, gridMinHeight());
+    QVERIFY(window.gridDrawing().minWidth > 0);
+    QCOMPARE(currentCalendar().grid.width, window.gridDrawing().minWidth);
+    QCOMPARE(currentCalendar().grid.height, window.gridDrawing().minHeight);
 }
 
 void tst_DesignerWindow::keysDoNothingWithNothingSelected()
@@ -513,6 +514,7 @@ void tst_DesignerWindow::styleButtonsShowTheRealDialogs()
     DesignerWindow &window = designer();
     auto *tabs = child<QTabWidget>(window, QStringLiteral("OptsTab"));
     tabs->setCurrentIndex(2);
+    QVERIFY(leftmostMagenta(window.editorImage()) >= 0);
     child<QPushButton>(window, QStringLiteral("btnSetStyle0"))->click();
     auto *textStyle = window.findChild<TextStyleDialog *>();
     QVERIFY(textStyle);
@@ -521,6 +523,13 @@ void tst_DesignerWindow::styleButtonsShowTheRealDialogs()
     auto *gridStyle = window.findChild<GridStyleDialog *>();
     QVERIFY(gridStyle);
     QVERIFY(gridStyle->isVisible());
+    // The grid style dialog shows the grid without its selection mark; a language chosen
+    // there lays the month out anew.
+    QCOMPARE(leftmostMagenta(window.editorImage()), -1);
+    auto *language = gridStyle->findChild<QComboBox *>(QStringLiteral("selLang"));
+    language->setCurrentIndex(4);
+    emit language->activated(4);
+    QCOMPARE(window.monthLayout().title, QStringLiteral("Dezember 2026"));
     // Leaving the style tab closes both.
     tabs->setCurrentIndex(1);
     QVERIFY(!textStyle->isVisible());

@@ -27,11 +27,11 @@ struct Redraw {
     bool marked;
 };
 
-// True when the grid of the current calendar, drawn as selected, shows the magenta mark.
-bool drawsSelectionMark()
+// True when the grid of the current calendar, drawn with the options, shows the magenta mark.
+bool drawsSelectionMark(const MonthLayout &month, GridOptions options)
 {
     ImageTarget page(180, 140);
-    drawGrid(page, True, 0);
+    drawGrid(currentCalendar(), month, page, options);
     const QImage image = page.image().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -43,20 +43,26 @@ bool drawsSelectionMark()
 }
 
 // The grid style dialog as the designer opens it on a placed grid of a new calendar in
-// March 2026, laid out in English; colour dialogs answer from a script.
+// March 2026, laid out in English; colour dialogs answer from a script. Its redraw draws as the
+// designer does: the month laid out in the grid's language, the selected grid without its
+// mark while the dialog shows.
 struct GridDialog {
     GridDialog()
         : clock(March)
     {
         initLanguages();
         currentCalendar() = Calendar{};
-        setGridDefaults();
+        setGridDefaults(currentCalendar().grid);
         DateGridObject &grid = currentCalendar().grid;
         grid.left = 10;
         grid.top = 10;
         grid.width = 150;
         grid.height = 110;
-        layOutMonth(QDate(2026, 3, 1));
+        month = layOutMonth(currentCalendar(), QDate(2026, 3, 1));
+    }
+    bool drawsSelectionMark() const
+    {
+        return ::drawsSelectionMark(month, {.selectionMark = !window.isVisible()});
     }
     // Prepares and shows the dialog, as the designer's "Set date grid style" does.
     void openDialog()
@@ -91,8 +97,10 @@ struct GridDialog {
     FixedClock clock;
     ScriptedDialogs dialogs;
     QList<Redraw> redraws;
+    MonthLayout month;
     GridStyleDialog window{[this] {
-        redraws.append({currentCalendar().grid, gridTitle(), drawsSelectionMark()});
+        month = layOutMonth(currentCalendar(), QDate(2026, 3, 1));
+        redraws.append({currentCalendar().grid, month.title, drawsSelectionMark()});
     }};
 };
 
@@ -341,13 +349,13 @@ void tst_GridStyleDialog::languageShownAndChosen()
     QCOMPARE(currentCalendar().grid.language, 5);
     QCOMPARE(d.redraws.size(), 1);
     QCOMPARE(d.redraws[0].title, QStringLiteral("März 2026"));
-    QCOMPARE(gridCells(1, 1).cellText, QStringLiteral("Montag"));
+    QCOMPARE(d.month.cell(1, 1).cellText, QStringLiteral("Montag"));
 }
 
 void tst_GridStyleDialog::selectionMarkIsLeftOffWhileShowing()
 {
     GridDialog d;
-    QVERIFY(drawsSelectionMark());
+    QVERIFY(d.drawsSelectionMark());
     d.openDialog();
     d.hide(0)->click();
     QVERIFY(!d.redraws.last().marked);
@@ -360,10 +368,10 @@ void tst_GridStyleDialog::selectionMarkIsLeftOffWhileShowing()
 
     // The close box asks nothing and redraws nothing; the next redraw has the mark again.
     d.openDialog();
-    QVERIFY(!drawsSelectionMark());
+    QVERIFY(!d.drawsSelectionMark());
     QVERIFY(d.window.close());
     QCOMPARE(d.redraws.size(), 2);
-    QVERIFY(drawsSelectionMark());
+    QVERIFY(d.drawsSelectionMark());
 }
 
 void tst_GridStyleDialog::help()

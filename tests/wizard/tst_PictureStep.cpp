@@ -1,6 +1,7 @@
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
+#include "platform/messages.h"
 #include "store/caldef.h"
 #include "store/definitioncodec.h"
 #include "tests/support/recordedwindows.h"
@@ -42,7 +43,7 @@ void makeCalendar(qint16 year, float width = 210, float height = 297)
     Calendar &calendar = currentCalendar();
     calendar.header.displayName = QStringLiteral("Kittens");
     calendar.header.stageReached = 3;
-    setGridDefaults();
+    setGridDefaults(calendar.grid);
     calendar.grid.year = year;
     calendar.grid.left = 10;
     calendar.grid.top = height / 2 + 10;
@@ -67,8 +68,9 @@ QString redPicture(const QString &folder, const QString &name, QSize size = {420
 // Associates a red picture (made in folder) with the month.
 bool giveRedPicture(const QString &folder, int month, QSize size = {420, 297})
 {
-    return associatePicture(redPicture(folder, QStringLiteral("red.bmp"), size),
-                            QStringLiteral("red.bmp"), month);
+    return showOutcome(associatePicture(currentCalendar().picture, activeDocument().folderPath(),
+                                        redPicture(folder, QStringLiteral("red.bmp"), size),
+                                        QStringLiteral("red.bmp"), month, askUser));
 }
 
 // The definition as stored in the calendar folder.
@@ -223,7 +225,7 @@ void tst_PictureStep::prepareFitsPagesAndYear()
     QCOMPARE(window.selectedMonth(), 1);
     // The thumbnails show the calendar's year even when the list cannot.
     QCOMPARE(find<QLabel>(window, "lblWhen")->text(), QStringLiteral("January %1").arg(year));
-    QCOMPARE(gridTitle(), QStringLiteral("December %1").arg(year));
+    QCOMPARE(window.monthLayout().title, QStringLiteral("December %1").arg(year));
     QVERIFY(!find<QPushButton>(window, "btnErase")->isEnabled());
     QVERIFY(find<QRadioButton>(window, "selScale1")->isChecked());
     auto *scroll = find<QScrollBar>(window, "Scrollbar");
@@ -303,7 +305,7 @@ void tst_PictureStep::choosingYearRebuildsFromJanuary()
     QCOMPARE(scroll->value(), 0);
     QCOMPARE(find<QLabel>(window, "picSelection")->x(), 0);
     QCOMPARE(find<QLabel>(window, "lblWhen")->text(), QStringLiteral("January 2010"));
-    QCOMPARE(gridTitle(), QStringLiteral("December 2010"));
+    QCOMPARE(window.monthLayout().title, QStringLiteral("December 2010"));
     QCOMPARE(framePixel(window, 1), Magenta);
     QVERIFY(framePixel(window, 5) != Magenta);
     QCOMPARE(currentCalendar().grid.year, qint16(2010));
@@ -438,7 +440,7 @@ void tst_PictureStep::displayPreviewDrawsSelectedMonthAgain()
     find<QPushButton>(window, "btnPreview")->click();
 
     QVERIFY(sharedPreview().isVisible());
-    QCOMPARE(gridTitle(), QStringLiteral("January 2008"));
+    QCOMPARE(window.monthLayout().title, QStringLiteral("January 2008"));
     QCOMPARE(sharedPreview().pageImage().pixel(20, 20), RedPixel);
     QCOMPARE(storedDefinition().header.stageReached, qint16(3));
 }

@@ -23,7 +23,7 @@ struct StyleDialog {
     StyleDialog()
     {
         currentCalendar() = Calendar{};
-        setGridDefaults();
+        setGridDefaults(currentCalendar().grid);
         window.show();
     }
 

@@ -1,0 +1,26 @@
+#include "engine/monthlayout.h"
+
+#include "engine/languages.h"
+#include "engine/moon.h"
+
+MonthLayout layOutMonth(const Calendar &calendar, const QDate &firstDay)
+{
+    MonthLayout layout;
+    layout.firstDay = firstDay;
+    const int month = firstDay.month();
+    const int year = firstDay.year();
+    const int first = firstDay.dayOfWeek(); // Monday 1 .. Sunday 7
+    const Moon::YearPhases phases = Moon::computeMoonPhases(qint16(year));
+    for (int i = 0; i < firstDay.daysInMonth(); ++i) {
+        const int a = i + first - 1;
+        GridCell &cell = layout.cells[a / 7 + 2][a % 7 + 1];
+        cell.cellText = QString::number(i + 1);
+        cell.moonPhase = Moon::moonPhaseOn(phases, qint16(month), qint16(i + 1));
+    }
+    const qint16 language = calendar.grid.language;
+    layout.language = language;
+    layout.title = monthName(language, qint16(month)) + QLatin1Char(' ') + QString::number(year);
+    for (int column = 1; column <= 7; ++column)
+        layout.cells[1][column].cellText = dayName(language, qint16(column));
+    return layout;
+}
