@@ -11,10 +11,11 @@
 #include "platform/messages.h"
 #include "platform/progress.h"
 #include "platform/support.h"
-#include "store/caldef.h"
+#include "store/calendarfile.h"
 #include "store/catalogue.h"
 #include "store/compositefile.h"
 #include "store/definitioncodec.h"
+#include "tests/support/testdocument.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,13 +123,13 @@ void benchComposite(const QString &work)
     const QString folderName = QStringLiteral("BIG");
     QDir(resourceFolder()).mkpath(folderName);
     const QDir folder(calendarFolderPath(folderName));
-    currentCalendar() = calendar(QStringLiteral("Big pictures"), folderName);
+    testDocument().calendar() = calendar(QStringLiteral("Big pictures"), folderName);
     QByteArray piece(1 << 20, Qt::Uninitialized);
     for (qsizetype i = 0; i < piece.size(); ++i)
         piece[i] = char((i * 2654435761u) >> 13);
     QStringList sources = {folder.filePath(DefinitionFileName)};
     for (int month = 1; month <= 12; ++month) {
-        MonthPicture &picture = currentCalendar().picture.months[month - 1];
+        MonthPicture &picture = testDocument().calendar().picture.months[month - 1];
         picture.month = qint16(month);
         picture.fileExtension = QStringLiteral("jpg");
         const QString path
@@ -141,7 +142,7 @@ void benchComposite(const QString &work)
         }
         sources.append(path);
     }
-    saveDefinition(QString());
+    showOutcome(testDocument().save());
     QStringList quoted;
     for (const QString &source : sources)
         quoted.append(shellQuoted(source));
@@ -152,7 +153,8 @@ void benchComposite(const QString &work)
     QList<qint64> pack, cat, catSync, unpack, unpackCat, unpackCatSync;
     for (int run = 0; run < Runs; ++run) {
         pack.append(milliseconds([&] {
-            writeComposite(currentCalendar(), activeDocument().folderPath(), packed, progress);
+            writeComposite(testDocument().calendar(), testDocument().folderPath(), packed,
+                           progress);
         }));
         cat.append(milliseconds([&] {
             shell(QStringLiteral("cat %1 > %2").arg(quoted.join(QLatin1Char(' ')), catCopy));
@@ -177,10 +179,11 @@ void benchComposite(const QString &work)
         if (expanded.calendar)
             QDir(calendarFolderPath(expanded.calendar->header.folderName)).removeRecursively();
         QFile::rename(unpackedCopy, packed);
-        currentCalendar() = calendar(QStringLiteral("Big pictures"), folderName);
+        testDocument().calendar() = calendar(QStringLiteral("Big pictures"), folderName);
         for (int month = 1; month <= 12; ++month) {
-            currentCalendar().picture.months[month - 1].month = qint16(month);
-            currentCalendar().picture.months[month - 1].fileExtension = QStringLiteral("jpg");
+            testDocument().calendar().picture.months[month - 1].month = qint16(month);
+            testDocument().calendar().picture.months[month - 1].fileExtension
+                = QStringLiteral("jpg");
         }
     }
     std::printf("Composite files: twelve pictures of %lld MB (median of %d runs)\n",

@@ -8,7 +8,8 @@
 #include "engine/pictureobject.h"
 #include "platform/messages.h"
 #include "platform/support.h"
-#include "store/caldef.h"
+#include "store/calendarfile.h"
+#include "tests/support/testdocument.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -93,16 +94,16 @@ void setUpCalendar(const QString &home)
     qunsetenv("XDG_DOCUMENTS_DIR");
     QDir().mkpath(home + QStringLiteral("/Documents"));
     initialiseResourceFolder();
-    currentCalendar() = {};
-    currentCalendar().header.folderName = QStringLiteral("Bench");
+    testDocument().calendar() = {};
+    testDocument().calendar().header.folderName = QStringLiteral("Bench");
     QDir().mkpath(calendarFolderPath(QStringLiteral("Bench")));
-    PictureObject &picture = currentCalendar().picture;
+    PictureObject &picture = testDocument().calendar().picture;
     picture.left = 10;
     picture.top = 10;
     picture.width = 190;
     picture.height = 140;
-    setGridDefaults(currentCalendar().grid);
-    DateGridObject &grid = currentCalendar().grid;
+    setGridDefaults(testDocument().calendar().grid);
+    DateGridObject &grid = testDocument().calendar().grid;
     grid.left = 10;
     grid.top = 160;
     grid.width = 190;
@@ -112,11 +113,11 @@ void setUpCalendar(const QString &home)
 
 void drawPage(ImageTarget &page, int month, bool designer)
 {
-    const Calendar &calendar = currentCalendar();
+    const Calendar &calendar = testDocument().calendar();
     page.clear();
     if (designer)
         drawPictureFrame(calendar.picture, page, false);
-    showOutcome(drawMonthPicture(calendar.picture, activeDocument().folderPath(), month, page));
+    showOutcome(drawMonthPicture(calendar.picture, testDocument().folderPath(), month, page));
     const MonthLayout layout = layOutMonth(calendar, QDate(calendar.grid.year, month, 1));
     showOutcome(drawGrid(calendar, layout, page).outcome);
 }
@@ -166,15 +167,15 @@ int main(int argc, char **argv)
         return 1;
     for (int month = 1; month <= Months; ++month) {
         const QString stored
-            = monthPicturePath(activeDocument().folderPath(), month, QStringLiteral("jpg"));
+            = monthPicturePath(testDocument().folderPath(), month, QStringLiteral("jpg"));
         QFile::remove(stored);
         QFile::copy(photos[month - 1], stored);
-        currentCalendar().picture.months[month - 1]
+        testDocument().calendar().picture.months[month - 1]
             = {qint16(month), QStringLiteral("jpg"), True, {}};
     }
 
     ImageTarget page(210, 297);
-    const PictureObject &area = currentCalendar().picture;
+    const PictureObject &area = testDocument().calendar().picture;
     const QRectF placed = picturePlacement(QRectF(area.left, area.top, area.width, area.height),
                                            QSizeF(PhotoWidth, PhotoHeight) * 0.254, true);
     const QSize drawn(qCeil(page.toPixelsX(placed.width())),

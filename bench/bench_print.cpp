@@ -13,7 +13,8 @@
 #include "print/printer.h"
 #include "print/printjob.h"
 #include "print/printlog.h"
-#include "store/caldef.h"
+#include "store/calendarfile.h"
+#include "tests/support/testdocument.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,19 +92,19 @@ int main(int argc, char *argv[])
     QDir().mkpath(home.path() + QStringLiteral("/Documents"));
     initialiseResourceFolder();
     initLanguages();
-    currentCalendar().header.displayName = QStringLiteral("Bench");
-    currentCalendar().header.creatorId = userIdentity().left(4);
-    currentPage() = PageSetup{};
-    setDefaultGridArea(currentCalendar(), currentPage());
-    setGridDefaults(currentCalendar().grid);
-    setDefaultPictureArea(currentCalendar(), currentPage());
-    clearMonthPictures(currentCalendar().picture);
-    saveDefinition(newFolderName());
+    testDocument().calendar().header.displayName = QStringLiteral("Bench");
+    testDocument().calendar().header.creatorId = userIdentity().left(4);
+    testDocument().page() = PageSetup{};
+    setDefaultGridArea(testDocument().calendar(), testDocument().page());
+    setGridDefaults(testDocument().calendar().grid);
+    setDefaultPictureArea(testDocument().calendar(), testDocument().page());
+    clearMonthPictures(testDocument().calendar().picture);
+    showOutcome(testDocument().save(newFolderName()));
     for (int month = 1; month <= 12; ++month)
-        showOutcome(associatePicture(currentCalendar().picture, activeDocument().folderPath(),
+        showOutcome(associatePicture(testDocument().calendar().picture, testDocument().folderPath(),
                                      photos.at(month - 1), QStringLiteral("photo.jpg"), month,
                                      askUser));
-    saveDefinition(QString());
+    showOutcome(testDocument().save());
 
     const double memoryBefore = peakMegabytes();
     QElapsedTimer timer;
@@ -119,8 +120,8 @@ int main(int argc, char *argv[])
     timer.restart();
     bool printed = false;
     {
-        PrintJob job(printer, currentCalendar(), currentPage(), activeDocument().folderPath(),
-                     PrintLog::defaultPath());
+        PrintJob job(printer, testDocument().calendar(), testDocument().page(),
+                     testDocument().folderPath(), PrintLog::defaultPath());
         printed = showOutcome(
             printMonths(job, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QualityDefault, false));
     }

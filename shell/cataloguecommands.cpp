@@ -5,7 +5,8 @@
 #include "platform/progress.h"
 #include "platform/support.h"
 #include "shell/commandline.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "store/catalogue.h"
 #include "store/compositefile.h"
 #include "store/permissions.h"
@@ -94,12 +95,11 @@ int pack(const QStringList &arguments)
         return 1;
     }
     // Packing is a management task: the calendar's opening message is not shown.
-    managingCalendar = True;
-    const bool opened = showOutcome(openCatalogued(activeDocument(), name, true));
-    managingCalendar = False;
+    CalendarDocument document;
+    const bool opened = showOutcome(openCatalogued(document, name, true));
     if (!opened)
         return 1;
-    const Calendar &calendar = currentCalendar();
+    const Calendar &calendar = document.calendar();
     if (const auto message = embeddedMessage(calendar.texts.exportMessage))
         showMessage(*message);
     if (const auto notice = creatorNotice(calendar, Operation::Export))
@@ -109,9 +109,7 @@ int pack(const QStringList &arguments)
         return 1;
     }
     NullProgress progress;
-    return showOutcome(writeComposite(calendar, activeDocument().folderPath(), target, progress))
-               ? 0
-               : 1;
+    return showOutcome(writeComposite(calendar, document.folderPath(), target, progress)) ? 0 : 1;
 }
 
 int unpack(const QStringList &arguments)
@@ -124,11 +122,9 @@ int unpack(const QStringList &arguments)
     NullProgress progress;
     const ExpandedComposite expanded
         = expandComposite(QFileInfo(arguments[0]).absoluteFilePath(), catalogue(), progress);
-    if (expanded.calendar)
-        activeDocument().setCalendar(*expanded.calendar);
-    if (!showOutcome(expanded.outcome))
+    if (!showOutcome(expanded.outcome) || !expanded.calendar)
         return 1;
-    printOut(calendarFolderPath(currentCalendar().header.folderName));
+    printOut(calendarFolderPath(expanded.calendar->header.folderName));
     return 0;
 }
 } // namespace

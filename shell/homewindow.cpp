@@ -7,7 +7,8 @@
 #include "platform/useridentity.h"
 #include "shell/stageresume.h"
 #include "shell/startup.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "store/catalogue.h"
 #include "widgets/busyprogress.h"
 #include "widgets/programexit.h"
@@ -62,9 +63,10 @@ QPushButton *makeButton(const QString &name, const QString &text, const QFont &f
 }
 } // namespace
 
-HomeWindow::HomeWindow(QWidget *parent)
+HomeWindow::HomeWindow(CalendarDocument &document, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_document(document)
 {
     setObjectName(QStringLiteral("HomeWindow"));
     setWindowTitle(QStringLiteral("Ombrel: Calendar Creator"));
@@ -191,7 +193,7 @@ void HomeWindow::prepare()
 
 void HomeWindow::resetCurrentCalendar()
 {
-    Calendar &calendar = currentCalendar();
+    Calendar &calendar = m_document.calendar();
     calendar.grid.left = -1;
     calendar.picture.left = -1;
     CalendarHeader &header = calendar.header;
@@ -206,13 +208,13 @@ void HomeWindow::resetCurrentCalendar()
     // The messages and also the password: a calendar opened before must not lend its password
     // to the next new calendar, nor to an older file that has no texts of its own.
     calendar.texts = CalendarTexts{};
-    currentPage() = PageSetup{};
+    m_document.page() = PageSetup{};
 }
 
 void HomeWindow::createCalendar()
 {
-    currentCalendar().header.displayName.clear();
-    currentCalendar().header.folderName.clear();
+    m_document.calendar().header.displayName.clear();
+    m_document.calendar().header.folderName.clear();
     emit handOver(WindowRole::Naming);
     close();
 }
@@ -229,7 +231,7 @@ void HomeWindow::openSelected()
     bool opened = false;
     {
         BusyProgress progress;
-        opened = showOutcome(openCatalogued(activeDocument(), name, false, &progress));
+        opened = showOutcome(openCatalogued(m_document, name, false, &progress));
     }
     if (!opened) {
         // A failed load may have read part of a file: start afresh, as if just prepared.
@@ -238,7 +240,7 @@ void HomeWindow::openSelected()
     }
     // This window stays visible while the next one is chosen, so that a question asked on the
     // way (the year at stage 4) never finds the program without a window.
-    if (const auto role = resumeAtStage(currentCalendar())) {
+    if (const auto role = resumeAtStage(m_document.calendar())) {
         emit handOver(*role);
         close();
     } else {
@@ -248,11 +250,8 @@ void HomeWindow::openSelected()
 
 void HomeWindow::manageCalendar(const QString &name)
 {
-    chosenCalendarName = name;
-    emit handOver(WindowRole::Management);
-    // The management window holds ManagingCalendar while it is open; when it could not open
-    // its calendar this window stays as it is.
-    if (managingCalendar == True)
+    // When the management window could not open its calendar this window stays as it is.
+    if (m_openManagement && m_openManagement(name))
         close();
 }
 

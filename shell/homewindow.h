@@ -1,8 +1,12 @@
 #pragma once
 
+class CalendarDocument;
+
 #include "widgets/windowrole.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -16,13 +20,20 @@ class HomeWindow : public QWidget
     Q_OBJECT
 
 public:
-    explicit HomeWindow(QWidget *parent = nullptr);
+    explicit HomeWindow(CalendarDocument &document, QWidget *parent = nullptr);
 
     // Fills the window from a fresh catalogue scan and resets the current calendar for a new
     // one.
     void prepare();
     // Every way home: Prepare, then show.
     void prepareAndShow();
+
+    // How the management window is opened for a calendar name (empty: none chosen); true when
+    // it opened.
+    void setManagementOpener(std::function<bool(const QString &name)> opener)
+    {
+        m_openManagement = std::move(opener);
+    }
 
     // The debug information box's text (label, tab, value per line).
     static QString debugInformation();
@@ -62,4 +73,6 @@ private:
     QPushButton *btnCancel;
     // Shift state of the last press on btnOpen: 1 shift, 2 control, 4 alt, added together.
     int shift = 0;
+    CalendarDocument &m_document;
+    std::function<bool(const QString &name)> m_openManagement;
 };

@@ -2,7 +2,7 @@
 #include "shell/commandline.h"
 #include "shell/startup.h"
 #include "shell/windowflow.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
 
 #include <QApplication>
 
@@ -22,7 +22,8 @@ int main(int argc, char *argv[])
     }
     QApplication application(argc, argv);
     Initialise::installWindowLayer();
-    WindowFlow flow(activeDocument());
+    CalendarDocument document;
+    WindowFlow flow(document);
     const auto openHome = [&flow] {
         flow.open(WindowRole::Activity);
         return true;

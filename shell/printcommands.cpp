@@ -8,7 +8,8 @@
 #include "print/printjob.h"
 #include "print/printlog.h"
 #include "shell/commandline.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "store/catalogue.h"
 #include "store/permissions.h"
 
@@ -50,7 +51,7 @@ Options parseOptions(const QStringList &arguments, const QStringList &flags)
 }
 
 // Opens the catalogued calendar of that name as the current one; false when none was opened.
-bool loadCalendarNamed(const QString &name)
+bool loadCalendarNamed(CalendarDocument &document, const QString &name)
 {
     initialiseResourceFolder();
     scanCatalogue();
@@ -59,7 +60,7 @@ bool loadCalendarNamed(const QString &name)
                    + QStringLiteral("\"."));
         return false;
     }
-    return showOutcome(openCatalogued(activeDocument(), name, false));
+    return showOutcome(openCatalogued(document, name, false));
 }
 
 bool toMonth(const QString &text, int *month)
@@ -120,9 +121,10 @@ int render(const QStringList &arguments)
         = options.values.value(QStringLiteral("--dpi"), QStringLiteral("96")).toDouble(&ok);
     if (!ok || dpi < 10 || dpi > 1200)
         return usage(QStringLiteral("--dpi must be 10 to 1200"));
-    if (!loadCalendarNamed(options.name))
+    CalendarDocument document;
+    if (!loadCalendarNamed(document, options.name))
         return 1;
-    DateGridObject &grid = currentCalendar().grid;
+    DateGridObject &grid = document.calendar().grid;
     if (options.values.contains(QStringLiteral("--year"))) {
         const int year = options.values.value(QStringLiteral("--year")).toInt(&ok);
         if (!ok || year < 1 || year > 9999)
@@ -130,11 +132,11 @@ int render(const QStringList &arguments)
         grid.year = qint16(year);
     }
 
-    const PageSetup &page = currentPage();
+    const PageSetup &page = document.page();
     auto target = std::make_unique<ImageTarget>(page.pageWidth, page.pageHeight, dpi);
-    const Calendar &calendar = currentCalendar();
+    const Calendar &calendar = document.calendar();
     const MonthLayout layout = layOutMonth(calendar, QDate(grid.year, month, 1));
-    showOutcome(drawMonthPicture(calendar.picture, activeDocument().folderPath(), month, *target));
+    showOutcome(drawMonthPicture(calendar.picture, document.folderPath(), month, *target));
     showOutcome(drawGrid(calendar, layout, *target).outcome);
     const QImage image = target->image().copy();
     target.reset();
@@ -174,9 +176,10 @@ int printCalendar(const QStringList &arguments)
     if (!parseQuality(options.values.value(QStringLiteral("--quality"), QStringLiteral("default")),
                       &quality))
         return usage(QStringLiteral("--quality is draft, low, medium, high or default"));
-    if (!loadCalendarNamed(options.name))
+    CalendarDocument document;
+    if (!loadCalendarNamed(document, options.name))
         return 1;
-    const Calendar &calendar = currentCalendar();
+    const Calendar &calendar = document.calendar();
     if (const auto notice = creatorNotice(calendar, Operation::Print))
         showMessage(*notice);
     if (!checkPermission(calendar, Operation::Print)) {
@@ -195,12 +198,12 @@ int printCalendar(const QStringList &arguments)
         installPrinter(pdf.get());
     }
     // The turn of the sheet depends on the paper of the printer that prints now.
-    updatePrintRotation(currentPage(), currentPrinter());
+    updatePrintRotation(document.page(), currentPrinter());
     LogReporter reporter;
     bool printed = false;
     {
-        PrintJob job(printerForJob(currentCalendar()), currentCalendar(), currentPage(),
-                     activeDocument().folderPath(), PrintLog::defaultPath());
+        PrintJob job(printerForJob(document.calendar()), document.calendar(), document.page(),
+                     document.folderPath(), PrintLog::defaultPath());
         printed = showOutcome(
             printMonths(job, months, quality, options.values.contains(QStringLiteral("--gdi"))));
         if (job.shouldOpenLog())

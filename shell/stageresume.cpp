@@ -10,7 +10,8 @@ const QString CRLF = QStringLiteral("\r\n");
 
 std::optional<WindowRole> resumeAtStage(Calendar &calendar)
 {
-    if (!checkPermission(calendar, Operation::Modify) && !checkPermission(calendar, Operation::Print)) {
+    if (!checkPermission(calendar, Operation::Modify)
+        && !checkPermission(calendar, Operation::Print)) {
         showWarning(QStringLiteral("Unexpected weirdness - the permissions for calendar file allow "
                                    "you to neither modify nor print it! Effectively, you can do "
                                    "nothing with this file...")

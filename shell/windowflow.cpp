@@ -17,7 +17,7 @@ WindowFlow::WindowFlow(CalendarDocument &document, QObject *parent)
 
 template<typename Window> Window *WindowFlow::create()
 {
-    auto *window = new Window;
+    auto *window = new Window(m_document);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &Window::handOver, this, &WindowFlow::open);
     return window;
@@ -29,6 +29,8 @@ void WindowFlow::open(WindowRole role)
     case WindowRole::Activity: {
         auto *home = create<HomeWindow>();
         connect(home, &HomeWindow::updateCheckRequested, home, &checkForUpdate);
+        home->setManagementOpener(
+            [this](const QString &name) { return create<ManageWindow>()->openCalendar(name); });
         home->prepareAndShow();
         break;
     }
@@ -46,9 +48,6 @@ void WindowFlow::open(WindowRole role)
         break;
     case WindowRole::PrintStep:
         create<PrintStep>()->openStep();
-        break;
-    case WindowRole::Management:
-        create<ManageWindow>()->openChosenCalendar();
         break;
     }
 }

@@ -27,10 +27,6 @@ struct CatalogueEntry {
 const QList<CatalogueEntry> &catalogue();
 int catalogueCount();
 
-// The calendar chosen in the activity window for the management window; empty when the
-// management window is asked for with no calendar.
-inline QString chosenCalendarName;
-
 // Rebuilds the catalogue from the disk. Reads only headers, into the entries.
 void scanCatalogue();
 

@@ -11,6 +11,5 @@ enum class WindowRole {
     Designer,    // step three
     Association, // step four
     PrintStep,   // step five
-    Management,
 };
 Q_DECLARE_METATYPE(WindowRole)

@@ -10,7 +10,8 @@
 #include "print/pagegeometry.h"
 #include "print/printer.h"
 #include "print/printjob.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "widgets/windowlayout.h"
 #include "wizard/finetunedialog.h"
 #include "wizard/gridstyledialog.h"
@@ -46,13 +47,13 @@ struct ObjectArea {
     float &height;
 };
 
-ObjectArea areaOf(int m_objID)
+ObjectArea areaOf(Calendar &calendar, int object)
 {
-    if (m_objID == 1) {
-        PictureObject &picture = currentCalendar().picture;
+    if (object == 1) {
+        PictureObject &picture = calendar.picture;
         return {picture.left, picture.top, picture.width, picture.height};
     }
-    DateGridObject &grid = currentCalendar().grid;
+    DateGridObject &grid = calendar.grid;
     return {grid.left, grid.top, grid.width, grid.height};
 }
 
@@ -94,7 +95,7 @@ QLabel *wrappingLabel(QWidget *parent, const QString &name)
 }
 } // namespace
 
-DesignerWindow::DesignerWindow(QWidget *parent)
+DesignerWindow::DesignerWindow(CalendarDocument &document, QWidget *parent)
     : WizardStep(parent)
     , picEdit(new QLabel(this))
     , optsTab(new QTabWidget(this))
@@ -114,6 +115,7 @@ DesignerWindow::DesignerWindow(QWidget *parent)
     , btnContinue(new QPushButton(QStringLiteral("Continue"), this))
     , btnHelp(new QToolButton(this))
     , editor(twips(EditorTwips), twips(EditorTwips), QImage::Format_RGB32)
+    , m_document(document)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step three - Design a template for your calendar"));
     setFixedSize(twips(11160), twips(6840));
@@ -183,27 +185,27 @@ DesignerWindow::DesignerWindow(QWidget *parent)
 void DesignerWindow::prepare()
 {
     busy = true;
-    PreviewWindow &preview = sharedPreview();
+    PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
     connect(&preview, &PreviewWindow::keyPassOn, this,
             [this](int keyCode, Qt::KeyboardModifiers shift) { passKeyOn(keyCode, shift); });
     show();
     chkOnGrid[3]->setEnabled(false);
     btnSetStyle[3]->setEnabled(false);
 
-    const PageSetup &page = currentPage();
+    const PageSetup &page = m_document.page();
     const double width = page.pageWidth * TwipsPerMm;
     const double height = page.pageHeight * TwipsPerMm;
     const double scale = std::max(height / EditorTwips, width / EditorTwips);
     imageTwips = QSize(qRound(width / scale), qRound(height / scale));
 
-    if (currentCalendar().grid.left == -1)
-        setDefaultGridArea(currentCalendar(), currentPage());
-    if (currentCalendar().picture.left == -1)
-        setDefaultPictureArea(currentCalendar(), currentPage());
+    if (m_document.calendar().grid.left == -1)
+        setDefaultGridArea(m_document.calendar(), m_document.page());
+    if (m_document.calendar().picture.left == -1)
+        setDefaultPictureArea(m_document.calendar(), m_document.page());
 
     loadingSwitches = true;
     for (int i = 0; i < 5; ++i)
-        chkOnGrid[i]->setChecked(gridTextStyle(currentCalendar().grid, i + 1).shown == True);
+        chkOnGrid[i]->setChecked(gridTextStyle(m_document.calendar().grid, i + 1).shown == True);
     loadingSwitches = false;
 
     lblInstruct->setText(
@@ -244,7 +246,7 @@ void DesignerWindow::fullUpdateEditor()
 void DesignerWindow::layOutThisMonth()
 {
     const QDate today = now().date();
-    m_month = layOutMonth(currentCalendar(), QDate(today.year(), today.month(), 1));
+    m_month = layOutMonth(m_document.calendar(), QDate(today.year(), today.month(), 1));
 }
 
 bool DesignerWindow::gridStyleDialogShowing() const
@@ -255,15 +257,15 @@ bool DesignerWindow::gridStyleDialogShowing() const
 void DesignerWindow::updateEditor()
 {
     BusyCursor hourglass;
-    const Calendar &calendar = currentCalendar();
+    const Calendar &calendar = m_document.calendar();
     // The month and day names come from the layout: a language chosen in the grid style
     // dialog lays the month out anew.
     if (!m_month.firstDay.isValid() || m_month.language != calendar.grid.language)
         layOutThisMonth();
-    PreviewWindow &preview = sharedPreview();
+    PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
     ImageTarget &page = preview.page();
     page.clear();
-    drawPrintableArea(page, currentPrinter(), currentPage());
+    drawPrintableArea(page, currentPrinter(), m_document.page());
     drawPictureFrame(calendar.picture, page, m_objID == 1);
     // While the grid style dialog shows, the grid's lines are seen without the selection mark.
     const GridOptions options{.selectionMark = m_objID == 2 && !gridStyleDialogShowing()};
@@ -282,13 +284,13 @@ void DesignerWindow::updateEditor()
     }
     picEdit->setPixmap(QPixmap::fromImage(editor));
 
-    showOutcome(activeDocument().saveWithStage(2));
+    showOutcome(m_document.saveWithStage(2));
 }
 
 void DesignerWindow::updateFromValue(int which, float value)
 {
     if (m_objID != 0 && which >= 0 && which <= 3) {
-        const ObjectArea area = areaOf(m_objID);
+        const ObjectArea area = areaOf(m_document.calendar(), m_objID);
         std::array<float *, 4> coordinates{&area.left, &area.width, &area.top, &area.height};
         *coordinates[which] = value;
     }
@@ -301,11 +303,11 @@ bool DesignerWindow::passKeyOn(int keyCode, Qt::KeyboardModifiers shift)
         return false;
     const float step = shift.testFlag(Qt::ControlModifier) ? 20 : 2;
     const bool resize = shift.testFlag(Qt::ShiftModifier);
-    const ObjectArea area = areaOf(m_objID);
+    const ObjectArea area = areaOf(m_document.calendar(), m_objID);
     const float minimumWidth = m_objID == 1 ? PictureMinimum : m_gridDrawing.minWidth;
     const float minimumHeight = m_objID == 1 ? PictureMinimum : m_gridDrawing.minHeight;
-    const float pageWidth = currentPage().pageWidth;
-    const float pageHeight = currentPage().pageHeight;
+    const float pageWidth = m_document.page().pageWidth;
+    const float pageHeight = m_document.page().pageHeight;
     bool clamped = false;
     switch (keyCode) {
     case Qt::Key_Left:
@@ -364,24 +366,26 @@ void DesignerWindow::tabClicked(int tab)
     if (tab != 0)
         picEdit->setFocus();
     updateEditor();
-    if (previewLoaded() && sharedPreview().isVisible()) {
-        sharedPreview().raise();
+    if (previewLoaded() && sharedPreview(pageSizeOf(m_document.page())).isVisible()) {
+        sharedPreview(pageSizeOf(m_document.page())).raise();
         if (tab != 0)
             scrollPreviewToSelection();
-        sharedPreview().activateWindow();
-        sharedPreview().findChild<QWidget *>(QStringLiteral("picPreview"))->setFocus();
+        sharedPreview(pageSizeOf(m_document.page())).activateWindow();
+        sharedPreview(pageSizeOf(m_document.page()))
+            .findChild<QWidget *>(QStringLiteral("picPreview"))
+            ->setFocus();
     }
     busy = false;
 }
 
 void DesignerWindow::scrollPreviewToSelection()
 {
-    const ObjectArea area = areaOf(m_objID);
+    const ObjectArea area = areaOf(m_document.calendar(), m_objID);
     // QScrollBar keeps a value within its range by itself.
-    sharedPreview()
+    sharedPreview(pageSizeOf(m_document.page()))
         .findChild<QScrollBar *>(QStringLiteral("HScroll"))
         ->setValue(qRound(area.left - 2));
-    sharedPreview()
+    sharedPreview(pageSizeOf(m_document.page()))
         .findChild<QScrollBar *>(QStringLiteral("VScroll"))
         ->setValue(qRound(area.top - 2));
 }
@@ -392,7 +396,7 @@ void DesignerWindow::onGridClicked(int index)
         return;
     busy = true;
     const bool ticked = chkOnGrid[index]->isChecked();
-    gridTextStyle(currentCalendar().grid, index + 1).shown = ticked ? True : False;
+    gridTextStyle(m_document.calendar().grid, index + 1).shown = ticked ? True : False;
     btnSetStyle[index]->setEnabled(ticked);
     if (index == 2) {
         chkOnGrid[3]->setEnabled(ticked);
@@ -421,8 +425,9 @@ void DesignerWindow::fineTuneClicked()
     if (busy || m_objID == 0)
         return;
     busy = true;
-    const ObjectArea area = areaOf(m_objID);
-    FineTuneDialog dialog([this](int which, float value) { updateFromValue(which, value); }, this);
+    const ObjectArea area = areaOf(m_document.calendar(), m_objID);
+    FineTuneDialog dialog(
+        m_document, [this](int which, float value) { updateFromValue(which, value); }, this);
     dialog.setUpFor(m_objID == 1 ? QStringLiteral("picture") : QStringLiteral("date grid"),
                     area.left, area.top, area.width, area.height, m_objID);
     setCursor(Qt::WaitCursor);
@@ -433,7 +438,7 @@ void DesignerWindow::fineTuneClicked()
 
 void DesignerWindow::previewClicked()
 {
-    PreviewWindow &preview = sharedPreview();
+    PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
     preview.show();
     preview.raise();
     preview.activateWindow();
@@ -443,10 +448,10 @@ void DesignerWindow::previewClicked()
 void DesignerWindow::continueClicked()
 {
     closeStyleDialogs();
-    if (previewLoaded() && sharedPreview().isVisible())
-        sharedPreview().hide();
+    if (previewLoaded() && sharedPreview(pageSizeOf(m_document.page())).isVisible())
+        sharedPreview(pageSizeOf(m_document.page())).hide();
     closeStep();
-    showOutcome(activeDocument().saveWithStage(3));
+    showOutcome(m_document.saveWithStage(3));
     emit handOver(WindowRole::Association);
 }
 
@@ -459,7 +464,8 @@ void DesignerWindow::cancelClicked()
 void DesignerWindow::openTextStyle(int text)
 {
     if (!m_textStyle)
-        m_textStyle = new TextStyleDialog([this] { updateEditor(); }, this);
+        m_textStyle = new TextStyleDialog(
+            m_document, [this] { updateEditor(); }, this);
     m_textStyle->setUpFor(text);
     m_textStyle->show();
 }
@@ -467,7 +473,8 @@ void DesignerWindow::openTextStyle(int text)
 void DesignerWindow::openGridStyle()
 {
     if (!m_gridStyle)
-        m_gridStyle = new GridStyleDialog([this] { updateEditor(); }, this);
+        m_gridStyle = new GridStyleDialog(
+            m_document, [this] { updateEditor(); }, this);
     m_gridStyle->prepare();
     m_gridStyle->show();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class CalendarDocument;
+
 #include "engine/dategrid.h"
 #include "widgets/wizardstep.h"
 
@@ -24,7 +26,7 @@ class DesignerWindow : public WizardStep
     Q_OBJECT
 
 public:
-    explicit DesignerWindow(QWidget *parent = nullptr);
+    explicit DesignerWindow(CalendarDocument &document, QWidget *parent = nullptr);
 
     // Sets the window up for the current calendar and shows it, on tab 0 with nothing selected.
     void prepare();
@@ -92,4 +94,5 @@ private:
     bool loadingSwitches = false;
     QPointer<TextStyleDialog> m_textStyle;
     QPointer<GridStyleDialog> m_gridStyle;
+    CalendarDocument &m_document;
 };

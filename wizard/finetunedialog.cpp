@@ -3,7 +3,8 @@
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "widgets/windowlayout.h"
 
 #include <QKeyEvent>
@@ -41,7 +42,8 @@ QString generalNumber(float value)
     return QString::fromLatin1(digits, result.ptr - digits);
 }
 
-FineTuneDialog::FineTuneDialog(std::function<void(int, float)> apply, QWidget *parent)
+FineTuneDialog::FineTuneDialog(CalendarDocument &document, std::function<void(int, float)> apply,
+                               QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , apply(std::move(apply))
@@ -54,6 +56,7 @@ FineTuneDialog::FineTuneDialog(std::function<void(int, float)> apply, QWidget *p
     , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
     , btnContinue(new QPushButton(QStringLiteral("Continue"), this))
     , btnHelp(new QToolButton(this))
+    , m_document(document)
 {
     setModal(true);
     setFixedSize(twips(5400), twips(3900));
@@ -152,7 +155,7 @@ void FineTuneDialog::coordinateKeyUp(int index, int keyCode, Qt::KeyboardModifie
         return;
     float value = *typed;
     const bool horizontal = index < 2;
-    const float page = horizontal ? currentPage().pageWidth : currentPage().pageHeight;
+    const float page = horizontal ? m_document.page().pageWidth : m_document.page().pageHeight;
     const int startBox = horizontal ? 0 : 2;
     const int extentBox = startBox + 1;
     if (index == startBox) {

@@ -1,5 +1,7 @@
 #pragma once
 
+class CalendarDocument;
+
 #include <QDialog>
 
 #include <array>
@@ -20,7 +22,8 @@ class FineTuneDialog : public QDialog
 
 public:
     // apply(which, value): which is the box number, 0 Left, 1 Width, 2 Top, 3 Height.
-    explicit FineTuneDialog(std::function<void(int which, float value)> apply,
+    explicit FineTuneDialog(CalendarDocument &document,
+                            std::function<void(int which, float value)> apply,
                             QWidget *parent = nullptr);
 
     // What is the object's name as the caption shows it ("picture" or "date grid").
@@ -50,6 +53,7 @@ private:
     QPushButton *btnCancel;
     QPushButton *btnContinue;
     QToolButton *btnHelp;
+    CalendarDocument &m_document;
 };
 
 // The shortest general form of a single-precision number ("32", "148.5").

@@ -4,7 +4,8 @@
 #include "engine/languages.h"
 #include "platform/dialogs.h"
 #include "platform/helptopics.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "widgets/windowlayout.h"
 
 #include <QCheckBox>
@@ -47,12 +48,14 @@ int patternPosition(qint16 pattern)
 }
 } // namespace
 
-GridStyleDialog::GridStyleDialog(std::function<void()> redraw, QWidget *parent)
+GridStyleDialog::GridStyleDialog(CalendarDocument &document, std::function<void()> redraw,
+                                 QWidget *parent)
     : DesignerDialog(std::move(redraw), parent)
     , frame1(named(new QGroupBox(QStringLiteral("Language"), this), QStringLiteral("Frame1")))
     , selLang(named(new QComboBox(frame1), QStringLiteral("selLang")))
     , btnContinue(addContinueButton())
     , btnHelp(addHelpButton(HelpTopic::GridStyle))
+    , m_document(document)
 {
     setWindowTitle(QStringLiteral("Set date grid options"));
     setFixedSize(twips(5040), twips(4440));
@@ -104,7 +107,7 @@ GridStyleDialog::GridStyleDialog(std::function<void()> redraw, QWidget *parent)
 
 LineStyle &GridStyleDialog::lineStyle(int line)
 {
-    DateGridObject &grid = currentCalendar().grid;
+    DateGridObject &grid = m_document.calendar().grid;
     switch (line) {
     case Horizontal:
         return grid.horizontalLines;
@@ -180,7 +183,7 @@ void GridStyleDialog::showLineWidths()
             c.selObjPattern->setEnabled(false);
         }
     }
-    const QString language = languageName(currentCalendar().grid.language);
+    const QString language = languageName(m_document.calendar().grid.language);
     int found = -1;
     for (int i = 0; i < selLang->count() && found < 0; ++i) {
         if (selLang->itemText(i).trimmed() == language)
@@ -215,14 +218,14 @@ void GridStyleDialog::objectColourClicked(int line)
 void GridStyleDialog::lineWidthClicked(int line)
 {
     const int width = lines[line].selObjWidth->currentIndex() + 1;
-    storeListChoice([line, width] { lineStyle(line).width = width; });
+    storeListChoice([this, line, width] { lineStyle(line).width = width; });
 }
 
 void GridStyleDialog::linePatternClicked(int line)
 {
     const int position = lines[line].selObjPattern->currentIndex();
     const qint16 pattern = Patterns[qBound(0, position, int(std::size(Patterns)) - 1)].pattern;
-    storeListChoice([line, pattern] { lineStyle(line).pattern = pattern; });
+    storeListChoice([this, line, pattern] { lineStyle(line).pattern = pattern; });
 }
 
 void GridStyleDialog::storeListChoice(const std::function<void()> &store)
@@ -239,7 +242,7 @@ void GridStyleDialog::languageClicked()
 {
     if (loading)
         return;
-    currentCalendar().grid.language = languageIndex(selLang->currentText().trimmed());
+    m_document.calendar().grid.language = languageIndex(selLang->currentText().trimmed());
     Redraw();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+class CalendarDocument;
+
 #include "wizard/designerdialog.h"
 
 #include <array>
@@ -24,7 +26,8 @@ public:
     enum Line { Border, Horizontal, Vertical, LineCount };
 
     // redraw: the designer's UpdateEditor.
-    explicit GridStyleDialog(std::function<void()> redraw, QWidget *parent = nullptr);
+    explicit GridStyleDialog(CalendarDocument &document, std::function<void()> redraw,
+                             QWidget *parent = nullptr);
 
     // Fills and sets every control from the current calendar.
     void prepare();
@@ -49,7 +52,7 @@ private:
         QComboBox *selObjPattern;
     };
 
-    static LineStyle &lineStyle(int line);
+    LineStyle &lineStyle(int line);
     void fillGridLists();
     void showLineColours();
     void showLineWidths();
@@ -62,4 +65,5 @@ private:
     QComboBox *selLang;
     QPushButton *btnContinue;
     QToolButton *btnHelp;
+    CalendarDocument &m_document;
 };

@@ -5,7 +5,8 @@
 #include "platform/messages.h"
 #include "platform/support.h"
 #include "platform/useridentity.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "store/calendarfolders.h"
 #include "store/catalogue.h"
 #include "widgets/windowlayout.h"
@@ -40,7 +41,7 @@ void storeNewCalendarValues(CalendarHeader &header)
 }
 } // namespace
 
-NameStep::NameStep(QWidget *parent)
+NameStep::NameStep(CalendarDocument &document, QWidget *parent)
     : WizardStep(parent)
     , frmName(named(new QGroupBox(QStringLiteral("Name your calendar"), this), "frmName"))
     , lblName(
@@ -57,6 +58,7 @@ NameStep::NameStep(QWidget *parent)
     , btnContinue(named(new QPushButton(QStringLiteral("Continue"), this), "btnContinue"))
     , btnCancel(named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel"))
     , btnHelp(named(new QToolButton(this), "btnHelp"))
+    , m_document(document)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step one - name your calendar"));
     setFixedSize(twips(6600), twips(3660));
@@ -85,7 +87,7 @@ NameStep::NameStep(QWidget *parent)
 void NameStep::load()
 {
     show();
-    const QString name = currentCalendar().header.displayName;
+    const QString name = m_document.calendar().header.displayName;
     txtName->setText(name.isEmpty()
                          ? QStringLiteral("New calendar - ")
                                + QLocale::system().toString(now().date(), QLocale::ShortFormat)
@@ -97,7 +99,7 @@ void NameStep::load()
 void NameStep::continueClicked()
 {
     const QString name = txtName->text().trimmed();
-    CalendarHeader &header = currentCalendar().header;
+    CalendarHeader &header = m_document.calendar().header;
     // A calendar that exists already may take any name, even another calendar's.
     if (header.folderName.isEmpty() && isNameCatalogued(catalogue(), name)) {
         showWarning(QStringLiteral("Sorry, another calendar already exists with this name.\r\n"
@@ -111,7 +113,7 @@ void NameStep::continueClicked()
     }
     storeNewCalendarValues(header);
     // A failed save has been reported; the calendar goes on to step two all the same.
-    showOutcome(activeDocument().save(header.folderName));
+    showOutcome(m_document.save(header.folderName));
     closeStep();
     emit handOver(WindowRole::PaperSize);
 }
@@ -119,7 +121,7 @@ void NameStep::continueClicked()
 void NameStep::cancelClicked()
 {
     const bool leave
-        = currentCalendar().header.folderName.isEmpty()
+        = m_document.calendar().header.folderName.isEmpty()
               ? askYesNo(QStringLiteral("No calendar has been created yet. Do you wish to "
                                         "return to the initial activity choice?"))
               : askAbandonCalendar();

@@ -1,5 +1,7 @@
 #pragma once
 
+class CalendarDocument;
+
 #include "widgets/wizardstep.h"
 
 class QGroupBox;
@@ -16,7 +18,7 @@ class NameStep : public WizardStep
     Q_OBJECT
 
 public:
-    explicit NameStep(QWidget *parent = nullptr);
+    explicit NameStep(CalendarDocument &document, QWidget *parent = nullptr);
 
     // Shows the window with the calendar's name, or a dated proposal for a new calendar,
     // selected so that typing replaces it.
@@ -33,4 +35,5 @@ private:
     QPushButton *btnContinue;
     QPushButton *btnCancel;
     QToolButton *btnHelp;
+    CalendarDocument &m_document;
 };

@@ -6,7 +6,8 @@
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "widgets/busyprogress.h"
 #include "widgets/windowlayout.h"
 #include "wizard/picturechooser.h"
@@ -54,10 +55,10 @@ QColor buttonFace()
 }
 
 // The page, W x H twips, shrunk to fit a box of the given side with its proportions kept.
-QSize fitPage(int side)
+QSize fitPage(const PageSetup &page, int side)
 {
-    const double width = currentPage().pageWidth * TwipsPerMm;
-    const double height = currentPage().pageHeight * TwipsPerMm;
+    const double width = page.pageWidth * TwipsPerMm;
+    const double height = page.pageHeight * TwipsPerMm;
     const double scale = std::max(height / side, width / side);
     if (scale <= 0)
         return {};
@@ -71,11 +72,6 @@ void stretchCopy(QImage &destination, const QRect &to, const QImage &source)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(to, source, source.rect());
 }
-
-MonthPicture &monthEntry(int month)
-{
-    return currentCalendar().picture.months[month - 1];
-}
 } // namespace
 
 PictureChooser &sharedPictureChooser()
@@ -88,7 +84,7 @@ PictureChooser &sharedPictureChooser()
     return *chooser;
 }
 
-PictureStep::PictureStep(QWidget *parent)
+PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
     : WizardStep(parent)
     , picExample(named(new QLabel(this), "picExample"))
     , lblWhen(named(new QLabel(this), "lblWhen"))
@@ -111,6 +107,7 @@ PictureStep::PictureStep(QWidget *parent)
     , picSelection(named(new QLabel(picSelectWrapper), "picSelection"))
     , scrollbar(named(new QScrollBar(Qt::Horizontal, this), "Scrollbar"))
     , example(twips(ExampleSide), twips(ExampleSide), QImage::Format_RGB32)
+    , m_document(document)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step four - Associate pictures with each month"));
     setFixedSize(twips(7575), twips(7260));
@@ -171,11 +168,11 @@ PictureStep::PictureStep(QWidget *parent)
 void PictureStep::prepare()
 {
     preparing = true;
-    const int year = currentCalendar().grid.year;
+    const int year = m_document.calendar().grid.year;
     selYear->setCurrentIndex(year >= FirstYear && year <= LastYear ? year - FirstYear : -1);
     m_selectedMonth = 1;
-    thumbnail = fitPage(StripHeight);
-    m_exampleSize = fitPage(ExampleSide);
+    thumbnail = fitPage(m_document.page(), StripHeight);
+    m_exampleSize = fitPage(m_document.page(), ExampleSide);
     buildThumbnails();
     const int stripWidth = picSelection->width();
     const int viewportWidth = picSelectWrapper->width();
@@ -208,13 +205,13 @@ void PictureStep::buildThumbnails()
 
 void PictureStep::drawPage(int month)
 {
-    const Calendar &calendar = currentCalendar();
+    const Calendar &calendar = m_document.calendar();
     m_month = layOutMonth(calendar, QDate(calendar.grid.year, month, 1));
-    ImageTarget &page = sharedPreview().page();
+    ImageTarget &page = sharedPreview(pageSizeOf(m_document.page())).page();
     page.clear();
-    showOutcome(drawMonthPicture(calendar.picture, activeDocument().folderPath(), month, page));
+    showOutcome(drawMonthPicture(calendar.picture, m_document.folderPath(), month, page));
     showOutcome(drawGrid(calendar, m_month, page).outcome);
-    sharedPreview().refreshPage();
+    sharedPreview(pageSizeOf(m_document.page())).refreshPage();
 }
 
 void PictureStep::drawThumbnail(int month, bool ownBusyWindow)
@@ -226,7 +223,7 @@ void PictureStep::drawThumbnail(int month, bool ownBusyWindow)
     }
     drawPage(month);
 
-    const QImage &page = sharedPreview().pageImage();
+    const QImage &page = sharedPreview(pageSizeOf(m_document.page())).pageImage();
     const int c = pixels(thumbnail.width());
     const int d = pixels(thumbnail.height());
     const int p = twips(StripHeight);
@@ -275,7 +272,7 @@ void PictureStep::drawThumbnail(int month, bool ownBusyWindow)
 void PictureStep::showMonthState()
 {
     lblWhen->setText(m_month.title);
-    const MonthPicture &entry = monthEntry(m_selectedMonth);
+    const MonthPicture &entry = m_document.calendar().picture.months[m_selectedMonth - 1];
     btnErase->setEnabled(entry.month != -1);
     selScale[entry.fitMode == True ? 1 : 0]->setChecked(true);
 }
@@ -285,7 +282,7 @@ void PictureStep::drawExampleQuick()
     const int e = pixels(m_exampleSize.width());
     const int f = pixels(m_exampleSize.height());
     const QRect to((example.width() - e) / 2, (example.height() - f) / 2, e, f);
-    stretchCopy(example, to, sharedPreview().pageImage());
+    stretchCopy(example, to, sharedPreview(pageSizeOf(m_document.page())).pageImage());
     showExample();
 }
 
@@ -328,7 +325,7 @@ void PictureStep::yearClicked(int index)
         return;
     scrollbar->setValue(0);
     m_selectedMonth = 1;
-    currentCalendar().grid.year = qint16(FirstYear + index);
+    m_document.calendar().grid.year = qint16(FirstYear + index);
     saveChange();
     buildThumbnails();
 }
@@ -337,7 +334,7 @@ void PictureStep::scaleClicked(int index)
 {
     if (preparing)
         return;
-    monthEntry(m_selectedMonth).fitMode = index == 1 ? True : False;
+    m_document.calendar().picture.months[m_selectedMonth - 1].fitMode = index == 1 ? True : False;
     saveChange();
     drawThumbnail(m_selectedMonth, true);
 }
@@ -348,7 +345,7 @@ void PictureStep::eraseClicked()
                                  "calendar?")))
         return;
     showOutcome(
-        erasePicture(currentCalendar().picture, activeDocument().folderPath(), m_selectedMonth));
+        erasePicture(m_document.calendar().picture, m_document.folderPath(), m_selectedMonth));
     saveChange();
     drawThumbnail(m_selectedMonth, true);
 }
@@ -363,7 +360,7 @@ void PictureStep::associateClicked()
 
 void PictureStep::pictureChosen(const QString &fileName, const QString &FileTitle)
 {
-    if (!showOutcome(associatePicture(currentCalendar().picture, activeDocument().folderPath(),
+    if (!showOutcome(associatePicture(m_document.calendar().picture, m_document.folderPath(),
                                       fileName, FileTitle, m_selectedMonth, askUser)))
         return;
     saveChange();
@@ -374,7 +371,7 @@ void PictureStep::previewClicked()
 {
     if (lblWhen->text() != m_month.title)
         drawExample();
-    PreviewWindow &preview = sharedPreview();
+    PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
     preview.show();
     preview.raise();
     preview.activateWindow();
@@ -383,17 +380,17 @@ void PictureStep::previewClicked()
 void PictureStep::returnClicked()
 {
     closeStep();
-    saveWithStage(2);
+    showOutcome(m_document.saveWithStage(2));
     emit handOver(WindowRole::Designer);
 }
 
 void PictureStep::continueClicked()
 {
     if (previewLoaded())
-        sharedPreview().hide();
+        sharedPreview(pageSizeOf(m_document.page())).hide();
     hide();
     closeStep();
-    saveWithStage(4);
+    showOutcome(m_document.saveWithStage(4));
     emit handOver(WindowRole::PrintStep);
 }
 
@@ -412,7 +409,7 @@ void PictureStep::closeEvent(QCloseEvent *event)
 
 void PictureStep::saveChange()
 {
-    saveWithStage(3);
+    showOutcome(m_document.saveWithStage(3));
 }
 
 void PictureStep::showStrip()

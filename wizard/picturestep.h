@@ -1,5 +1,7 @@
 #pragma once
 
+class CalendarDocument;
+
 #include "engine/monthlayout.h"
 #include "widgets/wizardstep.h"
 
@@ -25,7 +27,7 @@ class PictureStep : public WizardStep
     Q_OBJECT
 
 public:
-    explicit PictureStep(QWidget *parent = nullptr);
+    explicit PictureStep(CalendarDocument &document, QWidget *parent = nullptr);
 
     // Sets the window up for the current calendar; the caller shows it afterwards.
     void prepare();
@@ -72,7 +74,7 @@ private:
     void showStrip();
     void showExample();
     // Stores stage 3 after a change made here and saves the definition.
-    static void saveChange();
+    void saveChange();
 
     QLabel *picExample;
     QLabel *lblWhen;
@@ -98,6 +100,7 @@ private:
     int m_selectedMonth = 1;
     double lastPress = 0; // twips
     bool preparing = false;
+    CalendarDocument &m_document;
 };
 
 // The picture chooser of the run, loaded hidden on first use.

@@ -3,7 +3,7 @@
 #include "engine/drawingtarget.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
-#include "store/caldef.h"
+#include "store/calendarfile.h"
 #include "widgets/windowlayout.h"
 
 #include <QCloseEvent>
@@ -57,16 +57,16 @@ QPointer<PreviewWindow> &loadedPreview()
 }
 } // namespace
 
-PreviewWindow::PreviewWindow(QWidget *parent)
+PreviewWindow::PreviewWindow(QSizeF pageMm, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_page(std::make_unique<ImageTarget>(currentPage().pageWidth, currentPage().pageHeight))
+    , m_page(std::make_unique<ImageTarget>(pageMm.width(), pageMm.height()))
     , picWrapper(new QWidget(this))
     , picPreview(new PagePicture(m_page->image(), picWrapper))
     , picBuffer(new QLabel(picWrapper))
     , HScroll(new QScrollBar(Qt::Horizontal, this))
     , VScroll(new QScrollBar(Qt::Vertical, this))
-    , pageWidth(qRound(currentPage().pageWidth))
-    , pageHeight(qRound(currentPage().pageHeight))
+    , pageWidth(qRound(pageMm.width()))
+    , pageHeight(qRound(pageMm.height()))
     , pageWidthTwips(mmToTwips(pageWidth))
     , pageHeightTwips(mmToTwips(pageHeight))
 {
@@ -223,12 +223,22 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-PreviewWindow &sharedPreview()
+PreviewWindow &sharedPreview(QSizeF pageMm)
 {
     QPointer<PreviewWindow> &window = loadedPreview();
     if (!window)
-        window = new PreviewWindow;
+        window = new PreviewWindow(pageMm);
     return *window;
+}
+
+QSizeF pageSizeOf(const PageSetup &page)
+{
+    return {page.pageWidth, page.pageHeight};
+}
+
+PreviewWindow &sharedPreview()
+{
+    return sharedPreview(QSizeF(210, 297));
 }
 
 bool previewLoaded()

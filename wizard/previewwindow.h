@@ -1,6 +1,9 @@
 #pragma once
 
+#include "store/pagesetup.h"
+
 #include <QImage>
+#include <QSizeF>
 #include <QWidget>
 
 #include <memory>
@@ -19,8 +22,8 @@ class PreviewWindow : public QWidget
     Q_OBJECT
 
 public:
-    // Takes the current page size (currentPage()) for its picture.
-    explicit PreviewWindow(QWidget *parent = nullptr);
+    // pageMm: the size of the calendar page it shows, millimetres.
+    explicit PreviewWindow(QSizeF pageMm, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
     // The page picture to draw on; call RefreshPage afterwards to show what was drawn.
@@ -77,7 +80,12 @@ private:
     bool closingByProgram = false;
 };
 
-// The preview window of the run, loaded hidden on first use.
+// The preview window of the design road, loaded hidden on first use for a page of that size
+// (it keeps its size until it is unloaded).
+PreviewWindow &sharedPreview(QSizeF pageMm);
+// The page size of the paper step's values, millimetres.
+QSizeF pageSizeOf(const PageSetup &page);
+// The loaded preview window (loaded for an A4 portrait page when none is).
 PreviewWindow &sharedPreview();
 bool previewLoaded();
 // Clears the preview's pictures and closes it (a fresh start at home); nothing when not loaded.

@@ -2,7 +2,8 @@
 
 #include "engine/drawingtarget.h"
 #include "platform/helptopics.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "widgets/windowlayout.h"
 
 #include <QButtonGroup>
@@ -84,7 +85,8 @@ TextStyle &gridTextStyle(DateGridObject &grid, int text)
     }
 }
 
-TextStyleDialog::TextStyleDialog(std::function<void()> redraw, QWidget *parent)
+TextStyleDialog::TextStyleDialog(CalendarDocument &document, std::function<void()> redraw,
+                                 QWidget *parent)
     : DesignerDialog(std::move(redraw), parent)
     , frmFont(named(new QGroupBox(QStringLiteral("Font"), this), QStringLiteral("frmFont")))
     , lblFontName(named(new QLabel(frmFont), QStringLiteral("lblFontName")))
@@ -102,6 +104,7 @@ TextStyleDialog::TextStyleDialog(std::function<void()> redraw, QWidget *parent)
                            QStringLiteral("btnTransparent")))
     , btnContinue(addContinueButton())
     , btnHelp(addHelpButton(HelpTopic::TextStyle))
+    , m_document(document)
 {
     setFixedSize(twips(5400), twips(4320));
     frmFont->setGeometry(twips(120), twips(60), twips(5160), twips(1860));
@@ -137,7 +140,7 @@ TextStyleDialog::TextStyleDialog(std::function<void()> redraw, QWidget *parent)
 
 TextStyle &TextStyleDialog::lineStyle() const
 {
-    return gridTextStyle(currentCalendar().grid, textBeingEdited);
+    return gridTextStyle(m_document.calendar().grid, textBeingEdited);
 }
 
 void TextStyleDialog::setUpFor(int updateWhat)

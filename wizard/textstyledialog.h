@@ -1,5 +1,7 @@
 #pragma once
 
+class CalendarDocument;
+
 #include "platform/dialogs.h"
 #include "wizard/designerdialog.h"
 
@@ -26,7 +28,8 @@ class TextStyleDialog : public DesignerDialog
 
 public:
     // redraw: the designer's UpdateEditor.
-    explicit TextStyleDialog(std::function<void()> redraw, QWidget *parent = nullptr);
+    explicit TextStyleDialog(CalendarDocument &document, std::function<void()> redraw,
+                             QWidget *parent = nullptr);
 
     // Sets the dialog up for a text (GridText); again on the open dialog switches text. Stores
     // the text's position and redraws once.
@@ -62,4 +65,5 @@ private:
     QCheckBox *btnTransparent;
     QPushButton *btnContinue;
     QToolButton *btnHelp;
+    CalendarDocument &m_document;
 };

@@ -7,7 +7,8 @@
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "widgets/windowlayout.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,7 @@ QString otherPaperMessage(qint16 printerPaperCode)
            + QStringLiteral("printing to the wrong paper size.") + CrLf;
 }
 
-PaperStep::PaperStep(QWidget *parent)
+PaperStep::PaperStep(CalendarDocument &document, QWidget *parent)
     : WizardStep(parent)
     , frmSize(new QGroupBox(QStringLiteral("Size"), this))
     , optSize{new QRadioButton(QStringLiteral("A4 (210mm x 297mm)"), frmSize),
@@ -60,6 +61,7 @@ PaperStep::PaperStep(QWidget *parent)
     , btnContinue(new QPushButton(QStringLiteral("Continue"), this))
     , btnHelp(new QToolButton(this))
     , example(twips(2300), twips(2300), QImage::Format_RGB32)
+    , m_document(document)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step two - Select a paper size"));
     setFixedSize(twips(6240), twips(4260));
@@ -98,8 +100,8 @@ PaperStep::PaperStep(QWidget *parent)
 void PaperStep::load()
 {
     show();
-    const CalendarHeader &header = currentCalendar().header;
-    PageSetup &page = currentPage();
+    const CalendarHeader &header = m_document.calendar().header;
+    PageSetup &page = m_document.page();
     page.paperSizeCode = header.paperSizeCode;
     page.pageOrientation = header.orientation;
     const int size = page.paperSizeCode == 9 ? 0 : 1;
@@ -117,24 +119,24 @@ void PaperStep::load()
 
 void PaperStep::sizeClicked(int index)
 {
-    currentPage().paperSizeCode = index == 0 ? 9 : 11;
-    updatePrintRotation(currentPage(), currentPrinter());
+    m_document.page().paperSizeCode = index == 0 ? 9 : 11;
+    updatePrintRotation(m_document.page(), currentPrinter());
     drawPaperExample();
 }
 
 void PaperStep::orientationClicked(int index)
 {
     const qint16 orientation = index == 0 ? 1 : 2;
-    currentPage().pageOrientation = orientation;
+    m_document.page().pageOrientation = orientation;
     optSize[0]->setText(sizeCaption(QStringLiteral("A4"), pageSizeFor(9, orientation)));
     optSize[1]->setText(sizeCaption(QStringLiteral("A5"), pageSizeFor(11, orientation)));
-    updatePrintRotation(currentPage(), currentPrinter());
+    updatePrintRotation(m_document.page(), currentPrinter());
     drawPaperExample();
 }
 
 void PaperStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(example, currentPage(), currentPrinter());
+    m_exampleColour = ::drawPaperExample(example, m_document.page(), currentPrinter());
     picExa->setPixmap(QPixmap::fromImage(example));
 }
 
@@ -149,14 +151,14 @@ void PaperStep::continueClicked()
                      MessageIcon::Warning});
         return;
     }
-    storePageSetup(currentCalendar().header, currentPage());
+    storePageSetup(m_document.calendar().header, m_document.page());
     closeStep();
     // A fresh default layout for the chosen page replaces any earlier design.
-    setDefaultGridArea(currentCalendar(), currentPage());
-    setGridDefaults(currentCalendar().grid);
-    setDefaultPictureArea(currentCalendar(), currentPage());
-    clearMonthPictures(currentCalendar().picture);
-    saveDefinition(QString());
+    setDefaultGridArea(m_document.calendar(), m_document.page());
+    setGridDefaults(m_document.calendar().grid);
+    setDefaultPictureArea(m_document.calendar(), m_document.page());
+    clearMonthPictures(m_document.calendar().picture);
+    showOutcome(m_document.save());
     emit handOver(WindowRole::Designer);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+class CalendarDocument;
+
 #include "widgets/wizardstep.h"
 
 #include <QImage>
@@ -20,7 +22,7 @@ class PaperStep : public WizardStep
     Q_OBJECT
 
 public:
-    explicit PaperStep(QWidget *parent = nullptr);
+    explicit PaperStep(CalendarDocument &document, QWidget *parent = nullptr);
 
     // Shows the window with the calendar's page selected, draws the example and tells the user
     // when the printer holds paper other than A4 or A5.
@@ -51,6 +53,7 @@ private:
 
     QImage example;
     qint32 m_exampleColour = 0;
+    CalendarDocument &m_document;
 };
 
 // The opening box's text for a printer holding paper other than A4 or A5.

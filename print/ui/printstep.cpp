@@ -9,7 +9,8 @@
 #include "print/printer.h"
 #include "print/printjob.h"
 #include "print/printlog.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "store/permissions.h"
 #include "widgets/busyprogress.h"
 #include "widgets/windowlayout.h"
@@ -56,7 +57,7 @@ QPixmap backgroundPicture(QSize size)
 }
 } // namespace
 
-PrintStep::PrintStep(QWidget *parent)
+PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , lblPrintPic(new QLabel(this))
@@ -81,6 +82,7 @@ PrintStep::PrintStep(QWidget *parent)
     , btnContinue(new QPushButton(QStringLiteral("Print calendar"), this))
     , btnHelp(new QToolButton(this))
     , example(twips(2300), twips(2300), QImage::Format_RGB32)
+    , m_document(document)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step five - Print your calendar pages"));
     setFixedSize(twips(6015), twips(5295));
@@ -147,7 +149,7 @@ void PrintStep::prepare()
     optQual[4]->setChecked(true);
     chkUseGDI->setChecked(false);
 
-    const DateGridObject &grid = currentCalendar().grid;
+    const DateGridObject &grid = m_document.calendar().grid;
     lstMonth->clear();
     for (qint16 month = 1; month <= 12; ++month) {
         auto *line = new QListWidgetItem(monthName(grid.language, month), lstMonth);
@@ -156,7 +158,7 @@ void PrintStep::prepare()
     }
     lstMonth->setCurrentRow(-1);
 
-    const bool mayModify = checkPermission(currentCalendar(), Operation::Modify);
+    const bool mayModify = checkPermission(m_document.calendar(), Operation::Modify);
     btnReturn->setEnabled(mayModify);
     btnReturn->setVisible(mayModify);
 
@@ -178,7 +180,7 @@ void PrintStep::openStep()
 
 void PrintStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(example, currentPage(), currentPrinter());
+    m_exampleColour = ::drawPaperExample(example, m_document.page(), currentPrinter());
     picExa->setPixmap(QPixmap::fromImage(example));
 }
 
@@ -228,19 +230,19 @@ void PrintStep::continueClicked()
         showWarning(QStringLiteral("No months are selected to be printed!"));
         return;
     }
-    DateGridObject &grid = currentCalendar().grid;
+    DateGridObject &grid = m_document.calendar().grid;
     const std::optional<int> year = confirmYear(grid.year);
     if (!year)
         return;
     grid.year = qint16(*year);
-    if (const auto message = embeddedMessage(currentCalendar().texts.printMessage))
+    if (const auto message = embeddedMessage(m_document.calendar().texts.printMessage))
         showMessage(*message);
 
     // The busy window goes when the job ends, however it ends; this window stays for another.
     BusyProgress busy;
     busy.updateStatus(QStringLiteral("Beginning printout"), 0, 1);
-    PrintJob job(printerForJob(currentCalendar()), currentCalendar(), currentPage(),
-                 activeDocument().folderPath(), PrintLog::defaultPath());
+    PrintJob job(printerForJob(m_document.calendar()), m_document.calendar(), m_document.page(),
+                 m_document.folderPath(), PrintLog::defaultPath());
     showOutcome(printMonths(job, months, qualityCode(), chkUseGDI->isChecked(), &busy));
     if (job.shouldOpenLog())
         openWithShell(job.logPath());
@@ -248,9 +250,9 @@ void PrintStep::continueClicked()
 
 void PrintStep::returnClicked()
 {
-    if (const auto notice = creatorNotice(currentCalendar(), Operation::Modify))
+    if (const auto notice = creatorNotice(m_document.calendar(), Operation::Modify))
         showMessage(*notice);
-    if (!checkPermission(currentCalendar(), Operation::Modify)) {
+    if (!checkPermission(m_document.calendar(), Operation::Modify)) {
         showMessage({AppInfo::Title, QStringLiteral("This calendar cannot be modified."),
                      MessageIcon::None});
         return;

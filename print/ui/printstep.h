@@ -1,5 +1,7 @@
 #pragma once
 
+class CalendarDocument;
+
 #include "widgets/windowrole.h"
 
 #include <QDialog>
@@ -24,7 +26,7 @@ class PrintStep : public QDialog
     Q_OBJECT
 
 public:
-    explicit PrintStep(QWidget *parent = nullptr);
+    explicit PrintStep(CalendarDocument &document, QWidget *parent = nullptr);
 
     // Fills the window for the current calendar: every month ticked, the printer's default
     // quality, the example drawn, and the way back to the design only when it may be modified.
@@ -71,4 +73,5 @@ private:
     QImage example;
     qint32 m_exampleColour = 0;
     bool closingByProgram = false;
+    CalendarDocument &m_document;
 };

@@ -2,7 +2,8 @@
 
 #include "platform/helptopics.h"
 #include "platform/messages.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "store/calendarlock.h"
 #include "store/ui/dialogparts.h"
 #include "store/ui/passworddialog.h"
@@ -26,9 +27,10 @@ QGroupBox *makeFrame(const QString &title, int top, int height, QWidget *parent)
 }
 } // namespace
 
-LockDialog::LockDialog(const QString &typedPassword, QWidget *parent)
+LockDialog::LockDialog(CalendarDocument &document, const QString &typedPassword, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_document(document)
 {
     setObjectName(QStringLiteral("LockDialog"));
     setFixedSize(twips(7440), twips(6780));
@@ -96,7 +98,7 @@ LockDialog::LockDialog(const QString &typedPassword, QWidget *parent)
     connect(btnAccept, &QPushButton::clicked, this, &LockDialog::acceptClicked);
     connect(btnCancel, &QPushButton::clicked, this, &LockDialog::reject);
 
-    const LockSettings settings = lockSettings(currentCalendar());
+    const LockSettings settings = lockSettings(m_document.calendar());
     for (size_t i = 0; i < chkOpt.size(); ++i)
         chkOpt[i]->setChecked(settings.options[i]);
     for (size_t i = 0; i < txtWhen.size(); ++i)
@@ -134,11 +136,12 @@ void LockDialog::acceptClicked()
                                     "with this calendar?")
                      + CRLF + CRLF + QStringLiteral("Do you wish to continue with these options?")))
         return;
-    const OldPasswordCheck check = oldPasswordNeeded(currentCalendar(), settings.password);
+    const OldPasswordCheck check = oldPasswordNeeded(m_document.calendar(), settings.password);
     if (check != OldPasswordCheck::None) {
         const QString change = check == OldPasswordCheck::ToChange ? QStringLiteral("change")
                                                                    : QStringLiteral("remove");
-        if (!PasswordDialog::confirmPassword(QStringLiteral("In order to ") + change
+        if (!PasswordDialog::confirmPassword(m_document.calendar(),
+                                             QStringLiteral("In order to ") + change
                                                  + QStringLiteral(" the password assigned to this "
                                                                   "calendar file, you must now "
                                                                   "enter the old password as "
@@ -146,6 +149,6 @@ void LockDialog::acceptClicked()
                                              nullptr, this))
             return;
     }
-    showOutcome(lockCalendar(activeDocument(), settings));
+    showOutcome(lockCalendar(m_document, settings));
     accept();
 }

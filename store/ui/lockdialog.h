@@ -1,5 +1,7 @@
 #pragma once
 
+class CalendarDocument;
+
 #include <QDialog>
 
 #include <array>
@@ -16,7 +18,8 @@ class LockDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit LockDialog(const QString &typedPassword, QWidget *parent = nullptr);
+    explicit LockDialog(CalendarDocument &document, const QString &typedPassword,
+                        QWidget *parent = nullptr);
     ~LockDialog() override;
 
     // Asks what Accept must ask, stores the settings, saves and closes; stays open when the
@@ -31,4 +34,5 @@ private:
     QLabel *picNote;
     std::array<QLineEdit *, 3> txtWhen;
     QLineEdit *txtPass;
+    CalendarDocument &m_document;
 };

@@ -4,7 +4,8 @@
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
-#include "store/caldef.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "store/calendarfolders.h"
 #include "store/catalogue.h"
 #include "store/compositefile.h"
@@ -33,11 +34,6 @@ const QString CopyCaption = QStringLiteral("&COPY this calendar");
 const QString DeleteCaption = QStringLiteral("&DELETE this calendar");
 const QString CompositeCaption = QStringLiteral("Create \"composite &file\" from this calendar...");
 
-const QString &displayName()
-{
-    return currentCalendar().header.displayName;
-}
-
 QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -50,9 +46,8 @@ void referenceLost()
 }
 
 // Shows what a calendar would tell its user before exporting it; true when it may be exported.
-bool mayExport()
+bool mayExport(const Calendar &calendar)
 {
-    const Calendar &calendar = currentCalendar();
     if (const auto message = embeddedMessage(calendar.texts.exportMessage))
         showMessage(*message);
     if (const auto notice = creatorNotice(calendar, Operation::Export))
@@ -71,9 +66,10 @@ QLabel *makeText(const QString &name, const QString &text, QWidget *parent)
 
 } // namespace
 
-ManageWindow::ManageWindow(QWidget *parent)
+ManageWindow::ManageWindow(CalendarDocument &document, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_document(document)
 {
     setObjectName(QStringLiteral("ManageWindow"));
     setWindowTitle(QStringLiteral("Ombrel: Manage calendar"));
@@ -145,17 +141,11 @@ ManageWindow::ManageWindow(QWidget *parent)
     centreOnScreen(this);
 }
 
-void ManageWindow::openChosenCalendar()
-{
-    openCalendar(chosenCalendarName);
-}
-
 bool ManageWindow::openCalendar(const QString &name)
 {
-    managingCalendar = True;
     if (name.isEmpty()) {
         prepareWithoutCalendar();
-    } else if (showOutcome(openCatalogued(activeDocument(), name, true))) {
+    } else if (showOutcome(openCatalogued(m_document, name, true))) {
         prepareForCalendar();
     } else {
         closeWindow();
@@ -168,8 +158,8 @@ bool ManageWindow::openCalendar(const QString &name)
 
 void ManageWindow::prepareForCalendar()
 {
-    lblWhich->setText(WhichPrefix + QStringLiteral("\n        ") + quoted(displayName())
-                      + QLatin1Char('.'));
+    lblWhich->setText(WhichPrefix + QStringLiteral("\n        ")
+                      + quoted(m_document.calendar().header.displayName) + QLatin1Char('.'));
     btnLock->setText(LockCaption);
     btnRename->setText(RenameCaption);
     btnCopy->setText(CopyCaption);
@@ -177,11 +167,11 @@ void ManageWindow::prepareForCalendar()
     btnCreateComp->setText(CompositeCaption);
     for (QPushButton *button : {btnLock, btnRename, btnCopy, btnDelete, btnCreateComp})
         button->setEnabled(true);
-    if (!checkPermission(currentCalendar(), Operation::Modify)) {
+    if (!checkPermission(m_document.calendar(), Operation::Modify)) {
         btnRename->setEnabled(false);
         btnRename->setText(QStringLiteral("Modifying this calendar has been disallowed."));
     }
-    if (!checkPermission(currentCalendar(), Operation::Export)) {
+    if (!checkPermission(m_document.calendar(), Operation::Export)) {
         btnCopy->setEnabled(false);
         btnCopy->setText(QStringLiteral("Copying this calendar has been disallowed."));
         btnCreateComp->setEnabled(false);
@@ -199,17 +189,19 @@ void ManageWindow::prepareWithoutCalendar()
 void ManageWindow::lockClicked()
 {
     QString typed;
-    if (hasPassword(currentCalendar().texts)
+    if (hasPassword(m_document.calendar().texts)
         && !PasswordDialog::confirmPassword(
+            m_document.calendar(),
             QStringLiteral("This calendar file has specific options set which are protected by "
                            "a password. Please enter this password..."),
             &typed, this))
         return;
     hide();
     {
-        LockDialog lock(typed);
+        LockDialog lock(m_document, typed);
         typed.clear();
-        lock.setWindowTitle(QStringLiteral("Lock calendar ") + quoted(displayName()));
+        lock.setWindowTitle(QStringLiteral("Lock calendar ")
+                            + quoted(m_document.calendar().header.displayName));
         lock.exec();
     }
     show();
@@ -217,13 +209,16 @@ void ManageWindow::lockClicked()
 
 QString ManageWindow::askNewName(const QString &title, const QString &verb, const QString &button)
 {
-    const QString name = CalendarNameDialog::ask(title,
-                                                 verb + QLatin1Char(' ') + quoted(displayName())
-                                                     + QStringLiteral(" as:"),
-                                                 displayName(), button, this)
-                             .trimmed();
+    const QString name
+        = CalendarNameDialog::ask(title,
+                                  verb + QLatin1Char(' ')
+                                      + quoted(m_document.calendar().header.displayName)
+                                      + QStringLiteral(" as:"),
+                                  m_document.calendar().header.displayName, button, this)
+              .trimmed();
     // An empty name would leave a calendar that nobody can pick from the list.
-    if (name == CalendarNameDialog::cancelMarker || name == displayName() || name.isEmpty())
+    if (name == CalendarNameDialog::cancelMarker || name == m_document.calendar().header.displayName
+        || name.isEmpty())
         return {};
     if (isNameCatalogued(catalogue(), name)) {
         showWarning(QStringLiteral("Sorry, another calendar already exists with this name, "
@@ -236,17 +231,17 @@ QString ManageWindow::askNewName(const QString &title, const QString &verb, cons
 
 void ManageWindow::renameClicked()
 {
-    if (const auto notice = creatorNotice(currentCalendar(), Operation::Modify))
+    if (const auto notice = creatorNotice(m_document.calendar(), Operation::Modify))
         showMessage(*notice);
-    if (!checkPermission(currentCalendar(), Operation::Modify)) {
+    if (!checkPermission(m_document.calendar(), Operation::Modify)) {
         showInformation(QStringLiteral("This calendar cannot be modified."));
         return;
     }
     const QString name = askNewName(QStringLiteral("Rename calendar"), QStringLiteral("Rename"),
                                     QStringLiteral("Rename"));
-    if (name.isEmpty() || !showOutcome(renameCalendar(activeDocument(), name)))
+    if (name.isEmpty() || !showOutcome(renameCalendar(m_document, name)))
         return;
-    if (!showOutcome(reopenFolderCalendar(activeDocument(), currentCalendar().header.folderName))) {
+    if (!showOutcome(reopenFolderCalendar(m_document, m_document.calendar().header.folderName))) {
         referenceLost();
         return;
     }
@@ -256,7 +251,7 @@ void ManageWindow::renameClicked()
 
 void ManageWindow::copyClicked()
 {
-    if (!mayExport()) {
+    if (!mayExport(m_document.calendar())) {
         showInformation(QStringLiteral("This calendar cannot be exported; copying is considered "
                                        "to be an export operation."));
         return;
@@ -265,27 +260,27 @@ void ManageWindow::copyClicked()
                                     QStringLiteral("Copy"));
     if (name.isEmpty())
         return;
-    if (!showOutcome(copyCalendar(activeDocument(), name)))
+    if (!showOutcome(copyCalendar(m_document, name)))
         return;
-    if (!showOutcome(reopenFolderCalendar(activeDocument(), currentCalendar().header.folderName))) {
+    if (!showOutcome(reopenFolderCalendar(m_document, m_document.calendar().header.folderName))) {
         referenceLost();
         return;
     }
     prepareForCalendar();
-    showInformation(QStringLiteral("Your calendar has been copied, as ") + quoted(displayName())
-                    + QLatin1Char('.'));
+    showInformation(QStringLiteral("Your calendar has been copied, as ")
+                    + quoted(m_document.calendar().header.displayName) + QLatin1Char('.'));
 }
 
 void ManageWindow::deleteClicked()
 {
     if (!askYesNo(QStringLiteral("You wish to delete the calendar:") + CRLF + QLatin1Char('\t')
-                  + displayName() + CRLF + CRLF
+                  + m_document.calendar().header.displayName + CRLF + CRLF
                   + QStringLiteral("This operation CANNOT be undone; are you really sure that you "
                                    "want to delete this calendar?")))
         return;
-    if (!showOutcome(deleteCalendarFolder(currentCalendar().header.folderName)))
+    if (!showOutcome(deleteCalendarFolder(m_document.calendar().header.folderName)))
         return;
-    if (showOutcome(reopenLastFolderCalendar(activeDocument()))) {
+    if (showOutcome(reopenLastFolderCalendar(m_document))) {
         prepareForCalendar();
     } else {
         // The deleted calendar must not stay open for the other operations.
@@ -297,7 +292,7 @@ void ManageWindow::deleteClicked()
 
 void ManageWindow::createCompositeClicked()
 {
-    if (!mayExport()) {
+    if (!mayExport(m_document.calendar())) {
         showInformation(QStringLiteral("This calendar cannot be exported."));
         return;
     }
@@ -309,12 +304,11 @@ void ManageWindow::createCompositeClicked()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".cal");
     BusyProgress progress;
-    showOutcome(writeComposite(currentCalendar(), activeDocument().folderPath(), path, progress));
+    showOutcome(writeComposite(m_document.calendar(), m_document.folderPath(), path, progress));
 }
 
 void ManageWindow::cancelClicked()
 {
-    managingCalendar = False;
     emit handOver(WindowRole::Activity);
     closeWindow();
 }
@@ -322,7 +316,6 @@ void ManageWindow::cancelClicked()
 void ManageWindow::closeWindow()
 {
     closingByProgram = true;
-    managingCalendar = False;
     close();
 }
 
@@ -333,7 +326,6 @@ void ManageWindow::reject()
 
 void ManageWindow::closeEvent(QCloseEvent *event)
 {
-    managingCalendar = False;
     // The close box goes home as "Done" does, so the program never runs on without a window.
     if (!closingByProgram)
         emit handOver(WindowRole::Activity);

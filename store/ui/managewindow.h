@@ -1,5 +1,7 @@
 #pragma once
 
+class CalendarDocument;
+
 #include "widgets/windowrole.h"
 
 #include <QDialog>
@@ -8,22 +10,19 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-// The management window: lock, rename, copy or delete the current calendar, or save it as a
-// composite file. managingCalendar is -1 while it is open; calendars opened here do not show
-// their opening message.
+// The management window: lock, rename, copy or delete the document's calendar, or save it as a
+// composite file. Calendars opened here do not show their opening message.
 class ManageWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit ManageWindow(QWidget *parent = nullptr);
+    explicit ManageWindow(CalendarDocument &document, QWidget *parent = nullptr);
 
     // Opens the named catalogued calendar for management and shows the window with the focus
     // on "Done"; an empty name shows it with no calendar. False, with the window closed
     // again, when the calendar cannot be opened.
     bool openCalendar(const QString &name);
-    // Opens the calendar the activity window chose (ChosenCalendarName).
-    void openChosenCalendar();
 
     void lockClicked();
     void renameClicked();
@@ -65,4 +64,5 @@ private:
     QLabel *lblUserDir;
     QPushButton *btnCancel;
     bool closingByProgram = false;
+    CalendarDocument &m_document;
 };

@@ -1,7 +1,8 @@
 #include "store/ui/passworddialog.h"
 
 #include "platform/messages.h"
-#include "store/caldef.h"
+#include "store/calendar.h"
+#include "store/calendarfile.h"
 #include "store/password.h"
 #include "store/ui/dialogparts.h"
 #include "widgets/windowlayout.h"
@@ -52,12 +53,13 @@ void PasswordDialog::reject()
     QDialog::reject();
 }
 
-bool PasswordDialog::confirmPassword(const QString &explanation, QString *typed, QWidget *parent)
+bool PasswordDialog::confirmPassword(const Calendar &calendar, const QString &explanation,
+                                     QString *typed, QWidget *parent)
 {
     PasswordDialog prompt(explanation, parent);
     prompt.exec();
     const QString password = prompt.enteredPassword();
-    if (!isCalendarPassword(currentCalendar().texts, password)) {
+    if (!isCalendarPassword(calendar.texts, password)) {
         showWarning(QStringLiteral("Password incorrect."));
         return false;
     }

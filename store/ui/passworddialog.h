@@ -1,5 +1,7 @@
 #pragma once
 
+struct Calendar;
+
 #include <QDialog>
 
 class QLabel;
@@ -19,8 +21,8 @@ public:
     // Asks for the current calendar's password with the explanation. A wrong or cancelled
     // password gives the warning "Password incorrect." and false. On success the password
     // typed goes to typed (when given), for the lock dialog to show.
-    static bool confirmPassword(const QString &explanation, QString *typed = nullptr,
-                                QWidget *parent = nullptr);
+    static bool confirmPassword(const Calendar &calendar, const QString &explanation,
+                                QString *typed = nullptr, QWidget *parent = nullptr);
 
 protected:
     void accept() override;

@@ -10,7 +10,8 @@
 #include "print/printer.h"
 #include "print/printjob.h"
 #include "print/printlog.h"
-#include "store/caldef.h"
+#include "store/calendarfile.h"
+#include "tests/support/testdocument.h"
 
 #include <QColor>
 #include <QImage>
@@ -32,23 +33,23 @@ inline QString makeCalendar(const QString &name, qint16 paperCode = 9, qint16 or
                             qint16 year = 2026)
 {
     initLanguages();
-    currentCalendar() = Calendar{};
-    currentCalendar().header.displayName = name;
-    currentCalendar().header.creatorId = userIdentity().left(4);
-    currentPage() = PageSetup{};
-    currentPage().paperSizeCode = paperCode;
-    currentPage().pageOrientation = orientation;
+    testDocument().calendar() = Calendar{};
+    testDocument().calendar().header.displayName = name;
+    testDocument().calendar().header.creatorId = userIdentity().left(4);
+    testDocument().page() = PageSetup{};
+    testDocument().page().paperSizeCode = paperCode;
+    testDocument().page().pageOrientation = orientation;
     const QSizeF page = pageSizeFor(paperCode, orientation);
-    currentPage().pageWidth = float(page.width());
-    currentPage().pageHeight = float(page.height());
-    storePageSetup(currentCalendar().header, currentPage());
-    setDefaultGridArea(currentCalendar(), currentPage());
-    setGridDefaults(currentCalendar().grid);
-    setDefaultPictureArea(currentCalendar(), currentPage());
-    clearMonthPictures(currentCalendar().picture);
-    currentCalendar().grid.year = year;
+    testDocument().page().pageWidth = float(page.width());
+    testDocument().page().pageHeight = float(page.height());
+    storePageSetup(testDocument().calendar().header, testDocument().page());
+    setDefaultGridArea(testDocument().calendar(), testDocument().page());
+    setGridDefaults(testDocument().calendar().grid);
+    setDefaultPictureArea(testDocument().calendar(), testDocument().page());
+    clearMonthPictures(testDocument().calendar().picture);
+    testDocument().calendar().grid.year = year;
     const QString folder = newFolderName();
-    if (!saveDefinition(folder))
+    if (!showOutcome(testDocument().save(folder)))
         return {};
     return folder;
 }
@@ -60,11 +61,12 @@ inline bool givePicture(int month, QColor colour, const QString &folder, QSize s
     image.fill(colour);
     const QString source = folder + QStringLiteral("/source.jpg");
     if (!image.save(source, "JPEG", 95)
-        || !showOutcome(associatePicture(currentCalendar().picture, activeDocument().folderPath(),
-                                         source, QStringLiteral("source.jpg"), month, askUser)))
+        || !showOutcome(associatePicture(testDocument().calendar().picture,
+                                         testDocument().folderPath(), source,
+                                         QStringLiteral("source.jpg"), month, askUser)))
         return false;
-    currentCalendar().picture.months[month - 1].fitMode = 0;
-    return saveDefinition(QString());
+    testDocument().calendar().picture.months[month - 1].fitMode = 0;
+    return showOutcome(testDocument().save());
 }
 
 // Prints months of the calendar made last as the print step does: the job's outcome is shown,
@@ -72,8 +74,8 @@ inline bool givePicture(int month, QColor colour, const QString &folder, QSize s
 inline bool printAsTheStepDoes(Printer &printer, const QList<int> &months,
                                qint16 quality = QualityDefault, bool deviceText = false)
 {
-    PrintJob job(printer, currentCalendar(), currentPage(), activeDocument().folderPath(),
-                 PrintLog::defaultPath());
+    PrintJob job(printer, testDocument().calendar(), testDocument().page(),
+                 testDocument().folderPath(), PrintLog::defaultPath());
     const bool printed = showOutcome(printMonths(job, months, quality, deviceText));
     if (job.shouldOpenLog())
         openWithShell(job.logPath());

@@ -87,7 +87,7 @@ void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
     ScriptedMessages messages;
     const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
     QVERIFY(!makeCalendar(QStringLiteral("Cups") + token).isEmpty());
-    QVERIFY(printAsTheStepDoes(printerForJob(currentCalendar()), {3, 7}));
+    QVERIFY(printAsTheStepDoes(printerForJob(testDocument().calendar()), {3, 7}));
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
 
     const QString pdf = waitForPdf(folder, token);

@@ -17,14 +17,14 @@ namespace {
 void makeNamedCalendar(qint16 paperCode, qint16 orientation)
 {
     QVERIFY(!makeCalendar(QStringLiteral("Alps")).isEmpty());
-    CalendarHeader &header = currentCalendar().header;
+    CalendarHeader &header = testDocument().calendar().header;
     header.paperSizeCode = paperCode;
     header.orientation = orientation;
     header.stageReached = 1;
-    currentCalendar().grid.left = 3; // an earlier design that Continue replaces
-    currentCalendar().picture.months[4].month = 5;
-    currentCalendar().picture.months[4].fileExtension = QStringLiteral("jpg");
-    QVERIFY(saveDefinition(QString()));
+    testDocument().calendar().grid.left = 3; // an earlier design that Continue replaces
+    testDocument().calendar().picture.months[4].month = 5;
+    testDocument().calendar().picture.months[4].fileExtension = QStringLiteral("jpg");
+    QVERIFY(showOutcome(testDocument().save()));
 }
 
 // Step two's surroundings: a fresh home with a calendar at stage 1, a printer holding the
@@ -77,9 +77,9 @@ void tst_PaperStep::continueStoresThePage()
     QFETCH(QSize, stored);
     QFETCH(int, printLandscape);
     StepTwo step(QPageSize::A4, qint16(code), qint16(orientation));
-    const QString folder = currentCalendar().header.folderName;
+    const QString folder = testDocument().calendar().header.folderName;
 
-    auto window = std::make_unique<PaperStep>();
+    auto window = std::make_unique<PaperStep>(testDocument());
     step.windows.watch(*window);
     window->load();
     QVERIFY(window->isVisible());
@@ -93,9 +93,10 @@ void tst_PaperStep::continueStoresThePage()
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Designer});
 
     // What was saved, read back from the file.
-    currentCalendar() = Calendar{};
-    QVERIFY(loadDefinition(calendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder));
-    const Calendar &saved = currentCalendar();
+    testDocument().calendar() = Calendar{};
+    QVERIFY(showOutcome(
+        testDocument().load(calendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder)));
+    const Calendar &saved = testDocument().calendar();
     QCOMPARE(QSize(saved.header.pageWidthMm, saved.header.pageHeightMm), stored);
     QCOMPARE(int(saved.header.paperSizeCode), code);
     QCOMPARE(int(saved.header.orientation), orientation);
@@ -121,9 +122,9 @@ void tst_PaperStep::continueStoresThePage()
 void tst_PaperStep::pageTooBigIsRefused()
 {
     StepTwo step(QPageSize::A5, 9, 1);
-    const Calendar before = currentCalendar();
+    const Calendar before = testDocument().calendar();
 
-    PaperStep window;
+    PaperStep window{testDocument()};
     step.windows.watch(window);
     window.load();
     QCOMPARE(window.exampleColour(), ExampleTooBig);
@@ -135,21 +136,21 @@ void tst_PaperStep::pageTooBigIsRefused()
              QStringLiteral("Sorry, the options you have chosen are too large for the paper "
                             "currently in your printer.\r\n\r\nPlease select a compatible "
                             "option."));
-    QCOMPARE(currentCalendar().header, before.header);
+    QCOMPARE(testDocument().calendar().header, before.header);
     QVERIFY(step.windows.opened.isEmpty());
 
     // A5 portrait fits the A5 paper as it stands.
     window.sizeClicked(1);
     QCOMPARE(window.exampleColour(), ExampleFits);
-    QCOMPARE(currentPage().printRotated, False);
+    QCOMPARE(testDocument().page().printRotated, False);
     window.continueClicked();
-    QCOMPARE(currentCalendar().header.stageReached, 2);
+    QCOMPARE(testDocument().calendar().header.stageReached, 2);
 }
 
 void tst_PaperStep::otherPaperIsNamedOnOpening()
 {
     StepTwo step(QPageSize::Letter, 9, 1);
-    PaperStep window;
+    PaperStep window{testDocument()};
     step.windows.watch(window);
     window.load();
     QCOMPARE(step.messages.shown.size(), 1);
@@ -167,7 +168,7 @@ void tst_PaperStep::otherPaperIsNamedOnOpening()
     ScriptedMessages quiet;
     PdfFilePrinter a4(step.home.path() + QStringLiteral("/a4.pdf"), paperLayout(QPageSize::A4));
     installPrinter(&a4);
-    PaperStep second;
+    PaperStep second{testDocument()};
     step.windows.watch(second);
     second.load();
     QVERIFY(quiet.shown.isEmpty());
@@ -176,7 +177,7 @@ void tst_PaperStep::otherPaperIsNamedOnOpening()
 void tst_PaperStep::captionsFollowTheOrientation()
 {
     StepTwo step(QPageSize::A4, 9, 1);
-    PaperStep window;
+    PaperStep window{testDocument()};
     step.windows.watch(window);
     QCOMPARE(window.findChild<QRadioButton *>("optSize0")->text(),
              QStringLiteral("A4 (210mm x 297mm)"));
@@ -193,14 +194,14 @@ void tst_PaperStep::captionsFollowTheOrientation()
              QStringLiteral("A4 (297mm × 210mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
              QStringLiteral("A5 (210mm × 148.5mm)"));
-    QCOMPARE(currentPage().printRotated, True);
-    QCOMPARE(currentPage().pageWidth, 297.0f);
+    QCOMPARE(testDocument().page().printRotated, True);
+    QCOMPARE(testDocument().page().pageWidth, 297.0f);
 }
 
 void tst_PaperStep::closeBoxAsksBeforeAbandoning()
 {
     StepTwo step(QPageSize::A4, 9, 1);
-    PaperStep window;
+    PaperStep window{testDocument()};
     step.windows.watch(window);
     window.load();
     step.messages.replies.enqueue(MessageReply::No);
@@ -214,18 +215,18 @@ void tst_PaperStep::closeBoxAsksBeforeAbandoning()
     window.close();
     QVERIFY(!window.isVisible());
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Activity});
-    QCOMPARE(currentCalendar().header.stageReached, 1);
+    QCOMPARE(testDocument().calendar().header.stageReached, 1);
 }
 
 void tst_PaperStep::cancelAndEscapeGoBackToStepOne()
 {
     StepTwo step(QPageSize::A4, 9, 1);
-    PaperStep window;
+    PaperStep window{testDocument()};
     step.windows.watch(window);
     window.load();
     window.findChild<QPushButton *>("btnCancel")->click();
     QVERIFY(!window.isVisible());
-    PaperStep second;
+    PaperStep second{testDocument()};
     step.windows.watch(second);
     second.load();
     QTest::keyClick(&second, Qt::Key_Escape);

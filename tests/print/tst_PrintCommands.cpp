@@ -102,9 +102,10 @@ void tst_PrintCommands::printHonoursThePermission()
 {
     TemporaryHome home;
     QVERIFY(!makeCalendar(QStringLiteral("Shared")).isEmpty());
-    currentCalendar().header.creatorId = QStringLiteral("FFFF"); // someone else's calendar
-    currentCalendar().texts.printMessage = {True, QStringLiteral("With thanks to\\nthe club")};
-    QVERIFY(saveDefinition(QString()));
+    testDocument().calendar().header.creatorId = QStringLiteral("FFFF"); // someone else's calendar
+    testDocument().calendar().texts.printMessage
+        = {True, QStringLiteral("With thanks to\\nthe club")};
+    QVERIFY(showOutcome(testDocument().save()));
     const QString pdf = home.path() + QStringLiteral("/shared.pdf");
     const QStringList arguments
         = {QStringLiteral("print"), QStringLiteral("Shared"), QStringLiteral("--months"),
@@ -114,8 +115,8 @@ void tst_PrintCommands::printHonoursThePermission()
     QVERIFY(refused.err.contains(QStringLiteral("may not be printed")));
     QVERIFY(!QFile::exists(pdf));
 
-    currentCalendar().header.mayPrint = True;
-    QVERIFY(saveDefinition(QString()));
+    testDocument().calendar().header.mayPrint = True;
+    QVERIFY(showOutcome(testDocument().save()));
     const Run allowed = ombrel(arguments);
     QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.err));
     QVERIFY2(allowed.out.contains(QStringLiteral("With thanks to\nthe club")),

@@ -254,9 +254,10 @@ void tst_PrintJob::nextJobStartsAfresh()
     QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
     const QString pdf = home.path() + QStringLiteral("/job.pdf");
     FailingPrinter printer(pdf, paperLayout(QPageSize::A4));
-    const QString folder = activeDocument().folderPath();
+    const QString folder = testDocument().folderPath();
     {
-        PrintJob first(printer, currentCalendar(), currentPage(), folder, PrintLog::defaultPath());
+        PrintJob first(printer, testDocument().calendar(), testDocument().page(), folder,
+                       PrintLog::defaultPath());
         printer.failDrawingPage = abandoned ? 1 : 0;
         QVERIFY(first.begin(QualityDefault));
         QCOMPARE(first.printPage(3, false), !abandoned);
@@ -267,7 +268,8 @@ void tst_PrintJob::nextJobStartsAfresh()
     QVERIFY2(!QFile::exists(pdf), "the first document is discarded");
 
     printer.failDrawingPage = 0;
-    PrintJob second(printer, currentCalendar(), currentPage(), folder, PrintLog::defaultPath());
+    PrintJob second(printer, testDocument().calendar(), testDocument().page(), folder,
+                    PrintLog::defaultPath());
     const Outcome outcome = printMonths(second, {5}, QualityDefault, false);
     QVERIFY(outcome.ok());
     QCOMPARE(outcome.messages().size(), 1); // the file's whereabouts
@@ -304,7 +306,7 @@ void tst_PrintJob::noPrinterPdfIsNamedAfterTheCalendar()
 {
     TemporaryHome home;
     QVERIFY(!makeCalendar(QStringLiteral("Lakes and Fells"), 9, 1, 2027).isEmpty());
-    QCOMPARE(noPrinterPdfPath(currentCalendar()),
+    QCOMPARE(noPrinterPdfPath(testDocument().calendar()),
              home.documents() + QStringLiteral("/Ombrel/Lakes and Fells 2027.pdf"));
 }
 

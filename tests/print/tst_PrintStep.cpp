@@ -54,8 +54,8 @@ struct StepFive {
         PrintLog::setFolder(home.path());
         installPrinter(&printer);
         QVERIFY(!makeCalendar(QStringLiteral("Lakes"), 9, 1, year).isEmpty());
-        currentCalendar().grid.language = language;
-        currentCalendar().header.stageReached = 4;
+        testDocument().calendar().grid.language = language;
+        testDocument().calendar().header.stageReached = 4;
     }
     ~StepFive()
     {
@@ -131,7 +131,7 @@ void tst_PrintStep::prepareFillsTheWindow()
 {
     QFETCH(int, language);
     StepFive step(2026, qint16(language));
-    PrintStep window;
+    PrintStep window{testDocument()};
     step.windows.watch(window);
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Step five - Print your calendar pages"));
     auto *print = window.findChild<QPushButton *>(QStringLiteral("btnContinue"));
@@ -214,7 +214,7 @@ void tst_PrintStep::pastYear()
     QFETCH(int, printed);
     FixedClock clock(now);
     StepFive step{qint16(year)};
-    PrintStep window;
+    PrintStep window{testDocument()};
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, {12});
@@ -233,7 +233,7 @@ void tst_PrintStep::pastYear()
         QCOMPARE(step.messages.shown[1].icon, MessageIcon::Question);
         QCOMPARE(step.messages.shown[1].buttons, MessageButtons::YesNo);
     }
-    QCOMPARE(int(currentCalendar().grid.year), printed != 0 ? printed : year);
+    QCOMPARE(int(testDocument().calendar().grid.year), printed != 0 ? printed : year);
     if (printed == 0) {
         QVERIFY(!QFile::exists(step.pdf()));
         QVERIFY(!QFile::exists(PrintLog::defaultPath()));
@@ -273,7 +273,7 @@ void tst_PrintStep::monthsAndProgress()
     QFETCH(int, percent);
     StepFive step(2026);
     step.printer.failDrawingPage = failingPage;
-    PrintStep window;
+    PrintStep window{testDocument()};
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, months);
@@ -312,7 +312,7 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
     QFETCH(bool, gdi);
     QFETCH(QString, qualityLine);
     StepFive step(2026);
-    PrintStep window;
+    PrintStep window{testDocument()};
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, {5});
@@ -338,9 +338,9 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
 void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
 {
     StepFive step(2026);
-    currentCalendar().texts.printMessage.enabled = True;
-    currentCalendar().texts.printMessage.text = QStringLiteral("Printed with\\nthanks");
-    PrintStep window;
+    testDocument().calendar().texts.printMessage.enabled = True;
+    testDocument().calendar().texts.printMessage.text = QStringLiteral("Printed with\\nthanks");
+    PrintStep window{testDocument()};
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, {2});
@@ -358,7 +358,7 @@ void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
     }
 
     // A message that is not enabled is never shown.
-    currentCalendar().texts.printMessage.enabled = False;
+    testDocument().calendar().texts.printMessage.enabled = False;
     step.messages.shown.clear();
     window.continueClicked();
     QCOMPARE(step.messages.texts(), QStringList{printedBox(step.pdf())});
@@ -391,12 +391,12 @@ void tst_PrintStep::wayBackToTheDesign()
     QFETCH(QStringList, boxes);
     QFETCH(QList<WindowRole>, opened);
     StepFive step(2026);
-    CalendarHeader &header = currentCalendar().header;
+    CalendarHeader &header = testDocument().calendar().header;
     if (!ours)
         header.creatorId = header.creatorId == QStringLiteral("9999") ? "9998" : "9999";
     header.mayModify = qint16(mayModify);
     header.mayPrint = True;
-    PrintStep window;
+    PrintStep window{testDocument()};
     step.windows.watch(window);
     window.openStep();
     auto *back = window.findChild<QPushButton *>(QStringLiteral("btnReturn"));
@@ -417,7 +417,7 @@ void tst_PrintStep::wayBackToTheDesign()
 void tst_PrintStep::closeBoxGoesHome()
 {
     StepFive step(2026);
-    PrintStep window;
+    PrintStep window{testDocument()};
     step.windows.watch(window);
     window.openStep();
     QTest::keyClick(&window, Qt::Key_Escape);

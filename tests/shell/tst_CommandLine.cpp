@@ -1,3 +1,4 @@
+#include "store/calendarfile.h"
 #include "store/catalogue.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/testenvironment.h"

@@ -1,11 +1,11 @@
 #include "platform/useridentity.h"
 #include "shell/homewindow.h"
 #include "shell/startup.h"
-#include "store/caldef.h"
 #include "store/catalogue.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/programexit.h"
 
@@ -54,7 +54,7 @@ struct Shown {
         window.prepare();
         window.show();
     }
-    HomeWindow window;
+    HomeWindow window{testDocument()};
 };
 } // namespace
 
@@ -139,18 +139,22 @@ void tst_HomeWindow::noCalendarsShowsOnlyCreateAndMessage()
              QStringLiteral("This is Ombrel v0.14 (2008/01/31)"));
     QCOMPARE(control<QPushButton>(window, "btnCancel")->text(), QStringLiteral("Exit Ombrel"));
 
+    QStringList managed;
+    shown.window.setManagementOpener([&managed](const QString &name) {
+        managed.append(name);
+        return false;
+    });
     QTest::mouseClick(control<QPushButton>(window, "btnManage"), Qt::LeftButton);
-    QVERIFY(windows.opened.isEmpty());
+    QVERIFY(managed.isEmpty());
     QVERIFY(messages.shown.isEmpty());
 
     // Control + click on the message asks for the management window with no calendar.
-    chosenCalendarName = QStringLiteral("stale");
     QTest::mouseClick(control<QLabel>(window, "lblNoExisting"), Qt::LeftButton);
-    QVERIFY(windows.opened.isEmpty());
+    QVERIFY(managed.isEmpty());
     QTest::mouseClick(control<QLabel>(window, "lblNoExisting"), Qt::LeftButton,
                       Qt::ControlModifier);
-    QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::Management});
-    QCOMPARE(chosenCalendarName, QString());
+    QCOMPARE(managed, QStringList{QString()});
+    QVERIFY(windows.opened.isEmpty());
 }
 
 void tst_HomeWindow::listIsAlphabeticalWithFirstSelected()
@@ -177,7 +181,7 @@ void tst_HomeWindow::prepareResetsCurrentCalendar()
     TemporaryHome home;
     ScriptedMessages messages;
     setUserIdentity(QStringLiteral("BEEF"));
-    Calendar &calendar = currentCalendar();
+    Calendar &calendar = testDocument().calendar();
     calendar = makeDefinition(QStringLiteral("Old"), QStringLiteral("OLD"));
     calendar.header.created = 39000;
     calendar.header.paperSizeCode = 11;
@@ -189,7 +193,7 @@ void tst_HomeWindow::prepareResetsCurrentCalendar()
     // The password of a calendar opened before must not lock the next one.
     calendar.texts.passCRC = 1234;
     calendar.texts.password = {True, QStringLiteral("scrambled")};
-    currentPage() = PageSetup{148, 210, 11, 2, True};
+    testDocument().page() = PageSetup{148, 210, 11, 2, True};
     Shown shown;
     setUserIdentity(QString());
     QCOMPARE(calendar.header.displayName, QString());
@@ -206,7 +210,7 @@ void tst_HomeWindow::prepareResetsCurrentCalendar()
     QCOMPARE(calendar.texts.exportMessage, TextOpt{});
     QCOMPARE(calendar.texts.passCRC, qint16(0));
     QCOMPARE(calendar.texts.password, TextOpt{});
-    QCOMPARE(currentPage(), PageSetup{});
+    QCOMPARE(testDocument().page(), PageSetup{});
 }
 
 void tst_HomeWindow::openResumesAtStageAndCloses()
@@ -221,7 +225,7 @@ void tst_HomeWindow::openResumesAtStageAndCloses()
     scene.windows.watch(shown.window);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::PaperSize});
-    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Named"));
+    QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Named"));
     QCOMPARE(messages.texts(), QStringList(QStringLiteral("Welcome\r\nback")));
     QVERIFY(shown.window.isHidden());
 }
@@ -237,7 +241,7 @@ void tst_HomeWindow::openUnpacksCompositeAndResumes()
     QVERIFY(!QFile::exists(path));
     QCOMPARE(scene.windows.opened, QList<WindowRole>{WindowRole::PrintStep});
     QVERIFY(shown.window.isHidden());
-    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Packed"));
+    QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Packed"));
 }
 
 void tst_HomeWindow::openFailureShowsLoadErrorAndStays_data()
@@ -269,10 +273,10 @@ void tst_HomeWindow::openFailureShowsLoadErrorAndStays()
              qPrintable(messages.shown[0].text));
     QVERIFY(windows.opened.isEmpty());
     QVERIFY(shown.window.isVisible());
-    QCOMPARE(currentCalendar().texts.passCRC, qint16(0));
-    QCOMPARE(currentCalendar().texts.password, TextOpt{});
-    QCOMPARE(currentCalendar().header.displayName, QString());
-    QCOMPARE(currentCalendar().header.folderName, QString());
+    QCOMPARE(testDocument().calendar().texts.passCRC, qint16(0));
+    QCOMPARE(testDocument().calendar().texts.password, TextOpt{});
+    QCOMPARE(testDocument().calendar().header.displayName, QString());
+    QCOMPARE(testDocument().calendar().header.folderName, QString());
 }
 
 void tst_HomeWindow::altClickShowsLocation()
@@ -300,18 +304,21 @@ void tst_HomeWindow::manageHandsOverTheChosenName()
     writeFolder(home.resources(), makeDefinition(QStringLiteral("Kept"), QStringLiteral("K1")));
     Shown shown;
     scene.windows.watch(shown.window);
+    QStringList managed;
+    bool opens = false;
+    shown.window.setManagementOpener([&](const QString &name) {
+        managed.append(name);
+        return opens;
+    });
     auto *manage = control<QPushButton>(shown.window, "btnManage");
     QTest::mouseClick(manage, Qt::LeftButton);
-    QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::Management});
-    QCOMPARE(chosenCalendarName, QStringLiteral("Kept"));
+    QCOMPARE(managed, QStringList{QStringLiteral("Kept")});
     QVERIFY2(shown.window.isVisible(), "a management window that did not open keeps home");
 
-    windows.actions[WindowRole::Management] = [] {
-        managingCalendar = True;
-    };
+    opens = true;
     QTest::mouseClick(manage, Qt::LeftButton);
-    managingCalendar = False;
     QVERIFY(shown.window.isHidden());
+    QVERIFY(windows.opened.isEmpty());
 }
 
 void tst_HomeWindow::updateQuestionDefaultsToNo()

@@ -1,9 +1,9 @@
 #include "platform/clock.h"
 #include "platform/useridentity.h"
 #include "shell/stageresume.h"
-#include "store/caldef.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtTest>
@@ -41,9 +41,9 @@ void tst_StageResume::resumeOpensWindowAfterStage()
     QFETCH(QList<WindowRole>, opened);
     ScriptedMessages messages;
     FixedClock clock(QDateTime(QDate(2008, 3, 1), QTime(12, 0)));
-    currentCalendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
-    currentCalendar().header.stageReached = qint16(stage);
-    const auto role = resumeAtStage(currentCalendar());
+    testDocument().calendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
+    testDocument().calendar().header.stageReached = qint16(stage);
+    const auto role = resumeAtStage(testDocument().calendar());
     QCOMPARE(role ? QList<WindowRole>{*role} : QList<WindowRole>{}, opened);
     QVERIFY(messages.shown.isEmpty());
 }
@@ -63,13 +63,13 @@ void tst_StageResume::resumeAsksToMoveToCurrentYear()
     ScriptedMessages messages;
     messages.replies.enqueue(reply);
     FixedClock clock(QDateTime(QDate(2009, 1, 5), QTime(10, 0)));
-    currentCalendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
-    const auto role = resumeAtStage(currentCalendar());
+    testDocument().calendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
+    const auto role = resumeAtStage(testDocument().calendar());
     QCOMPARE(messages.texts(),
              QStringList(QStringLiteral("This calendar is currently set for the year 2008.\r\n"
                                         "Would you like to update this to 2009?")));
     QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
-    QCOMPARE(currentCalendar().grid.year, qint16(year));
+    QCOMPARE(testDocument().calendar().grid.year, qint16(year));
     QCOMPARE(role, std::optional<WindowRole>(WindowRole::PrintStep));
 }
 
@@ -77,9 +77,9 @@ void tst_StageResume::resumeWithNoRightsOpensOnlyHome()
 {
     ScriptedMessages messages;
     setUserIdentity(QStringLiteral("1234"));
-    currentCalendar() = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L"));
-    currentCalendar().header.creatorId = QStringLiteral("ABCD");
-    const auto role = resumeAtStage(currentCalendar());
+    testDocument().calendar() = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L"));
+    testDocument().calendar().header.creatorId = QStringLiteral("ABCD");
+    const auto role = resumeAtStage(testDocument().calendar());
     setUserIdentity(QString());
     QCOMPARE(role, std::optional<WindowRole>(WindowRole::Activity));
     QCOMPARE(messages.shown.size(), 1);

@@ -1,8 +1,8 @@
-#include "store/caldef.h"
 #include "store/calendardocument.h"
 #include "store/catalogue.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QSignalSpy>
@@ -59,7 +59,7 @@ void tst_CalendarDocument::scanLeavesTheDocumentAlone()
     c.header.stageReached = 1;
     writeFolder(home.resources(), c);
     // The document the windows share: the scan once read headers into its calendar.
-    CalendarDocument &document = activeDocument();
+    CalendarDocument &document = testDocument();
     document.setCalendar(a);
     const PageSetup page = document.page();
 

@@ -1,10 +1,10 @@
 #include "platform/clock.h"
 #include "platform/useridentity.h"
-#include "store/caldef.h"
 #include "store/calendardocument.h"
 #include "store/catalogue.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtTest>

@@ -1,11 +1,11 @@
 #include "platform/clock.h"
-#include "store/caldef.h"
 #include "store/catalogue.h"
 #include "store/compositefile.h"
 #include "store/definitioncodec.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordingprogress.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtEndian>
@@ -23,8 +23,8 @@ const QString Weird = QStringLiteral(
 void makeCurrent(const QString &resources, const Calendar &definition)
 {
     const QString folder = writeFolder(resources, definition);
-    QVERIFY(
-        loadDefinition(QDir(folder).filePath(DefinitionFileName), definition.header.folderName));
+    QVERIFY(showOutcome(testDocument().load(QDir(folder).filePath(DefinitionFileName),
+                                            definition.header.folderName)));
 }
 
 // The definition with the members that every save sets blanked, for comparison.
@@ -49,7 +49,7 @@ QStringList texts(const Outcome &outcome)
 // Packs the current calendar from its own folder.
 Outcome writeCurrent(const QString &target, Progress &progress)
 {
-    return writeComposite(currentCalendar(), activeDocument().folderPath(), target, progress);
+    return writeComposite(testDocument().calendar(), testDocument().folderPath(), target, progress);
 }
 
 // The folder of the unpacked calendar; empty when there is none.

@@ -1,7 +1,7 @@
 #include "platform/clock.h"
-#include "store/caldef.h"
 #include "store/definitioncodec.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDataStream>
@@ -159,8 +159,7 @@ private slots:
     void init()
     {
         home = std::make_unique<TemporaryHome>();
-        currentCalendar() = Calendar();
-        managingCalendar = False;
+        testDocument().calendar() = Calendar();
     }
     void cleanup() { home.reset(); }
 
@@ -175,14 +174,14 @@ private slots:
     void saveWritesTheRecordsIntoTheCalendarFolder()
     {
         FixedClock clock(QDateTime(QDate(2008, 1, 31), QTime(12, 0)));
-        currentCalendar() = smallCalendar();
-        currentCalendar().header.extendedFormat = 0;
-        QVERIFY(saveDefinition(QStringLiteral("NEWFOLDER")));
-        QCOMPARE(currentCalendar().header.folderName, QStringLiteral("NEWFOLDER"));
-        QCOMPARE(currentCalendar().header.extendedFormat, True);
-        QCOMPARE(currentCalendar().header.lastSaved, 39478.5);
+        testDocument().calendar() = smallCalendar();
+        testDocument().calendar().header.extendedFormat = 0;
+        QVERIFY(showOutcome(testDocument().save(QStringLiteral("NEWFOLDER"))));
+        QCOMPARE(testDocument().calendar().header.folderName, QStringLiteral("NEWFOLDER"));
+        QCOMPARE(testDocument().calendar().header.extendedFormat, True);
+        QCOMPARE(testDocument().calendar().header.lastSaved, 39478.5);
         const QByteArray onDisk = readFile(home->resources() + "/NEWFOLDER/caldef.dat");
-        QCOMPARE(onDisk, encodeDefinition(currentCalendar()));
+        QCOMPARE(onDisk, encodeDefinition(testDocument().calendar()));
     }
 
     void roundTripKeepsEveryMember()
@@ -257,24 +256,24 @@ private slots:
         file += rest;
         const QString path = writeFile(home->resources() + "/CAL1", file);
 
-        Calendar &current = currentCalendar();
+        Calendar &current = testDocument().calendar();
         // What the calendar open before had never leaks into one whose file lacks a record.
         current.texts.passCRC = 99;
         current.picture.reserved7 = QByteArray(16, '\x33');
         ScriptedMessages messages;
-        QVERIFY(loadDefinition(path, QStringLiteral("CAL1")));
+        QVERIFY(showOutcome(testDocument().load(path, QStringLiteral("CAL1"))));
         QCOMPARE(current.grid, stored.grid);
         QCOMPARE(current.picture.months[0].fileExtension, QStringLiteral("jpg"));
         QCOMPARE(current.texts.passCRC, qint16(extendedFormat == -1 ? 7 : 0));
         QCOMPARE(current.picture.months[0].caption,
                  extendedFormat == 0 ? QString() : QStringLiteral("caption"));
         QCOMPARE(current.picture.reserved7, QByteArray(16, '\0'));
-        QCOMPARE(currentPage(), (PageSetup{148, 210, 11, 2, -1}));
+        QCOMPARE(testDocument().page(), (PageSetup{148, 210, 11, 2, -1}));
         // The load message is shown only when the file carries it.
         QCOMPARE(messages.shown.size(), extendedFormat == -1 ? 1 : 0);
 
         // The next save writes the long form.
-        QVERIFY(saveDefinition(QString()));
+        QVERIFY(showOutcome(testDocument().save()));
         Calendar reread;
         QCOMPARE(decodeDefinition(readFile(path), reread), DecodeResult::Ok);
         QCOMPARE(reread.header.extendedFormat, True);
@@ -301,9 +300,8 @@ private slots:
         stored.header.folderName = QStringLiteral("CAL");
         stored.texts.loadMessage = {enabled, QStringLiteral("Line one\\nLine two")};
         const QString path = writeFile(home->resources() + "/CAL", encodeDefinition(stored));
-        managingCalendar = managing;
         ScriptedMessages messages;
-        QVERIFY(loadDefinition(path, QStringLiteral("CAL")));
+        QVERIFY(showOutcome(testDocument().load(path, QStringLiteral("CAL"), managing == 0)));
         QCOMPARE(messages.shown.size(), shown ? 1 : 0);
         if (shown) {
             QCOMPARE(messages.shown[0].title,
@@ -346,7 +344,7 @@ private slots:
         const QString truncatedMessage = QStringLiteral("Unable to load data - The file ends");
         const QString path = writeFile(home->resources() + "/BAD", bytes);
         ScriptedMessages messages;
-        QVERIFY(!loadDefinition(path, QStringLiteral("BAD")));
+        QVERIFY(!showOutcome(testDocument().load(path, QStringLiteral("BAD"))));
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown[0].text.startsWith(message), qPrintable(messages.shown[0].text));
         QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel"));
@@ -360,9 +358,10 @@ private slots:
 
     void missingFileReportsLoadError()
     {
-        currentCalendar().header.folderName = QStringLiteral("GONE");
+        testDocument().calendar().header.folderName = QStringLiteral("GONE");
         ScriptedMessages messages;
-        QVERIFY(!loadDefinition(home->resources() + "/GONE/caldef.dat", QStringLiteral("GONE")));
+        QVERIFY(!showOutcome(
+            testDocument().load(home->resources() + "/GONE/caldef.dat", QStringLiteral("GONE"))));
         QCOMPARE(messages.texts(),
                  QStringList(QStringLiteral("Unable to load data - No such file or directory\r\n"
                                             "\r\nPlease check \"")
@@ -383,7 +382,7 @@ private slots:
         calendar.texts.loadMessage.enabled = False;
         const QString path = writeFile(home->resources() + "/NEWNAME", encodeDefinition(calendar));
         ScriptedMessages messages;
-        QVERIFY(loadDefinition(path, QStringLiteral("NEWNAME")));
+        QVERIFY(showOutcome(testDocument().load(path, QStringLiteral("NEWNAME"))));
         QCOMPARE(messages.texts(),
                  QStringList(QStringLiteral("This calendar was expected to be present within the "
                                             "resource directory '")
@@ -395,12 +394,12 @@ private slots:
                                               "calendars by their assigned names.")));
         QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
         QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel"));
-        QCOMPARE(currentCalendar().header.folderName, QStringLiteral("NEWNAME"));
+        QCOMPARE(testDocument().calendar().header.folderName, QStringLiteral("NEWNAME"));
         Calendar reread;
         QCOMPARE(decodeDefinition(readFile(path), reread), DecodeResult::Ok);
         QCOMPARE(reread.header.folderName, QStringLiteral("NEWNAME"));
 
-        QVERIFY(loadDefinition(path, QStringLiteral("NEWNAME")));
+        QVERIFY(showOutcome(testDocument().load(path, QStringLiteral("NEWNAME"))));
         QCOMPARE(messages.shown.size(), 1);
     }
 
@@ -411,11 +410,11 @@ private slots:
         const QString path = writeFile(home->resources() + "/T",
                                        encodeDefinition(calendar) + QByteArray(500, '\xEE'));
         ScriptedMessages messages;
-        QVERIFY(loadDefinition(path, QStringLiteral("T")));
-        QCOMPARE(currentCalendar().picture, calendar.picture);
+        QVERIFY(showOutcome(testDocument().load(path, QStringLiteral("T"))));
+        QCOMPARE(testDocument().calendar().picture, calendar.picture);
         // A save replaces the file whole: no stale bytes remain.
-        QVERIFY(saveDefinition(QString()));
-        QCOMPARE(readFile(path).size(), encodeDefinition(currentCalendar()).size());
+        QVERIFY(showOutcome(testDocument().save()));
+        QCOMPARE(readFile(path).size(), encodeDefinition(testDocument().calendar()).size());
     }
 
     void hugeFileLoadsWithinBoundedMemory()
@@ -436,10 +435,10 @@ private slots:
         limit.rlim_cur = pages * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
         ScriptedMessages messages;
         QVERIFY(setrlimit(RLIMIT_AS, &limit) == 0);
-        const bool loaded = loadDefinition(path, QStringLiteral("HUGE"));
+        const bool loaded = showOutcome(testDocument().load(path, QStringLiteral("HUGE")));
         setrlimit(RLIMIT_AS, &old);
         QVERIFY(loaded);
-        QCOMPARE(currentCalendar().picture, calendar.picture);
+        QCOMPARE(testDocument().calendar().picture, calendar.picture);
     }
 
     void probeReadsOnlyTheHeader()
@@ -449,23 +448,23 @@ private slots:
         const QByteArray bytes = encodeDefinition(calendar);
         writeFile(home->resources() + "/P", bytes.left(HeaderSize));
         ScriptedMessages messages;
-        const Calendar before = currentCalendar();
+        const Calendar before = testDocument().calendar();
         const auto probed = probeDefinition(QStringLiteral("P"));
         QVERIFY(probed);
         QCOMPARE(*probed, calendar.header);
         QVERIFY(!probeDefinition(QStringLiteral("NOFOLDER")));
-        QCOMPARE(currentCalendar(), before);
+        QCOMPARE(testDocument().calendar(), before);
         QVERIFY(messages.shown.isEmpty());
     }
 
     void saveErrorKeepsTheOldFile()
     {
         // A write that fails half-way (file size limit) must leave the old file as it was.
-        currentCalendar() = smallCalendar();
-        QVERIFY(saveDefinition(QStringLiteral("KEEP")));
+        testDocument().calendar() = smallCalendar();
+        QVERIFY(showOutcome(testDocument().save(QStringLiteral("KEEP"))));
         const QString path = home->resources() + "/KEEP/caldef.dat";
         const QByteArray before = readFile(path);
-        currentCalendar().header.displayName = QString(2000, QLatin1Char('x'));
+        testDocument().calendar().header.displayName = QString(2000, QLatin1Char('x'));
 
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
@@ -474,7 +473,7 @@ private slots:
         auto previous = std::signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &limit);
         ScriptedMessages messages;
-        const bool saved = saveDefinition(QString());
+        const bool saved = showOutcome(testDocument().save());
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
 
@@ -491,9 +490,9 @@ private slots:
 
     void saveWithStageSetsTheStage()
     {
-        currentCalendar() = smallCalendar();
-        QVERIFY(saveDefinition(QStringLiteral("S")));
-        QVERIFY(saveWithStage(4));
+        testDocument().calendar() = smallCalendar();
+        QVERIFY(showOutcome(testDocument().save(QStringLiteral("S"))));
+        QVERIFY(showOutcome(testDocument().saveWithStage(4)));
         Calendar reread;
         decodeDefinition(readFile(home->resources() + "/S/caldef.dat"), reread);
         QCOMPARE(reread.header.stageReached, qint16(4));
@@ -520,9 +519,9 @@ private slots:
     void newFolderNameNeverReusesAFolder()
     {
         FixedClock clock(QDateTime(QDate(2008, 1, 31), QTime(12, 0)));
-        currentCalendar() = smallCalendar();
+        testDocument().calendar() = smallCalendar();
         const QString first = newFolderName();
-        QVERIFY(saveDefinition(first));
+        QVERIFY(showOutcome(testDocument().save(first)));
         const QString second = newFolderName();
         QVERIFY(second != first);
         QCOMPARE(second, QStringLiteral("9A361D4D"));

@@ -1,5 +1,4 @@
 #include "platform/useridentity.h"
-#include "store/caldef.h"
 #include "store/catalogue.h"
 #include "store/password.h"
 #include "store/ui/lockdialog.h"
@@ -9,6 +8,7 @@
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCheckBox>
@@ -45,7 +45,7 @@ struct LockScene {
         definition.texts.loadMessage = {True, QStringLiteral("  Hi there  ")};
         setPassword(definition.texts, password);
         writeFolder(home.resources(), definition);
-        currentCalendar() = definition;
+        testDocument().calendar() = definition;
     }
     ~LockScene() { setUserIdentity(QString()); }
     Calendar stored() const
@@ -84,7 +84,7 @@ private slots:
 void tst_LockDialog::openingShowsTheCalendarsSettings()
 {
     LockScene scene;
-    LockDialog dialog(QStringLiteral("typed"));
+    LockDialog dialog(testDocument(), QStringLiteral("typed"));
     QCOMPARE(ticks(dialog), (QList<bool>{false, true, false, false}));
     QCOMPARE(control<QLineEdit>(dialog, "txtWhen0")->text(), QStringLiteral("Hi there"));
     QCOMPARE(control<QLineEdit>(dialog, "txtWhen1")->text(), QString());
@@ -154,9 +154,9 @@ void tst_LockDialog::accept()
     QFETCH(QString, passwordAfter);
     LockScene scene(oldPassword);
     scene.messages.replies.append(replies);
-    const Calendar before = currentCalendar();
+    const Calendar before = testDocument().calendar();
 
-    LockDialog dialog{QString()};
+    LockDialog dialog{testDocument(), QString()};
     for (int i = 0; i < 4; ++i)
         dialog.findChild<QCheckBox *>(QStringLiteral("chkOpt%1").arg(i))->setChecked(ticks[i]);
     control<QLineEdit>(dialog, "txtWhen2")->setText(QStringLiteral(" Bye "));
@@ -179,11 +179,11 @@ void tst_LockDialog::accept()
     QCOMPARE(dialog.result(), stored ? int(QDialog::Accepted) : int(QDialog::Rejected));
     const Calendar after = scene.stored();
     if (!stored) {
-        QCOMPARE(currentCalendar(), before);
+        QCOMPARE(testDocument().calendar(), before);
         QCOMPARE(after, before);
         return;
     }
-    QCOMPARE(after, currentCalendar());
+    QCOMPARE(after, testDocument().calendar());
     const CalendarHeader &header = after.header;
     const QList<Flag> flags{header.mayModify, header.mayPrint, header.mayExport, header.keepParts};
     for (int i = 0; i < 4; ++i)
@@ -216,7 +216,7 @@ void tst_LockDialog::enteringAsksForThePassword()
     LockScene scene(password);
     RecordedWindows windows;
     scanCatalogue();
-    ManageWindow manage;
+    ManageWindow manage{testDocument()};
     windows.watch(manage);
     QVERIFY(manage.openCalendar(QStringLiteral("Views")));
 
@@ -238,7 +238,7 @@ void tst_LockDialog::enteringAsksForThePassword()
             manageHidden = !manage.isVisible();
             ModalScript::click("btnCancel")(lock);
         });
-    const Calendar before = currentCalendar();
+    const Calendar before = testDocument().calendar();
     manage.lockClicked();
 
     QStringList titles;
@@ -253,7 +253,7 @@ void tst_LockDialog::enteringAsksForThePassword()
     QCOMPARE(shownPassword, opens ? typed : QString());
     QCOMPARE(manageHidden, opens);
     QVERIFY(manage.isVisible());
-    QCOMPARE(currentCalendar(), before);
+    QCOMPARE(testDocument().calendar(), before);
     QVERIFY(windows.opened.isEmpty());
 }
 

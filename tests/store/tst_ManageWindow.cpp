@@ -1,13 +1,13 @@
 #include "platform/dialogs.h"
 #include "platform/useridentity.h"
 #include "shell/homewindow.h"
-#include "store/caldef.h"
 #include "store/catalogue.h"
 #include "store/ui/managewindow.h"
 #include "tests/store/modalscript.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QComboBox>
@@ -74,11 +74,7 @@ struct Scene {
             writeFolder(home.resources(), makeDefinition(others[i], QStringLiteral("W%1").arg(i)));
         scanCatalogue();
     }
-    ~Scene()
-    {
-        setUserIdentity(QString());
-        managingCalendar = False;
-    }
+    ~Scene() { setUserIdentity(QString()); }
     QString folder(const QString &name = QStringLiteral("V1")) const
     {
         return QDir(home.resources()).filePath(name);
@@ -155,30 +151,28 @@ void tst_ManageWindow::openPreparesForPermissions()
     QFETCH(Flag, mayExport);
     QFETCH(QStringList, buttons);
     Scene scene(creator, mayModify, mayExport);
-    ManageWindow window;
+    ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(),
              QStringLiteral("The currently selected calendar is: \n        <undefined>"));
     QVERIFY(window.openCalendar(QStringLiteral(" Views ")));
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Manage calendar"));
     QVERIFY(window.isVisible());
-    QCOMPARE(managingCalendar, True);
     QCOMPARE(window.focusWidget(), control<QPushButton>(window, "btnCancel"));
     QCOMPARE(control<QPushButton>(window, "btnCancel")->text(), QStringLiteral("Done"));
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(), which(QStringLiteral("Views")));
     QCOMPARE(control<QLabel>(window, "lblUserDir")->text(), scene.home.resources());
     QCOMPARE(buttonTexts(window), buttons);
     QVERIFY2(scene.messages.shown.isEmpty(), "no opening message, no permission notice");
-    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Views"));
+    QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Views"));
 }
 
 void tst_ManageWindow::openWithoutCalendar()
 {
     Scene scene;
-    ManageWindow window;
+    ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QString()));
-    QCOMPARE(managingCalendar, True);
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(),
              QStringLiteral("There is NO currently selected calendar."));
     QStringList disabled = AllEnabled;
@@ -211,10 +205,9 @@ void tst_ManageWindow::openFailureLeavesNoWindow()
     QVERIFY(writeBytes(
         composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     scanCatalogue();
-    ManageWindow window;
+    ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QVERIFY(!window.openCalendar(name));
-    QCOMPARE(managingCalendar, False);
     QVERIFY(!window.isVisible());
     QCOMPARE(scene.messages.texts(), texts);
     QVERIFY(QFileInfo::exists(composite));
@@ -228,13 +221,13 @@ void tst_ManageWindow::activityHandsOverTheChosenCalendar()
         writeBytes(QDir(scene.home.documents()).filePath(QStringLiteral("p.cal")),
                    compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     QPointer<ManageWindow> manage;
-    scene.windows.actions[WindowRole::Management] = [&manage, &scene] {
-        manage = new ManageWindow;
+    HomeWindow activity{testDocument()};
+    activity.setManagementOpener([&manage, &scene](const QString &name) {
+        manage = new ManageWindow(testDocument());
         manage->setAttribute(Qt::WA_DeleteOnClose);
         scene.windows.watch(*manage);
-        manage->openCalendar(chosenCalendarName);
-    };
-    HomeWindow activity;
+        return manage->openCalendar(name);
+    });
     scene.windows.watch(activity);
     activity.prepare();
     activity.show();
@@ -289,7 +282,7 @@ void tst_ManageWindow::refusalsAndNotices()
     QFETCH(bool, asksName);
     Scene scene(creator, False, False);
     AnsweredDialogs dialogs{QString()};
-    ManageWindow window;
+    ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
@@ -307,7 +300,7 @@ void tst_ManageWindow::refusalsAndNotices()
     QCOMPARE(dialogs.asked.size(), composite && creator == Mine ? 1 : 0);
     QCOMPARE(Fixture::tree(scene.home.resources()).size(),
              Fixture::tree(scene.folder()).size() + 1);
-    QCOMPARE(currentCalendar().header.displayName, QStringLiteral("Views"));
+    QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Views"));
 }
 
 void tst_ManageWindow::rename_data()
@@ -338,7 +331,7 @@ void tst_ManageWindow::rename()
     QFETCH(QStringList, texts);
     QFETCH(QString, nameAfter);
     Scene scene(Mine, True, True, {QStringLiteral("Alpha")});
-    ManageWindow window;
+    ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
@@ -359,8 +352,8 @@ void tst_ManageWindow::rename()
     QCOMPARE(shown, (QStringList{QStringLiteral("Rename \"Views\" as:"), QStringLiteral("Views"),
                                  QStringLiteral("Views"), QStringLiteral("Rename")}));
     QCOMPARE(scene.messages.texts(), texts);
-    QCOMPARE(currentCalendar().header.displayName, nameAfter);
-    QCOMPARE(currentCalendar().header.folderName, QStringLiteral("V1"));
+    QCOMPARE(testDocument().calendar().header.displayName, nameAfter);
+    QCOMPARE(testDocument().calendar().header.folderName, QStringLiteral("V1"));
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(), which(nameAfter));
     Calendar stored;
     QCOMPARE(decodeDefinition(readBytes(QDir(scene.folder()).filePath(DefinitionFileName)), stored),
@@ -373,7 +366,7 @@ void tst_ManageWindow::copyBecomesCurrent()
 {
     Scene scene(Mine, True, False, {QStringLiteral("Alpha")});
     QVERIFY(writeBytes(QDir(scene.folder()).filePath(CompositeCopyName), "kept"));
-    ManageWindow window;
+    ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
@@ -390,7 +383,7 @@ void tst_ManageWindow::copyBecomesCurrent()
                                          "name, unable to perform copy."),
                           ExportNote, ExportNotice,
                           QStringLiteral("Your calendar has been copied, as \"Views copy\".")}));
-    const CalendarHeader &header = currentCalendar().header;
+    const CalendarHeader &header = testDocument().calendar().header;
     QCOMPARE(header.displayName, QStringLiteral("Views copy"));
     QVERIFY(header.folderName != QLatin1String("V1"));
     QCOMPARE(header.creatorId, Mine);
@@ -429,7 +422,7 @@ void tst_ManageWindow::deleteCalendar()
     QVERIFY(writeBytes(
         composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     scanCatalogue();
-    ManageWindow window;
+    ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     scene.messages.replies.enqueue(reply);
@@ -449,7 +442,7 @@ void tst_ManageWindow::deleteFailureIsReported()
 {
     Scene scene;
     QVERIFY(QDir(scene.folder()).mkdir(QStringLiteral("inner")));
-    ManageWindow window;
+    ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     scene.messages.replies.enqueue(MessageReply::Yes);
@@ -478,7 +471,7 @@ void tst_ManageWindow::createComposite()
     Scene scene;
     const QDir documents(scene.home.documents());
     AnsweredDialogs dialogs(answer.isEmpty() ? QString() : documents.filePath(answer));
-    ManageWindow window;
+    ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     window.createCompositeClicked();
@@ -507,7 +500,7 @@ void tst_ManageWindow::doneAndCloseBoxGoHome()
 {
     QFETCH(bool, closeBox);
     Scene scene;
-    QPointer<ManageWindow> window = new ManageWindow;
+    QPointer<ManageWindow> window = new ManageWindow(testDocument());
     window->setAttribute(Qt::WA_DeleteOnClose);
     scene.windows.watch(*window);
     QVERIFY(window->openCalendar(QStringLiteral("Views")));
@@ -520,7 +513,6 @@ void tst_ManageWindow::doneAndCloseBoxGoHome()
         QTest::mouseClick(control<QPushButton>(*window, "btnCancel"), Qt::LeftButton);
         QTRY_VERIFY(!window);
     }
-    QCOMPARE(managingCalendar, False);
     QCOMPARE(scene.windows.opened, QList<WindowRole>{WindowRole::Activity});
     QVERIFY(scene.messages.shown.isEmpty());
     delete window;

@@ -1,5 +1,6 @@
 #include "shell/homewindow.h"
 #include "shell/startup.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/update/updatefixture.h"
 #include "update/ui/updatecheck.h"
@@ -308,7 +309,7 @@ void tst_UpdateFlow::activityWindowStartsTheCheck()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    HomeWindow window;
+    HomeWindow window{testDocument()};
     window.prepare();
     window.show();
     QList<QPair<int, int>> checks;

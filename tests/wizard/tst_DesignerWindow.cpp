@@ -1,10 +1,10 @@
 #include "engine/dategrid.h"
 #include "engine/languages.h"
-#include "store/caldef.h"
 #include "store/definitioncodec.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/windowlayout.h"
 #include "wizard/designerwindow.h"
@@ -55,7 +55,7 @@ int leftmostMagenta(const QImage &image)
 
 std::array<float, 4> areaOf(int objID)
 {
-    const Calendar &calendar = currentCalendar();
+    const Calendar &calendar = testDocument().calendar();
     if (objID == 1)
         return {calendar.picture.left, calendar.picture.top, calendar.picture.width,
                 calendar.picture.height};
@@ -64,7 +64,7 @@ std::array<float, 4> areaOf(int objID)
 
 void placeObject(int objID, const std::array<float, 4> &area)
 {
-    Calendar &calendar = currentCalendar();
+    Calendar &calendar = testDocument().calendar();
     if (objID == 1) {
         calendar.picture.left = area[0];
         calendar.picture.top = area[1];
@@ -129,14 +129,14 @@ void tst_DesignerWindow::init()
     clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
     messages = std::make_unique<ScriptedMessages>();
     windows = std::make_unique<RecordedWindows>();
-    currentCalendar() = Fixture::makeDefinition(QStringLiteral("Designer test"), Folder);
-    currentCalendar().header.stageReached = 2;
-    PageSetup &page = currentPage();
+    testDocument().calendar() = Fixture::makeDefinition(QStringLiteral("Designer test"), Folder);
+    testDocument().calendar().header.stageReached = 2;
+    PageSetup &page = testDocument().page();
     page = PageSetup{};
     page.pageWidth = 210;
     page.pageHeight = 297;
     page.pageOrientation = 1;
-    setGridDefaults(currentCalendar().grid);
+    setGridDefaults(testDocument().calendar().grid);
     QVERIFY(QDir().mkpath(calendarFolderPath(Folder)));
 }
 
@@ -150,13 +150,13 @@ void tst_DesignerWindow::cleanup()
     messages.reset();
     clock.reset();
     home.reset();
-    currentCalendar() = Calendar{};
-    currentPage() = PageSetup{};
+    testDocument().calendar() = Calendar{};
+    testDocument().page() = PageSetup{};
 }
 
 DesignerWindow &tst_DesignerWindow::designer()
 {
-    m_designer = new DesignerWindow;
+    m_designer = new DesignerWindow(testDocument());
     windows->watch(*m_designer);
     m_designer->prepare();
     return *m_designer;
@@ -192,8 +192,8 @@ void tst_DesignerWindow::prepareShowsTheDesignerOnTabZero()
                             "left and top position of the calendar grid, or use the cursors while "
                             "holding SHIFT in order to alter the width and height."));
     // Unplaced objects get the page's default places; the designer shows this month.
-    QCOMPARE(currentCalendar().picture.left, 16.0f);
-    QCOMPARE(currentCalendar().grid.top, 148.5f);
+    QCOMPARE(testDocument().calendar().picture.left, 16.0f);
+    QCOMPARE(testDocument().calendar().grid.top, 148.5f);
     QVERIFY(window.monthLayout().title.contains(QStringLiteral("2026")));
     const Calendar saved = savedDefinition();
     QCOMPARE(saved.header.stageReached, qint16(2));
@@ -215,8 +215,8 @@ void tst_DesignerWindow::editorImageKeepsThePageProportions()
     QFETCH(float, width);
     QFETCH(float, height);
     QFETCH(QSize, imageTwips);
-    currentPage().pageWidth = width;
-    currentPage().pageHeight = height;
+    testDocument().page().pageWidth = width;
+    testDocument().page().pageHeight = height;
     DesignerWindow &window = designer();
     QCOMPARE(window.editorImageTwips(), imageTwips);
     // The page is centred: white just inside it, the editor's background just outside.
@@ -240,7 +240,7 @@ void tst_DesignerWindow::editorImageKeepsThePageProportions()
 
 void tst_DesignerWindow::switchesFollowTheStoredTexts()
 {
-    DateGridObject &grid = currentCalendar().grid;
+    DateGridObject &grid = testDocument().calendar().grid;
     grid.yearTitle.shown = False;
     grid.dayNames.shown = True;
     grid.dayNumbers.shown = True;
@@ -263,7 +263,7 @@ void tst_DesignerWindow::switchesFollowTheStoredTexts()
     QVERIFY(btn[0]->isEnabled());
 
     chk[0]->click();
-    QCOMPARE(currentCalendar().grid.yearTitle.shown, True);
+    QCOMPARE(testDocument().calendar().grid.yearTitle.shown, True);
     chk[0]->click();
     QCOMPARE(savedDefinition().grid.yearTitle.shown, False);
     QVERIFY(!btn[0]->isEnabled());
@@ -275,7 +275,7 @@ void tst_DesignerWindow::switchesFollowTheStoredTexts()
     QVERIFY(chk[3]->isEnabled());
     QVERIFY(btn[3]->isEnabled());
     QVERIFY(chk[3]->isChecked());
-    QCOMPARE(currentCalendar().grid.holidays.shown, True);
+    QCOMPARE(testDocument().calendar().grid.holidays.shown, True);
 }
 
 void tst_DesignerWindow::tabsSelectObjects_data()
@@ -381,33 +381,33 @@ void tst_DesignerWindow::gridShrinksNoFurtherThanItsMinimum()
     for (int i = 0; i < 20; ++i)
         window.passKeyOn(Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
     QVERIFY(window.gridDrawing().minWidth > 0);
-    QCOMPARE(currentCalendar().grid.width, window.gridDrawing().minWidth);
-    QCOMPARE(currentCalendar().grid.height, window.gridDrawing().minHeight);
+    QCOMPARE(testDocument().calendar().grid.width, window.gridDrawing().minWidth);
+    QCOMPARE(testDocument().calendar().grid.height, window.gridDrawing().minHeight);
 }
 
 void tst_DesignerWindow::keysDoNothingWithNothingSelected()
 {
     DesignerWindow &window = designer();
-    const Calendar before = currentCalendar();
+    const Calendar before = testDocument().calendar();
     const QString file = calendarFolderPath(Folder) + QStringLiteral("/caldef.dat");
     QVERIFY(QFile::remove(file));
     QTest::keyClick(child<QLabel>(window, QStringLiteral("picEdit")), Qt::Key_Right);
     QVERIFY(!window.passKeyOn(Qt::Key_Down, {}));
-    QVERIFY(currentCalendar() == before);
+    QVERIFY(testDocument().calendar() == before);
     QVERIFY(!QFile::exists(file));
 }
 
 void tst_DesignerWindow::selectedObjectMovesInTheEditor()
 {
     DesignerWindow &window = designer();
-    currentCalendar().picture.width = 100;
+    testDocument().calendar().picture.width = 100;
     QCOMPARE(leftmostMagenta(window.editorImage()), -1);
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
     const int before = leftmostMagenta(window.editorImage());
     QVERIFY(before > 0);
     // The preview passes released keys on to the designer.
     emit sharedPreview().keyPassOn(Qt::Key_Right, Qt::ControlModifier);
-    QCOMPARE(currentCalendar().picture.left, 36.0f);
+    QCOMPARE(testDocument().calendar().picture.left, 36.0f);
     // 20 mm on a 210 mm page shown 283 pixels wide.
     const int moved = leftmostMagenta(window.editorImage()) - before;
     QVERIFY2(qAbs(moved - 27) <= 1, qPrintable(QString::number(moved)));
@@ -424,15 +424,15 @@ void tst_DesignerWindow::previewScrollsToTheSelection()
     auto *vertical = sharedPreview().findChild<QScrollBar *>(QStringLiteral("VScroll"));
     QVERIFY(vertical->isEnabled());
     vertical->setValue(vertical->maximum());
-    currentCalendar().picture.left = 0;
-    currentCalendar().picture.top = 0;
+    testDocument().calendar().picture.left = 0;
+    testDocument().calendar().picture.top = 0;
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
     QCOMPARE(vertical->value(), 0);
     QCOMPARE(sharedPreview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->value(), 0);
     // The grid lower down: 2 mm above its top, within the bar's range.
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
     QCOMPARE(vertical->value(),
-             std::min(qRound(currentCalendar().grid.top - 2), vertical->maximum()));
+             std::min(qRound(testDocument().calendar().grid.top - 2), vertical->maximum()));
     QVERIFY(vertical->value() > 0);
 }
 
@@ -484,7 +484,7 @@ void tst_DesignerWindow::fineTuneAppliesTypedValues()
     child<QPushButton>(window, QStringLiteral("btnFineTune"))->click();
     QCOMPARE(caption, QStringLiteral("Fine tune date grid"));
     QCOMPARE(left, QStringLiteral("16"));
-    QCOMPARE(currentCalendar().grid.left, 12.0f);
+    QCOMPARE(testDocument().calendar().grid.left, 12.0f);
     QCOMPARE(savedDefinition().grid.left, 12.0f);
 }
 

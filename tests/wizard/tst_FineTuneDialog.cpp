@@ -1,6 +1,6 @@
 #include "platform/helptopics.h"
-#include "store/caldef.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
 #include "wizard/finetunedialog.h"
 
 #include <QLabel>
@@ -58,14 +58,16 @@ private:
 
 void tst_FineTuneDialog::init()
 {
-    currentPage().pageWidth = 210;
-    currentPage().pageHeight = 297;
+    testDocument().page().pageWidth = 210;
+    testDocument().page().pageHeight = 297;
 }
 
 void tst_FineTuneDialog::setUpForFillsTheBoxes()
 {
     Applied applied;
-    FineTuneDialog dialog([&](int which, float value) { applied.append({which, value}); });
+    FineTuneDialog dialog(testDocument(), [&](int which, float value) {
+        applied.append({which, value});
+    });
     dialog.setUpFor(QStringLiteral("picture"), 16, 20.5f, 178, 127.5f, 1);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Fine tune picture"));
     QCOMPARE(coordinateBox(dialog, 0)->text(), QStringLiteral("16"));
@@ -149,7 +151,9 @@ void tst_FineTuneDialog::typingAppliesAndCorrects()
     QFETCH(QStringList, after);
     ScriptedMessages messages;
     Applied seen;
-    FineTuneDialog dialog([&](int which, float value) { seen.append({which, value}); });
+    FineTuneDialog dialog(testDocument(), [&](int which, float value) {
+        seen.append({which, value});
+    });
     dialog.setUpFor(QStringLiteral("date grid"), 0, 0, 0, 0, 2);
     for (int i = 0; i < 4; ++i)
         coordinateBox(dialog, i)->setText(boxes[i]);
@@ -168,7 +172,7 @@ void tst_FineTuneDialog::typingAppliesAndCorrects()
 
 void tst_FineTuneDialog::focusPutsTheCaretAtTheEnd()
 {
-    FineTuneDialog dialog([](int, float) {});
+    FineTuneDialog dialog(testDocument(), [](int, float) {});
     dialog.setUpFor(QStringLiteral("picture"), 16, 16, 178, 127.5f, 1);
     dialog.show();
     QLineEdit *height = coordinateBox(dialog, 3);

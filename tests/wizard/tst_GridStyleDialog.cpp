@@ -3,8 +3,8 @@
 #include "engine/languages.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
-#include "store/caldef.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "wizard/gridstyledialog.h"
 
@@ -31,7 +31,7 @@ struct Redraw {
 bool drawsSelectionMark(const MonthLayout &month, GridOptions options)
 {
     ImageTarget page(180, 140);
-    drawGrid(currentCalendar(), month, page, options);
+    drawGrid(testDocument().calendar(), month, page, options);
     const QImage image = page.image().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -51,14 +51,14 @@ struct GridDialog {
         : clock(March)
     {
         initLanguages();
-        currentCalendar() = Calendar{};
-        setGridDefaults(currentCalendar().grid);
-        DateGridObject &grid = currentCalendar().grid;
+        testDocument().calendar() = Calendar{};
+        setGridDefaults(testDocument().calendar().grid);
+        DateGridObject &grid = testDocument().calendar().grid;
         grid.left = 10;
         grid.top = 10;
         grid.width = 150;
         grid.height = 110;
-        month = layOutMonth(currentCalendar(), QDate(2026, 3, 1));
+        month = layOutMonth(testDocument().calendar(), QDate(2026, 3, 1));
     }
     bool drawsSelectionMark() const
     {
@@ -72,7 +72,7 @@ struct GridDialog {
     }
     LineStyle &line(int k)
     {
-        DateGridObject &grid = currentCalendar().grid;
+        DateGridObject &grid = testDocument().calendar().grid;
         return k == 0 ? grid.borderLine : k == 1 ? grid.horizontalLines : grid.verticalLines;
     }
     template<typename Control> Control *find(const QString &name)
@@ -98,10 +98,11 @@ struct GridDialog {
     ScriptedDialogs dialogs;
     QList<Redraw> redraws;
     MonthLayout month;
-    GridStyleDialog window{[this] {
-        month = layOutMonth(currentCalendar(), QDate(2026, 3, 1));
-        redraws.append({currentCalendar().grid, month.title, drawsSelectionMark()});
-    }};
+    GridStyleDialog window{
+        testDocument(), [this] {
+            month = layOutMonth(testDocument().calendar(), QDate(2026, 3, 1));
+            redraws.append({testDocument().calendar().grid, month.title, drawsSelectionMark()});
+        }};
 };
 
 QStringList items(const QComboBox *list)
@@ -340,13 +341,13 @@ void tst_GridStyleDialog::languageShownAndChosen()
 {
     QFETCH(qint16, stored);
     GridDialog d;
-    currentCalendar().grid.language = stored;
+    testDocument().calendar().grid.language = stored;
     d.openDialog();
     QTEST(d.language()->currentIndex(), "shown");
-    QCOMPARE(currentCalendar().grid.language, stored);
+    QCOMPARE(testDocument().calendar().grid.language, stored);
 
     GridDialog::choose(d.language(), 4);
-    QCOMPARE(currentCalendar().grid.language, 5);
+    QCOMPARE(testDocument().calendar().grid.language, 5);
     QCOMPARE(d.redraws.size(), 1);
     QCOMPARE(d.redraws[0].title, QStringLiteral("März 2026"));
     QCOMPARE(d.month.cell(1, 1).cellText, QStringLiteral("Montag"));

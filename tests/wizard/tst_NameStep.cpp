@@ -36,7 +36,7 @@ struct StepOne {
         for (qsizetype i = 0; i < existing.size(); ++i)
             Fixture::writeFolder(home.resources(), Fixture::makeDefinition(
                                                        existing[i], QStringLiteral("F%1").arg(i)));
-        HomeWindow activity;
+        HomeWindow activity{testDocument()};
         activity.prepare();
         windows.watch(window);
         window.load();
@@ -52,7 +52,7 @@ struct StepOne {
     Calendar saved() const
     {
         Calendar saved;
-        const QDir folder(calendarFolderPath(currentCalendar().header.folderName));
+        const QDir folder(calendarFolderPath(testDocument().calendar().header.folderName));
         decodeDefinition(Fixture::readBytes(folder.filePath(DefinitionFileName)), saved);
         return saved;
     }
@@ -61,7 +61,7 @@ struct StepOne {
     FixedClock clock;
     ScriptedMessages messages;
     RecordedWindows windows;
-    NameStep window;
+    NameStep window{testDocument()};
 };
 } // namespace
 
@@ -121,8 +121,8 @@ void tst_NameStep::loadProposesOrShowsTheName()
     QCOMPARE(step.name()->text(), proposal);
     QCOMPARE(step.name()->selectedText(), proposal);
 
-    currentCalendar().header.displayName = QStringLiteral("Alps");
-    NameStep again;
+    testDocument().calendar().header.displayName = QStringLiteral("Alps");
+    NameStep again{testDocument()};
     again.load();
     auto *name = again.findChild<QLineEdit *>(QStringLiteral("txtName"));
     QCOMPARE(name->text(), QStringLiteral("Alps"));
@@ -163,9 +163,9 @@ void tst_NameStep::continueCreatesTheCalendar()
     QCOMPARE(step.messages.texts(), QStringList());
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::PaperSize});
     QVERIFY(!step.window.isVisible());
-    QCOMPARE(currentCalendar().header.folderName, folder);
+    QCOMPARE(testDocument().calendar().header.folderName, folder);
     const CalendarHeader saved = step.saved().header;
-    QCOMPARE(saved, currentCalendar().header);
+    QCOMPARE(saved, testDocument().calendar().header);
     QCOMPARE(saved.displayName, stored);
     QCOMPARE(saved.folderName, folder);
     QCOMPARE(saved.created, double(0xB40F));
@@ -202,8 +202,8 @@ void tst_NameStep::takenNameIsRefused()
     QCOMPARE(step.messages.shown.first().icon, MessageIcon::Warning);
     QVERIFY(step.window.isVisible());
     QVERIFY(step.windows.opened.isEmpty());
-    QVERIFY(currentCalendar().header.displayName.isEmpty());
-    QVERIFY(currentCalendar().header.folderName.isEmpty());
+    QVERIFY(testDocument().calendar().header.displayName.isEmpty());
+    QVERIFY(testDocument().calendar().header.folderName.isEmpty());
     QCOMPARE(Fixture::tree(step.home.resources()),
              QStringList({"F0", "F0/caldef.dat", "F1", "F1/caldef.dat"}));
 }
@@ -214,12 +214,12 @@ void tst_NameStep::returnFromStepTwoKeepsTheCalendar()
     step.name()->setText(QStringLiteral("Sea"));
     step.find<QPushButton>("btnContinue")->click();
     // Step two chose A5 landscape, then its Cancel came back here a day later.
-    CalendarHeader &header = currentCalendar().header;
+    CalendarHeader &header = testDocument().calendar().header;
     header.paperSizeCode = 11;
     header.orientation = 2;
     header.stageReached = 2;
     FixedClock later(Noon.addDays(1));
-    NameStep back;
+    NameStep back{testDocument()};
     step.windows.watch(back);
     back.load();
     auto *name = back.findChild<QLineEdit *>(QStringLiteral("txtName"));
@@ -263,7 +263,7 @@ void tst_NameStep::leavingAsksFirst()
     QFETCH(QString, question);
     StepOne step({});
     if (created)
-        currentCalendar().header.folderName = QStringLiteral("B40F1D4C");
+        testDocument().calendar().header.folderName = QStringLiteral("B40F1D4C");
     step.messages.replies.enqueue(yes ? MessageReply::Yes : MessageReply::No);
     if (how == QLatin1String("Cancel"))
         step.find<QPushButton>("btnCancel")->click();

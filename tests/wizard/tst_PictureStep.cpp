@@ -2,10 +2,10 @@
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
 #include "platform/messages.h"
-#include "store/caldef.h"
 #include "store/definitioncodec.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/busywindow.h"
 #include "wizard/picturechooser.h"
@@ -36,11 +36,11 @@ constexpr int ThumbLeft = 13;
 // page, the grid lies below it.
 void makeCalendar(qint16 year, float width = 210, float height = 297)
 {
-    currentCalendar() = Calendar{};
-    currentPage() = PageSetup{};
-    currentPage().pageWidth = width;
-    currentPage().pageHeight = height;
-    Calendar &calendar = currentCalendar();
+    testDocument().calendar() = Calendar{};
+    testDocument().page() = PageSetup{};
+    testDocument().page().pageWidth = width;
+    testDocument().page().pageHeight = height;
+    Calendar &calendar = testDocument().calendar();
     calendar.header.displayName = QStringLiteral("Kittens");
     calendar.header.stageReached = 3;
     setGridDefaults(calendar.grid);
@@ -53,7 +53,7 @@ void makeCalendar(qint16 year, float width = 210, float height = 297)
     calendar.picture.top = 0;
     calendar.picture.width = width;
     calendar.picture.height = height / 2;
-    QVERIFY(saveDefinition(QStringLiteral("kittens")));
+    QVERIFY(showOutcome(testDocument().save(QStringLiteral("kittens"))));
 }
 
 // A red picture file in folder, by default of the picture area's proportions.
@@ -68,7 +68,8 @@ QString redPicture(const QString &folder, const QString &name, QSize size = {420
 // Associates a red picture (made in folder) with the month.
 bool giveRedPicture(const QString &folder, int month, QSize size = {420, 297})
 {
-    return showOutcome(associatePicture(currentCalendar().picture, activeDocument().folderPath(),
+    return showOutcome(associatePicture(testDocument().calendar().picture,
+                                        testDocument().folderPath(),
                                         redPicture(folder, QStringLiteral("red.bmp"), size),
                                         QStringLiteral("red.bmp"), month, askUser));
 }
@@ -174,8 +175,8 @@ void tst_PictureStep::cleanup()
     sharedPictureChooser().hide();
     unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    currentCalendar() = Calendar{};
-    currentPage() = PageSetup{};
+    testDocument().calendar() = Calendar{};
+    testDocument().page() = PageSetup{};
     pictures.reset();
     windows.reset();
     messages.reset();
@@ -209,7 +210,7 @@ void tst_PictureStep::prepareFitsPagesAndYear()
     QFETCH(QSize, example);
     QFETCH(int, yearIndex);
     makeCalendar(qint16(year), width, height);
-    PictureStep window;
+    PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
 
@@ -241,7 +242,7 @@ void tst_PictureStep::thumbnailsShowPicturesAndSelection()
 {
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), 3));
-    PictureStep window;
+    PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
 
@@ -271,7 +272,7 @@ void tst_PictureStep::doubleClickSelectsMonth()
     QFETCH(QString, title);
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), month));
-    PictureStep window;
+    PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
     window.show();
@@ -290,7 +291,7 @@ void tst_PictureStep::doubleClickSelectsMonth()
 void tst_PictureStep::choosingYearRebuildsFromJanuary()
 {
     makeCalendar(2008);
-    PictureStep window;
+    PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
     window.show();
@@ -308,16 +309,16 @@ void tst_PictureStep::choosingYearRebuildsFromJanuary()
     QCOMPARE(window.monthLayout().title, QStringLiteral("December 2010"));
     QCOMPARE(framePixel(window, 1), Magenta);
     QVERIFY(framePixel(window, 5) != Magenta);
-    QCOMPARE(currentCalendar().grid.year, qint16(2010));
+    QCOMPARE(testDocument().calendar().grid.year, qint16(2010));
     QCOMPARE(storedDefinition().grid.year, qint16(2010));
 }
 
 void tst_PictureStep::chosenFileIsAssociatedAndSaved()
 {
     makeCalendar(2008);
-    currentCalendar().picture.months[0].fitMode = 0;
+    testDocument().calendar().picture.months[0].fitMode = 0;
     const QString red = redPicture(pictures->path(), QStringLiteral("Red.BMP"));
-    PictureStep window;
+    PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
     QVERIFY(find<QRadioButton>(window, "selScale0")->isChecked());
@@ -361,8 +362,8 @@ void tst_PictureStep::failedOrDeclinedAssociationChangesNothing()
     QFETCH(QString, title);
     QFETCH(QString, message);
     makeCalendar(2008);
-    QVERIFY(saveWithStage(4));
-    PictureStep window;
+    QVERIFY(showOutcome(testDocument().saveWithStage(4)));
+    PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
 
@@ -370,7 +371,7 @@ void tst_PictureStep::failedOrDeclinedAssociationChangesNothing()
 
     QCOMPARE(messages->texts(), QStringList{message});
     QCOMPARE(messages->shown.first().icon, MessageIcon::Warning);
-    QCOMPARE(currentCalendar().picture.months[0].month, qint16(-1));
+    QCOMPARE(testDocument().calendar().picture.months[0].month, qint16(-1));
     QCOMPARE(storedDefinition().header.stageReached, qint16(4));
     QVERIFY(!find<QPushButton>(window, "btnErase")->isEnabled());
 }
@@ -385,8 +386,8 @@ void tst_PictureStep::eraseAsksFirst()
     QFETCH(MessageReply, reply);
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), 1));
-    QVERIFY(saveWithStage(4));
-    PictureStep window;
+    QVERIFY(showOutcome(testDocument().saveWithStage(4)));
+    PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
     messages->replies.enqueue(reply);
@@ -411,8 +412,8 @@ void tst_PictureStep::scaleModeRedrawsAndSaves()
     makeCalendar(2008);
     // A wide picture: best fit leaves the top of the area white, stretching fills it.
     QVERIFY(giveRedPicture(pictures->path(), 1, {400, 40}));
-    QVERIFY(saveDefinition(QString()));
-    PictureStep window;
+    QVERIFY(showOutcome(testDocument().save()));
+    PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
     QCOMPARE(thumbnailCorner(window, 1), White);
@@ -430,8 +431,8 @@ void tst_PictureStep::displayPreviewDrawsSelectedMonthAgain()
 {
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), 1));
-    QVERIFY(saveWithStage(4));
-    PictureStep window;
+    QVERIFY(showOutcome(testDocument().saveWithStage(4)));
+    PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
     // The preview holds December, the last month drawn.
@@ -460,7 +461,7 @@ void tst_PictureStep::leavingStoresStage()
     QFETCH(WindowRole, opened);
     QFETCH(int, stage);
     makeCalendar(2008);
-    PictureStep window;
+    PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
     window.show();
@@ -486,7 +487,7 @@ void tst_PictureStep::closeBoxAsksToAbandon()
 {
     QFETCH(MessageReply, reply);
     makeCalendar(2008);
-    PictureStep window;
+    PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
     window.show();

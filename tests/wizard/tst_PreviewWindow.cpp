@@ -2,7 +2,7 @@
 #include "platform/helptopics.h"
 #include "platform/support.h"
 #include "shell/homewindow.h"
-#include "store/caldef.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/windowlayout.h"
 #include "wizard/previewwindow.h"
@@ -19,9 +19,7 @@ const qint32 Red = 0x0000FF;
 // The page size the preview takes when it loads, and the preview loaded for it.
 PreviewWindow &loadFor(float width, float height)
 {
-    currentPage().pageWidth = width;
-    currentPage().pageHeight = height;
-    return sharedPreview();
+    return sharedPreview(QSizeF(width, height));
 }
 
 QScrollBar *bar(PreviewWindow &window, const char *name)
@@ -73,7 +71,7 @@ void tst_PreviewWindow::cleanup()
 {
     unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    currentPage() = PageSetup{};
+    testDocument().page() = PageSetup{};
 }
 
 void tst_PreviewWindow::loadTakesThePage_data()
@@ -265,7 +263,7 @@ void tst_PreviewWindow::homeClearsAndClosesThePreview()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
-    HomeWindow activity;
+    HomeWindow activity{testDocument()};
     activity.prepare();
     QVERIFY(!previewLoaded());
     QVERIFY(window);
@@ -275,8 +273,7 @@ void tst_PreviewWindow::homeClearsAndClosesThePreview()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
 
-    currentPage().pageWidth = 148.5f;
-    QCOMPARE(sharedPreview().pageSizeMm(), QSize(149, 297));
+    QCOMPARE(sharedPreview(QSizeF(148.5, 297)).pageSizeMm(), QSize(149, 297));
 }
 
 QTEST_MAIN(tst_PreviewWindow)

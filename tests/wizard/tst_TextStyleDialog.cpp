@@ -1,8 +1,8 @@
 #include "engine/dategrid.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
-#include "store/caldef.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "wizard/textstyledialog.h"
 
@@ -22,12 +22,12 @@ const FontSpec Arial12{QStringLiteral("Arial"), 12, False, False, False, False};
 struct StyleDialog {
     StyleDialog()
     {
-        currentCalendar() = Calendar{};
-        setGridDefaults(currentCalendar().grid);
+        testDocument().calendar() = Calendar{};
+        setGridDefaults(testDocument().calendar().grid);
         window.show();
     }
 
-    TextStyle &lineStyle(int text) { return gridTextStyle(currentCalendar().grid, text); }
+    TextStyle &lineStyle(int text) { return gridTextStyle(testDocument().calendar().grid, text); }
     template<typename Control> Control *find(const QString &name)
     {
         Control *control = window.findChild<Control *>(name);
@@ -51,9 +51,9 @@ struct StyleDialog {
     TemporaryHome home;
     ScriptedDialogs dialogs;
     QList<DateGridObject> redraws;
-    TextStyleDialog window{[this] {
-        redraws.append(currentCalendar().grid);
-    }};
+    TextStyleDialog window{testDocument(), [this] {
+                               redraws.append(testDocument().calendar().grid);
+                           }};
 };
 } // namespace
 
@@ -333,11 +333,11 @@ void tst_TextStyleDialog::helpAndContinue()
     installHelpViewer(nullptr);
     QCOMPARE(topics, QList<int>{HelpTopic::TextStyle});
 
-    const DateGridObject before = currentCalendar().grid;
+    const DateGridObject before = testDocument().calendar().grid;
     d.button("btnContinue")->click();
     QVERIFY(!d.window.isVisible());
     QCOMPARE(d.redraws.size(), 1);
-    QVERIFY(currentCalendar().grid == before);
+    QVERIFY(testDocument().calendar().grid == before);
 }
 
 QTEST_MAIN(tst_TextStyleDialog)
