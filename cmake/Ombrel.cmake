@@ -1,33 +1,22 @@
-# One library per folder: every .cpp/.h/.qrc directly in the folder belongs to it.
-# A folder with no sources yet gives an interface library, so its dependants still link.
-function(ombrel_library name dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  if(sources MATCHES "\\.cpp")
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  endif()
+# ombrel_library(NAME SOURCES file... LINKS target...): one static library of a layer folder.
+function(ombrel_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS")
+  add_library(${name} STATIC ${arg_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${arg_LINKS})
 endfunction()
 
-# One test executable per tst_*.cpp of the calling folder, run by ctest on the offscreen
-# platform. The test doubles of tests/support are linked into each of them.
-function(ombrel_tests layer)
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
-  foreach(test ${tests})
-    get_filename_component(name ${test} NAME_WE)
-    add_executable(${name} ${test})
-    target_link_libraries(${name} PRIVATE ombrel_test_support Qt6::Test ${ARGN})
-    target_compile_definitions(${name} PRIVATE
-      TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-      OMBREL_BINARY="$<TARGET_FILE:ombrel>")
-    add_test(NAME ${layer}.${name} COMMAND ${name})
-    set_tests_properties(${layer}.${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
-      TIMEOUT 900)
-  endforeach()
+# ombrel_test(LAYER NAME target...): the QtTest program NAME.cpp of the calling folder, linked
+# with the test doubles of tests/support and the given targets, run by ctest on the offscreen
+# platform as LAYER.NAME.
+function(ombrel_test layer name)
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE ombrel_test_support Qt6::Test ${ARGN})
+  target_compile_definitions(${name} PRIVATE
+    TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    OMBREL_BINARY="$<TARGET_FILE:ombrel>")
+  add_test(NAME ${layer}.${name} COMMAND ${name})
+  set_tests_properties(${layer}.${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
+    TIMEOUT 900)
 endfunction()

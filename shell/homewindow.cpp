@@ -187,11 +187,11 @@ void HomeWindow::prepare()
     btnOpen->setVisible(any);
     selExCal->setVisible(any);
 
-    resetCurrentCalendar();
+    resetDocument();
     unloadPreview();
 }
 
-void HomeWindow::resetCurrentCalendar()
+void HomeWindow::resetDocument()
 {
     Calendar &calendar = m_document.calendar();
     calendar.grid.left = -1;
@@ -235,7 +235,7 @@ void HomeWindow::openSelected()
     }
     if (!opened) {
         // A failed load may have read part of a file: start afresh, as if just prepared.
-        resetCurrentCalendar();
+        resetDocument();
         return;
     }
     // This window stays visible while the next one is chosen, so that a question asked on the

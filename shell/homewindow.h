@@ -56,7 +56,7 @@ private:
     void askForUpdateCheck();
     void checkForUpdates(int button, int shift);
     void confirmExit();
-    void resetCurrentCalendar();
+    void resetDocument();
 
     QLabel *lblWelcome;
     QLabel *lblActivity1;

@@ -67,7 +67,7 @@ private slots:
     void controlsCarryTheirTexts();
     void noCalendarsShowsOnlyCreateAndMessage();
     void listIsAlphabeticalWithFirstSelected();
-    void prepareResetsCurrentCalendar();
+    void prepareResetsTheDocument();
     void openResumesAtStageAndCloses();
     void openUnpacksCompositeAndResumes();
     void openFailureShowsLoadErrorAndStays_data();
@@ -176,7 +176,7 @@ void tst_HomeWindow::listIsAlphabeticalWithFirstSelected()
     QVERIFY(!control<QLabel>(shown.window, "lblNoExisting")->isVisible());
 }
 
-void tst_HomeWindow::prepareResetsCurrentCalendar()
+void tst_HomeWindow::prepareResetsTheDocument()
 {
     TemporaryHome home;
     ScriptedMessages messages;
