@@ -1,6 +1,6 @@
 // Catalogue scan and composite file speed.
 //
-// 1. ScanCatalogue over 2,000 calendar folders and 200 composite files of 20 MB each (sparse),
+// 1. scanCatalogue over 2,000 calendar folders and 200 composite files of 20 MB each (sparse),
 //    half in the resource folder and half in the documents folder: the scan reads only headers.
 // 2. Packing and unpacking a calendar with twelve 8 MB pictures, each side by side with `cat`
 //    writing the same bytes (and `cat` followed by `sync` of the written files, since every

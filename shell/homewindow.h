@@ -13,7 +13,7 @@ class QLabel;
 class QPushButton;
 
 // The home window: create a new calendar, open or manage an existing one, check for updates,
-// or leave the program. Every way home loads it, calls Prepare and shows it. Its controls
+// or leave the program. Every way home loads it, calls prepare and shows it. Its controls
 // carry their names as object names (btnOpen, selExCal, ...).
 class HomeWindow : public QWidget
 {
@@ -25,7 +25,7 @@ public:
     // Fills the window from a fresh catalogue scan and resets the current calendar for a new
     // one.
     void prepare();
-    // Every way home: Prepare, then show.
+    // Every way home: prepare, then show.
     void prepareAndShow();
 
     // How the management window is opened for a calendar name (empty: none chosen); true when

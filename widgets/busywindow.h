@@ -19,7 +19,7 @@ public:
 
     void updateStatus(const QString &text, int divisor, int total) override;
     void setOneOff(const QString &text) override;
-    // As SetOneOff, then shows the window after 50 ms unless CancelTimer comes first.
+    // As setOneOff, then shows the window after 50 ms unless cancelTimer comes first.
     void setOneOffOnTimer(const QString &text);
     void cancelTimer();
 

@@ -32,10 +32,10 @@ public:
     void prepare();
     // Draws the page and the editor image, then saves.
     void updateEditor();
-    // Lays the grid out again for the current month, then UpdateEditor (after a language change).
+    // Lays the grid out again for the current month, then updateEditor (after a language change).
     void fullUpdateEditor();
     // Stores value (mm) in the selected object's coordinate which (0 Left, 1 Width, 2 Top,
-    // 3 Height), then UpdateEditor; with nothing selected or another which only UpdateEditor.
+    // 3 Height), then updateEditor; with nothing selected or another which only updateEditor.
     void updateFromValue(int which, float value);
     // Handles a key as pressed on the editor; false when it was left alone (nothing selected).
     bool passKeyOn(int keyCode, Qt::KeyboardModifiers shift);

@@ -25,7 +25,7 @@ public:
     // The lines, numbered as the dialog's frames.
     enum Line { Border, Horizontal, Vertical, LineCount };
 
-    // redraw: the designer's UpdateEditor.
+    // redraw: the designer's updateEditor.
     explicit GridStyleDialog(CalendarDocument &document, std::function<void()> redraw,
                              QWidget *parent = nullptr);
 

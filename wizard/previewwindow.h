@@ -26,7 +26,7 @@ public:
     explicit PreviewWindow(QSizeF pageMm, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
-    // The page picture to draw on; call RefreshPage afterwards to show what was drawn.
+    // The page picture to draw on; call refreshPage afterwards to show what was drawn.
     ImageTarget &page() { return *m_page; }
     const QImage &pageImage() const;
     void refreshPage();

@@ -27,7 +27,7 @@ class TextStyleDialog : public DesignerDialog
     Q_OBJECT
 
 public:
-    // redraw: the designer's UpdateEditor.
+    // redraw: the designer's updateEditor.
     explicit TextStyleDialog(CalendarDocument &document, std::function<void()> redraw,
                              QWidget *parent = nullptr);
 

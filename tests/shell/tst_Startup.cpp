@@ -152,7 +152,7 @@ private slots:
         QVERIFY2(help->browser()->toPlainText().contains(heading), qPrintable(heading));
     }
 
-    // Runs last: the failing start-up ends the program through ExitProgram.
+    // Runs last: the failing start-up ends the program through exitProgram.
     void zz_failingStartupStepReportsAndExits()
     {
         TemporaryHome home;
