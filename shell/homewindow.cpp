@@ -299,7 +299,10 @@ QString HomeWindow::debugInformation()
 
 bool HomeWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto *mouse = static_cast<QMouseEvent *>(event);
+    // Only the mouse events below are looked at; any other event is never cast.
+    const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
+    if (!mouse)
+        return QWidget::eventFilter(watched, event);
     if (watched == btnOpen && event->type() == QEvent::MouseButtonPress) {
         shift = shiftState(mouse->modifiers());
     } else if (watched == btnSetup && event->type() == QEvent::MouseButtonRelease
