@@ -32,18 +32,6 @@ void CalendarDocument::setCalendar(const Calendar &calendar)
     emit changed();
 }
 
-void CalendarDocument::clear()
-{
-    m_calendar = Calendar{};
-    m_page = PageSetup{};
-    emit changed();
-}
-
-void CalendarDocument::notifyChanged()
-{
-    emit changed();
-}
-
 QString CalendarDocument::folderPath() const
 {
     return calendarFolderPath(m_calendar.header.folderName);
@@ -89,12 +77,10 @@ Outcome CalendarDocument::load(const QString &definitionPath, const QString &fol
         // A repair that cannot be saved is reported; the calendar is open all the same.
         outcome.appendMessages(writeDefinition(loaded));
     }
-    m_calendar = loaded;
-    m_page = pageOf(loaded.header);
     if (withLoadMessage) {
         if (const auto message = embeddedMessage(loaded.texts.loadMessage))
             outcome.inform(message->text, message->title);
     }
-    emit changed();
+    setCalendar(loaded);
     return outcome;
 }

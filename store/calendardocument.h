@@ -23,10 +23,6 @@ public:
 
     // Replaces the calendar (and takes its page values); emits changed().
     void setCalendar(const Calendar &calendar);
-    // A calendar not yet named: the records of a new calendar.
-    void clear();
-    // Tells the windows that calendar() was edited in place.
-    void notifyChanged();
 
     // The calendar's folder in the resource folder.
     QString folderPath() const;

@@ -14,6 +14,10 @@
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
+// Enough for the calendar header of any real calendar; longer names are read in a second go.
+constexpr qint64 TypicalHeaderSize = 1024;
+// The longest header: 48 bytes of members and four strings of at most 65535 bytes.
+constexpr qint64 MaxHeaderSize = 48 + 4 * (2 + 0xFFFF);
 
 QString pleaseCheck(const QString &folderName)
 {
@@ -40,18 +44,30 @@ QString newFolderName()
     return name;
 }
 
+bool readHeaderAt(QFile &file, CalendarHeader &header)
+{
+    const qint64 start = file.pos();
+    QByteArray bytes = file.read(TypicalHeaderSize);
+    BinaryReader first(bytes);
+    readHeader(first, header);
+    if (!first.truncated())
+        return true;
+    if (bytes.size() < TypicalHeaderSize || !file.seek(start))
+        return false;
+    bytes = file.read(MaxHeaderSize);
+    BinaryReader second(bytes);
+    readHeader(second, header);
+    return !second.truncated();
+}
+
 std::optional<CalendarHeader> probeDefinition(const QString &folderName)
 {
     QFile file(QDir(calendarFolderPath(folderName)).filePath(DefinitionFileName));
     // Only a regular file: opening a pipe would wait for a writer.
     if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // A header is at most 48 bytes plus four strings of at most 65535 + 2 bytes each.
-    const QByteArray bytes = file.read(48 + 4 * (2 + 0xFFFF));
-    BinaryReader in(bytes);
     CalendarHeader header;
-    readHeader(in, header);
-    if (in.truncated() || !isLoadableHeader(header))
+    if (!readHeaderAt(file, header) || !isLoadableHeader(header))
         return std::nullopt;
     return header;
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QFile;
+
 #include <optional>
 
 // Where calendars lie and how "caldef.dat" is read and written; no state of its own.
@@ -18,6 +20,10 @@ QString calendarFolderPath(const QString &folderName);
 // (days since 1899-12-30) followed by the hexadecimal fraction of the day x 15000, rounded.
 // Steps on past the names of folders that already exist in the resource folder.
 QString newFolderName();
+
+// Reads a calendar header that starts at the file's current position; false when the file ends
+// inside it.
+bool readHeaderAt(QFile &file, CalendarHeader &header);
 
 // The header of "caldef.dat" in that folder of the resource folder, when it is a definition
 // this program can load.

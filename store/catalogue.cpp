@@ -16,32 +16,10 @@
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
-// Enough for the calendar header of any real calendar; longer names are read in a second go.
-constexpr qint64 TypicalHeaderSize = 1024;
-// The longest header: 48 bytes of members and four strings of at most 65535 bytes.
-constexpr qint64 MaxHeaderSize = 48 + 4 * (2 + 0xFFFF);
-
 QList<CatalogueEntry> &entries()
 {
     static QList<CatalogueEntry> entries;
     return entries;
-}
-
-// Reads a calendar header that starts at the file's current position into header.
-bool readHeaderFrom(QFile &file, CalendarHeader &header)
-{
-    const qint64 start = file.pos();
-    QByteArray bytes = file.read(TypicalHeaderSize);
-    BinaryReader first(bytes);
-    readHeader(first, header);
-    if (!first.truncated())
-        return true;
-    if (bytes.size() < TypicalHeaderSize || !file.seek(start))
-        return false;
-    bytes = file.read(MaxHeaderSize);
-    BinaryReader second(bytes);
-    readHeader(second, header);
-    return !second.truncated();
 }
 
 void append(const CalendarHeader &header, const QString &entryName, const QString &definitionPath,
@@ -112,7 +90,7 @@ std::optional<CalendarHeader> probeComposite(const QString &path)
     if (catalogue.size() < CompositeHeaderSize || !catalogue.startsWith(CompositeMagic))
         return std::nullopt;
     CalendarHeader header;
-    if (!readHeaderFrom(file, header) || !isLoadableHeader(header))
+    if (!readHeaderAt(file, header) || !isLoadableHeader(header))
         return std::nullopt;
     return header;
 }
