@@ -53,7 +53,7 @@ Calendar calendar(const QString &name, const QString &folder)
     Calendar definition;
     definition.header.displayName = name;
     definition.header.folderName = folder;
-    definition.header.stageReached = 4;
+    definition.header.stageReached = Stage(4);
     return definition;
 }
 

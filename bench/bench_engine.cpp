@@ -171,7 +171,7 @@ int main(int argc, char **argv)
         QFile::remove(stored);
         QFile::copy(photos[month - 1], stored);
         testDocument().calendar().picture.months[month - 1]
-            = {qint16(month), QStringLiteral("jpg"), True, {}};
+            = {qint16(month), QStringLiteral("jpg"), FitMode::BestFit, {}};
     }
 
     ImageTarget page(210, 297);

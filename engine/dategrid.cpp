@@ -5,23 +5,18 @@
 #include "platform/clock.h"
 
 namespace {
-constexpr qint32 None = -1;
-constexpr qint32 Black = 0;
-constexpr qint32 White = 0xFFFFFF;
-constexpr qint32 Magenta = 0xFF00FF;
-
 bool Shown(const TextStyle &style)
 {
-    return style.shown != False;
+    return bool(style.shown);
 }
 
 TextStyle newTextStyle(float size)
 {
     TextStyle style;
-    style.shown = True;
-    style.font = FontSpec{QStringLiteral("Arial"), size, True, False, False, False};
-    style.foreColour = Black;
-    style.backColour = None;
+    style.shown = true;
+    style.font = FontSpec{QStringLiteral("Arial"), size, true, false, false, false};
+    style.foreColour = QColor(Qt::black);
+    style.backColour = Colour::none();
     style.position = 5;
     return style;
 }
@@ -44,7 +39,8 @@ double factorFor(const DrawingTarget &target, Outcome &outcome)
 // on-screen width.
 void setPen(DrawingTarget &target, const LineStyle &line, double factor)
 {
-    target.setDrawWidth(factor != 1 && line.pattern != 0 ? 1 : line.width * factor);
+    target.setDrawWidth(factor != 1 && line.pattern != LinePattern::Solid ? 1
+                                                                          : line.width * factor);
     target.setDrawStyle(line.pattern);
 }
 
@@ -61,19 +57,19 @@ void setGridDefaults(DateGridObject &grid)
 {
     grid.language = 1;
     grid.year = qint16(now().date().year());
-    grid.fillColour = None;
-    grid.reserved5 = None;
+    grid.fillColour = Colour::none();
+    grid.reserved5 = -1;
     grid.reserved6 = 0;
-    grid.borderLine = LineStyle{2, 0, Black};
-    grid.horizontalLines = LineStyle{1, 0, Black};
-    grid.verticalLines = LineStyle{1, 0, Black};
+    grid.borderLine = LineStyle{2, LinePattern::Solid, QColor(Qt::black)};
+    grid.horizontalLines = LineStyle{1, LinePattern::Solid, QColor(Qt::black)};
+    grid.verticalLines = LineStyle{1, LinePattern::Solid, QColor(Qt::black)};
     grid.yearTitle = newTextStyle(32);
     grid.dayNames = newTextStyle(12);
     grid.dayNumbers = newTextStyle(28);
     grid.holidays = newTextStyle(28);
-    grid.holidays.font.italic = True;
-    grid.holidays.foreColour = 0xFF0000;
-    grid.moonPhases.shown = True;
+    grid.holidays.font.italic = true;
+    grid.holidays.foreColour = QColor(Qt::blue);
+    grid.moonPhases.shown = true;
     grid.moonPhases.position = 1;
 }
 
@@ -101,51 +97,53 @@ GridDrawing drawGrid(const Calendar &calendar, const MonthLayout &layout, Drawin
     const double right = left + 7 * colW;
 
     // Bands: title, day names, then the six weeks (filled even when their numbers are hidden).
-    if (titleShown && grid.yearTitle.backColour != None)
-        target.filledBox(left, top, right, top + rowH, grid.yearTitle.backColour);
+    if (titleShown && !grid.yearTitle.backColour.isNone())
+        target.filledBox(left, top, right, top + rowH, grid.yearTitle.backColour.toQColor());
     const double namesTop = top + (titleShown ? rowH : 0);
-    if (dayNamesShown && grid.dayNames.backColour != None)
-        target.filledBox(left, namesTop, right, namesTop + rowH, grid.dayNames.backColour);
+    if (dayNamesShown && !grid.dayNames.backColour.isNone())
+        target.filledBox(left, namesTop, right, namesTop + rowH,
+                         grid.dayNames.backColour.toQColor());
     const double weeksTop = namesTop + (dayNamesShown ? rowH : 0);
-    if (grid.dayNumbers.backColour != None)
-        target.filledBox(left, weeksTop, right, weeksTop + 6 * rowH, grid.dayNumbers.backColour);
+    if (!grid.dayNumbers.backColour.isNone())
+        target.filledBox(left, weeksTop, right, weeksTop + 6 * rowH,
+                         grid.dayNumbers.backColour.toQColor());
 
     const double gridRight = left + grid.width;
     const double gridBottom = top + grid.height;
-    if (grid.borderLine.colour != None) {
+    if (!grid.borderLine.colour.isNone()) {
         setPen(target, grid.borderLine, factor);
-        if (grid.fillColour != None) {
+        if (!grid.fillColour.isNone()) {
             target.setFillStyle(DrawingTarget::FillSolid);
-            target.setFillColor(grid.fillColour);
-            target.box(left, top, gridRight, gridBottom, grid.borderLine.colour);
-            target.setFillColor(White);
+            target.setFillColor(grid.fillColour.toQColor());
+            target.box(left, top, gridRight, gridBottom, grid.borderLine.colour.toQColor());
+            target.setFillColor(Qt::white);
         } else {
             target.setFillStyle(DrawingTarget::FillNone);
-            target.box(left, top, gridRight, gridBottom, grid.borderLine.colour);
+            target.box(left, top, gridRight, gridBottom, grid.borderLine.colour.toQColor());
         }
         target.setFillStyle(DrawingTarget::FillNone);
-        target.setDrawStyle(0);
+        target.setDrawStyle(LinePattern::Solid);
     }
     if (options.selectionMark) {
         target.setFillStyle(DrawingTarget::FillNone);
         target.setDrawWidth(grid.borderLine.width + 6);
-        target.box(left, top, gridRight, gridBottom, Magenta);
+        target.box(left, top, gridRight, gridBottom, Qt::magenta);
     }
-    if (grid.horizontalLines.colour != None) {
+    if (!grid.horizontalLines.colour.isNone()) {
         setPen(target, grid.horizontalLines, factor);
         for (int j = 1; j < n; ++j)
             target.line(left, top + j * rowH, gridRight, top + j * rowH,
-                        grid.horizontalLines.colour);
-        target.setDrawStyle(0);
+                        grid.horizontalLines.colour.toQColor());
+        target.setDrawStyle(LinePattern::Solid);
     }
-    if (grid.verticalLines.colour != None) {
+    if (!grid.verticalLines.colour.isNone()) {
         // Vertical lines cross the day names but never the title.
         const double y1 = titleShown ? top + rowH : top;
         setPen(target, grid.verticalLines, factor);
         for (int j = 1; j <= 6; ++j)
             target.line(left + j * colW, y1, left + j * colW, gridBottom,
-                        grid.verticalLines.colour);
-        target.setDrawStyle(0);
+                        grid.verticalLines.colour.toQColor());
+        target.setDrawStyle(LinePattern::Solid);
     }
     target.setDrawWidth(factor);
 

@@ -6,16 +6,16 @@
 namespace {
 constexpr double MmPerInch = 25.4;
 
-Qt::PenStyle penStyleFor(int pattern)
+Qt::PenStyle penStyleFor(LinePattern pattern)
 {
     switch (pattern) {
-    case 1:
+    case LinePattern::Dash:
         return Qt::DashLine;
-    case 2:
+    case LinePattern::Dot:
         return Qt::DotLine;
-    case 3:
+    case LinePattern::DashDot:
         return Qt::DashDotLine;
-    case 4:
+    case LinePattern::DashDotDot:
         return Qt::DashDotDotLine;
     default:
         return Qt::SolidLine;
@@ -37,21 +37,15 @@ void DrawingTarget::begin(QPaintDevice *device, double dpiX, double dpiY, bool s
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
-QColor DrawingTarget::toColor(qint32 colour)
-{
-    const quint32 bgr = quint32(colour);
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
 void DrawingTarget::setDrawWidth(double pixels)
 {
     drawWidth = pixels;
 }
-void DrawingTarget::setDrawStyle(int pattern)
+void DrawingTarget::setDrawStyle(LinePattern pattern)
 {
     drawStyle = pattern;
 }
-void DrawingTarget::setFillColor(qint32 colour)
+void DrawingTarget::setFillColor(const QColor &colour)
 {
     fillColour = colour;
 }
@@ -59,7 +53,7 @@ void DrawingTarget::setFillStyle(int style)
 {
     fillStyle = style;
 }
-void DrawingTarget::setForeColor(qint32 colour)
+void DrawingTarget::setForeColor(const QColor &colour)
 {
     foreColour = colour;
 }
@@ -72,10 +66,10 @@ void DrawingTarget::setFont(const FontSpec &spec)
 {
     m_font = QFont(spec.name);
     m_font.setPointSizeF(spec.size > 0 ? spec.size : 8);
-    m_font.setBold(spec.bold != False);
-    m_font.setItalic(spec.italic != False);
-    m_font.setStrikeOut(spec.strikethru != False);
-    m_font.setUnderline(spec.underline != False);
+    m_font.setBold(bool(spec.bold));
+    m_font.setItalic(bool(spec.italic));
+    m_font.setStrikeOut(bool(spec.strikethru));
+    m_font.setUnderline(bool(spec.underline));
 }
 
 void DrawingTarget::drawText(const QString &text)
@@ -88,7 +82,7 @@ void DrawingTarget::drawText(const QString &text)
         if (!fontTransparent)
             m_painter.fillRect(QRectF(x, y, metrics.horizontalAdvance(text), metrics.height()),
                                Qt::white);
-        m_painter.setPen(toColor(foreColour));
+        m_painter.setPen(foreColour);
         m_painter.drawText(QPointF(x, y + metrics.ascent()), text);
     }
     // Like a printed line: the next text goes below, back at the left edge.
@@ -106,9 +100,9 @@ double DrawingTarget::textHeight(const QString &) const
     return toMmY(QFontMetricsF(m_font, m_painter.device()).height());
 }
 
-QPen DrawingTarget::linePen(qint32 colour) const
+QPen DrawingTarget::linePen(const QColor &colour) const
 {
-    QPen pen(toColor(colour), drawWidth, penStyleFor(drawStyle), Qt::FlatCap, Qt::MiterJoin);
+    QPen pen(colour, drawWidth, penStyleFor(drawStyle), Qt::FlatCap, Qt::MiterJoin);
     return pen;
 }
 
@@ -116,16 +110,16 @@ QBrush DrawingTarget::fillBrush() const
 {
     switch (fillStyle) {
     case FillSolid:
-        return QBrush(toColor(fillColour));
+        return QBrush(fillColour);
     case FillDownwardDiagonal:
         // Lines running from top left to bottom right.
-        return QBrush(toColor(fillColour), Qt::FDiagPattern);
+        return QBrush(fillColour, Qt::FDiagPattern);
     default:
         return Qt::NoBrush;
     }
 }
 
-void DrawingTarget::line(double x1, double y1, double x2, double y2, qint32 colour)
+void DrawingTarget::line(double x1, double y1, double x2, double y2, const QColor &colour)
 {
     m_painter.setPen(linePen(colour));
     m_painter.setBrush(Qt::NoBrush);
@@ -133,7 +127,7 @@ void DrawingTarget::line(double x1, double y1, double x2, double y2, qint32 colo
                        QPointF(toPixelsX(x2), toPixelsY(y2)));
 }
 
-void DrawingTarget::box(double x1, double y1, double x2, double y2, qint32 colour)
+void DrawingTarget::box(double x1, double y1, double x2, double y2, const QColor &colour)
 {
     const QRectF rect(QPointF(toPixelsX(x1), toPixelsY(y1)), QPointF(toPixelsX(x2), toPixelsY(y2)));
     m_painter.setPen(linePen(colour));
@@ -141,13 +135,13 @@ void DrawingTarget::box(double x1, double y1, double x2, double y2, qint32 colou
     m_painter.drawRect(rect.normalized());
 }
 
-void DrawingTarget::filledBox(double x1, double y1, double x2, double y2, qint32 colour)
+void DrawingTarget::filledBox(double x1, double y1, double x2, double y2, const QColor &colour)
 {
     const QRectF rect(QPointF(toPixelsX(x1), toPixelsY(y1)), QPointF(toPixelsX(x2), toPixelsY(y2)));
-    m_painter.fillRect(rect.normalized(), toColor(colour));
+    m_painter.fillRect(rect.normalized(), colour);
 }
 
-void DrawingTarget::circle(double x, double y, double radius, qint32 colour)
+void DrawingTarget::circle(double x, double y, double radius, const QColor &colour)
 {
     m_painter.setPen(linePen(colour));
     m_painter.setBrush(fillBrush());

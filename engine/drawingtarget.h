@@ -12,7 +12,7 @@ class QPaintDevice;
 
 // What the page routines draw on: the screen page image or the printer. Coordinates and sizes
 // are millimetres from the top-left corner of the drawable area (on the printer, its printable
-// area); pen widths are device pixels; colours are 0x00BBGGRR.
+// area); pen widths are device pixels; colours are QColors.
 class DrawingTarget
 {
 public:
@@ -32,10 +32,10 @@ public:
     QPainter &painter() { return m_painter; }
 
     void setDrawWidth(double pixels);
-    void setDrawStyle(int pattern); // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
-    void setFillColor(qint32 colour);
+    void setDrawStyle(LinePattern pattern);
+    void setFillColor(const QColor &colour);
     void setFillStyle(int style);
-    void setForeColor(qint32 colour);
+    void setForeColor(const QColor &colour);
     void setFontTransparent(bool transparent);
     void setFont(const FontSpec &m_font);
     const QFont &font() const { return m_font; }
@@ -46,10 +46,10 @@ public:
     double textWidth(const QString &text) const;  // mm
     double textHeight(const QString &text) const; // mm
 
-    void line(double x1, double y1, double x2, double y2, qint32 colour);
-    void box(double x1, double y1, double x2, double y2, qint32 colour); // interior by fill
-    void filledBox(double x1, double y1, double x2, double y2, qint32 colour);
-    void circle(double x, double y, double radius, qint32 colour); // interior by fill
+    void line(double x1, double y1, double x2, double y2, const QColor &colour);
+    void box(double x1, double y1, double x2, double y2, const QColor &colour); // fill inside
+    void filledBox(double x1, double y1, double x2, double y2, const QColor &colour);
+    void circle(double x, double y, double radius, const QColor &colour); // fill inside
     // Draws the whole image stretched into the rectangle (mm).
     void paintPicture(const QImage &m_image, double x, double y, double width, double height);
 
@@ -59,13 +59,11 @@ public:
     double toMmX(double pixels) const;
     double toMmY(double pixels) const;
 
-    static QColor toColor(qint32 colour); // 0x00BBGGRR to QColor
-
 protected:
     // Starts painting on the device; dpi is the device's own, used for every conversion even
     // when DpiX/DpiY report something else (a driver that reports 0).
     void begin(QPaintDevice *device, double dpiX, double dpiY, bool smooth);
-    QPen linePen(qint32 colour) const;
+    QPen linePen(const QColor &colour) const;
     QBrush fillBrush() const;
 
     QPainter m_painter;
@@ -77,10 +75,10 @@ private:
     double pixelsPerMmX = 96 / 25.4;
     double pixelsPerMmY = 96 / 25.4;
     double drawWidth = 1;
-    int drawStyle = 0;
-    qint32 fillColour = 0;
+    LinePattern drawStyle = LinePattern::Solid;
+    QColor fillColour = Qt::black;
     int fillStyle = FillNone;
-    qint32 foreColour = 0;
+    QColor foreColour = Qt::black;
     bool fontTransparent = true;
 };
 

@@ -7,8 +7,6 @@
 #include <cmath>
 
 namespace {
-constexpr qint32 Black = 0;
-constexpr qint32 White = 0xFFFFFF;
 enum Anchor { None, Start, Middle, End };
 
 // Measures and draws a text in the style's font, either through the target's own text or at
@@ -23,7 +21,7 @@ public:
         const FontSpec &spec = style.font;
         if (!deviceLevel) {
             FontSpec withoutStrike = spec;
-            withoutStrike.strikethru = False;
+            withoutStrike.strikethru = false;
             target.setFont(withoutStrike);
             return;
         }
@@ -31,10 +29,10 @@ public:
         const double dpiY = target.toPixelsY(25.4);
         font = QFont(spec.name);
         font.setPixelSize(qMax(1, qRound(qRound(spec.size) * dpiY / 72)));
-        font.setWeight(spec.bold != False ? QFont::Bold : QFont::Normal);
-        font.setItalic(spec.italic != False);
-        font.setUnderline(spec.underline != False);
-        font.setStrikeOut(spec.strikethru != False);
+        font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+        font.setItalic(bool(spec.italic));
+        font.setUnderline(bool(spec.underline));
+        font.setStrikeOut(bool(spec.strikethru));
     }
 
     double width(const QString &text) const
@@ -51,7 +49,7 @@ public:
         return target.toMmY(metrics().height());
     }
 
-    void draw(const QString &text, double x, double y, qint32 colour)
+    void draw(const QString &text, double x, double y, const QColor &colour)
     {
         target.setForeColor(colour);
         if (!deviceLevel) {
@@ -68,7 +66,7 @@ public:
         painter.save();
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setFont(font);
-        painter.setPen(DrawingTarget::toColor(colour));
+        painter.setPen(colour);
         painter.drawText(QPointF(target.toPixelsX(x), target.toPixelsY(y) + metrics().ascent()),
                          text);
         painter.restore();
@@ -171,20 +169,20 @@ void drawGridText(const DrawnGrid &drawn, int column, int row, DrawingTarget &ta
     double x0 = grid.left;
     double y0 = grid.top;
     if (!title) {
-        const int band = row - (grid.yearTitle.shown != False ? 0 : 1)
-                         - (grid.dayNames.shown != False ? 0 : 1);
+        const int band = row - (grid.yearTitle.shown ? 0 : 1) - (grid.dayNames.shown ? 0 : 1);
         x0 += (column - 1) * w;
         y0 += band * h;
     }
-    writer.draw(text, x0 + dx, y0 + dy, style.foreColour);
+    writer.draw(text, x0 + dx, y0 + dy, style.foreColour.toQColor());
 
     const quint8 phase = title ? 0 : quint8(drawn.layout.cell(row, column).moonPhase);
-    if (grid.moonPhases.shown != False && (phase == 1 || phase == 3)) {
+    if (grid.moonPhases.shown && (phase == 1 || phase == 3)) {
         const QPointF centre = moonCentre(grid.moonPhases.position, x0, y0, w, h);
         target.setFillStyle(DrawingTarget::FillSolid);
-        target.setFillColor(phase == 1 ? Black : White);
+        target.setFillColor(phase == 1 ? Qt::black : Qt::white);
         target.circle(centre.x(), centre.y(),
-                      drawn.resolutionFactor == 1 ? 0.95 : 0.25 * drawn.resolutionFactor, Black);
+                      drawn.resolutionFactor == 1 ? 0.95 : 0.25 * drawn.resolutionFactor,
+                      Qt::black);
     }
     target.setFillStyle(DrawingTarget::FillNone);
 }

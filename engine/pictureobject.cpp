@@ -12,9 +12,6 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-constexpr qint32 Cyan = 0xFFFF00;
-constexpr qint32 Magenta = 0xFF00FF;
-constexpr qint32 White = 0xFFFFFF;
 constexpr double MmPerInch = 25.4;
 constexpr qint64 CopyChunk = 1 << 20;
 
@@ -83,19 +80,19 @@ void clearMonthPictures(PictureObject &picture)
     for (MonthPicture &entry : picture.months) {
         entry.month = -1;
         entry.fileExtension.clear();
-        entry.fitMode = True;
+        entry.fitMode = FitMode::BestFit;
     }
 }
 
 void drawPictureFrame(const PictureObject &picture, DrawingTarget &target, bool selected)
 {
     target.setDrawWidth(selected ? 8 : 1);
-    target.setFillColor(Cyan);
+    target.setFillColor(Qt::cyan);
     target.setFillStyle(DrawingTarget::FillDownwardDiagonal);
     target.box(picture.left, picture.top, picture.left + picture.width,
-               picture.top + picture.height, selected ? Magenta : Cyan);
+               picture.top + picture.height, selected ? Qt::magenta : Qt::cyan);
     target.setFillStyle(DrawingTarget::FillNone);
-    target.setFillColor(White);
+    target.setFillColor(Qt::white);
 }
 
 Outcome associatePicture(PictureObject &picture, const QString &folderPath, const QString &source,
@@ -133,7 +130,7 @@ Outcome associatePicture(PictureObject &picture, const QString &folderPath, cons
     }
     entry.month = static_cast<qint16>(month);
     entry.fileExtension = extension;
-    entry.fitMode = True;
+    entry.fitMode = FitMode::BestFit;
     return outcome;
 }
 
@@ -146,7 +143,7 @@ Outcome erasePicture(PictureObject &picture, const QString &folderPath, int mont
     const QString path = monthPicturePath(folderPath, month, entry.fileExtension);
     entry.month = -1;
     entry.fileExtension.clear();
-    entry.fitMode = True;
+    entry.fitMode = FitMode::BestFit;
 
     if (!QFileInfo::exists(path))
         return outcome;
@@ -217,7 +214,7 @@ Outcome drawMonthPicture(const PictureObject &picture, const QString &folderPath
         return outcome.warn(pictureFailureMessage(month, loader.error()));
     const QRectF area(picture.left, picture.top, picture.width, picture.height);
     const QRectF placed
-        = picturePlacement(area, loader.extentHiMetric() / 100, entry.fitMode == True);
+        = picturePlacement(area, loader.extentHiMetric() / 100, entry.fitMode == FitMode::BestFit);
     if (placed.isEmpty())
         return outcome;
     // Decoded only as large as it is drawn, and dropped once painted.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -22,7 +23,7 @@ class Dialogs
 public:
     virtual ~Dialogs() = default;
     virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) = 0;
-    virtual std::optional<qint32> chooseColour(qint32 initial) = 0;
+    virtual std::optional<QColor> chooseColour(const QColor &initial) = 0;
     // Empty when cancelled. filter as for QFileDialog ("Calendars (*.cal)").
     virtual QString openFileName(const QString &title, const QString &folder, const QString &filter)
         = 0;
@@ -36,7 +37,7 @@ class CancellingDialogs : public Dialogs
 {
 public:
     std::optional<FontChoice> chooseFont(const FontChoice &) override { return {}; }
-    std::optional<qint32> chooseColour(qint32) override { return {}; }
+    std::optional<QColor> chooseColour(const QColor &) override { return {}; }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
 };

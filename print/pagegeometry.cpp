@@ -28,30 +28,27 @@ void placeArea(PageObject &object, float left, float top, float width, float hei
     object.height = height;
 }
 
-QColor fromBgr(qint32 colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 } // namespace
 
-QSizeF pageSizeFor(qint16 paperSizeCode, qint16 orientation)
+QSizeF pageSizeFor(PaperSize paper, Orientation orientation)
 {
-    const QSizeF portrait = paperSizeCode == 9 ? QSizeF(210, 297) : QSizeF(148.5, 210);
-    return orientation == 1 ? portrait : portrait.transposed();
+    const QSizeF portrait = paper == PaperSize::A4 ? QSizeF(210, 297) : QSizeF(148.5, 210);
+    return orientation == Orientation::Portrait ? portrait : portrait.transposed();
 }
 
 void updatePrintRotation(PageSetup &page, const Printer &printer)
 {
-    page.printRotated = False;
-    const qint16 paper = printer.paperSizeCode();
-    if (paper != 9 && paper != 11)
+    page.printRotated = false;
+    const auto paper = PaperSize(printer.paperSizeCode());
+    if (paper != PaperSize::A4 && paper != PaperSize::A5)
         return;
-    if (page.paperSizeCode == 9 && page.pageOrientation == 2)
-        page.printRotated = True;
+    if (page.paperSize == PaperSize::A4 && page.pageOrientation == Orientation::Landscape)
+        page.printRotated = true;
     // An A5 portrait page takes the left half of a turned A4 sheet. On A5 paper it is left
     // upright: it fits that paper as it stands, where turning the sheet would refuse it.
-    if (page.paperSizeCode == 11 && page.pageOrientation == 1 && paper == 9)
-        page.printRotated = True;
+    if (page.paperSize == PaperSize::A5 && page.pageOrientation == Orientation::Portrait
+        && paper == PaperSize::A4)
+        page.printRotated = true;
 }
 
 PaperExample layOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated, QSizeF pageMm)
@@ -83,14 +80,14 @@ PaperExample layOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated
     return example;
 }
 
-qint32 drawPaperExample(QImage &picture, PageSetup &page, const Printer &printer)
+QColor drawPaperExample(QImage &picture, PageSetup &page, const Printer &printer)
 {
-    const QSizeF pageMm = pageSizeFor(page.paperSizeCode, page.pageOrientation);
+    const QSizeF pageMm = pageSizeFor(page.paperSize, page.pageOrientation);
     page.pageWidth = float(pageMm.width());
     page.pageHeight = float(pageMm.height());
-    const PaperExample example = layOutPaperExample(picture.size(), printer.paperSizeMm(),
-                                                    page.printRotated != False, pageMm);
-    const qint32 outline = example.fits ? ExampleFits : ExampleTooBig;
+    const PaperExample example
+        = layOutPaperExample(picture.size(), printer.paperSizeMm(), page.printRotated, pageMm);
+    const QColor outline = example.fits ? ExampleFits : ExampleTooBig;
 
     // Fonts are sized for a 96 dpi screen.
     picture.setDotsPerMeterX(qRound(ScreenDpi / 0.0254));
@@ -100,7 +97,7 @@ qint32 drawPaperExample(QImage &picture, PageSetup &page, const Printer &printer
     painter.fillRect(example.paper, Qt::white);
     // The white cross-hatch shows only where the page box overhangs the white paper.
     painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
-    QPen pen(fromBgr(outline), 2);
+    QPen pen(outline, 2);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.drawRect(QRectF(example.pageBox).adjusted(1, 1, -1, -1));
@@ -109,7 +106,7 @@ qint32 drawPaperExample(QImage &picture, PageSetup &page, const Printer &printer
         font.setPointSizeF(12);
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(fromBgr(ExampleTooBig));
+        painter.setPen(ExampleTooBig);
         const int lineHeight = painter.fontMetrics().height();
         painter.drawText(QRect(0, 55, picture.width(), lineHeight), Qt::AlignHCenter,
                          QStringLiteral("Too big for"));
@@ -123,7 +120,7 @@ void setDefaultGridArea(Calendar &calendar, const PageSetup &page)
 {
     const float w = page.pageWidth;
     const float h = page.pageHeight;
-    if (page.pageOrientation == 1)
+    if (page.pageOrientation == Orientation::Portrait)
         placeArea(calendar.grid, 16, h / 2, w - 32, h / 2 - 16);
     else
         placeArea(calendar.grid, w / 2, 16, w / 2 - 16, h - 32);
@@ -133,7 +130,7 @@ void setDefaultPictureArea(Calendar &calendar, const PageSetup &page)
 {
     const float w = page.pageWidth;
     const float h = page.pageHeight;
-    if (page.pageOrientation == 1)
+    if (page.pageOrientation == Orientation::Portrait)
         placeArea(calendar.picture, 16, 16, w - 32, h / 2 - 21);
     else
         placeArea(calendar.picture, 16, 16, w / 2 - 21, h - 32);
@@ -152,8 +149,8 @@ void storePageSetup(CalendarHeader &header, const PageSetup &page)
 {
     header.pageWidthMm = wholeMillimetres(page.pageWidth);
     header.pageHeightMm = wholeMillimetres(page.pageHeight);
-    header.paperSizeCode = page.paperSizeCode;
+    header.paperSize = page.paperSize;
     header.orientation = page.pageOrientation;
-    header.printLandscape = page.printRotated != False ? True : False;
-    header.stageReached = 2;
+    header.printLandscape = page.printRotated;
+    header.stageReached = Stage::PaperChosen;
 }

@@ -9,16 +9,15 @@
 
 class Printer;
 
-// A calendar's page against a printer's paper (the PageSetup: page size in millimetres, paper
-// code 9 A4 / 11 A5, orientation 1 portrait / 2 landscape, and whether printing turns the
-// printer to landscape).
+// A calendar's page against a printer's paper (the PageSetup: page size in millimetres, paper,
+// orientation, and whether printing turns the printer to landscape).
 
-constexpr qint32 ExampleFits = 0xFF0000;   // blue, 0x00BBGGRR
-constexpr qint32 ExampleTooBig = 0x0000FF; // red
+constexpr QColor ExampleFits = QColorConstants::Blue;
+constexpr QColor ExampleTooBig = QColorConstants::Red;
 
-// The calendar page in millimetres for a paper code and orientation: any code but 9 is A5,
-// any orientation but 1 landscape.
-QSizeF pageSizeFor(qint16 paperSizeCode, qint16 orientation);
+// The calendar page in millimetres for a paper and orientation: any paper but A4 is A5, any
+// orientation but portrait landscape.
+QSizeF pageSizeFor(PaperSize paper, Orientation orientation);
 
 // Sets PrintRotated from the printer's paper and the page: an A4 landscape page, and an A5
 // portrait page on A4 paper (it takes the left half of the turned sheet), are printed with the
@@ -39,7 +38,7 @@ PaperExample layOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated
 // Sets PageWidth and PageHeight from the paper code and orientation, draws the example of the
 // page on the printer's paper into picture (cleared first) and returns the outline colour:
 // ExampleFits or ExampleTooBig.
-qint32 drawPaperExample(QImage &picture, PageSetup &page, const Printer &printer);
+QColor drawPaperExample(QImage &picture, PageSetup &page, const Printer &printer);
 
 // The calendar's default areas for a fresh page from PageWidth, PageHeight and
 // PageOrientation: 16 mm margins and a 5 mm gap, the picture above (portrait) or left of

@@ -155,7 +155,7 @@ bool PrintJob::begin(qint16 quality)
     m_log.write(QStringLiteral("Pixel correction scaling factor is ")
                 + QString::number(m_printer.resolution() / ScreenDpi, 'g', 15));
 
-    const bool rotated = m_page.printRotated != False;
+    const bool rotated = m_page.printRotated;
     m_log.write(rotated ? QStringLiteral("Setting rotation to landscape ")
                         : QStringLiteral("Setting rotation to portrait "),
                 true);
@@ -260,11 +260,11 @@ void drawPrintableArea(DrawingTarget &target, const Printer &printer, const Page
         return;
     const QRectF area = printer.printableAreaMm();
     target.setDrawWidth(1);
-    target.setDrawStyle(2);
+    target.setDrawStyle(LinePattern::Dot);
     // The outline spans the printable area itself: its far corner is offset + extent.
-    if (page.printRotated != False)
-        target.box(area.top(), area.left(), area.bottom(), area.right(), 0x00FF00);
+    if (page.printRotated)
+        target.box(area.top(), area.left(), area.bottom(), area.right(), Qt::green);
     else
-        target.box(area.left(), area.top(), area.right(), area.bottom(), 0x00FF00);
-    target.setDrawStyle(0);
+        target.box(area.left(), area.top(), area.right(), area.bottom(), Qt::green);
+    target.setDrawStyle(LinePattern::Solid);
 }

@@ -20,7 +20,7 @@
 namespace {
 QString kind(const CatalogueEntry &entry)
 {
-    return entry.isComposite == True ? QStringLiteral("composite") : QStringLiteral("folder");
+    return entry.isComposite ? QStringLiteral("composite") : QStringLiteral("folder");
 }
 
 QString table(const QList<CatalogueEntry> &entries)
@@ -29,7 +29,7 @@ QString table(const QList<CatalogueEntry> &entries)
                                   QStringLiteral("KIND"), QStringLiteral("PATH")};
     QList<QStringList> rows = {headings};
     for (const CatalogueEntry &entry : entries)
-        rows.append({entry.displayName, QString::number(entry.stageReached), kind(entry),
+        rows.append({entry.displayName, QString::number(qint16(entry.stageReached)), kind(entry),
                      entry.definitionPath});
     QList<qsizetype> widths(headings.size(), 0);
     for (const QStringList &row : rows) {
@@ -51,8 +51,8 @@ QString asJson(const QList<CatalogueEntry> &entries)
     QJsonArray array;
     for (const CatalogueEntry &entry : entries)
         array.append(QJsonObject{{QStringLiteral("name"), entry.displayName},
-                                 {QStringLiteral("stage"), entry.stageReached},
-                                 {QStringLiteral("composite"), entry.isComposite == True},
+                                 {QStringLiteral("stage"), qint16(entry.stageReached)},
+                                 {QStringLiteral("composite"), entry.isComposite},
                                  {QStringLiteral("path"), entry.definitionPath}});
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)).trimmed();
 }

@@ -197,14 +197,14 @@ void HomeWindow::resetDocument()
     calendar.grid.left = -1;
     calendar.picture.left = -1;
     CalendarHeader &header = calendar.header;
-    header.paperSizeCode = 9;
-    header.orientation = 1;
+    header.paperSize = PaperSize::A4;
+    header.orientation = Orientation::Portrait;
     header.created = 0;
     header.lastSaved = 0;
     header.creatorId = userIdentity().left(4);
     header.displayName.clear();
     header.folderName.clear();
-    header.stageReached = 0;
+    header.stageReached = Stage::New;
     // The messages and also the password: a calendar opened before must not lend its password
     // to the next new calendar, nor to an older file that has no texts of its own.
     calendar.texts = CalendarTexts{};

@@ -22,13 +22,13 @@ std::optional<WindowRole> resumeAtStage(Calendar &calendar)
         return WindowRole::Activity;
     }
     switch (calendar.header.stageReached) {
-    case 1:
+    case Stage::Named:
         return WindowRole::PaperSize;
-    case 2:
+    case Stage::PaperChosen:
         return WindowRole::Designer;
-    case 3:
+    case Stage::Designed:
         return WindowRole::Association;
-    case 4: {
+    case Stage::PicturesChosen: {
         qint16 &year = calendar.grid.year;
         const int currentYear = now().date().year();
         if (year != currentYear

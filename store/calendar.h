@@ -1,23 +1,92 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 
 #include <array>
 
-// The four records of a calendar definition and their sub-records. Member order and types are
-// the file layout of "caldef.dat" (see definitioncodec.h). Flags: -1 true, 0 false.
-// Colours: 0x00BBGGRR, -1 = none. Dates: days since 1899-12-30. Positions: millimetres from the
-// page's top-left corner.
+// The four records of a calendar definition and their sub-records. Member order and sizes are
+// the file layout of "caldef.dat" (see definitioncodec.h); the member types keep the stored values
+// exactly, so a definition saved again is byte-for-byte what was read. Dates: days since
+// 1899-12-30. Positions: millimetres from the page's top-left corner.
 
-using Flag = qint16;
-constexpr Flag True = -1;
-constexpr Flag False = 0;
+// A yes/no member, stored as -1 (yes) or 0 (no). A file may hold any other number; it is kept as
+// read. Such a value draws as yes (anything not 0) but grants nothing and shows no embedded
+// message: only an exact yes does.
+class Flag
+{
+public:
+    constexpr Flag() = default;
+    constexpr Flag(bool yes)
+        : m_stored(yes ? -1 : 0)
+    {}
+    // A number is the file's form: say Flag::fromFile(n) so that 1 does not become -1.
+    template<typename Number> Flag(Number) = delete;
+    static constexpr Flag fromFile(qint16 stored)
+    {
+        Flag flag;
+        flag.m_stored = stored;
+        return flag;
+    }
+    constexpr qint16 toFile() const { return m_stored; }
+
+    constexpr explicit operator bool() const { return m_stored != 0; }
+    constexpr bool isExactlyYes() const { return m_stored == -1; }
+    constexpr bool operator==(const Flag &) const = default;
+
+private:
+    qint16 m_stored = 0;
+};
+
+// A colour, stored as 0x00BBGGRR or -1 for none (transparent text background, line not drawn).
+class Colour
+{
+public:
+    constexpr Colour() = default; // black
+    // An invalid QColor is none.
+    Colour(const QColor &colour)
+        : m_stored(colour.isValid()
+                       ? qint32(colour.red() | (colour.green() << 8) | (colour.blue() << 16))
+                       : -1)
+    {}
+    static constexpr Colour none() { return fromFile(-1); }
+    static constexpr Colour fromFile(qint32 stored)
+    {
+        Colour colour;
+        colour.m_stored = stored;
+        return colour;
+    }
+    constexpr qint32 toFile() const { return m_stored; }
+
+    constexpr bool isNone() const { return m_stored == -1; }
+    // Invalid when none; otherwise the low three bytes.
+    QColor toQColor() const
+    {
+        if (isNone())
+            return {};
+        const auto bgr = quint32(m_stored);
+        return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    }
+    constexpr bool operator==(const Colour &) const = default;
+
+private:
+    qint32 m_stored = 0;
+};
+
+// Codes as the file stores them; a file may hold a value not named here.
+enum class Orientation : qint16 { Portrait = 1, Landscape = 2 };
+enum class PaperSize : qint16 { Letter = 1, A4 = 9, A5 = 11 };
+// How far the user has come on the design road; a calendar reopens at the next step.
+enum class Stage : qint16 { New = 0, Named = 1, PaperChosen = 2, Designed = 3, PicturesChosen = 4 };
+enum class LinePattern : qint16 { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
+// Stretch fills the area; best fit keeps the picture's proportions inside it.
+enum class FitMode : qint16 { Stretch = 0, BestFit = -1 };
 
 inline const QString DefinitionIdentification = QStringLiteral("Ombrel Calendar Definition File");
 
 struct TextOpt {
-    Flag enabled = False;
+    Flag enabled;
     QString text;
     bool operator==(const TextOpt &) const = default;
 };
@@ -25,40 +94,40 @@ struct TextOpt {
 struct FontSpec {
     QString name;
     float size = 0; // points
-    Flag bold = False;
-    Flag italic = False;
-    Flag strikethru = False;
-    Flag underline = False;
+    Flag bold;
+    Flag italic;
+    Flag strikethru;
+    Flag underline;
     bool operator==(const FontSpec &) const = default;
 };
 
 struct TextStyle {
-    Flag shown = False;
+    Flag shown;
     FontSpec font;
-    qint32 foreColour = 0;
-    qint32 backColour = -1; // -1 = transparent
-    qint16 position = 5;    // 1..9, row by row from the top-left, 5 = centre
+    Colour foreColour;
+    Colour backColour = Colour::none(); // none: transparent
+    qint16 position = 5;                // 1..9, row by row from the top-left, 5 = centre
     bool operator==(const TextStyle &) const = default;
 };
 
 struct LineStyle {
-    qint32 width = 1;   // screen pixels, 1..10
-    qint16 pattern = 0; // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
-    qint32 colour = 0;  // -1 = not drawn
+    qint32 width = 1; // screen pixels, 1..10
+    LinePattern pattern = LinePattern::Solid;
+    Colour colour; // none: not drawn
     bool operator==(const LineStyle &) const = default;
 };
 
 struct MonthPicture {
     qint16 month = -1;     // 1..12 once a picture is associated, -1 = none
     QString fileExtension; // lower case, without the dot
-    Flag fitMode = True;   // -1 best fit, 0 stretch
-    QString caption;       // unused
+    FitMode fitMode = FitMode::BestFit;
+    QString caption; // unused
     bool operator==(const MonthPicture &) const = default;
 };
 
 struct MonthExtra {
     QByteArray reserved = QByteArray(16, '\0');
-    MonthPicture picture{0, {}, False, {}};
+    MonthPicture picture{0, {}, FitMode::Stretch, {}};
     bool operator==(const MonthExtra &) const = default;
 };
 
@@ -70,18 +139,18 @@ struct CalendarHeader {
     double created = 0;
     double lastSaved = 0;
     QString creatorId = QStringLiteral("0000");
-    Flag mayPrint = False;
-    Flag mayExport = False;
-    Flag mayModify = False;
-    Flag keepParts = False;
+    Flag mayPrint;
+    Flag mayExport;
+    Flag mayModify;
+    Flag keepParts;
     QByteArray reserved1 = QByteArray(6, '\0');
-    Flag extendedFormat = True;
+    Flag extendedFormat = true;
     qint16 pageWidthMm = 210;
     qint16 pageHeightMm = 297;
-    qint16 paperSizeCode = 9; // 9 A4, 11 A5
-    qint16 orientation = 1;   // 1 portrait, 2 landscape
-    Flag printLandscape = False;
-    qint16 stageReached = 0; // 0 none, 1 named, 2 paper, 3 designed, 4 pictures
+    PaperSize paperSize = PaperSize::A4;
+    Orientation orientation = Orientation::Portrait;
+    Flag printLandscape;
+    Stage stageReached = Stage::New;
     bool operator==(const CalendarHeader &) const = default;
 };
 
@@ -110,7 +179,7 @@ struct DateGridObject {
     TextStyle dayNumbers;
     TextStyle holidays;
     TextStyle moonPhases;
-    qint32 fillColour = -1;
+    Colour fillColour = Colour::none();
     qint32 reserved5 = -1;
     qint16 reserved6 = 0;
     LineStyle borderLine;

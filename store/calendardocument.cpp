@@ -15,8 +15,8 @@ PageSetup pageOf(const CalendarHeader &header)
     PageSetup page;
     page.pageWidth = header.pageWidthMm;
     page.pageHeight = header.pageHeightMm;
-    page.printRotated = header.printLandscape;
-    page.paperSizeCode = header.paperSizeCode;
+    page.printRotated = bool(header.printLandscape);
+    page.paperSize = header.paperSize;
     page.pageOrientation = header.orientation;
     return page;
 }
@@ -48,7 +48,7 @@ Outcome CalendarDocument::save(const QString &newFolderName)
     return outcome;
 }
 
-Outcome CalendarDocument::saveWithStage(qint16 stage)
+Outcome CalendarDocument::saveWithStage(Stage stage)
 {
     m_calendar.header.stageReached = stage;
     return save();

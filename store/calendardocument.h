@@ -31,7 +31,7 @@ public:
     // folder and that folder is created. Emits changed() once saved.
     Outcome save(const QString &newFolderName = QString());
     // Sets the stage reached and saves in place.
-    Outcome saveWithStage(qint16 stage);
+    Outcome saveWithStage(Stage stage);
 
     // Loads the definition at definitionPath, found by the catalogue in folderName. The
     // document changes only when the whole definition was read; a header naming another folder

@@ -78,7 +78,7 @@ Outcome writeDefinition(Calendar &calendar)
     header.identification = DefinitionIdentification;
     header.formatVersion = 1;
     header.lastSaved = toOleDate(now());
-    header.extendedFormat = True;
+    header.extendedFormat = true;
 
     Outcome outcome;
     const auto failed = [&](const QString &description) -> Outcome & {

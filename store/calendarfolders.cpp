@@ -112,7 +112,7 @@ Outcome reopenFolderCalendar(CalendarDocument &document, const QString &folderNa
 {
     scanCatalogue();
     for (const CatalogueEntry &entry : catalogue()) {
-        if (entry.isComposite == False && entry.entryName == folderName)
+        if (!entry.isComposite && entry.entryName == folderName)
             return loadFolderEntry(document, entry);
     }
     return Outcome().failQuietly();
@@ -123,7 +123,7 @@ Outcome reopenLastFolderCalendar(CalendarDocument &document)
     scanCatalogue();
     const QList<CatalogueEntry> &entries = catalogue();
     for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
-        if (entry->isComposite != False)
+        if (entry->isComposite)
             continue;
         return loadFolderEntry(document, *entry);
     }

@@ -22,7 +22,7 @@ LockSettings lockSettings(const Calendar &calendar)
     LockSettings settings;
     const auto flags = optionFlags(calendar.header);
     for (size_t i = 0; i < flags.size(); ++i)
-        settings.options[i] = *flags[i] == True;
+        settings.options[i] = flags[i]->isExactlyYes();
     const auto messages = messageTexts(calendar.texts);
     for (size_t i = 0; i < messages.size(); ++i)
         settings.messages[i] = messages[i]->text.trimmed();
@@ -51,12 +51,12 @@ Outcome lockCalendar(CalendarDocument &document, const LockSettings &settings)
     const auto flags = optionFlags(calendar.header);
     const bool locked = !settings.password.isEmpty();
     for (size_t i = 0; i < flags.size(); ++i)
-        *flags[i] = !locked || settings.options[i] ? True : False;
+        *flags[i] = !locked || settings.options[i];
     setPassword(calendar.texts, settings.password);
     const auto messages = messageTexts(calendar.texts);
     for (size_t i = 0; i < messages.size(); ++i) {
         const QString &text = settings.messages[i];
-        *messages[i] = TextOpt{text.isEmpty() ? False : True, text};
+        *messages[i] = TextOpt{!text.isEmpty(), text};
     }
     calendar.header.creatorId = userIdentity().left(4);
     return document.save();

@@ -23,7 +23,7 @@ QList<CatalogueEntry> &entries()
 }
 
 void append(const CalendarHeader &header, const QString &entryName, const QString &definitionPath,
-            Flag isComposite)
+            bool isComposite)
 {
     entries().append(
         {header.displayName, entryName, definitionPath, isComposite, header.stageReached});
@@ -39,9 +39,9 @@ void scanResourceFolder()
         const QString name = info.fileName();
         if (info.isDir()) {
             if (const auto header = probeDefinition(name))
-                append(*header, name, QDir(info.filePath()).filePath(DefinitionFileName), False);
+                append(*header, name, QDir(info.filePath()).filePath(DefinitionFileName), false);
         } else if (const auto header = probeComposite(info.filePath())) {
-            append(*header, name, info.filePath(), True);
+            append(*header, name, info.filePath(), true);
         }
     }
 }
@@ -56,7 +56,7 @@ void scanDocumentsFolder()
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
         if (const auto header = probeComposite(info.filePath()))
-            append(*header, info.fileName(), info.filePath(), True);
+            append(*header, info.fileName(), info.filePath(), true);
     }
 }
 } // namespace
@@ -111,7 +111,7 @@ Outcome openCatalogued(CalendarDocument &document, const QString &name, bool for
     const CatalogueEntry *entry = findCatalogued(name);
     if (!entry)
         return Outcome().failQuietly();
-    if (entry->isComposite == False)
+    if (!entry->isComposite)
         return document.load(entry->definitionPath, entry->entryName, !forManagement);
     if (forManagement) {
         return Outcome()
@@ -139,7 +139,7 @@ QString locationText(const QString &name)
     const CatalogueEntry *entry = findCatalogued(name);
     if (!entry)
         return QStringLiteral("Unable to find a match for \"") + name + QStringLiteral("\"...");
-    if (entry->isComposite == False)
+    if (!entry->isComposite)
         return QStringLiteral("The calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
                + QStringLiteral(" is located at:") + CRLF + QLatin1Char('\t')
                + QDir(resourceFolder()).filePath(entry->entryName);

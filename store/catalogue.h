@@ -18,8 +18,8 @@ struct CatalogueEntry {
     QString displayName;    // as read from the calendar's header
     QString entryName;      // folder name, or the composite file's name with its extension
     QString definitionPath; // the folder's "caldef.dat", or the composite file
-    Flag isComposite = False;
-    qint16 stageReached = 0; // from the same header
+    bool isComposite = false;
+    Stage stageReached = Stage::New; // from the same header
     bool operator==(const CatalogueEntry &) const = default;
 };
 

@@ -162,7 +162,7 @@ void avoidNameClash(QString &displayName, const QList<CatalogueEntry> &catalogue
     const QString mark = QStringLiteral(" ;")
                          + QString::number(std::lround(today - std::floor(today)), 16).toUpper();
     for (const CatalogueEntry &entry : catalogued) {
-        if (entry.isComposite == False
+        if (!entry.isComposite
             && entry.displayName.trimmed().compare(displayName, Qt::CaseInsensitive) == 0)
             displayName += mark;
     }

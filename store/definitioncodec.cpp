@@ -3,63 +3,63 @@
 namespace {
 void write(BinaryWriter &out, const TextOpt &value)
 {
-    out.integer(value.enabled);
+    out.integer(value.enabled.toFile());
     out.string(value.text);
 }
 
 void read(BinaryReader &in, TextOpt &value)
 {
-    value.enabled = in.integer();
+    value.enabled = Flag::fromFile(in.integer());
     value.text = in.string();
 }
 
 void write(BinaryWriter &out, const TextStyle &value)
 {
-    out.integer(value.shown);
+    out.integer(value.shown.toFile());
     out.string(value.font.name);
     out.single(value.font.size);
-    out.integer(value.font.bold);
-    out.integer(value.font.italic);
-    out.integer(value.font.strikethru);
-    out.integer(value.font.underline);
-    out.longValue(value.foreColour);
-    out.longValue(value.backColour);
+    out.integer(value.font.bold.toFile());
+    out.integer(value.font.italic.toFile());
+    out.integer(value.font.strikethru.toFile());
+    out.integer(value.font.underline.toFile());
+    out.longValue(value.foreColour.toFile());
+    out.longValue(value.backColour.toFile());
     out.integer(value.position);
 }
 
 void read(BinaryReader &in, TextStyle &value)
 {
-    value.shown = in.integer();
+    value.shown = Flag::fromFile(in.integer());
     value.font.name = in.string();
     value.font.size = in.single();
-    value.font.bold = in.integer();
-    value.font.italic = in.integer();
-    value.font.strikethru = in.integer();
-    value.font.underline = in.integer();
-    value.foreColour = in.longValue();
-    value.backColour = in.longValue();
+    value.font.bold = Flag::fromFile(in.integer());
+    value.font.italic = Flag::fromFile(in.integer());
+    value.font.strikethru = Flag::fromFile(in.integer());
+    value.font.underline = Flag::fromFile(in.integer());
+    value.foreColour = Colour::fromFile(in.longValue());
+    value.backColour = Colour::fromFile(in.longValue());
     value.position = in.integer();
 }
 
 void write(BinaryWriter &out, const LineStyle &value)
 {
     out.longValue(value.width);
-    out.integer(value.pattern);
-    out.longValue(value.colour);
+    out.integer(qint16(value.pattern));
+    out.longValue(value.colour.toFile());
 }
 
 void read(BinaryReader &in, LineStyle &value)
 {
     value.width = in.longValue();
-    value.pattern = in.integer();
-    value.colour = in.longValue();
+    value.pattern = LinePattern(in.integer());
+    value.colour = Colour::fromFile(in.longValue());
 }
 
 void write(BinaryWriter &out, const MonthPicture &value)
 {
     out.integer(value.month);
     out.string(value.fileExtension);
-    out.integer(value.fitMode);
+    out.integer(qint16(value.fitMode));
     out.string(value.caption);
 }
 
@@ -67,7 +67,7 @@ void read(BinaryReader &in, MonthPicture &value)
 {
     value.month = in.integer();
     value.fileExtension = in.string();
-    value.fitMode = in.integer();
+    value.fitMode = FitMode(in.integer());
     value.caption = in.string();
 }
 
@@ -104,7 +104,7 @@ void writeGrid(BinaryWriter &out, const DateGridObject &grid)
     for (const TextStyle *style :
          {&grid.yearTitle, &grid.dayNames, &grid.dayNumbers, &grid.holidays, &grid.moonPhases})
         write(out, *style);
-    out.longValue(grid.fillColour);
+    out.longValue(grid.fillColour.toFile());
     out.longValue(grid.reserved5);
     out.integer(grid.reserved6);
     for (const LineStyle *line : {&grid.borderLine, &grid.horizontalLines, &grid.verticalLines})
@@ -122,7 +122,7 @@ void readGrid(BinaryReader &in, DateGridObject &grid)
     for (TextStyle *style :
          {&grid.yearTitle, &grid.dayNames, &grid.dayNumbers, &grid.holidays, &grid.moonPhases})
         read(in, *style);
-    grid.fillColour = in.longValue();
+    grid.fillColour = Colour::fromFile(in.longValue());
     grid.reserved5 = in.longValue();
     grid.reserved6 = in.integer();
     for (LineStyle *line : {&grid.borderLine, &grid.horizontalLines, &grid.verticalLines})
@@ -175,7 +175,7 @@ void readShortPicture(BinaryReader &in, PictureObject &picture)
     for (MonthPicture &month : picture.months) {
         month.month = in.integer();
         month.fileExtension = in.string();
-        month.fitMode = in.integer();
+        month.fitMode = FitMode(in.integer());
         month.caption.clear();
     }
 }
@@ -190,18 +190,18 @@ void writeHeader(BinaryWriter &out, const CalendarHeader &header)
     out.date(header.created);
     out.date(header.lastSaved);
     out.string(header.creatorId);
-    out.integer(header.mayPrint);
-    out.integer(header.mayExport);
-    out.integer(header.mayModify);
-    out.integer(header.keepParts);
+    out.integer(header.mayPrint.toFile());
+    out.integer(header.mayExport.toFile());
+    out.integer(header.mayModify.toFile());
+    out.integer(header.keepParts.toFile());
     out.block(header.reserved1, 6);
-    out.integer(header.extendedFormat);
+    out.integer(header.extendedFormat.toFile());
     out.integer(header.pageWidthMm);
     out.integer(header.pageHeightMm);
-    out.integer(header.paperSizeCode);
-    out.integer(header.orientation);
-    out.integer(header.printLandscape);
-    out.integer(header.stageReached);
+    out.integer(qint16(header.paperSize));
+    out.integer(qint16(header.orientation));
+    out.integer(header.printLandscape.toFile());
+    out.integer(qint16(header.stageReached));
 }
 
 void readHeader(BinaryReader &in, CalendarHeader &header)
@@ -213,18 +213,18 @@ void readHeader(BinaryReader &in, CalendarHeader &header)
     header.created = in.date();
     header.lastSaved = in.date();
     header.creatorId = in.string();
-    header.mayPrint = in.integer();
-    header.mayExport = in.integer();
-    header.mayModify = in.integer();
-    header.keepParts = in.integer();
+    header.mayPrint = Flag::fromFile(in.integer());
+    header.mayExport = Flag::fromFile(in.integer());
+    header.mayModify = Flag::fromFile(in.integer());
+    header.keepParts = Flag::fromFile(in.integer());
     header.reserved1 = in.block(6);
-    header.extendedFormat = in.integer();
+    header.extendedFormat = Flag::fromFile(in.integer());
     header.pageWidthMm = in.integer();
     header.pageHeightMm = in.integer();
-    header.paperSizeCode = in.integer();
-    header.orientation = in.integer();
-    header.printLandscape = in.integer();
-    header.stageReached = in.integer();
+    header.paperSize = PaperSize(in.integer());
+    header.orientation = Orientation(in.integer());
+    header.printLandscape = Flag::fromFile(in.integer());
+    header.stageReached = Stage(in.integer());
 }
 
 QByteArray encodeDefinition(const Calendar &definition)
@@ -257,10 +257,10 @@ DecodeResult decodeDefinition(const QByteArray &bytes, Calendar &definition)
         return DecodeResult::Truncated;
     if (definition.header.formatVersion != 1.0f)
         return DecodeResult::NewerFormat;
-    if (definition.header.extendedFormat == True)
+    if (definition.header.extendedFormat.isExactlyYes())
         readTexts(in, definition.texts);
     readGrid(in, definition.grid);
-    if (definition.header.extendedFormat != 0)
+    if (definition.header.extendedFormat)
         readLongPicture(in, definition.picture);
     else
         readShortPicture(in, definition.picture);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QtGlobal>
+#include "store/calendar.h"
 
 // The paper step's working values, travelling beside the calendar records.
 // Loading a definition copies the header's page members into them.
 struct PageSetup {
     float pageWidth = 210;  // millimetres
     float pageHeight = 297; // millimetres
-    qint16 paperSizeCode = 9;
-    qint16 pageOrientation = 1; // 1 portrait, 2 landscape
-    qint16 printRotated = 0;    // -1: the printer is switched to landscape
+    PaperSize paperSize = PaperSize::A4;
+    Orientation pageOrientation = Orientation::Portrait;
+    bool printRotated = false; // the printer is switched to landscape
     bool operator==(const PageSetup &) const = default;
 };

@@ -73,6 +73,6 @@ void setPassword(CalendarTexts &texts, const QString &password)
         texts.passCRC = 0;
         return;
     }
-    texts.password = TextOpt{True, hashPassword(password)};
+    texts.password = TextOpt{true, hashPassword(password)};
     texts.passCRC = PasswordSetMark;
 }

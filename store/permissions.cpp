@@ -21,7 +21,7 @@ Flag permissionFlag(const CalendarHeader &header, Operation operation)
     case Operation::KeepParts:
         return header.keepParts;
     }
-    return False;
+    return false;
 }
 
 QString operationWord(Operation operation)
@@ -55,14 +55,14 @@ bool checkPermission(const Calendar &calendar, Operation operation)
     const CalendarHeader &header = calendar.header;
     if (header.creatorId == QLatin1String("0000") || isCreatorHere(header))
         return true;
-    return permissionFlag(header, operation) == True;
+    return permissionFlag(header, operation).isExactlyYes();
 }
 
 std::optional<MessageRequest> creatorNotice(const Calendar &calendar, Operation operation)
 {
     const CalendarHeader &header = calendar.header;
     if (header.creatorId == QLatin1String("0000") || !isCreatorHere(header)
-        || operation == Operation::KeepParts || permissionFlag(header, operation) != False)
+        || operation == Operation::KeepParts || permissionFlag(header, operation))
         return std::nullopt;
     return MessageRequest{QStringLiteral("Ombrel permission notice"),
                           QStringLiteral("Normally this ") + operationWord(operation)
@@ -105,7 +105,7 @@ QString expandMessage(const QString &stored)
 
 std::optional<MessageRequest> embeddedMessage(const TextOpt &message)
 {
-    if (message.enabled != True)
+    if (!message.enabled.isExactlyYes())
         return std::nullopt;
     return MessageRequest{QStringLiteral("Ombrel (message embedded in calendar file)"),
                           expandMessage(message.text), MessageIcon::Information};

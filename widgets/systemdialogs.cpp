@@ -21,15 +21,13 @@ std::optional<FontChoice> QtDialogs::chooseFont(const FontChoice &initial)
                       chosen.italic(), chosen.strikeOut(),         chosen.underline()};
 }
 
-std::optional<qint32> QtDialogs::chooseColour(qint32 initial)
+std::optional<QColor> QtDialogs::chooseColour(const QColor &initial)
 {
-    const QColor start
-        = initial < 0 ? QColor(Qt::white)
-                      : QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor start = initial.isValid() ? initial : QColor(Qt::white);
     const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
     if (!chosen.isValid())
         return {};
-    return qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    return chosen;
 }
 
 QString QtDialogs::openFileName(const QString &title, const QString &folder, const QString &filter)

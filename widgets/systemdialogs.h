@@ -7,7 +7,7 @@ class QtDialogs : public Dialogs
 {
 public:
     std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
-    std::optional<qint32> chooseColour(qint32 initial) override;
+    std::optional<QColor> chooseColour(const QColor &initial) override;
     QString openFileName(const QString &title, const QString &folder,
                          const QString &filter) override;
     QString saveFileName(const QString &title, const QString &suggestedPath,

@@ -205,7 +205,7 @@ void DesignerWindow::prepare()
 
     loadingSwitches = true;
     for (int i = 0; i < 5; ++i)
-        chkOnGrid[i]->setChecked(gridTextStyle(m_document.calendar().grid, i + 1).shown == True);
+        chkOnGrid[i]->setChecked(bool(gridTextStyle(m_document.calendar().grid, i + 1).shown));
     loadingSwitches = false;
 
     lblInstruct->setText(
@@ -284,7 +284,7 @@ void DesignerWindow::updateEditor()
     }
     picEdit->setPixmap(QPixmap::fromImage(editor));
 
-    showOutcome(m_document.saveWithStage(2));
+    showOutcome(m_document.saveWithStage(Stage::PaperChosen));
 }
 
 void DesignerWindow::updateFromValue(int which, float value)
@@ -396,7 +396,7 @@ void DesignerWindow::onGridClicked(int index)
         return;
     busy = true;
     const bool ticked = chkOnGrid[index]->isChecked();
-    gridTextStyle(m_document.calendar().grid, index + 1).shown = ticked ? True : False;
+    gridTextStyle(m_document.calendar().grid, index + 1).shown = ticked;
     btnSetStyle[index]->setEnabled(ticked);
     if (index == 2) {
         chkOnGrid[3]->setEnabled(ticked);
@@ -451,7 +451,7 @@ void DesignerWindow::continueClicked()
     if (previewLoaded() && sharedPreview(pageSizeOf(m_document.page())).isVisible())
         sharedPreview(pageSizeOf(m_document.page())).hide();
     closeStep();
-    showOutcome(m_document.saveWithStage(3));
+    showOutcome(m_document.saveWithStage(Stage::Designed));
     emit handOver(WindowRole::Association);
 }
 

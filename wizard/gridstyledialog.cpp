@@ -17,8 +17,6 @@
 #include <QToolButton>
 
 namespace {
-constexpr qint32 Black = 0;
-constexpr qint32 Hidden = -1;
 constexpr int WidestLine = 10;
 
 const QString LineNames[] = {QStringLiteral("Grid border"), QStringLiteral("Horizontal grid lines"),
@@ -28,17 +26,17 @@ const QString LineNames[] = {QStringLiteral("Grid border"), QStringLiteral("Hori
 // are listed the other way round from their pen style numbers.
 struct PatternEntry {
     QString text;
-    qint16 pattern;
+    LinePattern pattern;
 };
 const PatternEntry Patterns[] = {
-    {QStringLiteral("Solid"), 0},
-    {QStringLiteral("Dot-Dot-Dot"), 2},
-    {QStringLiteral("Dash-Dash-Dash"), 1},
-    {QStringLiteral("Dash-Dot-Dash"), 3},
-    {QStringLiteral("Dash-Dot-Dot-Dash"), 4},
+    {QStringLiteral("Solid"), LinePattern::Solid},
+    {QStringLiteral("Dot-Dot-Dot"), LinePattern::Dot},
+    {QStringLiteral("Dash-Dash-Dash"), LinePattern::Dash},
+    {QStringLiteral("Dash-Dot-Dash"), LinePattern::DashDot},
+    {QStringLiteral("Dash-Dot-Dot-Dash"), LinePattern::DashDotDot},
 };
 
-int patternPosition(qint16 pattern)
+int patternPosition(LinePattern pattern)
 {
     for (int i = 0; i < int(std::size(Patterns)); ++i) {
         if (Patterns[i].pattern == pattern)
@@ -147,7 +145,7 @@ void GridStyleDialog::showLineColours()
     const bool neverStyled = lineStyle(Border).width == 0;
     for (int k = 0; k < LineCount; ++k) {
         const LineControls &c = lines[k];
-        const bool hidden = lineStyle(k).colour == Hidden;
+        const bool hidden = lineStyle(k).colour.isNone();
         c.chkObjHide->setChecked(hidden);
         const QList<QWidget *> lineControls{c.lblObjColour, c.lblObjColExa, c.btnObjCol,
                                             c.lblObjWidth,  c.selObjWidth,  c.lblObjPattern,
@@ -163,7 +161,7 @@ void GridStyleDialog::showLineColours()
         c.lblObjColExa->clear();
         paintLabel(c.lblObjColExa, palette().color(QPalette::WindowText),
                    neverStyled ? palette().color(QPalette::Disabled, QPalette::WindowText)
-                               : DrawingTarget::toColor(lineStyle(k).colour));
+                               : lineStyle(k).colour.toQColor());
     }
 }
 
@@ -178,7 +176,7 @@ void GridStyleDialog::showLineWidths()
         c.selObjPattern->setCurrentIndex(patternPosition(style.pattern));
         // The drawing keeps a pattern only on lines one pixel wide.
         if (style.width != 1) {
-            style.pattern = 0;
+            style.pattern = LinePattern::Solid;
             c.selObjPattern->setCurrentIndex(0);
             c.selObjPattern->setEnabled(false);
         }
@@ -196,7 +194,8 @@ void GridStyleDialog::hideObjectClicked(int line)
 {
     if (loading)
         return;
-    lineStyle(line).colour = lines[line].chkObjHide->isChecked() ? Hidden : Black;
+    lineStyle(line).colour
+        = lines[line].chkObjHide->isChecked() ? Colour::none() : Colour(Qt::black);
     showLineColours();
     Redraw();
 }
@@ -205,9 +204,9 @@ void GridStyleDialog::objectColourClicked(int line)
 {
     if (loading)
         return;
-    const qint32 colour = lineStyle(line).colour;
-    const std::optional<qint32> chosen
-        = currentDialogs().chooseColour(colour == Hidden ? Black : colour);
+    const Colour colour = lineStyle(line).colour;
+    const std::optional<QColor> chosen
+        = currentDialogs().chooseColour(colour.isNone() ? QColor(Qt::black) : colour.toQColor());
     if (!chosen)
         return;
     lineStyle(line).colour = *chosen;
@@ -224,7 +223,7 @@ void GridStyleDialog::lineWidthClicked(int line)
 void GridStyleDialog::linePatternClicked(int line)
 {
     const int position = lines[line].selObjPattern->currentIndex();
-    const qint16 pattern = Patterns[qBound(0, position, int(std::size(Patterns)) - 1)].pattern;
+    const LinePattern pattern = Patterns[qBound(0, position, int(std::size(Patterns)) - 1)].pattern;
     storeListChoice([this, line, pattern] { lineStyle(line).pattern = pattern; });
 }
 

@@ -28,16 +28,16 @@ void storeNewCalendarValues(CalendarHeader &header)
 {
     const QString identity = userIdentity().left(4);
     header.creatorId = identity.isEmpty() ? QStringLiteral("0000") : identity;
-    header.mayPrint = True;
-    header.mayExport = True;
-    header.mayModify = True;
-    header.keepParts = True;
-    header.printLandscape = False;
+    header.mayPrint = true;
+    header.mayExport = true;
+    header.mayModify = true;
+    header.keepParts = true;
+    header.printLandscape = false;
     header.pageWidthMm = 210;
     header.pageHeightMm = 297;
-    header.paperSizeCode = 9;
-    header.orientation = 1;
-    header.stageReached = 1;
+    header.paperSize = PaperSize::A4;
+    header.orientation = Orientation::Portrait;
+    header.stageReached = Stage::Named;
 }
 } // namespace
 

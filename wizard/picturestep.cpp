@@ -274,7 +274,7 @@ void PictureStep::showMonthState()
     lblWhen->setText(m_month.title);
     const MonthPicture &entry = m_document.calendar().picture.months[m_selectedMonth - 1];
     btnErase->setEnabled(entry.month != -1);
-    selScale[entry.fitMode == True ? 1 : 0]->setChecked(true);
+    selScale[entry.fitMode == FitMode::BestFit ? 1 : 0]->setChecked(true);
 }
 
 void PictureStep::drawExampleQuick()
@@ -334,7 +334,8 @@ void PictureStep::scaleClicked(int index)
 {
     if (preparing)
         return;
-    m_document.calendar().picture.months[m_selectedMonth - 1].fitMode = index == 1 ? True : False;
+    m_document.calendar().picture.months[m_selectedMonth - 1].fitMode
+        = index == 1 ? FitMode::BestFit : FitMode::Stretch;
     saveChange();
     drawThumbnail(m_selectedMonth, true);
 }
@@ -380,7 +381,7 @@ void PictureStep::previewClicked()
 void PictureStep::returnClicked()
 {
     closeStep();
-    showOutcome(m_document.saveWithStage(2));
+    showOutcome(m_document.saveWithStage(Stage::PaperChosen));
     emit handOver(WindowRole::Designer);
 }
 
@@ -390,7 +391,7 @@ void PictureStep::continueClicked()
         sharedPreview(pageSizeOf(m_document.page())).hide();
     hide();
     closeStep();
-    showOutcome(m_document.saveWithStage(4));
+    showOutcome(m_document.saveWithStage(Stage::PicturesChosen));
     emit handOver(WindowRole::PrintStep);
 }
 
@@ -409,7 +410,7 @@ void PictureStep::closeEvent(QCloseEvent *event)
 
 void PictureStep::saveChange()
 {
-    showOutcome(m_document.saveWithStage(3));
+    showOutcome(m_document.saveWithStage(Stage::Designed));
 }
 
 void PictureStep::showStrip()

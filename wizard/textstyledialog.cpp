@@ -15,8 +15,6 @@
 #include <QToolButton>
 
 namespace {
-constexpr qint32 White = 0xFFFFFF;
-constexpr qint32 Transparent = -1;
 // The sizes the font dialog offers, in points.
 constexpr float SmallestSize = 6;
 constexpr float LargestSize = 36;
@@ -35,25 +33,15 @@ bool moonCanTake(int index)
 
 FontChoice choiceOf(const FontSpec &spec)
 {
-    return FontChoice{spec.name,
-                      spec.size,
-                      spec.bold != False,
-                      spec.italic != False,
-                      spec.strikethru != False,
-                      spec.underline != False};
+    return FontChoice{
+        spec.name,           spec.size, bool(spec.bold), bool(spec.italic), bool(spec.strikethru),
+        bool(spec.underline)};
 }
 
 FontSpec specOf(const FontChoice &choice)
 {
-    auto flag = [](bool on) {
-        return on ? True : False;
-    };
-    return FontSpec{choice.name,
-                    choice.size,
-                    flag(choice.bold),
-                    flag(choice.italic),
-                    flag(choice.strikethru),
-                    flag(choice.underline)};
+    return FontSpec{choice.name,   choice.size,       choice.bold,
+                    choice.italic, choice.strikethru, choice.underline};
 }
 
 QFont QFontOf(const FontChoice &choice)
@@ -183,14 +171,13 @@ void TextStyleDialog::setUpFor(int updateWhat)
 void TextStyleDialog::refreshSample()
 {
     const QFont shown = QFontOf(dialogFont);
-    const QColor text = DrawingTarget::toColor(textColour);
+    const QColor text = textColour.toQColor();
     lblFontName->setText(dialogFont.name);
     lblFontName->setFont(shown);
     lblFontSize->setText(QString::number(double(dialogFont.size), 'g', 7) + QStringLiteral("pt"));
     lblFontSize->setFont(shown);
-    const bool transparent = backColour == Transparent;
-    const QColor back
-        = transparent ? palette().color(QPalette::Window) : DrawingTarget::toColor(backColour);
+    const bool transparent = backColour.isNone();
+    const QColor back = transparent ? palette().color(QPalette::Window) : backColour.toQColor();
     for (QLabel *label : {lblFontName, lblFontSize})
         paintLabel(label, text, palette().color(QPalette::Window));
     paintLabel(lblColour, text, back);
@@ -207,7 +194,7 @@ void TextStyleDialog::positionClicked(int index)
 
 void TextStyleDialog::transparentClicked()
 {
-    backColour = btnTransparent->isChecked() ? Transparent : White;
+    backColour = btnTransparent->isChecked() ? Colour::none() : Colour(Qt::white);
     if (!editingMoon())
         lineStyle().backColour = backColour;
     refreshSample();
@@ -216,8 +203,8 @@ void TextStyleDialog::transparentClicked()
 
 void TextStyleDialog::backgroundColourClicked()
 {
-    const std::optional<qint32> chosen
-        = currentDialogs().chooseColour(backColour == Transparent ? White : backColour);
+    const std::optional<QColor> chosen = currentDialogs().chooseColour(
+        backColour.isNone() ? QColor(Qt::white) : backColour.toQColor());
     if (!chosen)
         return;
     backColour = *chosen;
@@ -236,7 +223,8 @@ void TextStyleDialog::changeFontClicked()
         return;
     chosen->size = qBound(SmallestSize, chosen->size, LargestSize);
     dialogFont = *chosen;
-    textColour = currentDialogs().chooseColour(textColour).value_or(textColour);
+    if (const std::optional<QColor> colour = currentDialogs().chooseColour(textColour.toQColor()))
+        textColour = *colour;
     if (!editingMoon()) {
         TextStyle &style = lineStyle();
         style.foreColour = textColour;

@@ -1,8 +1,7 @@
 #pragma once
 
-class CalendarDocument;
-
 #include "platform/dialogs.h"
+#include "store/calendar.h"
 #include "wizard/designerdialog.h"
 
 #include <array>
@@ -10,8 +9,7 @@ class CalendarDocument;
 class QCheckBox;
 class QGroupBox;
 class QRadioButton;
-struct DateGridObject;
-struct TextStyle;
+class CalendarDocument;
 
 // The texts of the date grid, numbered as the designer's style buttons pass them (button + 1).
 enum GridText { TitleText = 1, DayNameText, DayNumberText, HolidayText, MoonText };
@@ -49,9 +47,9 @@ private:
     void refreshSample();
 
     int textBeingEdited = TitleText;
-    qint32 textColour = 0;
-    qint32 backColour = -1;
-    FontChoice dialogFont; // the font dialog's settings
+    Colour textColour;
+    Colour backColour = Colour::none(); // none: transparent
+    FontChoice dialogFont;              // the font dialog's settings
 
     QGroupBox *frmFont;
     QLabel *lblFontName;

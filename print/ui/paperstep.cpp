@@ -102,10 +102,10 @@ void PaperStep::load()
     show();
     const CalendarHeader &header = m_document.calendar().header;
     PageSetup &page = m_document.page();
-    page.paperSizeCode = header.paperSizeCode;
+    page.paperSize = header.paperSize;
     page.pageOrientation = header.orientation;
-    const int size = page.paperSizeCode == 9 ? 0 : 1;
-    const int orientation = page.pageOrientation == 1 ? 0 : 1;
+    const int size = page.paperSize == PaperSize::A4 ? 0 : 1;
+    const int orientation = page.pageOrientation == Orientation::Portrait ? 0 : 1;
     optSize[size]->setChecked(true);
     sizeClicked(size);
     optOrie[orientation]->setChecked(true);
@@ -119,17 +119,17 @@ void PaperStep::load()
 
 void PaperStep::sizeClicked(int index)
 {
-    m_document.page().paperSizeCode = index == 0 ? 9 : 11;
+    m_document.page().paperSize = index == 0 ? PaperSize::A4 : PaperSize::A5;
     updatePrintRotation(m_document.page(), currentPrinter());
     drawPaperExample();
 }
 
 void PaperStep::orientationClicked(int index)
 {
-    const qint16 orientation = index == 0 ? 1 : 2;
+    const Orientation orientation = index == 0 ? Orientation::Portrait : Orientation::Landscape;
     m_document.page().pageOrientation = orientation;
-    optSize[0]->setText(sizeCaption(QStringLiteral("A4"), pageSizeFor(9, orientation)));
-    optSize[1]->setText(sizeCaption(QStringLiteral("A5"), pageSizeFor(11, orientation)));
+    optSize[0]->setText(sizeCaption(QStringLiteral("A4"), pageSizeFor(PaperSize::A4, orientation)));
+    optSize[1]->setText(sizeCaption(QStringLiteral("A5"), pageSizeFor(PaperSize::A5, orientation)));
     updatePrintRotation(m_document.page(), currentPrinter());
     drawPaperExample();
 }

@@ -29,7 +29,7 @@ public:
     void load();
 
     // The outline colour of the last example: blue when the page fits the paper, red when not.
-    qint32 exampleColour() const { return m_exampleColour; }
+    QColor exampleColour() const { return m_exampleColour; }
     const QImage &exampleImage() const { return example; }
 
     void sizeClicked(int index);
@@ -52,7 +52,7 @@ private:
     QToolButton *btnHelp;
 
     QImage example;
-    qint32 m_exampleColour = 0;
+    QColor m_exampleColour;
     CalendarDocument &m_document;
 };
 

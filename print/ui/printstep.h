@@ -35,7 +35,7 @@ public:
     void openStep();
 
     // The outline colour of the last example: blue when the page fits the paper, red when not.
-    qint32 exampleColour() const { return m_exampleColour; }
+    QColor exampleColour() const { return m_exampleColour; }
 
     void continueClicked();
     void returnClicked();
@@ -71,7 +71,7 @@ private:
     QToolButton *btnHelp;
 
     QImage example;
-    qint32 m_exampleColour = 0;
+    QColor m_exampleColour;
     bool closingByProgram = false;
     CalendarDocument &m_document;
 };

@@ -10,7 +10,7 @@
 namespace {
 constexpr double Dpi = 300;
 constexpr double Px = Dpi / 25.4; // device pixels per millimetre
-constexpr qint32 Red = 0x0000FF;
+const QColor Red(Qt::red);
 
 // The calendar under test and its month laid out last.
 Calendar calendar;
@@ -40,17 +40,17 @@ void plainGrid()
     currentGrid().top = 20;
     currentGrid().width = 140;
     currentGrid().height = 84;
-    currentGrid().yearTitle.shown = False;
-    currentGrid().dayNames.shown = False;
-    currentGrid().dayNumbers.shown = False;
-    currentGrid().moonPhases.shown = False;
+    currentGrid().yearTitle.shown = false;
+    currentGrid().dayNames.shown = false;
+    currentGrid().dayNumbers.shown = false;
+    currentGrid().moonPhases.shown = false;
 }
 
 void hideLines()
 {
-    currentGrid().borderLine.colour = -1;
-    currentGrid().horizontalLines.colour = -1;
-    currentGrid().verticalLines.colour = -1;
+    currentGrid().borderLine.colour = Colour::fromFile(-1);
+    currentGrid().horizontalLines.colour = Colour::none();
+    currentGrid().verticalLines.colour = Colour::fromFile(-1);
 }
 
 int toPx(double mm)
@@ -161,24 +161,24 @@ private slots:
     {
         FixedClock clock(QDateTime(QDate(2031, 5, 4), QTime(9, 0)));
         currentGrid() = DateGridObject{};
-        currentGrid().moonPhases.foreColour = 0x123456;
+        currentGrid().moonPhases.foreColour = Colour::fromFile(0x123456);
         setGridDefaults(currentGrid());
         const DateGridObject &grid = currentGrid();
         QCOMPARE(grid.year, qint16(2031));
         QCOMPARE(grid.language, qint16(1));
-        QCOMPARE(grid.fillColour, -1);
-        QCOMPARE(grid.borderLine, (LineStyle{2, 0, 0}));
-        QCOMPARE(grid.verticalLines, (LineStyle{1, 0, 0}));
-        QCOMPARE(grid.yearTitle.font, (FontSpec{"Arial", 32, True, False, False, False}));
+        QCOMPARE(grid.fillColour, Colour::none());
+        QCOMPARE(grid.borderLine, (LineStyle{2, LinePattern::Solid, QColor(Qt::black)}));
+        QCOMPARE(grid.verticalLines, (LineStyle{1, LinePattern::Solid, QColor(Qt::black)}));
+        QCOMPARE(grid.yearTitle.font, (FontSpec{"Arial", 32, true, false, false, false}));
         QCOMPARE(grid.yearTitle.position, qint16(5));
-        QCOMPARE(grid.yearTitle.backColour, -1);
+        QCOMPARE(grid.yearTitle.backColour, Colour::none());
         QCOMPARE(grid.dayNames.font.size, 12.0f);
         QCOMPARE(grid.dayNumbers.font.size, 28.0f);
-        QCOMPARE(grid.holidays.font.italic, True);
-        QCOMPARE(grid.holidays.foreColour, 0xFF0000);
-        QCOMPARE(grid.moonPhases.shown, True);
+        QCOMPARE(grid.holidays.font.italic, Flag(true));
+        QCOMPARE(grid.holidays.foreColour, Colour::fromFile(0xFF0000));
+        QCOMPARE(grid.moonPhases.shown, Flag(true));
         QCOMPARE(grid.moonPhases.position, qint16(1));
-        QCOMPARE(grid.moonPhases.foreColour, 0x123456);
+        QCOMPARE(grid.moonPhases.foreColour, Colour::fromFile(0x123456));
     }
 
     void layOutMonth_data()
@@ -248,11 +248,11 @@ private slots:
         french.grid.width = 140;
         french.grid.height = 84;
         french.grid.language = 2;
-        french.grid.borderLine.colour = Red;
+        french.grid.borderLine.colour = Colour(Red);
         Calendar german = french;
         german.grid.language = 5;
-        german.grid.borderLine.colour = 0;
-        german.grid.horizontalLines.colour = 0xFF0000; // blue
+        german.grid.borderLine.colour = Colour::fromFile(0);
+        german.grid.horizontalLines.colour = Colour::fromFile(0xFF0000); // blue
         const QDate march2008(2008, 3, 1);
         const QDate february2021(2021, 2, 1);
         const auto alone = [](const Calendar &calendar, const QDate &first) {
@@ -302,8 +302,8 @@ private slots:
     {
         QFETCH(qint16, language);
         currentGrid().language = language;
-        currentGrid().yearTitle.shown = True;
-        currentGrid().dayNames.shown = True;
+        currentGrid().yearTitle.shown = true;
+        currentGrid().dayNames.shown = true;
         layOut(QDate(2007, 11, 1));
         QTEST(month.title, "title");
         QTEST(month.cell(1, 1).cellText, "monday");
@@ -325,8 +325,8 @@ private slots:
     {
         QFETCH(bool, titleShown);
         QFETCH(bool, namesShown);
-        currentGrid().yearTitle.shown = titleShown ? True : False;
-        currentGrid().dayNames.shown = namesShown ? True : False;
+        currentGrid().yearTitle.shown = titleShown;
+        currentGrid().dayNames.shown = namesShown;
         // Texts out of the way of the lines: tiny and centred.
         currentGrid().yearTitle.font.size = 6;
         currentGrid().dayNames.font.size = 6;
@@ -368,13 +368,14 @@ private slots:
     void bandsFillTheirRows()
     {
         hideLines();
-        currentGrid().yearTitle.shown = True;
-        currentGrid().dayNames.shown = True;
-        currentGrid().yearTitle.backColour = 0x0000FF;  // red
-        currentGrid().dayNames.backColour = 0x00FF00;   // green
-        currentGrid().dayNumbers.backColour = 0xFF0000; // blue, with the numbers hidden
-        currentGrid().holidays.backColour = 0x00FFFF;
-        currentGrid().moonPhases.shown = True;
+        currentGrid().yearTitle.shown = true;
+        currentGrid().dayNames.shown = true;
+        currentGrid().yearTitle.backColour = Colour::fromFile(0x0000FF); // red
+        currentGrid().dayNames.backColour = Colour::fromFile(0x00FF00);  // green
+        currentGrid().dayNumbers.backColour
+            = Colour::fromFile(0xFF0000); // blue, with the numbers hidden
+        currentGrid().holidays.backColour = Colour::fromFile(0x00FFFF);
+        currentGrid().moonPhases.shown = true;
         currentGrid().yearTitle.font.size = 6;
         currentGrid().dayNames.font.size = 6;
         layOut(QDate(2008, 3, 1));
@@ -394,7 +395,7 @@ private slots:
         // No moon marks with the day numbers hidden (new moon on Friday 7 March: row 3, col 5).
         QCOMPARE(colourAt(image, 10 + 4 * 20 + 2, 20 + 3 * rowH + 3), QColor(Qt::blue));
         // Hidden bands leave their colour off.
-        currentGrid().dayNames.shown = False;
+        currentGrid().dayNames.shown = false;
         page.clear();
         draw(page);
         QCOMPARE(colourAt(page.image(), 11, 20 + 84.0 / 7 + 0.3), QColor(Qt::blue));
@@ -402,16 +403,16 @@ private slots:
 
     void borderFillCoversTheBands()
     {
-        currentGrid().dayNumbers.backColour = 0xFF0000;
-        currentGrid().fillColour = 0x00FF00;
-        currentGrid().horizontalLines.colour = -1;
-        currentGrid().verticalLines.colour = -1;
+        currentGrid().dayNumbers.backColour = Colour::fromFile(0xFF0000);
+        currentGrid().fillColour = Colour::fromFile(0x00FF00);
+        currentGrid().horizontalLines.colour = Colour::none();
+        currentGrid().verticalLines.colour = Colour::fromFile(-1);
         layOut(QDate(2008, 3, 1));
         ImageTarget page(170, 120, Dpi);
         draw(page);
         QCOMPARE(colourAt(page.image(), 80, 60), QColor(Qt::green));
         // Without a border there is no fill either.
-        currentGrid().borderLine.colour = -1;
+        currentGrid().borderLine.colour = Colour::fromFile(-1);
         page.clear();
         draw(page);
         QCOMPARE(colourAt(page.image(), 80, 60), QColor(Qt::blue));
@@ -453,11 +454,11 @@ private slots:
         QFETCH(int, position);
         QFETCH(bool, headers);
         hideLines();
-        currentGrid().yearTitle.shown = headers ? True : False;
-        currentGrid().dayNames.shown = headers ? True : False;
+        currentGrid().yearTitle.shown = headers;
+        currentGrid().dayNames.shown = headers;
         currentGrid().height = headers ? 112 : 84; // rows of 14 mm either way
-        currentGrid().dayNumbers.shown = True;
-        currentGrid().dayNumbers.foreColour = Red;
+        currentGrid().dayNumbers.shown = true;
+        currentGrid().dayNumbers.foreColour = Colour(Red);
         currentGrid().dayNumbers.position = qint16(position);
         layOut(QDate(2008, 3, 1));
         ImageTarget page(170, 140, Dpi);
@@ -533,12 +534,13 @@ private slots:
         QFETCH(int, position);
         QFETCH(QPointF, offset);
         hideLines();
-        currentGrid().dayNumbers.shown = True;
-        currentGrid().dayNumbers.foreColour = Red;
+        currentGrid().dayNumbers.shown = true;
+        currentGrid().dayNumbers.foreColour = Colour(Red);
         currentGrid().dayNumbers.font.size = 12;
-        currentGrid().moonPhases.shown = True;
+        currentGrid().moonPhases.shown = true;
         currentGrid().moonPhases.position = qint16(position);
-        currentGrid().dayNumbers.backColour = 0xC0C0C0; // grey, so that a white disc shows
+        currentGrid().dayNumbers.backColour
+            = Colour::fromFile(0xC0C0C0); // grey, so that a white disc shows
         layOut(QDate(2008, 3, 1));
         ImageTarget page(170, 120, Dpi);
         draw(page);
@@ -557,7 +559,7 @@ private slots:
         QCOMPARE(colourAt(image, 10 + 4 * 20.0 + offset.x(), 20 + 2 * 14.0 + offset.y()),
                  QColor(0xC0, 0xC0, 0xC0));
         // Hidden moon phases draw nothing.
-        currentGrid().moonPhases.shown = False;
+        currentGrid().moonPhases.shown = false;
         page.clear();
         draw(page);
         QCOMPARE(colourAt(image, newMoon.x(), newMoon.y()), QColor(0xC0, 0xC0, 0xC0));
@@ -566,8 +568,8 @@ private slots:
     void titleTooWideLosesItsEnd()
     {
         hideLines();
-        currentGrid().yearTitle.shown = True;
-        currentGrid().yearTitle.foreColour = Red;
+        currentGrid().yearTitle.shown = true;
+        currentGrid().yearTitle.foreColour = Colour(Red);
         currentGrid().language = 2;
         layOut(QDate(2008, 9, 1));
         QCOMPARE(month.title, QStringLiteral("Septembre 2008"));
@@ -595,8 +597,8 @@ private slots:
     void titleOfANegativeWidthGrid()
     {
         hideLines();
-        currentGrid().yearTitle.shown = True;
-        currentGrid().yearTitle.foreColour = Red;
+        currentGrid().yearTitle.shown = true;
+        currentGrid().yearTitle.foreColour = Colour(Red);
         currentGrid().width = -70;
         layOut(QDate(2008, 9, 1));
         ImageTarget page(170, 120, Dpi);
@@ -617,8 +619,8 @@ private slots:
         QFETCH(float, columnWidth);
         QFETCH(QString, expected);
         hideLines();
-        currentGrid().dayNames.shown = True;
-        currentGrid().dayNames.foreColour = Red;
+        currentGrid().dayNames.shown = true;
+        currentGrid().dayNames.foreColour = Colour(Red);
         currentGrid().width = 7 * columnWidth;
         currentGrid().left = 5;
         layOut(QDate(2008, 3, 1));
@@ -651,9 +653,9 @@ private slots:
         QFETCH(double, dpi);
         QFETCH(double, radius);
         hideLines();
-        currentGrid().dayNumbers.shown = True;
+        currentGrid().dayNumbers.shown = true;
         currentGrid().dayNumbers.font.size = 12;
-        currentGrid().moonPhases.shown = True;
+        currentGrid().moonPhases.shown = true;
         layOut(QDate(2008, 3, 1));
         PrinterPage page(dpi);
         {
@@ -675,8 +677,8 @@ private slots:
     void printerPensScaleWithResolution()
     {
         PrinterPage printer;
-        currentGrid().verticalLines.pattern = 2; // dotted
-        currentGrid().horizontalLines.colour = -1;
+        currentGrid().verticalLines.pattern = LinePattern::Dot;
+        currentGrid().horizontalLines.colour = Colour::none();
         layOut(QDate(2008, 3, 1));
         {
             DeviceTarget target(&printer.image, true);
@@ -729,8 +731,8 @@ private slots:
     {
         QFETCH(int, position);
         hideLines();
-        currentGrid().yearTitle.shown = True;
-        currentGrid().yearTitle.foreColour = Red;
+        currentGrid().yearTitle.shown = true;
+        currentGrid().yearTitle.foreColour = Colour(Red);
         currentGrid().yearTitle.position = qint16(position);
         layOut(QDate(2008, 3, 1));
         QRectF inks[2];
@@ -786,10 +788,10 @@ private slots:
         QFETCH(bool, strikethru);
         QFETCH(bool, underline);
         hideLines();
-        currentGrid().yearTitle.shown = True;
-        currentGrid().yearTitle.foreColour = Red;
-        currentGrid().yearTitle.font.strikethru = strikethru ? True : False;
-        currentGrid().yearTitle.font.underline = underline ? True : False;
+        currentGrid().yearTitle.shown = true;
+        currentGrid().yearTitle.foreColour = Colour(Red);
+        currentGrid().yearTitle.font.strikethru = strikethru;
+        currentGrid().yearTitle.font.underline = underline;
         layOut(QDate(2008, 3, 1));
         PrinterPage printer(Dpi);
         {
@@ -816,8 +818,8 @@ private slots:
         QVERIFY2(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils) is needed");
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-        currentGrid().yearTitle.shown = True;
-        currentGrid().yearTitle.foreColour = Red;
+        currentGrid().yearTitle.shown = true;
+        currentGrid().yearTitle.foreColour = Colour(Red);
         layOut(QDate(2008, 3, 1));
         {
             QPdfWriter writer(pdf);
@@ -850,7 +852,7 @@ private slots:
         QCOMPARE(drawing.minWidth, 5.0f);
         QCOMPARE(drawing.minHeight, -15.0f);
 
-        currentGrid().yearTitle.shown = True;
+        currentGrid().yearTitle.shown = true;
         drawing = draw(page);
         ImageTarget scratch(170, 120);
         scratch.setFont(currentGrid().yearTitle.font);
@@ -872,10 +874,10 @@ private slots:
     {
         QFETCH(bool, holidaysShown);
         QFETCH(QString, measured);
-        currentGrid().yearTitle.shown = True;
-        currentGrid().dayNames.shown = True;
-        currentGrid().dayNumbers.shown = True;
-        currentGrid().holidays.shown = holidaysShown ? True : False;
+        currentGrid().yearTitle.shown = true;
+        currentGrid().dayNames.shown = true;
+        currentGrid().dayNumbers.shown = true;
+        currentGrid().holidays.shown = holidaysShown;
         layOut(QDate(2008, 3, 1));
         ImageTarget page(170, 120);
         const GridDrawing drawing = draw(page);

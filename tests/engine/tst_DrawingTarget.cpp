@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(page.dpiX(), 96.0);
         QVERIFY(!page.isPrinter());
         QCOMPARE(page.image().pixel(400, 600), qRgb(255, 255, 255));
-        page.filledBox(10, 10, 20, 20, 0);
+        page.filledBox(10, 10, 20, 20, Qt::black);
         QCOMPARE(page.image().pixel(56, 56), qRgb(0, 0, 0));
         page.clear();
         QCOMPARE(page.image().pixel(56, 56), qRgb(255, 255, 255));
@@ -62,22 +62,27 @@ private slots:
         QTest::addRow("red") << qint32(0x0000FF) << QColor(255, 0, 0);
         QTest::addRow("blue") << qint32(0xFF0000) << QColor(0, 0, 255);
         QTest::addRow("mixed") << qint32(0x336699) << QColor(0x99, 0x66, 0x33);
+        QTest::addRow("none") << qint32(-1) << QColor();
     }
     void coloursAreBlueGreenRed()
     {
         QFETCH(qint32, colour);
         QFETCH(QColor, expected);
-        QCOMPARE(DrawingTarget::toColor(colour), expected);
+        const QColor converted = Colour::fromFile(colour).toQColor();
+        QCOMPARE(converted, expected);
+        QCOMPARE(Colour(converted).toFile(), colour);
+        if (!expected.isValid())
+            return;
         Page page(96);
-        page.target->filledBox(5, 5, 15, 15, colour);
+        page.target->filledBox(5, 5, 15, 15, converted);
         QCOMPARE(QColor(page.finish().pixel(38, 38)), expected);
     }
 
     void linesFallAtTheirMillimetres()
     {
         Page page(300);
-        page.target->line(5, 10, 55, 10, 0);  // horizontal at y = 10 mm
-        page.target->line(30, 15, 30, 35, 0); // vertical at x = 30 mm
+        page.target->line(5, 10, 55, 10, Qt::black);  // horizontal at y = 10 mm
+        page.target->line(30, 15, 30, 35, Qt::black); // vertical at x = 30 mm
         const QImage image = page.finish();
         const double px = 300 / 25.4;
         const int row = qRound(10 * px);
@@ -100,7 +105,7 @@ private slots:
     {
         Page page(600);
         page.target->setDrawWidth(12.5);
-        page.target->line(20, 5, 20, 35, 0);
+        page.target->line(20, 5, 20, 35, Qt::black);
         const QImage image = page.finish();
         const double px = 600 / 25.4;
         const double width
@@ -124,8 +129,8 @@ private slots:
         QFETCH(int, pattern);
         ImageTarget target(100, 10);
         target.setDrawWidth(3);
-        target.setDrawStyle(pattern);
-        target.line(5, 5, 95, 5, 0);
+        target.setDrawStyle(LinePattern(pattern));
+        target.line(5, 5, 95, 5, Qt::black);
         const QImage &image = target.image();
         const int y = qRound(5 * 96 / 25.4);
         QString runs;
@@ -145,13 +150,13 @@ private slots:
     void fillStyles()
     {
         ImageTarget target(100, 40);
-        target.setFillColor(0x0000FF);
+        target.setFillColor(Qt::red);
         target.setFillStyle(DrawingTarget::FillSolid);
-        target.box(5, 5, 25, 25, 0);
+        target.box(5, 5, 25, 25, Qt::black);
         target.setFillStyle(DrawingTarget::FillNone);
-        target.box(35, 5, 55, 25, 0);
+        target.box(35, 5, 55, 25, Qt::black);
         target.setFillStyle(DrawingTarget::FillDownwardDiagonal);
-        target.box(65, 5, 85, 25, 0);
+        target.box(65, 5, 85, 25, Qt::black);
         const QImage &image = target.image();
         const double px = 96 / 25.4;
         QCOMPARE(QColor(image.pixel(qRound(15 * px), qRound(15 * px))), QColor(Qt::red));
@@ -180,7 +185,7 @@ private slots:
     void originShiftsTheDrawableArea()
     {
         Page page(96, 60, 40, QPointF(50, 30));
-        page.target->filledBox(0, 0, 2, 2, 0);
+        page.target->filledBox(0, 0, 2, 2, Qt::black);
         const QImage image = page.finish();
         QCOMPARE(QColor(image.pixel(52, 32)), QColor(Qt::black));
         QCOMPARE(QColor(image.pixel(48, 32)), QColor(Qt::white));
@@ -191,9 +196,9 @@ private slots:
     {
         Page page(300);
         page.target->setFillStyle(DrawingTarget::FillSolid);
-        page.target->setFillColor(0xFFFFFF);
+        page.target->setFillColor(Qt::white);
         page.target->setDrawWidth(3);
-        page.target->circle(20, 20, 5, 0);
+        page.target->circle(20, 20, 5, Qt::black);
         const QImage image = page.finish();
         const double px = 300 / 25.4;
         QCOMPARE(QColor(image.pixel(qRound(20 * px), qRound(20 * px))), QColor(Qt::white));
@@ -203,7 +208,7 @@ private slots:
 
     void textHasThePhysicalSizeOfItsPoints()
     {
-        FontSpec font{QStringLiteral("Arial"), 12, True};
+        FontSpec font{QStringLiteral("Arial"), 12, true};
         ImageTarget screen(60, 40);
         Page fine(300);
         screen.setFont(font);
@@ -222,8 +227,8 @@ private slots:
     {
         Page page(300);
         DrawingTarget &target = *page.target;
-        target.setFont(FontSpec{QStringLiteral("Arial"), 20, True});
-        target.setForeColor(0x0000FF);
+        target.setFont(FontSpec{QStringLiteral("Arial"), 20, true});
+        target.setForeColor(Qt::red);
         target.currentX = 10;
         target.currentY = 10;
         const double width = target.textWidth(QStringLiteral("HH"));

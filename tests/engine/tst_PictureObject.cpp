@@ -79,7 +79,8 @@ public:
         return file.fileName();
     }
     // A picture stored for the month as if associated earlier.
-    void store(int month, const QString &source, const QString &extension, Flag fitMode = True)
+    void store(int month, const QString &source, const QString &extension,
+               FitMode fitMode = FitMode::BestFit)
     {
         QFile::copy(source, path(month, extension));
         picture.months[month - 1] = {qint16(month), extension, fitMode, {}};
@@ -160,16 +161,16 @@ void tst_PictureObject::monthPicturePath()
 
 void tst_PictureObject::placement_data()
 {
-    QTest::addColumn<Flag>("fitMode");
+    QTest::addColumn<FitMode>("fitMode");
     QTest::addColumn<QRectF>("expected"); // mm
-    QTest::addRow("best fit") << True << QRectF(10 + 70 / 3.0, 10, 400 / 3.0, 100);
-    QTest::addRow("stretch") << False << QRectF(10, 10, 180, 100);
+    QTest::addRow("best fit") << FitMode::BestFit << QRectF(10 + 70 / 3.0, 10, 400 / 3.0, 100);
+    QTest::addRow("stretch") << FitMode::Stretch << QRectF(10, 10, 180, 100);
 }
 
 // A picture of 200 x 150 mm (4:3) into the 180 x 100 mm area, checked on the page's pixels.
 void tst_PictureObject::placement()
 {
-    QFETCH(Flag, fitMode);
+    QFETCH(FitMode, fitMode);
     QFETCH(QRectF, expected);
     CalendarFixture calendar;
     QImage photo(756, 567, QImage::Format_RGB32); // 200 x 150 mm at 96 dpi
@@ -239,7 +240,7 @@ void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot()
     const MonthPicture &entry = calendar.picture.months[2];
     QCOMPARE(entry.month, associated ? qint16(3) : qint16(-1));
     QCOMPARE(entry.fileExtension, extension);
-    QCOMPARE(entry.fitMode, True);
+    QCOMPARE(entry.fitMode, FitMode::BestFit);
     const QStringList stored
         = QDir(calendar.folder).entryList({QStringLiteral("img_*")}, QDir::Files);
     QCOMPARE(stored,
@@ -253,14 +254,14 @@ void tst_PictureObject::associateErasesTheOldPictureFirst()
     const QString gif = calendar.chosen(QStringLiteral("old.gif"), "old");
     const QString jpg = calendar.chosen(QStringLiteral("new.jpg"), "new");
     QVERIFY(calendar.associate(gif, QStringLiteral("old.gif"), 5));
-    calendar.picture.months[4].fitMode = False;
+    calendar.picture.months[4].fitMode = FitMode::Stretch;
 
     QVERIFY(calendar.associate(jpg, QStringLiteral("new.jpg"), 5));
     QVERIFY(!QFile::exists(calendar.path(5, QStringLiteral("gif"))));
     QFile stored(calendar.path(5, QStringLiteral("jpg")));
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QCOMPARE(stored.readAll(), QByteArray("new"));
-    QCOMPARE(calendar.picture.months[4].fitMode, True);
+    QCOMPARE(calendar.picture.months[4].fitMode, FitMode::BestFit);
     QVERIFY(QFile::exists(gif) && QFile::exists(jpg)); // the user's own files are never touched
     QVERIFY(calendar.messages.shown.isEmpty());
 }
@@ -270,7 +271,7 @@ void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
     CalendarFixture calendar;
     const QString source = calendar.chosen(QStringLiteral("beach.jpg"), "beach");
     QVERIFY(calendar.associate(source, QStringLiteral("beach.jpg"), 7));
-    calendar.picture.months[6].fitMode = False;
+    calendar.picture.months[6].fitMode = FitMode::Stretch;
     const QString own = calendar.path(7, QStringLiteral("jpg"));
 
     QVERIFY(calendar.associate(own, QStringLiteral("img_07.jpg"), 7));
@@ -280,7 +281,7 @@ void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
     const MonthPicture &entry = calendar.picture.months[6];
     QCOMPARE(entry.month, qint16(7));
     QCOMPARE(entry.fileExtension, QStringLiteral("jpg"));
-    QCOMPARE(entry.fitMode, True);
+    QCOMPARE(entry.fitMode, FitMode::BestFit);
 }
 
 // The old picture is gone, no half copy is left, and the caller learns why.
@@ -305,12 +306,12 @@ void tst_PictureObject::clearLeavesTheFiles()
     CalendarFixture calendar;
     const QString chosen = calendar.chosen(QStringLiteral("a.bmp"));
     QVERIFY(calendar.associate(chosen, QStringLiteral("a.bmp"), 1));
-    calendar.picture.months[11] = {12, QStringLiteral("gif"), False, {}};
+    calendar.picture.months[11] = {12, QStringLiteral("gif"), FitMode::Stretch, {}};
     clearMonthPictures(calendar.picture);
     for (const MonthPicture &entry : calendar.picture.months) {
         QCOMPARE(entry.month, qint16(-1));
         QVERIFY(entry.fileExtension.isEmpty());
-        QCOMPARE(entry.fitMode, True);
+        QCOMPARE(entry.fitMode, FitMode::BestFit);
     }
     QVERIFY(QFile::exists(calendar.path(1, QStringLiteral("bmp"))));
 }
@@ -327,7 +328,7 @@ void tst_PictureObject::eraseReportsAFileThatWillNotGo()
 
     const QString stuck = calendar.path(4, QStringLiteral("jpg"));
     QVERIFY(QDir().mkpath(stuck + QStringLiteral("/inside")));
-    calendar.picture.months[3] = {4, QStringLiteral("jpg"), False, {}};
+    calendar.picture.months[3] = {4, QStringLiteral("jpg"), FitMode::Stretch, {}};
     calendar.erase(4);
     QCOMPARE(calendar.messages.texts(),
              QStringList{QStringLiteral("Attempt to erase old picture file \"") + stuck
@@ -460,21 +461,21 @@ void tst_PictureObject::rotatedPhotoIsDrawnUpright()
 
 void tst_PictureObject::frameMarksTheArea_data()
 {
-    QTest::addColumn<Flag>("selected");
+    QTest::addColumn<bool>("selected");
     QTest::addColumn<QColor>("outline");
     QTest::addColumn<QColor>("outside"); // 3 pixels left of the area's edge
-    QTest::addRow("not selected") << False << QColor(Qt::cyan) << QColor(Qt::white);
-    QTest::addRow("selected") << True << QColor(Qt::magenta) << QColor(Qt::magenta);
+    QTest::addRow("not selected") << false << QColor(Qt::cyan) << QColor(Qt::white);
+    QTest::addRow("selected") << true << QColor(Qt::magenta) << QColor(Qt::magenta);
 }
 
 void tst_PictureObject::frameMarksTheArea()
 {
-    QFETCH(Flag, selected);
+    QFETCH(bool, selected);
     QFETCH(QColor, outline);
     QFETCH(QColor, outside);
     CalendarFixture calendar;
     ImageTarget page(200, 120, Dpi);
-    drawPictureFrame(calendar.picture, page, selected == True);
+    drawPictureFrame(calendar.picture, page, selected);
     const QImage &image = page.image();
 
     // The outline is 1 pixel wide, or 8 when selected, on the area's left edge at 100.

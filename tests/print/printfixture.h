@@ -37,9 +37,9 @@ inline QString makeCalendar(const QString &name, qint16 paperCode = 9, qint16 or
     testDocument().calendar().header.displayName = name;
     testDocument().calendar().header.creatorId = userIdentity().left(4);
     testDocument().page() = PageSetup{};
-    testDocument().page().paperSizeCode = paperCode;
-    testDocument().page().pageOrientation = orientation;
-    const QSizeF page = pageSizeFor(paperCode, orientation);
+    testDocument().page().paperSize = PaperSize(paperCode);
+    testDocument().page().pageOrientation = Orientation(orientation);
+    const QSizeF page = pageSizeFor(PaperSize(paperCode), Orientation(orientation));
     testDocument().page().pageWidth = float(page.width());
     testDocument().page().pageHeight = float(page.height());
     storePageSetup(testDocument().calendar().header, testDocument().page());
@@ -65,12 +65,12 @@ inline bool givePicture(int month, QColor colour, const QString &folder, QSize s
                                          testDocument().folderPath(), source,
                                          QStringLiteral("source.jpg"), month, askUser)))
         return false;
-    testDocument().calendar().picture.months[month - 1].fitMode = 0;
+    testDocument().calendar().picture.months[month - 1].fitMode = FitMode::Stretch;
     return showOutcome(testDocument().save());
 }
 
 // Prints months of the calendar made last as the print step does: the job's outcome is shown,
-// then its log opened when it asks for that. True when the job succeeded.
+// then its log opened when it asks for that. true when the job succeeded.
 inline bool printAsTheStepDoes(Printer &printer, const QList<int> &months,
                                qint16 quality = QualityDefault, bool deviceText = false)
 {

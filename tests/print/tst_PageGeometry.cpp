@@ -67,15 +67,15 @@ void tst_PageGeometry::rotationAndFit()
     PdfFilePrinter printer(home.path() + "/out.pdf",
                            paperLayout(QPageSize::PageSizeId(printerPaper)));
     PageSetup setup;
-    setup.paperSizeCode = qint16(pageCode);
-    setup.pageOrientation = qint16(orientation);
+    setup.paperSize = PaperSize(pageCode);
+    setup.pageOrientation = Orientation(orientation);
     updatePrintRotation(setup, printer);
-    QCOMPARE(setup.printRotated != 0, rotated);
+    QCOMPARE(setup.printRotated, rotated);
 
     QImage picture(153, 153, QImage::Format_RGB32);
-    const qint32 colour = drawPaperExample(picture, setup, printer);
+    const QColor colour = drawPaperExample(picture, setup, printer);
     QCOMPARE(colour, fits ? ExampleFits : ExampleTooBig);
-    const QSizeF page = pageSizeFor(qint16(pageCode), qint16(orientation));
+    const QSizeF page = pageSizeFor(PaperSize(pageCode), Orientation(orientation));
     QCOMPARE(setup.pageWidth, float(page.width()));
     QCOMPARE(setup.pageHeight, float(page.height()));
 
@@ -147,11 +147,11 @@ void tst_PageGeometry::defaultAreas()
     QFETCH(int, orientation);
     QFETCH(QRectF, picture);
     QFETCH(QRectF, grid);
-    const QSizeF page = pageSizeFor(qint16(code), qint16(orientation));
+    const QSizeF page = pageSizeFor(PaperSize(code), Orientation(orientation));
     PageSetup setup;
     setup.pageWidth = float(page.width());
     setup.pageHeight = float(page.height());
-    setup.pageOrientation = qint16(orientation);
+    setup.pageOrientation = Orientation(orientation);
     Calendar calendar;
     setDefaultPictureArea(calendar, setup);
     setDefaultGridArea(calendar, setup);

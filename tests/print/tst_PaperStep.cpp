@@ -18,9 +18,9 @@ void makeNamedCalendar(qint16 paperCode, qint16 orientation)
 {
     QVERIFY(!makeCalendar(QStringLiteral("Alps")).isEmpty());
     CalendarHeader &header = testDocument().calendar().header;
-    header.paperSizeCode = paperCode;
-    header.orientation = orientation;
-    header.stageReached = 1;
+    header.paperSize = PaperSize(paperCode);
+    header.orientation = Orientation(orientation);
+    header.stageReached = Stage(1);
     testDocument().calendar().grid.left = 3; // an earlier design that Continue replaces
     testDocument().calendar().picture.months[4].month = 5;
     testDocument().calendar().picture.months[4].fileExtension = QStringLiteral("jpg");
@@ -98,11 +98,11 @@ void tst_PaperStep::continueStoresThePage()
         testDocument().load(calendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder)));
     const Calendar &saved = testDocument().calendar();
     QCOMPARE(QSize(saved.header.pageWidthMm, saved.header.pageHeightMm), stored);
-    QCOMPARE(int(saved.header.paperSizeCode), code);
+    QCOMPARE(int(saved.header.paperSize), code);
     QCOMPARE(int(saved.header.orientation), orientation);
-    QCOMPARE(int(saved.header.printLandscape), printLandscape);
+    QCOMPARE(saved.header.printLandscape.toFile(), printLandscape);
     QCOMPARE(int(saved.header.stageReached), 2);
-    const QSizeF page = pageSizeFor(qint16(code), qint16(orientation));
+    const QSizeF page = pageSizeFor(PaperSize(code), Orientation(orientation));
     const float w = float(page.width());
     const float h = float(page.height());
     const QRectF grid(saved.grid.left, saved.grid.top, saved.grid.width, saved.grid.height);
@@ -142,9 +142,9 @@ void tst_PaperStep::pageTooBigIsRefused()
     // A5 portrait fits the A5 paper as it stands.
     window.sizeClicked(1);
     QCOMPARE(window.exampleColour(), ExampleFits);
-    QCOMPARE(testDocument().page().printRotated, False);
+    QCOMPARE(testDocument().page().printRotated, Flag(false));
     window.continueClicked();
-    QCOMPARE(testDocument().calendar().header.stageReached, 2);
+    QCOMPARE(testDocument().calendar().header.stageReached, Stage::PaperChosen);
 }
 
 void tst_PaperStep::otherPaperIsNamedOnOpening()
@@ -194,7 +194,7 @@ void tst_PaperStep::captionsFollowTheOrientation()
              QStringLiteral("A4 (297mm × 210mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
              QStringLiteral("A5 (210mm × 148.5mm)"));
-    QCOMPARE(testDocument().page().printRotated, True);
+    QCOMPARE(testDocument().page().printRotated, Flag(true));
     QCOMPARE(testDocument().page().pageWidth, 297.0f);
 }
 
@@ -215,7 +215,7 @@ void tst_PaperStep::closeBoxAsksBeforeAbandoning()
     window.close();
     QVERIFY(!window.isVisible());
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Activity});
-    QCOMPARE(testDocument().calendar().header.stageReached, 1);
+    QCOMPARE(testDocument().calendar().header.stageReached, Stage::Named);
 }
 
 void tst_PaperStep::cancelAndEscapeGoBackToStepOne()

@@ -92,7 +92,7 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
 
     const QImage page = rasterisePdf(pdf, int(RasterDpi), home.path());
     QVERIFY(!page.isNull());
-    const bool landscape = testDocument().page().printRotated != False;
+    const bool landscape = testDocument().page().printRotated;
     QCOMPARE(page.width() > page.height(), landscape);
 
     // Grid border: where the design puts it, measured from the printable area's corner.

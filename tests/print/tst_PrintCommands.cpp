@@ -104,7 +104,7 @@ void tst_PrintCommands::printHonoursThePermission()
     QVERIFY(!makeCalendar(QStringLiteral("Shared")).isEmpty());
     testDocument().calendar().header.creatorId = QStringLiteral("FFFF"); // someone else's calendar
     testDocument().calendar().texts.printMessage
-        = {True, QStringLiteral("With thanks to\\nthe club")};
+        = {true, QStringLiteral("With thanks to\\nthe club")};
     QVERIFY(showOutcome(testDocument().save()));
     const QString pdf = home.path() + QStringLiteral("/shared.pdf");
     const QStringList arguments
@@ -115,7 +115,7 @@ void tst_PrintCommands::printHonoursThePermission()
     QVERIFY(refused.err.contains(QStringLiteral("may not be printed")));
     QVERIFY(!QFile::exists(pdf));
 
-    testDocument().calendar().header.mayPrint = True;
+    testDocument().calendar().header.mayPrint = true;
     QVERIFY(showOutcome(testDocument().save()));
     const Run allowed = ombrel(arguments);
     QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.err));

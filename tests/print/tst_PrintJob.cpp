@@ -316,7 +316,7 @@ void tst_PrintJob::printableAreaOutline()
     PdfFilePrinter printer(home.path() + QStringLiteral("/job.pdf"),
                            paperLayout(QPageSize::A4, 10));
     PageSetup setup;
-    setup.printRotated = False;
+    setup.printRotated = false;
     ImageTarget page(210, 297);
     drawPrintableArea(page, printer, setup);
     const QImage &image = page.image();

@@ -55,7 +55,7 @@ struct StepFive {
         installPrinter(&printer);
         QVERIFY(!makeCalendar(QStringLiteral("Lakes"), 9, 1, year).isEmpty());
         testDocument().calendar().grid.language = language;
-        testDocument().calendar().header.stageReached = 4;
+        testDocument().calendar().header.stageReached = Stage(4);
     }
     ~StepFive()
     {
@@ -338,7 +338,7 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
 void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
 {
     StepFive step(2026);
-    testDocument().calendar().texts.printMessage.enabled = True;
+    testDocument().calendar().texts.printMessage.enabled = true;
     testDocument().calendar().texts.printMessage.text = QStringLiteral("Printed with\\nthanks");
     PrintStep window{testDocument()};
     step.windows.watch(window);
@@ -358,7 +358,7 @@ void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
     }
 
     // A message that is not enabled is never shown.
-    testDocument().calendar().texts.printMessage.enabled = False;
+    testDocument().calendar().texts.printMessage.enabled = false;
     step.messages.shown.clear();
     window.continueClicked();
     QCOMPARE(step.messages.texts(), QStringList{printedBox(step.pdf())});
@@ -394,8 +394,8 @@ void tst_PrintStep::wayBackToTheDesign()
     CalendarHeader &header = testDocument().calendar().header;
     if (!ours)
         header.creatorId = header.creatorId == QStringLiteral("9999") ? "9998" : "9999";
-    header.mayModify = qint16(mayModify);
-    header.mayPrint = True;
+    header.mayModify = Flag::fromFile(qint16(mayModify));
+    header.mayPrint = true;
     PrintStep window{testDocument()};
     step.windows.watch(window);
     window.openStep();

@@ -42,7 +42,7 @@ void writeTwoCalendars(const TemporaryHome &home)
     writeFolder(home.resources(),
                 makeDefinition(QStringLiteral("Alpha"), QStringLiteral("A1"), {2, 7}));
     Calendar packed = makeDefinition(QStringLiteral("Packed"), QStringLiteral("P1"));
-    packed.header.stageReached = 3;
+    packed.header.stageReached = Stage(3);
     writeBytes(QDir(home.documents()).filePath(QStringLiteral("packed.cal")),
                compositeBytes(packed));
 }
@@ -85,8 +85,8 @@ void tst_CommandLine::listPrintsCatalogueInScanOrder()
     for (qsizetype i = 0; i < array.size(); ++i) {
         const CatalogueEntry &entry = catalogue()[i];
         const QJsonObject expected{{QStringLiteral("name"), entry.displayName},
-                                   {QStringLiteral("stage"), entry.stageReached},
-                                   {QStringLiteral("composite"), entry.isComposite == True},
+                                   {QStringLiteral("stage"), qint16(entry.stageReached)},
+                                   {QStringLiteral("composite"), entry.isComposite},
                                    {QStringLiteral("path"), entry.definitionPath}};
         QCOMPARE(array[i].toObject(), expected);
     }
@@ -177,8 +177,8 @@ void tst_CommandLine::failuresWriteNothing()
     writeTwoCalendars(home);
     Calendar locked = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L1"));
     locked.header.creatorId = QStringLiteral("ZZZZ"); // never a hexadecimal user identity
-    locked.header.mayPrint = True;
-    locked.texts.exportMessage = {True, QStringLiteral("Ask me\\nfirst")};
+    locked.header.mayPrint = true;
+    locked.texts.exportMessage = {true, QStringLiteral("Ask me\\nfirst")};
     writeFolder(home.resources(), locked);
     Calendar evil = makeDefinition(QStringLiteral("Evil"), QStringLiteral("E1"), {4});
     evil.picture.months[3].fileExtension = QStringLiteral("../../x");

@@ -42,7 +42,7 @@ void tst_StageResume::resumeOpensWindowAfterStage()
     ScriptedMessages messages;
     FixedClock clock(QDateTime(QDate(2008, 3, 1), QTime(12, 0)));
     testDocument().calendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
-    testDocument().calendar().header.stageReached = qint16(stage);
+    testDocument().calendar().header.stageReached = Stage(qint16(stage));
     const auto role = resumeAtStage(testDocument().calendar());
     QCOMPARE(role ? QList<WindowRole>{*role} : QList<WindowRole>{}, opened);
     QVERIFY(messages.shown.isEmpty());

@@ -17,11 +17,11 @@ Calendar calendarA()
     Calendar calendar = makeDefinition(QStringLiteral("Calendar A"), QStringLiteral("A1"), {1, 7},
                                        {QStringLiteral("png"), QStringLiteral("gif")});
     calendar.header.creatorId = QStringLiteral("A0A0");
-    calendar.header.mayPrint = False;
+    calendar.header.mayPrint = false;
     calendar.header.pageWidthMm = 297;
     calendar.header.pageHeightMm = 210;
-    calendar.header.stageReached = 3;
-    calendar.texts.loadMessage = {True, QStringLiteral("Hello from A")};
+    calendar.header.stageReached = Stage(3);
+    calendar.texts.loadMessage = {true, QStringLiteral("Hello from A")};
     calendar.grid.year = 2031;
     return calendar;
 }
@@ -56,7 +56,7 @@ void tst_CalendarDocument::scanLeavesTheDocumentAlone()
     writeFolder(home.resources(),
                 makeDefinition(QStringLiteral("Calendar B"), QStringLiteral("B1"), {2}));
     Calendar c = makeDefinition(QStringLiteral("Calendar C"), QStringLiteral("C1"));
-    c.header.stageReached = 1;
+    c.header.stageReached = Stage(1);
     writeFolder(home.resources(), c);
     // The document the windows share: the scan once read headers into its calendar.
     CalendarDocument &document = testDocument();

@@ -138,13 +138,13 @@ void tst_CalendarManagement::lockStoresSettings_data()
     QTest::addColumn<QList<Flag>>("flags"); // MayModify, MayPrint, MayExport, KeepParts
     QTest::addRow("no password permits everything")
         << QList<bool>{false, false, false, false} << QString()
-        << QList<Flag>{True, True, True, True};
+        << QList<Flag>{true, true, true, true};
     QTest::addRow("password keeps the boxes")
         << QList<bool>{false, true, false, true} << QStringLiteral("kiwi")
-        << QList<Flag>{False, True, False, True};
+        << QList<Flag>{false, true, false, true};
     QTest::addRow("password with everything")
         << QList<bool>{true, true, true, true} << QStringLiteral("zq1w2x3y")
-        << QList<Flag>{True, True, True, True};
+        << QList<Flag>{true, true, true, true};
 }
 
 void tst_CalendarManagement::lockStoresSettings()
@@ -157,7 +157,7 @@ void tst_CalendarManagement::lockStoresSettings()
     setUserIdentity(QStringLiteral("AB12"));
     Calendar definition = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L1"));
     definition.header.creatorId = QStringLiteral("9999");
-    definition.texts.printMessage = {True, QStringLiteral("old")};
+    definition.texts.printMessage = {true, QStringLiteral("old")};
     CalendarDocument document;
     const QString folder = makeCurrent(home, document, definition);
 
@@ -175,11 +175,11 @@ void tst_CalendarManagement::lockStoresSettings()
     QCOMPARE((QList<Flag>{header.mayModify, header.mayPrint, header.mayExport, header.keepParts}),
              flags);
     QCOMPARE(header.creatorId, QStringLiteral("AB12"));
-    QCOMPARE(stored.texts.loadMessage, (TextOpt{True, QStringLiteral("  Hello\\nthere  ")}));
+    QCOMPARE(stored.texts.loadMessage, (TextOpt{true, QStringLiteral("  Hello\\nthere  ")}));
     QCOMPARE(stored.texts.printMessage, TextOpt{});
-    QCOMPARE(stored.texts.exportMessage, (TextOpt{True, QStringLiteral("x")}));
+    QCOMPARE(stored.texts.exportMessage, (TextOpt{true, QStringLiteral("x")}));
     QCOMPARE(stored.texts.passCRC != 0, !password.isEmpty());
-    QCOMPARE(stored.texts.password.enabled, password.isEmpty() ? False : True);
+    QCOMPARE(stored.texts.password.enabled, password.isEmpty() ? false : true);
     if (password.isEmpty())
         QCOMPARE(stored.texts.password.text, QString());
     else
@@ -223,13 +223,13 @@ void tst_CalendarManagement::oldPasswordNeeded()
 void tst_CalendarManagement::lockSettingsForTheDialog()
 {
     Calendar calendar;
-    calendar.header.mayModify = False;
-    calendar.header.mayPrint = True;
-    calendar.header.mayExport = 1; // any non-zero value other than -1 is not ticked
-    calendar.header.keepParts = True;
-    calendar.texts.loadMessage = {True, QStringLiteral("  hi  ")};
+    calendar.header.mayModify = false;
+    calendar.header.mayPrint = true;
+    calendar.header.mayExport = Flag::fromFile(1); // any non-zero value other than -1 is not ticked
+    calendar.header.keepParts = true;
+    calendar.texts.loadMessage = {true, QStringLiteral("  hi  ")};
     calendar.texts.printMessage = TextOpt{};
-    calendar.texts.exportMessage = {False, QStringLiteral(" kept ")};
+    calendar.texts.exportMessage = {false, QStringLiteral(" kept ")};
     setPassword(calendar.texts, QStringLiteral("secret"));
     const LockSettings settings = lockSettings(calendar);
     QCOMPARE(settings.options, (std::array<bool, 4>{false, true, false, true}));
@@ -283,8 +283,8 @@ void tst_CalendarManagement::copyMakesFreshFolderWithSameFiles()
     Calendar source
         = makeDefinition(QStringLiteral("Source"), QStringLiteral("C1"), {1, 3}, {"jpg", "gif"});
     source.header.creatorId = QStringLiteral("5A5A");
-    source.header.mayExport = True;
-    source.texts.loadMessage = {True, QStringLiteral("Welcome")};
+    source.header.mayExport = true;
+    source.texts.loadMessage = {true, QStringLiteral("Welcome")};
     setPassword(source.texts, QStringLiteral("pw"));
     CalendarDocument document;
     const QString sourceFolder = makeCurrent(home, document, source);
@@ -390,7 +390,7 @@ void tst_CalendarManagement::reopenLastNeverUnpacksComposite()
     TemporaryHome home;
     ScriptedMessages messages;
     Calendar greeting = makeDefinition(QStringLiteral("Folder"), QStringLiteral("F1"));
-    greeting.texts.loadMessage = {True, QStringLiteral("hello")};
+    greeting.texts.loadMessage = {true, QStringLiteral("hello")};
     const QString composite = QDir(home.documents()).filePath(QStringLiteral("z.cal"));
     QVERIFY(writeBytes(
         composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
@@ -403,7 +403,7 @@ void tst_CalendarManagement::reopenLastNeverUnpacksComposite()
     const Outcome reopened = reopenLastFolderCalendar(document);
     QVERIFY(reopened);
     QCOMPARE(catalogueCount(), 2);
-    QCOMPARE(catalogue().last().isComposite, True);
+    QCOMPARE(catalogue().last().isComposite, Flag(true));
     QCOMPARE(document.calendar().header.displayName, QStringLiteral("Folder"));
     QVERIFY(QFileInfo::exists(composite));
     QCOMPARE(files(home.resources()), QStringList{QStringLiteral("F1")});

@@ -24,7 +24,7 @@ QStringList names(const QList<CatalogueEntry> &entries)
     QStringList names;
     for (const CatalogueEntry &entry : entries)
         names.append(entry.displayName + QLatin1Char('|') + entry.entryName + QLatin1Char('|')
-                     + QString::number(entry.isComposite));
+                     + (entry.isComposite ? QStringLiteral("cal") : QStringLiteral("folder")));
     names.sort();
     return names;
 }
@@ -83,16 +83,16 @@ void tst_Catalogue::scanListsFoldersAndCompositeFiles()
         compositeBytes(makeDefinition(QStringLiteral("Too deep"), QStringLiteral("X4")))));
 
     scanCatalogue();
-    QCOMPARE(names(catalogue()), QStringList({QStringLiteral("Any extension|packed.bin|-1"),
-                                              QStringLiteral("Folder one|F1|0"),
-                                              QStringLiteral("Shared|shared.cal|-1")}));
+    QCOMPARE(names(catalogue()), QStringList({QStringLiteral("Any extension|packed.bin|cal"),
+                                              QStringLiteral("Folder one|F1|folder"),
+                                              QStringLiteral("Shared|shared.cal|cal")}));
     QCOMPARE(catalogueCount(), 3);
     for (const CatalogueEntry &entry : catalogue()) {
         if (entry.entryName == QLatin1String("F1"))
             QCOMPARE(entry.definitionPath, QDir(folderPath).filePath(DefinitionFileName));
         if (entry.entryName == QLatin1String("shared.cal"))
             QCOMPARE(entry.definitionPath, documents.filePath(QStringLiteral("shared.cal")));
-        QCOMPARE(entry.stageReached, qint16(4));
+        QCOMPARE(entry.stageReached, Stage::PicturesChosen);
     }
     QVERIFY(messages.shown.isEmpty());
 }
@@ -155,7 +155,7 @@ void tst_Catalogue::scanSkipsNamedPipes()
     done = true;
     watchdog.join();
     QVERIFY2(!released, "the scan waited on a named pipe");
-    QCOMPARE(names(catalogue()), QStringList(QStringLiteral("Real|R1|0")));
+    QCOMPARE(names(catalogue()), QStringList(QStringLiteral("Real|R1|folder")));
 }
 
 void tst_Catalogue::openTakesFirstTrimmedCaseSensitiveMatch()
@@ -229,7 +229,7 @@ void tst_Catalogue::openCompositeUnpacksIt()
     scanCatalogue();
     QCOMPARE(names(catalogue()),
              QStringList(QStringLiteral("Packed|") + document.calendar().header.folderName
-                         + QStringLiteral("|0")));
+                         + QStringLiteral("|folder")));
 }
 
 void tst_Catalogue::compositeChangedAfterListingIsWeird()

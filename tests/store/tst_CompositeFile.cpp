@@ -188,7 +188,7 @@ void tst_CompositeFile::olderShortDefinitionUnpacks()
     TemporaryHome home;
     ScriptedMessages messages;
     Calendar older = makeDefinition(QStringLiteral("Older"), QStringLiteral("O1"), {2});
-    older.header.extendedFormat = 0;
+    older.header.extendedFormat = false;
     BinaryWriter header;
     writeHeader(header, older.header);
     const int textsSize = 54 + 5 * 2;
@@ -201,7 +201,7 @@ void tst_CompositeFile::olderShortDefinitionUnpacks()
     for (const MonthPicture &month : older.picture.months) {
         shortForm.integer(month.month);
         shortForm.string(month.fileExtension);
-        shortForm.integer(month.fitMode);
+        shortForm.integer(qint16(month.fitMode));
     }
     CompositeHeader catalogue;
     catalogue.definitionOffset = CompositeHeaderSize + 1;
@@ -223,7 +223,7 @@ void tst_CompositeFile::olderShortDefinitionUnpacks()
     Calendar saved;
     QCOMPARE(decodeDefinition(readBytes(folder.filePath(DefinitionFileName)), saved),
              DecodeResult::Ok);
-    QCOMPARE(saved.header.extendedFormat, True);
+    QCOMPARE(saved.header.extendedFormat, Flag(true));
     QCOMPARE(saved.picture.months, older.picture.months);
 }
 

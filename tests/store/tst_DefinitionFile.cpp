@@ -71,19 +71,23 @@ Calendar smallCalendar()
     d.header.created = 39478.5;
     d.header.lastSaved = 39479.25;
     d.header.creatorId = QStringLiteral("AB12");
-    d.header.mayPrint = True;
-    d.header.stageReached = 3;
+    d.header.mayPrint = true;
+    d.header.stageReached = Stage(3);
     d.texts.passCRC = 7;
-    d.texts.loadMessage = {True, QStringLiteral("Hi")};
+    d.texts.loadMessage = {true, QStringLiteral("Hi")};
     d.grid.left = 16;
     d.grid.top = 148.5f;
     d.grid.width = 178;
     d.grid.height = 132.5f;
     d.grid.year = 2008;
-    d.grid.yearTitle = {True, {QStringLiteral("Arial"), 32, True, 0, 0, 0}, 0, -1, 5};
-    d.grid.borderLine = {2, 0, 0};
+    d.grid.yearTitle = {true,
+                        {QStringLiteral("Arial"), 32, true, false, false, false},
+                        QColor(Qt::black),
+                        Colour::none(),
+                        5};
+    d.grid.borderLine = {2, LinePattern::Solid, QColor(Qt::black)};
     d.picture.left = 16;
-    d.picture.months[0] = {1, QStringLiteral("jpg"), True, {}};
+    d.picture.months[0] = {1, QStringLiteral("jpg"), FitMode::BestFit, {}};
     return d;
 }
 
@@ -175,10 +179,10 @@ private slots:
     {
         FixedClock clock(QDateTime(QDate(2008, 1, 31), QTime(12, 0)));
         testDocument().calendar() = smallCalendar();
-        testDocument().calendar().header.extendedFormat = 0;
+        testDocument().calendar().header.extendedFormat = false;
         QVERIFY(showOutcome(testDocument().save(QStringLiteral("NEWFOLDER"))));
         QCOMPARE(testDocument().calendar().header.folderName, QStringLiteral("NEWFOLDER"));
-        QCOMPARE(testDocument().calendar().header.extendedFormat, True);
+        QCOMPARE(testDocument().calendar().header.extendedFormat, Flag(true));
         QCOMPARE(testDocument().calendar().header.lastSaved, 39478.5);
         const QByteArray onDisk = readFile(home->resources() + "/NEWFOLDER/caldef.dat");
         QCOMPARE(onDisk, encodeDefinition(testDocument().calendar()));
@@ -190,15 +194,17 @@ private slots:
         original.header.displayName = QStringLiteral("Côte, Führer's Straße û €");
         original.header.reserved1 = QByteArray("\x01\x02\x03\x04\x05\x06", 6);
         original.texts.reserved3 = QByteArray(16, '\x7F');
-        original.texts.password = {True, QStringLiteral("hash$salt")};
-        original.texts.exportMessage = {True, QStringLiteral("é\\nô")};
-        original.grid.holidays.font = {QStringLiteral("Liberation Serif"), 28, 0, True, True, True};
+        original.texts.password = {true, QStringLiteral("hash$salt")};
+        original.texts.exportMessage = {true, QStringLiteral("é\\nô")};
+        original.grid.holidays.font
+            = {QStringLiteral("Liberation Serif"), 28, false, true, true, true};
         original.grid.moonPhases.position = 9;
-        original.grid.verticalLines = {3, 4, 0x00FF00};
+        original.grid.verticalLines = {3, LinePattern::DashDotDot, Colour::fromFile(0x00FF00)};
         original.picture.reserved7 = QByteArray(16, '\x11');
-        original.picture.months[11] = {12, QStringLiteral("png"), False, QStringLiteral("x")};
+        original.picture.months[11]
+            = {12, QStringLiteral("png"), FitMode::Stretch, QStringLiteral("x")};
         original.picture.monthExtras[5].reserved = QByteArray(16, '\x22');
-        original.picture.monthExtras[5].picture = {3, QStringLiteral("gif"), True, {}};
+        original.picture.monthExtras[5].picture = {3, QStringLiteral("gif"), FitMode::BestFit, {}};
 
         Calendar decoded;
         QCOMPARE(decodeDefinition(encodeDefinition(original), decoded), DecodeResult::Ok);
@@ -226,12 +232,12 @@ private slots:
         QFETCH(int, extendedFormat);
         Calendar stored = smallCalendar();
         stored.header.folderName = QStringLiteral("CAL1");
-        stored.header.extendedFormat = qint16(extendedFormat);
+        stored.header.extendedFormat = Flag::fromFile(qint16(extendedFormat));
         stored.header.pageWidthMm = 148;
         stored.header.pageHeightMm = 210;
-        stored.header.paperSizeCode = 11;
-        stored.header.orientation = 2;
-        stored.header.printLandscape = True;
+        stored.header.paperSize = PaperSize::A5;
+        stored.header.orientation = Orientation::Landscape;
+        stored.header.printLandscape = true;
         stored.picture.months[0].caption = QStringLiteral("caption");
 
         // Build the file as that form lays it out.
@@ -268,7 +274,8 @@ private slots:
         QCOMPARE(current.picture.months[0].caption,
                  extendedFormat == 0 ? QString() : QStringLiteral("caption"));
         QCOMPARE(current.picture.reserved7, QByteArray(16, '\0'));
-        QCOMPARE(testDocument().page(), (PageSetup{148, 210, 11, 2, -1}));
+        QCOMPARE(testDocument().page(),
+                 (PageSetup{148, 210, PaperSize::A5, Orientation::Landscape, true}));
         // The load message is shown only when the file carries it.
         QCOMPARE(messages.shown.size(), extendedFormat == -1 ? 1 : 0);
 
@@ -276,7 +283,7 @@ private slots:
         QVERIFY(showOutcome(testDocument().save()));
         Calendar reread;
         QCOMPARE(decodeDefinition(readFile(path), reread), DecodeResult::Ok);
-        QCOMPARE(reread.header.extendedFormat, True);
+        QCOMPARE(reread.header.extendedFormat, Flag(true));
         QCOMPARE(reread.grid, stored.grid);
         QCOMPARE(reread.picture.months, current.picture.months);
     }
@@ -298,7 +305,7 @@ private slots:
         QFETCH(bool, shown);
         Calendar stored = smallCalendar();
         stored.header.folderName = QStringLiteral("CAL");
-        stored.texts.loadMessage = {enabled, QStringLiteral("Line one\\nLine two")};
+        stored.texts.loadMessage = {Flag::fromFile(enabled), QStringLiteral("Line one\\nLine two")};
         const QString path = writeFile(home->resources() + "/CAL", encodeDefinition(stored));
         ScriptedMessages messages;
         QVERIFY(showOutcome(testDocument().load(path, QStringLiteral("CAL"), managing == 0)));
@@ -379,7 +386,7 @@ private slots:
         QFETCH(QString, stored);
         Calendar calendar = smallCalendar();
         calendar.header.folderName = stored;
-        calendar.texts.loadMessage.enabled = False;
+        calendar.texts.loadMessage.enabled = false;
         const QString path = writeFile(home->resources() + "/NEWNAME", encodeDefinition(calendar));
         ScriptedMessages messages;
         QVERIFY(showOutcome(testDocument().load(path, QStringLiteral("NEWNAME"))));
@@ -492,10 +499,10 @@ private slots:
     {
         testDocument().calendar() = smallCalendar();
         QVERIFY(showOutcome(testDocument().save(QStringLiteral("S"))));
-        QVERIFY(showOutcome(testDocument().saveWithStage(4)));
+        QVERIFY(showOutcome(testDocument().saveWithStage(Stage::PicturesChosen)));
         Calendar reread;
         decodeDefinition(readFile(home->resources() + "/S/caldef.dat"), reread);
-        QCOMPARE(reread.header.stageReached, qint16(4));
+        QCOMPARE(reread.header.stageReached, Stage::PicturesChosen);
     }
 
     void newFolderNameFollowsTheClock_data()

@@ -41,8 +41,8 @@ struct LockScene {
         setUserIdentity(QStringLiteral("C0DE"));
         Calendar definition = makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"));
         definition.header.creatorId = QStringLiteral("C0DE");
-        definition.header.mayPrint = True;
-        definition.texts.loadMessage = {True, QStringLiteral("  Hi there  ")};
+        definition.header.mayPrint = true;
+        definition.texts.loadMessage = {true, QStringLiteral("  Hi there  ")};
         setPassword(definition.texts, password);
         writeFolder(home.resources(), definition);
         testDocument().calendar() = definition;
@@ -187,9 +187,9 @@ void tst_LockDialog::accept()
     const CalendarHeader &header = after.header;
     const QList<Flag> flags{header.mayModify, header.mayPrint, header.mayExport, header.keepParts};
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(flags[i], passwordAfter.isEmpty() || ticks[i] ? True : False);
-    QCOMPARE(after.texts.exportMessage, (TextOpt{True, QStringLiteral(" Bye ")}));
-    QCOMPARE(after.texts.loadMessage, (TextOpt{True, QStringLiteral("Hi there")}));
+        QCOMPARE(flags[i], Flag(passwordAfter.isEmpty() || ticks[i]));
+    QCOMPARE(after.texts.exportMessage, (TextOpt{true, QStringLiteral(" Bye ")}));
+    QCOMPARE(after.texts.loadMessage, (TextOpt{true, QStringLiteral("Hi there")}));
     QCOMPARE(after.texts.printMessage, TextOpt{});
     QCOMPARE(hasPassword(after.texts), !passwordAfter.isEmpty());
     if (!passwordAfter.isEmpty())

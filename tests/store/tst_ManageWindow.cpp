@@ -58,7 +58,7 @@ public:
 // The calendar "Views" (folder V1, two pictures, an export message) by creatorId, catalogued
 // beside the others given, with recorded boxes and windows.
 struct Scene {
-    explicit Scene(const QString &creatorId = Mine, Flag mayModify = True, Flag mayExport = True,
+    explicit Scene(const QString &creatorId = Mine, Flag mayModify = true, Flag mayExport = true,
                    const QStringList &others = {})
     {
         setUserIdentity(Mine);
@@ -66,9 +66,9 @@ struct Scene {
         views.header.creatorId = creatorId;
         views.header.mayModify = mayModify;
         views.header.mayExport = mayExport;
-        views.header.mayPrint = True;
-        views.texts.loadMessage = {True, QStringLiteral("Opening message")};
-        views.texts.exportMessage = {True, ExportNote};
+        views.header.mayPrint = true;
+        views.texts.loadMessage = {true, QStringLiteral("Opening message")};
+        views.texts.exportMessage = {true, ExportNote};
         writeFolder(home.resources(), views);
         for (qsizetype i = 0; i < others.size(); ++i)
             writeFolder(home.resources(), makeDefinition(others[i], QStringLiteral("W%1").arg(i)));
@@ -129,26 +129,26 @@ private slots:
 void tst_ManageWindow::openPreparesForPermissions_data()
 {
     QTest::addColumn<QString>("creator");
-    QTest::addColumn<Flag>("mayModify");
-    QTest::addColumn<Flag>("mayExport");
+    QTest::addColumn<bool>("mayModify");
+    QTest::addColumn<bool>("mayExport");
     QTest::addColumn<QStringList>("buttons");
     QStringList noModify = AllEnabled;
     noModify[1] = QStringLiteral("-Modifying this calendar has been disallowed.");
     QStringList noExport = AllEnabled;
     noExport[2] = QStringLiteral("-Copying this calendar has been disallowed.");
     noExport[4] = QStringLiteral("-Exporting this calendar has been disallowed.");
-    QTest::addRow("creator without flags") << Mine << False << False << AllEnabled;
-    QTest::addRow("no creator") << QStringLiteral("0000") << False << False << AllEnabled;
-    QTest::addRow("other user, all flags") << QStringLiteral("BEEF") << True << True << AllEnabled;
-    QTest::addRow("other user, no modify") << QStringLiteral("BEEF") << False << True << noModify;
-    QTest::addRow("other user, no export") << QStringLiteral("BEEF") << True << False << noExport;
+    QTest::addRow("creator without flags") << Mine << false << false << AllEnabled;
+    QTest::addRow("no creator") << QStringLiteral("0000") << false << false << AllEnabled;
+    QTest::addRow("other user, all flags") << QStringLiteral("BEEF") << true << true << AllEnabled;
+    QTest::addRow("other user, no modify") << QStringLiteral("BEEF") << false << true << noModify;
+    QTest::addRow("other user, no export") << QStringLiteral("BEEF") << true << false << noExport;
 }
 
 void tst_ManageWindow::openPreparesForPermissions()
 {
     QFETCH(QString, creator);
-    QFETCH(Flag, mayModify);
-    QFETCH(Flag, mayExport);
+    QFETCH(bool, mayModify);
+    QFETCH(bool, mayExport);
     QFETCH(QStringList, buttons);
     Scene scene(creator, mayModify, mayExport);
     ManageWindow window{testDocument()};
@@ -216,7 +216,7 @@ void tst_ManageWindow::openFailureLeavesNoWindow()
 
 void tst_ManageWindow::activityHandsOverTheChosenCalendar()
 {
-    Scene scene(Mine, True, True, {QStringLiteral("Alpha")});
+    Scene scene(Mine, true, true, {QStringLiteral("Alpha")});
     QVERIFY(
         writeBytes(QDir(scene.home.documents()).filePath(QStringLiteral("p.cal")),
                    compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
@@ -280,7 +280,7 @@ void tst_ManageWindow::refusalsAndNotices()
     QFETCH(QString, creator);
     QFETCH(QStringList, texts);
     QFETCH(bool, asksName);
-    Scene scene(creator, False, False);
+    Scene scene(creator, false, false);
     AnsweredDialogs dialogs{QString()};
     ManageWindow window{testDocument()};
     scene.windows.watch(window);
@@ -330,7 +330,7 @@ void tst_ManageWindow::rename()
     QFETCH(QString, typed);
     QFETCH(QStringList, texts);
     QFETCH(QString, nameAfter);
-    Scene scene(Mine, True, True, {QStringLiteral("Alpha")});
+    Scene scene(Mine, true, true, {QStringLiteral("Alpha")});
     ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
@@ -364,7 +364,7 @@ void tst_ManageWindow::rename()
 
 void tst_ManageWindow::copyBecomesCurrent()
 {
-    Scene scene(Mine, True, False, {QStringLiteral("Alpha")});
+    Scene scene(Mine, true, false, {QStringLiteral("Alpha")});
     QVERIFY(writeBytes(QDir(scene.folder()).filePath(CompositeCopyName), "kept"));
     ManageWindow window{testDocument()};
     scene.windows.watch(window);
@@ -387,7 +387,7 @@ void tst_ManageWindow::copyBecomesCurrent()
     QCOMPARE(header.displayName, QStringLiteral("Views copy"));
     QVERIFY(header.folderName != QLatin1String("V1"));
     QCOMPARE(header.creatorId, Mine);
-    QCOMPARE(header.mayExport, False);
+    QCOMPARE(header.mayExport, Flag(false));
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(), which(QStringLiteral("Views copy")));
     QCOMPARE(tree(calendarFolderPath(header.folderName)), tree(scene.folder()));
     QCOMPARE(findCatalogued(QStringLiteral("Views copy"))->entryName, header.folderName);
@@ -416,7 +416,7 @@ void tst_ManageWindow::deleteCalendar()
     QFETCH(QStringList, others);
     QFETCH(QStringList, texts);
     QFETCH(QString, which);
-    Scene scene(Mine, True, True, others);
+    Scene scene(Mine, true, true, others);
     // A composite file is never unpacked on the user's behalf.
     const QString composite = QDir(scene.home.documents()).filePath(QStringLiteral("p.cal"));
     QVERIFY(writeBytes(

@@ -62,8 +62,8 @@ private slots:
         header.creatorId = creator;
         Flag *flags[] = {&header.mayPrint, &header.mayExport, &header.mayModify, &header.keepParts};
         for (Flag *other : flags)
-            *other = flag == 0 ? True : False; // the other operations must not matter
-        *flags[operation - 1] = flag;
+            *other = flag == 0; // the other operations must not matter
+        *flags[operation - 1] = Flag::fromFile(flag);
 
         ScriptedMessages messages;
         QCOMPARE(::checkPermission(calendar, Operation(operation)), permitted);
@@ -119,9 +119,9 @@ private slots:
 
     void embeddedMessage()
     {
-        QVERIFY(!::embeddedMessage({False, QStringLiteral("never shown")}));
-        QVERIFY(!::embeddedMessage({1, QStringLiteral("1 is not -1")}));
-        const auto shown = ::embeddedMessage({True, QStringLiteral("Enjoy\\nthe year")});
+        QVERIFY(!::embeddedMessage({false, QStringLiteral("never shown")}));
+        QVERIFY(!::embeddedMessage({Flag::fromFile(1), QStringLiteral("1 is not -1")}));
+        const auto shown = ::embeddedMessage({true, QStringLiteral("Enjoy\\nthe year")});
         QVERIFY(shown);
         QCOMPARE(shown->title, QStringLiteral("Ombrel (message embedded in calendar file)"));
         QCOMPARE(shown->text, QStringLiteral("Enjoy\r\nthe year"));

@@ -41,7 +41,7 @@ inline Calendar makeDefinition(const QString &displayName, const QString &folder
     Calendar definition;
     definition.header.displayName = displayName;
     definition.header.folderName = folderName;
-    definition.header.stageReached = 4;
+    definition.header.stageReached = Stage(4);
     definition.grid.year = 2008;
     for (qsizetype i = 0; i < pictures.size(); ++i) {
         MonthPicture &month = definition.picture.months[pictures[i] - 1];

@@ -20,7 +20,7 @@ public:
         fontsAsked.append(initial);
         return fonts.isEmpty() ? std::nullopt : fonts.dequeue();
     }
-    std::optional<qint32> chooseColour(qint32 initial) override
+    std::optional<QColor> chooseColour(const QColor &initial) override
     {
         coloursAsked.append(initial);
         return colours.isEmpty() ? std::nullopt : colours.dequeue();
@@ -40,11 +40,11 @@ public:
 
     // Answers; std::nullopt or an empty name is Cancel.
     QQueue<std::optional<FontChoice>> fonts;
-    QQueue<std::optional<qint32>> colours;
+    QQueue<std::optional<QColor>> colours;
     QQueue<QString> fileNames;
     // What the dialogs started from: the initial font, the initial colour, and for file
     // dialogs title, folder or suggested path, and filter.
     QList<FontChoice> fontsAsked;
-    QList<qint32> coloursAsked;
+    QList<QColor> coloursAsked;
     QList<QStringList> filesAsked;
 };

@@ -130,12 +130,12 @@ void tst_DesignerWindow::init()
     messages = std::make_unique<ScriptedMessages>();
     windows = std::make_unique<RecordedWindows>();
     testDocument().calendar() = Fixture::makeDefinition(QStringLiteral("Designer test"), Folder);
-    testDocument().calendar().header.stageReached = 2;
+    testDocument().calendar().header.stageReached = Stage(2);
     PageSetup &page = testDocument().page();
     page = PageSetup{};
     page.pageWidth = 210;
     page.pageHeight = 297;
-    page.pageOrientation = 1;
+    page.pageOrientation = Orientation::Portrait;
     setGridDefaults(testDocument().calendar().grid);
     QVERIFY(QDir().mkpath(calendarFolderPath(Folder)));
 }
@@ -196,7 +196,7 @@ void tst_DesignerWindow::prepareShowsTheDesignerOnTabZero()
     QCOMPARE(testDocument().calendar().grid.top, 148.5f);
     QVERIFY(window.monthLayout().title.contains(QStringLiteral("2026")));
     const Calendar saved = savedDefinition();
-    QCOMPARE(saved.header.stageReached, qint16(2));
+    QCOMPARE(saved.header.stageReached, Stage::PaperChosen);
     QCOMPARE(saved.picture.width, 178.0f);
 }
 
@@ -241,11 +241,11 @@ void tst_DesignerWindow::editorImageKeepsThePageProportions()
 void tst_DesignerWindow::switchesFollowTheStoredTexts()
 {
     DateGridObject &grid = testDocument().calendar().grid;
-    grid.yearTitle.shown = False;
-    grid.dayNames.shown = True;
-    grid.dayNumbers.shown = True;
-    grid.holidays.shown = True;
-    grid.moonPhases.shown = False;
+    grid.yearTitle.shown = false;
+    grid.dayNames.shown = true;
+    grid.dayNumbers.shown = true;
+    grid.holidays.shown = true;
+    grid.moonPhases.shown = false;
     DesignerWindow &window = designer();
     QCheckBox *chk[5];
     QPushButton *btn[5];
@@ -263,19 +263,19 @@ void tst_DesignerWindow::switchesFollowTheStoredTexts()
     QVERIFY(btn[0]->isEnabled());
 
     chk[0]->click();
-    QCOMPARE(testDocument().calendar().grid.yearTitle.shown, True);
+    QCOMPARE(testDocument().calendar().grid.yearTitle.shown, Flag(true));
     chk[0]->click();
-    QCOMPARE(savedDefinition().grid.yearTitle.shown, False);
+    QCOMPARE(savedDefinition().grid.yearTitle.shown, Flag(false));
     QVERIFY(!btn[0]->isEnabled());
 
     chk[2]->click();
     QVERIFY(!chk[3]->isEnabled());
-    QCOMPARE(savedDefinition().grid.dayNumbers.shown, False);
+    QCOMPARE(savedDefinition().grid.dayNumbers.shown, Flag(false));
     chk[2]->click();
     QVERIFY(chk[3]->isEnabled());
     QVERIFY(btn[3]->isEnabled());
     QVERIFY(chk[3]->isChecked());
-    QCOMPARE(testDocument().calendar().grid.holidays.shown, True);
+    QCOMPARE(testDocument().calendar().grid.holidays.shown, Flag(true));
 }
 
 void tst_DesignerWindow::tabsSelectObjects_data()
@@ -369,7 +369,7 @@ void tst_DesignerWindow::arrowKeysMoveAndSizeWithinLimits()
     const Calendar saved = savedDefinition();
     const float savedLeft = objID == 1 ? saved.picture.left : saved.grid.left;
     QCOMPARE(savedLeft, expected[0]);
-    QCOMPARE(saved.header.stageReached, qint16(2));
+    QCOMPARE(saved.header.stageReached, Stage::PaperChosen);
 }
 
 void tst_DesignerWindow::gridShrinksNoFurtherThanItsMinimum()
@@ -547,7 +547,7 @@ void tst_DesignerWindow::continueGoesToStepFour()
     QVERIFY(previewLoaded());
     QVERIFY(!sharedPreview().isVisible());
     QVERIFY(!window.findChild<TextStyleDialog *>()->isVisible());
-    QCOMPARE(savedDefinition().header.stageReached, qint16(3));
+    QCOMPARE(savedDefinition().header.stageReached, Stage::Designed);
     QCOMPARE(windows->opened, QList<WindowRole>{WindowRole::Association});
     QVERIFY(messages->shown.isEmpty());
 }
@@ -578,7 +578,7 @@ void tst_DesignerWindow::closeBoxAsksBeforeAbandoning()
     QCOMPARE(window.isVisible(), !abandoned);
     QCOMPARE(windows->opened,
              abandoned ? QList<WindowRole>{WindowRole::Activity} : QList<WindowRole>{});
-    QCOMPARE(savedDefinition().header.stageReached, qint16(2));
+    QCOMPARE(savedDefinition().header.stageReached, Stage::PaperChosen);
 }
 
 QTEST_MAIN(tst_DesignerWindow)

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 namespace {
+const Colour Black = QColor(Qt::black);
 const QDateTime March(QDate(2026, 3, 14), QTime(12, 0));
 
 // What the designer drew at one redraw: the lines and language stored then, the month title laid
@@ -27,7 +28,7 @@ struct Redraw {
     bool marked;
 };
 
-// True when the grid of the current calendar, drawn with the options, shows the magenta mark.
+// true when the grid of the current calendar, drawn with the options, shows the magenta mark.
 bool drawsSelectionMark(const MonthLayout &month, GridOptions options)
 {
     ImageTarget page(180, 140);
@@ -177,25 +178,35 @@ void tst_GridStyleDialog::prepareShowsTheLine_data()
     QTest::addColumn<bool>("patternEnabled");
     QTest::addColumn<LineStyle>("stored");
 
-    QTest::addRow("solid border") << 0 << LineStyle{2, 0, 0} << false << "2"
-                                  << "Solid" << false << LineStyle{2, 0, 0};
+    QTest::addRow("solid border") << 0 << LineStyle{2, LinePattern::Solid, Black} << false << "2"
+                                  << "Solid" << false << LineStyle{2, LinePattern::Solid, Black};
     QTest::addRow("dotted lines: list and record differ")
-        << 1 << LineStyle{1, 2, 0} << false << "1"
-        << "Dot-Dot-Dot" << true << LineStyle{1, 2, 0};
-    QTest::addRow("dashed lines") << 2 << LineStyle{1, 1, 0xFF} << false << "1"
-                                  << "Dash-Dash-Dash" << true << LineStyle{1, 1, 0xFF};
-    QTest::addRow("dash-dot-dot") << 1 << LineStyle{1, 4, 0} << false << "1"
-                                  << "Dash-Dot-Dot-Dash" << true << LineStyle{1, 4, 0};
-    QTest::addRow("wide dashed line turns solid") << 2 << LineStyle{3, 3, 0} << false << "3"
-                                                  << "Solid" << false << LineStyle{3, 0, 0};
-    QTest::addRow("unknown pattern shows solid") << 1 << LineStyle{1, 9, 0} << false << "1"
-                                                 << "Solid" << true << LineStyle{1, 9, 0};
-    QTest::addRow("hidden line") << 1 << LineStyle{1, 0, -1} << true << "1"
-                                 << "Solid" << true << LineStyle{1, 0, -1};
-    QTest::addRow("unset border width shows 2, unstored") << 0 << LineStyle{0, 2, 0} << false << "2"
-                                                          << "Solid" << false << LineStyle{0, 0, 0};
-    QTest::addRow("unset line width shows 1, unstored") << 1 << LineStyle{0, 0, 0} << false << "1"
-                                                        << "Solid" << false << LineStyle{0, 0, 0};
+        << 1 << LineStyle{1, LinePattern::Dot, Black} << false << "1"
+        << "Dot-Dot-Dot" << true << LineStyle{1, LinePattern::Dot, Black};
+    QTest::addRow("dashed lines") << 2 << LineStyle{1, LinePattern::Dash, Colour::fromFile(0xFF)}
+                                  << false << "1"
+                                  << "Dash-Dash-Dash" << true
+                                  << LineStyle{1, LinePattern::Dash, Colour::fromFile(0xFF)};
+    QTest::addRow("dash-dot-dot") << 1 << LineStyle{1, LinePattern::DashDotDot, Black} << false
+                                  << "1"
+                                  << "Dash-Dot-Dot-Dash" << true
+                                  << LineStyle{1, LinePattern::DashDotDot, Black};
+    QTest::addRow("wide dashed line turns solid")
+        << 2 << LineStyle{3, LinePattern::DashDot, Black} << false << "3"
+        << "Solid" << false << LineStyle{3, LinePattern::Solid, Black};
+    QTest::addRow("unknown pattern shows solid")
+        << 1 << LineStyle{1, LinePattern(9), Black} << false << "1"
+        << "Solid" << true << LineStyle{1, LinePattern(9), Black};
+    QTest::addRow("hidden line") << 1 << LineStyle{1, LinePattern::Solid, Colour::none()} << true
+                                 << "1"
+                                 << "Solid" << true
+                                 << LineStyle{1, LinePattern::Solid, Colour::none()};
+    QTest::addRow("unset border width shows 2, unstored")
+        << 0 << LineStyle{0, LinePattern::Dot, Black} << false << "2"
+        << "Solid" << false << LineStyle{0, LinePattern::Solid, Black};
+    QTest::addRow("unset line width shows 1, unstored")
+        << 1 << LineStyle{0, LinePattern::Solid, Black} << false << "1"
+        << "Solid" << false << LineStyle{0, LinePattern::Solid, Black};
 }
 
 void tst_GridStyleDialog::prepareShowsTheLine()
@@ -222,8 +233,8 @@ void tst_GridStyleDialog::prepareShowsTheLine()
 void tst_GridStyleDialog::samplesShowTheColours()
 {
     GridDialog d;
-    d.line(1).colour = 0x0000FF;
-    d.line(2).colour = -1;
+    d.line(1).colour = Colour::fromFile(0x0000FF);
+    d.line(2).colour = Colour::fromFile(-1);
     d.openDialog();
     auto background = [&d](int k) {
         return d.sample(k)->palette().color(QPalette::Window);
@@ -244,18 +255,18 @@ void tst_GridStyleDialog::samplesShowTheColours()
 void tst_GridStyleDialog::hidingAndShowingALine()
 {
     GridDialog d;
-    d.line(1).colour = 0x00FF00;
+    d.line(1).colour = Colour::fromFile(0x00FF00);
     d.openDialog();
 
     d.hide(1)->click();
-    QCOMPARE(d.line(1).colour, -1);
+    QCOMPARE(d.line(1).colour, Colour::none());
     QCOMPARE(d.sample(1)->text(), QStringLiteral("(not shown)"));
     QVERIFY(!d.width(1)->isEnabled());
     QCOMPARE(d.redraws.size(), 1);
-    QCOMPARE(d.redraws[0].grid.horizontalLines.colour, -1);
+    QCOMPARE(d.redraws[0].grid.horizontalLines.colour, Colour::none());
 
     d.hide(1)->click();
-    QCOMPARE(d.line(1).colour, 0);
+    QCOMPARE(d.line(1).colour, Black);
     QCOMPARE(d.sample(1)->text(), QString());
     QVERIFY(d.width(1)->isEnabled());
     QCOMPARE(d.redraws.size(), 2);
@@ -263,24 +274,26 @@ void tst_GridStyleDialog::hidingAndShowingALine()
 
 void tst_GridStyleDialog::lineColour_data()
 {
-    QTest::addColumn<qint32>("colour");
-    QTest::addColumn<std::optional<qint32>>("answer");
-    QTest::addColumn<qint32>("asked");
-    QTest::addColumn<qint32>("stored");
+    QTest::addColumn<Colour>("colour");
+    QTest::addColumn<std::optional<QColor>>("answer");
+    QTest::addColumn<QColor>("asked");
+    QTest::addColumn<Colour>("stored");
 
-    QTest::addRow("chosen") << qint32(0x00FF00) << std::optional<qint32>(0x0000FF)
-                            << qint32(0x00FF00) << qint32(0x0000FF);
-    QTest::addRow("cancelled") << qint32(0x00FF00) << std::optional<qint32>() << qint32(0x00FF00)
-                               << qint32(0x00FF00);
+    const QColor green(Qt::green);
+    const QColor red(Qt::red);
+    const QColor grey(0x80, 0x80, 0x80);
+    QTest::addRow("chosen") << Colour(green) << std::optional(red) << green << Colour(red);
+    QTest::addRow("cancelled") << Colour(green) << std::optional<QColor>() << green
+                               << Colour(green);
     QTest::addRow("hidden line starts from black")
-        << qint32(-1) << std::optional<qint32>(0x808080) << qint32(0) << qint32(0x808080);
+        << Colour::none() << std::optional(grey) << QColor(Qt::black) << Colour(grey);
 }
 
 void tst_GridStyleDialog::lineColour()
 {
-    QFETCH(qint32, colour);
-    QFETCH(std::optional<qint32>, answer);
-    QFETCH(qint32, stored);
+    QFETCH(Colour, colour);
+    QFETCH(std::optional<QColor>, answer);
+    QFETCH(Colour, stored);
     GridDialog d;
     d.line(2).colour = colour;
     d.openDialog();
@@ -292,7 +305,7 @@ void tst_GridStyleDialog::lineColour()
     QCOMPARE(d.line(2).colour, stored);
     QCOMPARE(d.redraws.size(), answer ? 1 : 0);
     if (answer)
-        QCOMPARE(d.sample(2)->palette().color(QPalette::Window), DrawingTarget::toColor(stored));
+        QCOMPARE(d.sample(2)->palette().color(QPalette::Window), stored.toQColor());
 }
 
 void tst_GridStyleDialog::widthAndPatternChoices_data()
@@ -303,12 +316,15 @@ void tst_GridStyleDialog::widthAndPatternChoices_data()
     QTest::addColumn<bool>("patternEnabled");
 
     QTest::addRow("width 2 makes the dotted line solid")
-        << false << 1 << LineStyle{2, 0, 0} << false;
-    QTest::addRow("width 10") << false << 9 << LineStyle{10, 0, 0} << false;
-    QTest::addRow("width 1 keeps the dots") << false << 0 << LineStyle{1, 2, 0} << true;
-    QTest::addRow("pattern Dash-Dash-Dash stores dash") << true << 2 << LineStyle{1, 1, 0} << true;
-    QTest::addRow("pattern Dash-Dot-Dash") << true << 3 << LineStyle{1, 3, 0} << true;
-    QTest::addRow("pattern Solid") << true << 0 << LineStyle{1, 0, 0} << true;
+        << false << 1 << LineStyle{2, LinePattern::Solid, Black} << false;
+    QTest::addRow("width 10") << false << 9 << LineStyle{10, LinePattern::Solid, Black} << false;
+    QTest::addRow("width 1 keeps the dots")
+        << false << 0 << LineStyle{1, LinePattern::Dot, Black} << true;
+    QTest::addRow("pattern Dash-Dash-Dash stores dash")
+        << true << 2 << LineStyle{1, LinePattern::Dash, Black} << true;
+    QTest::addRow("pattern Dash-Dot-Dash")
+        << true << 3 << LineStyle{1, LinePattern::DashDot, Black} << true;
+    QTest::addRow("pattern Solid") << true << 0 << LineStyle{1, LinePattern::Solid, Black} << true;
 }
 
 void tst_GridStyleDialog::widthAndPatternChoices()
@@ -317,7 +333,7 @@ void tst_GridStyleDialog::widthAndPatternChoices()
     QFETCH(int, index);
     QFETCH(LineStyle, stored);
     GridDialog d;
-    d.line(1) = LineStyle{1, 2, 0};
+    d.line(1) = LineStyle{1, LinePattern::Dot, Black};
     d.openDialog();
 
     GridDialog::choose(choosePattern ? d.pattern(1) : d.width(1), index);

@@ -171,12 +171,12 @@ void tst_NameStep::continueCreatesTheCalendar()
     QCOMPARE(saved.created, double(0xB40F));
     QCOMPARE(saved.creatorId, QStringLiteral("AB12"));
     for (Flag permission : {saved.mayPrint, saved.mayExport, saved.mayModify, saved.keepParts})
-        QCOMPARE(permission, True);
-    QCOMPARE(saved.printLandscape, False);
+        QCOMPARE(permission, Flag(true));
+    QCOMPARE(saved.printLandscape, Flag(false));
     QCOMPARE(QSize(saved.pageWidthMm, saved.pageHeightMm), QSize(210, 297));
-    QCOMPARE(saved.paperSizeCode, 9);
-    QCOMPARE(saved.orientation, 1);
-    QCOMPARE(saved.stageReached, 1);
+    QCOMPARE(saved.paperSize, PaperSize::A4);
+    QCOMPARE(saved.orientation, Orientation::Portrait);
+    QCOMPARE(saved.stageReached, Stage::Named);
 }
 
 void tst_NameStep::takenNameIsRefused_data()
@@ -215,9 +215,9 @@ void tst_NameStep::returnFromStepTwoKeepsTheCalendar()
     step.find<QPushButton>("btnContinue")->click();
     // Step two chose A5 landscape, then its Cancel came back here a day later.
     CalendarHeader &header = testDocument().calendar().header;
-    header.paperSizeCode = 11;
-    header.orientation = 2;
-    header.stageReached = 2;
+    header.paperSize = PaperSize::A5;
+    header.orientation = Orientation::Landscape;
+    header.stageReached = Stage(2);
     FixedClock later(Noon.addDays(1));
     NameStep back{testDocument()};
     step.windows.watch(back);
@@ -234,9 +234,9 @@ void tst_NameStep::returnFromStepTwoKeepsTheCalendar()
     QCOMPARE(saved.displayName, QStringLiteral("alps"));
     QCOMPARE(saved.folderName, QStringLiteral("B40F1D4C"));
     QCOMPARE(saved.created, double(0xB40F));
-    QCOMPARE(saved.paperSizeCode, 9);
-    QCOMPARE(saved.orientation, 1);
-    QCOMPARE(saved.stageReached, 1);
+    QCOMPARE(saved.paperSize, PaperSize::A4);
+    QCOMPARE(saved.orientation, Orientation::Portrait);
+    QCOMPARE(saved.stageReached, Stage::Named);
     QCOMPARE(QDir(step.home.resources()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList({"B40F1D4C", "F0"}));
 }

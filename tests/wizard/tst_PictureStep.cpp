@@ -42,7 +42,7 @@ void makeCalendar(qint16 year, float width = 210, float height = 297)
     testDocument().page().pageHeight = height;
     Calendar &calendar = testDocument().calendar();
     calendar.header.displayName = QStringLiteral("Kittens");
-    calendar.header.stageReached = 3;
+    calendar.header.stageReached = Stage(3);
     setGridDefaults(calendar.grid);
     calendar.grid.year = year;
     calendar.grid.left = 10;
@@ -233,7 +233,7 @@ void tst_PictureStep::prepareFitsPagesAndYear()
     QCOMPARE(scroll->maximum(), 1232 - 481);
     QCOMPARE(scroll->singleStep(), 103);
     QCOMPARE(scroll->pageStep(), 481);
-    QCOMPARE(storedDefinition().header.stageReached, qint16(3));
+    QCOMPARE(storedDefinition().header.stageReached, Stage::Designed);
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<BusyWindow *>(top) || !top->isVisible());
 }
@@ -316,7 +316,7 @@ void tst_PictureStep::choosingYearRebuildsFromJanuary()
 void tst_PictureStep::chosenFileIsAssociatedAndSaved()
 {
     makeCalendar(2008);
-    testDocument().calendar().picture.months[0].fitMode = 0;
+    testDocument().calendar().picture.months[0].fitMode = FitMode::Stretch;
     const QString red = redPicture(pictures->path(), QStringLiteral("Red.BMP"));
     PictureStep window{testDocument()};
     windows->watch(window);
@@ -337,8 +337,8 @@ void tst_PictureStep::chosenFileIsAssociatedAndSaved()
     const MonthPicture stored = storedDefinition().picture.months[0];
     QCOMPARE(stored.month, qint16(1));
     QCOMPARE(stored.fileExtension, QStringLiteral("bmp"));
-    QCOMPARE(stored.fitMode, True);
-    QCOMPARE(storedDefinition().header.stageReached, qint16(3));
+    QCOMPARE(stored.fitMode, FitMode::BestFit);
+    QCOMPARE(storedDefinition().header.stageReached, Stage::Designed);
     QVERIFY(find<QRadioButton>(window, "selScale1")->isChecked());
     QVERIFY(find<QPushButton>(window, "btnErase")->isEnabled());
     QCOMPARE(thumbnailCorner(window, 1), RedPixel);
@@ -362,7 +362,7 @@ void tst_PictureStep::failedOrDeclinedAssociationChangesNothing()
     QFETCH(QString, title);
     QFETCH(QString, message);
     makeCalendar(2008);
-    QVERIFY(showOutcome(testDocument().saveWithStage(4)));
+    QVERIFY(showOutcome(testDocument().saveWithStage(Stage::PicturesChosen)));
     PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
@@ -372,7 +372,7 @@ void tst_PictureStep::failedOrDeclinedAssociationChangesNothing()
     QCOMPARE(messages->texts(), QStringList{message});
     QCOMPARE(messages->shown.first().icon, MessageIcon::Warning);
     QCOMPARE(testDocument().calendar().picture.months[0].month, qint16(-1));
-    QCOMPARE(storedDefinition().header.stageReached, qint16(4));
+    QCOMPARE(storedDefinition().header.stageReached, Stage::PicturesChosen);
     QVERIFY(!find<QPushButton>(window, "btnErase")->isEnabled());
 }
 
@@ -386,7 +386,7 @@ void tst_PictureStep::eraseAsksFirst()
     QFETCH(MessageReply, reply);
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), 1));
-    QVERIFY(showOutcome(testDocument().saveWithStage(4)));
+    QVERIFY(showOutcome(testDocument().saveWithStage(Stage::PicturesChosen)));
     PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
@@ -402,7 +402,8 @@ void tst_PictureStep::eraseAsksFirst()
     const bool erased = reply == MessageReply::Yes;
     QCOMPARE(QFile::exists(calendarFile(QStringLiteral("img_01.bmp"))), !erased);
     QCOMPARE(storedDefinition().picture.months[0].month, qint16(erased ? -1 : 1));
-    QCOMPARE(storedDefinition().header.stageReached, qint16(erased ? 3 : 4));
+    QCOMPARE(storedDefinition().header.stageReached,
+             erased ? Stage::Designed : Stage::PicturesChosen);
     QCOMPARE(find<QPushButton>(window, "btnErase")->isEnabled(), !erased);
     QCOMPARE(thumbnailCorner(window, 1), erased ? White : RedPixel);
 }
@@ -419,11 +420,11 @@ void tst_PictureStep::scaleModeRedrawsAndSaves()
     QCOMPARE(thumbnailCorner(window, 1), White);
 
     find<QRadioButton>(window, "selScale0")->click();
-    QCOMPARE(storedDefinition().picture.months[0].fitMode, False);
+    QCOMPARE(storedDefinition().picture.months[0].fitMode, FitMode::Stretch);
     QCOMPARE(thumbnailCorner(window, 1), RedPixel);
 
     find<QRadioButton>(window, "selScale1")->click();
-    QCOMPARE(storedDefinition().picture.months[0].fitMode, True);
+    QCOMPARE(storedDefinition().picture.months[0].fitMode, FitMode::BestFit);
     QCOMPARE(thumbnailCorner(window, 1), White);
 }
 
@@ -431,7 +432,7 @@ void tst_PictureStep::displayPreviewDrawsSelectedMonthAgain()
 {
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), 1));
-    QVERIFY(showOutcome(testDocument().saveWithStage(4)));
+    QVERIFY(showOutcome(testDocument().saveWithStage(Stage::PicturesChosen)));
     PictureStep window{testDocument()};
     windows->watch(window);
     window.prepare();
@@ -443,7 +444,7 @@ void tst_PictureStep::displayPreviewDrawsSelectedMonthAgain()
     QVERIFY(sharedPreview().isVisible());
     QCOMPARE(window.monthLayout().title, QStringLiteral("January 2008"));
     QCOMPARE(sharedPreview().pageImage().pixel(20, 20), RedPixel);
-    QCOMPARE(storedDefinition().header.stageReached, qint16(3));
+    QCOMPARE(storedDefinition().header.stageReached, Stage::Designed);
 }
 
 void tst_PictureStep::leavingStoresStage_data()
@@ -474,7 +475,7 @@ void tst_PictureStep::leavingStoresStage()
     QVERIFY(!sharedPictureChooser().isVisible());
     QVERIFY(messages->shown.isEmpty());
     QCOMPARE(windows->opened, QList<WindowRole>{opened});
-    QCOMPARE(storedDefinition().header.stageReached, qint16(stage));
+    QCOMPARE(storedDefinition().header.stageReached, Stage(stage));
     QCOMPARE(sharedPreview().isVisible(), opened != WindowRole::PrintStep);
 }
 
@@ -503,7 +504,7 @@ void tst_PictureStep::closeBoxAsksToAbandon()
     QCOMPARE(window.isVisible(), !left);
     const QList<WindowRole> expected = left ? QList{WindowRole::Activity} : QList<WindowRole>{};
     QCOMPARE(windows->opened, expected);
-    QCOMPARE(storedDefinition().header.stageReached, qint16(3));
+    QCOMPARE(storedDefinition().header.stageReached, Stage::Designed);
 }
 
 QTEST_MAIN(tst_PictureStep)

@@ -14,7 +14,7 @@
 #include <QtTest>
 
 namespace {
-const qint32 Red = 0x0000FF;
+const QColor Red(Qt::red);
 
 // The page size the preview takes when it loads, and the preview loaded for it.
 PreviewWindow &loadFor(float width, float height)

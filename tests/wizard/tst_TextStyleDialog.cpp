@@ -15,7 +15,7 @@
 #include <QtTest>
 
 namespace {
-const FontSpec Arial12{QStringLiteral("Arial"), 12, False, False, False, False};
+const FontSpec Arial12{QStringLiteral("Arial"), 12, false, false, false, false};
 
 // The text style dialog as the designer opens it for a new calendar's grid: every redraw is
 // recorded with the grid as it stood then, font and colour dialogs answer from a script.
@@ -44,8 +44,20 @@ struct StyleDialog {
     // The background the colour sample is painted on, 0x00BBGGRR.
     qint32 sampleBackground()
     {
-        const QColor colour = label("lblColour")->palette().color(QPalette::Window);
-        return colour.red() | colour.green() << 8 | colour.blue() << 16;
+        return Colour(label("lblColour")->palette().color(QPalette::Window)).toFile();
+    }
+    // The colour dialog answers in QColors; the table rows are in the file's form.
+    void answerColour(std::optional<qint32> stored)
+    {
+        dialogs.colours.enqueue(stored ? std::optional(Colour::fromFile(*stored).toQColor())
+                                       : std::nullopt);
+    }
+    QList<qint32> coloursAsked() const
+    {
+        QList<qint32> asked;
+        for (const QColor &colour : dialogs.coloursAsked)
+            asked.append(Colour(colour).toFile());
+        return asked;
     }
 
     TemporaryHome home;
@@ -110,7 +122,7 @@ void tst_TextStyleDialog::setUpForShowsTheText_data()
     QTest::addColumn<QList<int>>("usablePositions");
 
     const QList<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8};
-    const FontSpec fractional{QStringLiteral("Liberation Serif"), 10.5, True, True, False, True};
+    const FontSpec fractional{QStringLiteral("Liberation Serif"), 10.5, true, true, false, true};
     QTest::addRow("title") << int(TitleText) << Arial12 << "Set up title style"
                            << "Arial"
                            << "12pt" << all;
@@ -136,8 +148,8 @@ void tst_TextStyleDialog::setUpForShowsTheText()
     QFETCH(FontSpec, font);
     StyleDialog d;
     d.lineStyle(text).font = font;
-    d.lineStyle(text).foreColour = 0x0000FF;
-    d.lineStyle(text).backColour = 0x00FF00;
+    d.lineStyle(text).foreColour = Colour::fromFile(0x0000FF);
+    d.lineStyle(text).backColour = Colour::fromFile(0x00FF00);
     // Opened first for the moon, the dialog must come back whole for any other text.
     d.window.setUpFor(MoonText);
     d.window.setUpFor(text);
@@ -161,9 +173,9 @@ void tst_TextStyleDialog::setUpForShowsTheText()
     const QFont shown = d.label("lblFontSize")->font();
     QCOMPARE(shown.family(), font.name);
     QCOMPARE(shown.pointSizeF(), double(font.size));
-    QCOMPARE(shown.bold(), font.bold == True);
-    QCOMPARE(shown.italic(), font.italic == True);
-    QCOMPARE(shown.underline(), font.underline == True);
+    QCOMPARE(shown.bold(), font.bold.isExactlyYes());
+    QCOMPARE(shown.italic(), font.italic.isExactlyYes());
+    QCOMPARE(shown.underline(), font.underline.isExactlyYes());
     QCOMPARE(d.label("lblFontName")->palette().color(QPalette::WindowText), QColor(Qt::red));
     QCOMPARE(d.sampleBackground(), 0x00FF00);
     QVERIFY(!d.transparent()->isChecked());
@@ -227,7 +239,7 @@ void tst_TextStyleDialog::positionClick()
 void tst_TextStyleDialog::transparentBackground()
 {
     StyleDialog d;
-    d.lineStyle(DayNameText).backColour = -1;
+    d.lineStyle(DayNameText).backColour = Colour::fromFile(-1);
     d.window.setUpFor(DayNameText);
     QVERIFY(d.transparent()->isChecked());
     QVERIFY(!d.label("lblColour")->isVisible());
@@ -235,7 +247,7 @@ void tst_TextStyleDialog::transparentBackground()
     d.redraws.clear();
 
     d.transparent()->click();
-    QCOMPARE(d.lineStyle(DayNameText).backColour, 0xFFFFFF);
+    QCOMPARE(d.lineStyle(DayNameText).backColour, Colour::fromFile(0xFFFFFF));
     QVERIFY(d.label("lblColour")->isVisible());
     QVERIFY(d.button("btnBGCol")->isEnabled());
     QCOMPARE(d.sampleBackground(), 0xFFFFFF);
@@ -243,7 +255,7 @@ void tst_TextStyleDialog::transparentBackground()
     QCOMPARE(d.redraws.size(), 1);
 
     d.transparent()->click();
-    QCOMPARE(d.lineStyle(DayNameText).backColour, -1);
+    QCOMPARE(d.lineStyle(DayNameText).backColour, Colour::none());
     QVERIFY(!d.label("lblColour")->isVisible());
     QCOMPARE(d.redraws.size(), 2);
 }
@@ -262,14 +274,14 @@ void tst_TextStyleDialog::backgroundColour()
     QFETCH(std::optional<qint32>, answer);
     QFETCH(qint32, stored);
     StyleDialog d;
-    d.lineStyle(TitleText).backColour = 0x123456;
+    d.lineStyle(TitleText).backColour = Colour::fromFile(0x123456);
     d.window.setUpFor(TitleText);
     d.redraws.clear();
-    d.dialogs.colours.enqueue(answer);
+    d.answerColour(answer);
 
     d.button("btnBGCol")->click();
-    QCOMPARE(d.dialogs.coloursAsked, QList<qint32>{0x123456});
-    QCOMPARE(d.lineStyle(TitleText).backColour, stored);
+    QCOMPARE(d.coloursAsked(), QList<qint32>{0x123456});
+    QCOMPARE(d.lineStyle(TitleText).backColour.toFile(), stored);
     QCOMPARE(d.sampleBackground(), stored);
     QCOMPARE(d.redraws.size(), answer ? 1 : 0);
 }
@@ -283,7 +295,7 @@ void tst_TextStyleDialog::fontAndColour_data()
     QTest::addColumn<QString>("sizeText");
 
     const FontChoice serif{QStringLiteral("Liberation Serif"), 20, true, false, true, false};
-    const FontSpec serifSpec{QStringLiteral("Liberation Serif"), 20, True, False, True, False};
+    const FontSpec serifSpec{QStringLiteral("Liberation Serif"), 20, true, false, true, false};
     QTest::addRow("font and colour") << std::optional(serif) << std::optional<qint32>(0xFF0000)
                                      << serifSpec << qint32(0xFF0000) << "20pt";
     QTest::addRow("colour cancelled keeps the font")
@@ -305,18 +317,18 @@ void tst_TextStyleDialog::fontAndColour()
     QFETCH(std::optional<qint32>, colour);
     StyleDialog d;
     d.lineStyle(DayNumberText).font = Arial12;
-    d.lineStyle(DayNumberText).foreColour = 0x000080;
+    d.lineStyle(DayNumberText).foreColour = Colour::fromFile(0x000080);
     d.window.setUpFor(DayNumberText);
     d.redraws.clear();
     d.dialogs.fonts.enqueue(font);
-    d.dialogs.colours.enqueue(colour);
+    d.answerColour(colour);
 
     d.button("btnChangeFont")->click();
     const FontChoice arial{QStringLiteral("Arial"), 12, false, false, false, false};
     QCOMPARE(d.dialogs.fontsAsked, QList<FontChoice>{arial});
-    QCOMPARE(d.dialogs.coloursAsked, font ? QList<qint32>{0x000080} : QList<qint32>{});
+    QCOMPARE(d.coloursAsked(), font ? QList<qint32>{0x000080} : QList<qint32>{});
     QTEST(d.lineStyle(DayNumberText).font, "storedFont");
-    QTEST(d.lineStyle(DayNumberText).foreColour, "storedColour");
+    QTEST(d.lineStyle(DayNumberText).foreColour.toFile(), "storedColour");
     QTEST(d.label("lblFontSize")->text(), "sizeText");
     QCOMPARE(d.redraws.size(), font ? 1 : 0);
     if (font)
