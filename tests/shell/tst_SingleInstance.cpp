@@ -107,8 +107,10 @@ void tst_SingleInstance::opensTheFile()
     first.start(handedOver ? QStringList() : QStringList{path});
     const QString socket = runtime + QStringLiteral("/ombrel-windows");
     QVERIFY2(waitFor([&] { return QFileInfo(socket).exists(); }), "the first copy never listened");
-    QCOMPARE(QFileInfo(socket).permissions() & (QFile::ReadOther | QFile::WriteOther),
-             QFile::Permissions());
+    // Only its user may reach it.
+    const QFile::Permissions others
+        = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QCOMPARE(QFileInfo(socket).permissions() & others, QFile::Permissions());
     if (handedOver)
         QCOMPARE(Program(runtime).run({path}), 0);
     // Answered only once the first copy is back in an event loop: past its file (or showing
