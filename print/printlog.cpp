@@ -26,7 +26,10 @@ bool canWrite(const QString &path)
 QString PrintLog::pathFor(const QString &programFolder)
 {
     const QString beside = QDir(programFolder).filePath(fileName());
-    if (canWrite(beside))
+    // Installed, the folder is the system's: even when it can be written (as root) it is not
+    // the program's to fill.
+    const bool installed = QDir(programFolder) == QDir(QStringLiteral(OMBREL_INSTALL_BINDIR));
+    if (!installed && canWrite(beside))
         return beside;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     makeFolder(data);

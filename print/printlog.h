@@ -9,8 +9,9 @@ class PrintLog
 {
 public:
     static QString fileName() { return QStringLiteral("Printer Log File.txt"); }
-    // Where the log goes for a program folder: there when the log can be written there, else
-    // in QStandardPaths::AppLocalDataLocation (created).
+    // Where the log goes for a program folder: there when the log can be written there and
+    // the folder is not the installed one (/usr/bin), else in
+    // QStandardPaths::AppLocalDataLocation (created).
     static QString pathFor(const QString &programFolder);
     static QString defaultPath();
     // Puts the log into another folder instead of the program's (tests running side by side);

@@ -1,5 +1,6 @@
 #include "shell/commandline.h"
 
+#include <QFileInfo>
 #include <QList>
 
 #include <cstdio>
@@ -19,8 +20,9 @@ void write(FILE *stream, const QString &text)
 
 int showUsage(FILE *stream)
 {
-    QString text = QStringLiteral("Usage: ombrel [COMMAND [ARGUMENTS]]\n\n"
-                                  "Without a command Ombrel starts its windows.\n\nCommands:\n");
+    QString text = QStringLiteral("Usage: ombrel [COMMAND [ARGUMENTS] | FILE.cal]\n\n"
+                                  "Without a command Ombrel starts its windows; given a composite "
+                                  "calendar file, it opens it there.\n\nCommands:\n");
     for (const Command &command : commands()) {
         text += QStringLiteral("  ombrel %1 %2\n      %3\n")
                     .arg(QLatin1String(command.name), QLatin1String(command.usage),
@@ -34,7 +36,23 @@ int showUsage(FILE *stream)
 
 bool isCommandLine(const QStringList &arguments)
 {
-    return arguments.size() > 1;
+    return arguments.size() > 1 && fileToOpen(arguments).isEmpty();
+}
+
+QString fileToOpen(const QStringList &arguments)
+{
+    if (arguments.size() != 2)
+        return QString();
+    const QString argument = arguments.at(1);
+    if (argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("help"))
+        return QString();
+    for (const Command &command : commands()) {
+        if (argument == QLatin1String(command.name))
+            return QString();
+    }
+    const bool isFile = QFileInfo(argument).isFile()
+                        || argument.endsWith(QLatin1String(".cal"), Qt::CaseInsensitive);
+    return isFile ? argument : QString();
 }
 
 int runCommandLine(const QStringList &arguments)

@@ -18,6 +18,10 @@ QList<Command> printCommands();
 
 // True when the arguments name a command (or --help) rather than starting the windows.
 bool isCommandLine(const QStringList &arguments);
+// The file to open in the windows when the only argument names one (what a file manager
+// passes) rather than a command: an existing file, or any name ending in ".cal". Empty
+// otherwise.
+QString fileToOpen(const QStringList &arguments);
 // Runs the command named by arguments[1]; the process exit code.
 int runCommandLine(const QStringList &arguments);
 

@@ -233,6 +233,21 @@ void HomeWindow::openSelected()
         BusyProgress progress;
         opened = showOutcome(openCatalogued(m_document, name, false, &progress));
     }
+    continueOpened(opened);
+}
+
+void HomeWindow::openFile(const QString &path)
+{
+    bool opened = false;
+    {
+        BusyProgress progress;
+        opened = showOutcome(openComposite(m_document, path, progress));
+    }
+    continueOpened(opened);
+}
+
+void HomeWindow::continueOpened(bool opened)
+{
     if (!opened) {
         // A failed load may have read part of a file: start afresh, as if just prepared.
         resetDocument();

@@ -27,6 +27,9 @@ public:
     void prepare();
     // Every way home: prepare, then show.
     void prepareAndShow();
+    // Opens the composite file at path as a listed one opens: unpacked into a new calendar,
+    // which continues at its stage; a file that is not one is refused and nothing is made.
+    void openFile(const QString &path);
 
     // How the management window is opened for a calendar name (empty: none chosen); true when
     // it opened.
@@ -52,6 +55,8 @@ signals:
 private:
     void createCalendar();
     void openSelected();
+    // Goes on after an attempt to open a calendar: at its stage when it opened.
+    void continueOpened(bool opened);
     void manageCalendar(const QString &name);
     void askForUpdateCheck();
     void checkForUpdates(int button, int shift);

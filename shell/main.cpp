@@ -1,5 +1,6 @@
 #include "engine/languages.h"
 #include "shell/commandline.h"
+#include "shell/singleinstance.h"
 #include "shell/startup.h"
 #include "shell/windowflow.h"
 #include "store/calendardocument.h"
@@ -21,11 +22,19 @@ int main(int argc, char *argv[])
         return runCommandLine(arguments);
     }
     QApplication application(argc, argv);
+    const QString file = fileToOpen(arguments);
+    // One copy of the windows per user: a later start hands its file to the running one.
+    SingleInstance instance;
+    if (instance.handOverOrListen(file))
+        return 0;
     Initialise::installWindowLayer();
     CalendarDocument document;
     WindowFlow flow(document);
-    const auto openHome = [&flow] {
+    QObject::connect(&instance, &SingleInstance::requested, &flow, &WindowFlow::openFile);
+    const auto openHome = [&flow, &file] {
         flow.open(WindowRole::Activity);
+        if (!file.isEmpty())
+            flow.openFile(file);
         return true;
     };
     if (!Initialise::main(initLanguages, openHome))

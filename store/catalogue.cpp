@@ -125,8 +125,12 @@ Outcome openCatalogued(CalendarDocument &document, const QString &name, bool for
             .failQuietly();
     }
     NullProgress silent;
-    ExpandedComposite expanded
-        = expandComposite(entry->definitionPath, entries(), progress ? *progress : silent);
+    return openComposite(document, entry->definitionPath, progress ? *progress : silent);
+}
+
+Outcome openComposite(CalendarDocument &document, const QString &path, Progress &progress)
+{
+    ExpandedComposite expanded = expandComposite(path, entries(), progress);
     if (expanded.calendar)
         document.setCalendar(*expanded.calendar);
     return expanded.outcome;

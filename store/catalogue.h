@@ -44,6 +44,10 @@ const CatalogueEntry *findCatalogued(const QString &name);
 // every reason, when nothing was opened (quietly when no calendar has that name).
 Outcome openCatalogued(CalendarDocument &document, const QString &name, bool forManagement,
                        Progress *progress = nullptr);
+// Unpacks the composite file at path into a new calendar folder and opens that in the
+// document (the catalogue as last scanned tells which names are taken); failed, with every
+// reason, when the file is not a composite file or could not be unpacked.
+Outcome openComposite(CalendarDocument &document, const QString &path, Progress &progress);
 
 // What the user is told about where the named calendar lies.
 QString locationText(const QString &name);

@@ -297,6 +297,8 @@ void tst_PrintJob::logFallsBackWhenProgramFolderIsClosed()
     QCOMPARE(fallback, QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
                            + QStringLiteral("/Printer Log File.txt"));
     QVERIFY(fallback.startsWith(home.path()));
+    // The installed program's folder, even for a user who may write there.
+    QCOMPARE(PrintLog::pathFor(QStringLiteral(OMBREL_INSTALL_BINDIR)), fallback);
     PrintLog log;
     QString error;
     QVERIFY2(log.open(fallback, &error), qPrintable(error));

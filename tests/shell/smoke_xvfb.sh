@@ -6,6 +6,9 @@ program=$1
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
+# A runtime folder of its own: a copy of Ombrel running elsewhere must not take the start.
+export XDG_RUNTIME_DIR=$home/run
+mkdir -m 700 "$home/run"
 unset XDG_DOCUMENTS_DIR QT_QPA_PLATFORM
 mkdir -p "$home/Documents"
 

@@ -1,3 +1,4 @@
+#include "shell/commandline.h"
 #include "store/calendarfile.h"
 #include "store/catalogue.h"
 #include "tests/support/calendarfixtures.h"
@@ -58,6 +59,8 @@ private slots:
     void packThenUnpackMakesANewCalendar();
     void failuresWriteNothing_data();
     void failuresWriteNothing();
+    void fileArgumentOpensTheWindows_data();
+    void fileArgumentOpensTheWindows();
 };
 
 void tst_CommandLine::helpListsTheCommands()
@@ -192,6 +195,33 @@ void tst_CommandLine::failuresWriteNothing()
         QCOMPARE(run.err, QString());
     QCOMPARE(run.out, out);
     QCOMPARE(tree(home.path()), before);
+}
+
+void tst_CommandLine::fileArgumentOpensTheWindows_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("opensFile"); // else a command (or the usage)
+    QTest::addRow("composite file") << QStringList{QStringLiteral("gift.cal")} << true;
+    QTest::addRow("upper-case extension") << QStringList{QStringLiteral("/x/GIFT.CAL")} << true;
+    QTest::addRow("existing file of any name") << QStringList{QStringLiteral("letter.txt")} << true;
+    QTest::addRow("command") << QStringList{QStringLiteral("list")} << false;
+    QTest::addRow("help") << QStringList{QStringLiteral("--help")} << false;
+    QTest::addRow("unknown word") << QStringList{QStringLiteral("lsit")} << false;
+    QTest::addRow("two files") << QStringList{QStringLiteral("a.cal"), QStringLiteral("b.cal")}
+                               << false;
+}
+
+void tst_CommandLine::fileArgumentOpensTheWindows()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, opensFile);
+    TemporaryHome home;
+    const auto restore = qScopeGuard([before = QDir::currentPath()] { QDir::setCurrent(before); });
+    QVERIFY(QDir::setCurrent(home.path()));
+    QVERIFY(writeBytes(QStringLiteral("letter.txt"), "Dear Anna"));
+    const QStringList all = QStringList{QStringLiteral("ombrel")} + arguments;
+    QCOMPARE(fileToOpen(all), opensFile ? arguments.constFirst() : QString());
+    QCOMPARE(isCommandLine(all), !opensFile);
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLine)
