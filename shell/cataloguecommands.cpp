@@ -23,14 +23,30 @@ QString kind(const CatalogueEntry &entry)
     return entry.isComposite == True ? QStringLiteral("composite") : QStringLiteral("folder");
 }
 
+// Control characters in a name or path are shown as \xNN (\uNNNN beyond Latin-1), so that a
+// calendar's name cannot send escape sequences to the terminal.
+QString printable(const QString &text)
+{
+    QString shown;
+    for (const QChar ch : text) {
+        if (ch.category() != QChar::Other_Control)
+            shown += ch;
+        else if (ch.unicode() <= 0xFF)
+            shown += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
+
 QString table(const QList<CatalogueEntry> &entries)
 {
     const QStringList headings = {QStringLiteral("NAME"), QStringLiteral("STAGE"),
                                   QStringLiteral("KIND"), QStringLiteral("PATH")};
     QList<QStringList> rows = {headings};
     for (const CatalogueEntry &entry : entries)
-        rows.append({entry.displayName, QString::number(entry.stageReached), kind(entry),
-                     entry.definitionPath});
+        rows.append({printable(entry.displayName), QString::number(entry.stageReached), kind(entry),
+                     printable(entry.definitionPath)});
     QList<qsizetype> widths(headings.size(), 0);
     for (const QStringList &row : rows) {
         for (qsizetype column = 0; column < row.size(); ++column)
@@ -109,7 +125,10 @@ int pack(const QStringList &arguments)
         return 1;
     }
     NullProgress progress;
-    return showOutcome(writeComposite(calendar, document.folderPath(), target, progress)) ? 0 : 1;
+    return showOutcome(writeComposite(calendar, document.folderPath(), target, progress,
+                                      CompositeTarget::New))
+               ? 0
+               : 1;
 }
 
 int unpack(const QStringList &arguments)
@@ -120,8 +139,8 @@ int unpack(const QStringList &arguments)
     // The catalogue tells which folder calendars the unpacked name must not clash with.
     scanCatalogue();
     NullProgress progress;
-    const ExpandedComposite expanded
-        = expandComposite(QFileInfo(arguments[0]).absoluteFilePath(), catalogue(), progress);
+    const ExpandedComposite expanded = expandComposite(
+        QFileInfo(arguments[0]).absoluteFilePath(), catalogue(), progress, CompositeSource::Keep);
     if (!showOutcome(expanded.outcome) || !expanded.calendar)
         return 1;
     printOut(calendarFolderPath(expanded.calendar->header.folderName));
@@ -141,6 +160,8 @@ QList<Command> catalogueCommands()
          "file).",
          pack},
         {"unpack", "FILE.cal",
-         "Unpacks a composite file into a new calendar and prints its folder.", unpack},
+         "Unpacks a composite file into a new calendar and prints its folder; the file "
+         "stays where it is.",
+         unpack},
     };
 }

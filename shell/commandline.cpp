@@ -1,5 +1,8 @@
 #include "shell/commandline.h"
 
+#include "platform/support.h"
+#include "store/stagingfolder.h"
+
 #include <QList>
 
 #include <cstdio>
@@ -44,8 +47,11 @@ int runCommandLine(const QStringList &arguments)
         || name == QLatin1String("help"))
         return showUsage(stdout);
     for (const Command &command : commands()) {
-        if (name == QLatin1String(command.name))
-            return command.run(arguments.mid(2));
+        if (name != QLatin1String(command.name))
+            continue;
+        initialiseResourceFolder();
+        removeAbandonedStagingFolders(resourceFolder());
+        return command.run(arguments.mid(2));
     }
     printError(QStringLiteral("ombrel: unknown command \"") + name + QStringLiteral("\"\n"));
     return showUsage(stderr);
