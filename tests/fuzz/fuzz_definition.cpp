@@ -1,0 +1,21 @@
+// Any bytes as "caldef.dat": a definition that decodes in the long form encodes and decodes
+// again to the same records.
+
+#include "store/definitioncodec.h"
+#include "tests/fuzz/fuzztarget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Calendar definition;
+    const DecodeResult result = decodeDefinition(fuzzBytes(data, size), definition);
+    if (result != DecodeResult::Ok || definition.header.extendedFormat != True)
+        return 0;
+    for (const TextStyle *style :
+         {&definition.grid.yearTitle, &definition.grid.dayNames, &definition.grid.dayNumbers,
+          &definition.grid.holidays, &definition.grid.moonPhases})
+        FUZZ_EXPECT(style->font.size >= 0 && style->font.size <= 1000);
+    Calendar again;
+    FUZZ_EXPECT(decodeDefinition(encodeDefinition(definition), again) == DecodeResult::Ok);
+    FUZZ_EXPECT(again == definition);
+    return 0;
+}
