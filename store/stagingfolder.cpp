@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -35,13 +36,20 @@ int lockFolder(const QString &path, bool wait)
 
 StagingFolder::StagingFolder(const QString &parent)
 {
-    QByteArray pattern
-        = QFile::encodeName(QDir(parent).filePath(Prefix + QStringLiteral("XXXXXX")));
-    if (!::mkdtemp(pattern.data())) {
-        m_error = qt_error_string(errno);
-        return;
+    // mkdir with a random name rather than mkdtemp: the folder becomes a calendar folder and
+    // takes the permissions the user's umask gives every other one.
+    for (;;) {
+        const QString path = QDir(parent).filePath(
+            Prefix + QString::number(QRandomGenerator::system()->generate64(), 16));
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) {
+            m_path = path;
+            break;
+        }
+        if (errno != EEXIST) {
+            m_error = qt_error_string(errno);
+            return;
+        }
     }
-    m_path = QFile::decodeName(pattern);
     m_lock = lockFolder(m_path, true);
     if (m_lock < 0)
         m_error = qt_error_string(errno);
