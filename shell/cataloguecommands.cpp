@@ -23,30 +23,15 @@ QString kind(const CatalogueEntry &entry)
     return entry.isComposite == True ? QStringLiteral("composite") : QStringLiteral("folder");
 }
 
-// Control characters in a name or path are shown as \xNN (\uNNNN beyond Latin-1), so that a
-// calendar's name cannot send escape sequences to the terminal.
-QString printable(const QString &text)
-{
-    QString shown;
-    for (const QChar ch : text) {
-        if (ch.category() != QChar::Other_Control)
-            shown += ch;
-        else if (ch.unicode() <= 0xFF)
-            shown += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
-    }
-    return shown;
-}
-
 QString table(const QList<CatalogueEntry> &entries)
 {
     const QStringList headings = {QStringLiteral("NAME"), QStringLiteral("STAGE"),
                                   QStringLiteral("KIND"), QStringLiteral("PATH")};
     QList<QStringList> rows = {headings};
     for (const CatalogueEntry &entry : entries)
-        rows.append({printable(entry.displayName), QString::number(entry.stageReached), kind(entry),
-                     printable(entry.definitionPath)});
+        // Escaped before the columns are measured.
+        rows.append({withControlsEscaped(entry.displayName), QString::number(entry.stageReached),
+                     kind(entry), withControlsEscaped(entry.definitionPath)});
     QList<qsizetype> widths(headings.size(), 0);
     for (const QStringList &row : rows) {
         for (qsizetype column = 0; column < row.size(); ++column)

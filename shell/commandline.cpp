@@ -1,5 +1,6 @@
 #include "shell/commandline.h"
 
+#include "platform/messages.h"
 #include "platform/support.h"
 #include "store/stagingfolder.h"
 
@@ -15,7 +16,7 @@ QList<Command> commands()
 
 void write(FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    const QByteArray bytes = withControlsEscaped(text).toLocal8Bit() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
 }

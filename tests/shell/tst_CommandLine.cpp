@@ -121,7 +121,8 @@ private slots:
     void interruptedUnpackLeavesNoCalendar_data();
     void interruptedUnpackLeavesNoCalendar();
     void fullDiskSaysSo();
-    void listEscapesControlCharacters();
+    void controlCharactersAreEscaped_data();
+    void controlCharactersAreEscaped();
     void pageBeyondPaperIsRefused();
 };
 
@@ -381,16 +382,34 @@ void tst_CommandLine::fullDiskSaysSo()
     QCOMPARE(readBytes(path), packed);
 }
 
-void tst_CommandLine::listEscapesControlCharacters()
+void tst_CommandLine::controlCharactersAreEscaped_data()
 {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("name in the list") << QStringList{QStringLiteral("list")}
+                                      << QStringLiteral("Red\\x1b]0;owned\\x07\\x1b[31m  4");
+    QTest::addRow("load message of render")
+        << QStringList{QStringLiteral("render"),  QStringLiteral("Red\x1b]0;owned\x07\x1b[31m"),
+                       QStringLiteral("--month"), QStringLiteral("1"),
+                       QStringLiteral("--png"),   QStringLiteral("e.png")}
+        << QStringLiteral("(message embedded in calendar file): Hello\\x1b[2J\nthere");
+}
+
+// A calendar's name or messages could otherwise retitle or clear the user's terminal.
+void tst_CommandLine::controlCharactersAreEscaped()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, shown);
     TemporaryHome home;
-    writeFolder(home.resources(), makeDefinition(QStringLiteral("Red\x1b]0;owned\x07\x1b[31m"),
-                                                 QStringLiteral("E1")));
-    const Run run = ombrel({QStringLiteral("list")});
+    Calendar escaping
+        = makeDefinition(QStringLiteral("Red\x1b]0;owned\x07\x1b[31m"), QStringLiteral("E1"));
+    escaping.texts.loadMessage = {True, QStringLiteral("Hello\x1b[2J\\nthere")};
+    writeFolder(home.resources(), escaping);
+    const Run run = ombrel(arguments, home.path());
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(!run.out.contains(QChar(0x1B)) && !run.out.contains(QChar(0x07)), qPrintable(run.out));
-    QVERIFY2(run.out.contains(QStringLiteral("Red\\x1b]0;owned\\x07\\x1b[31m  4")),
-             qPrintable(run.out));
+    const QString all = run.out + run.err;
+    QVERIFY2(!all.contains(QChar(0x1B)) && !all.contains(QChar(0x07)), qPrintable(all));
+    QVERIFY2(all.contains(shown), qPrintable(all));
 }
 
 // A 3000 x 3000 mm page would be drawn at that size; it is refused as the file is read.
