@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <cmath>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
@@ -28,6 +29,48 @@ bool looksLikeMetafile(const QByteArray &start)
     const bool bare
         = (byte(0) == 1 || byte(0) == 2) && byte(1) == 0 && byte(2) == 9 && byte(3) == 0;
     return keyed || bare;
+}
+
+// Metafiles larger than this (HiMetric, 10 m a side) are refused: no calendar page needs one,
+// and libwmf sizes its buffers by them.
+constexpr double MaxMetafileExtent = 1000000;
+constexpr int PlaceableHeaderBytes = 22;
+constexpr int MetaHeaderBytes = 18;
+
+quint16 word(const QByteArray &bytes, qsizetype at)
+{
+    return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
+}
+
+quint32 doubleWord(const QByteArray &bytes, qsizetype at)
+{
+    return word(bytes, at) | quint32(word(bytes, at + 2)) << 16;
+}
+
+// True when the metafile's headers describe a metafile that fits in its bytes: the placeable
+// header (when there is one) a picture of a sensible size, the metafile header its own size,
+// its largest record no larger than the file. libwmf trusts these numbers when it allocates.
+bool hasSoundHeaders(const QByteArray &bytes)
+{
+    const bool placeable = quint8(bytes[0]) == 0xD7;
+    const qsizetype start = placeable ? PlaceableHeaderBytes : 0;
+    if (bytes.size() < start + MetaHeaderBytes)
+        return false;
+    if (placeable) {
+        const auto coordinate = [&](qsizetype at) {
+            return qint16(word(bytes, at));
+        };
+        const int width = coordinate(10) - coordinate(6);
+        const int height = coordinate(12) - coordinate(8);
+        const int unitsPerInch = word(bytes, 14);
+        if (width <= 0 || height <= 0 || unitsPerInch == 0
+            || double(qMax(width, height)) * HiMetricPerInch / unitsPerInch > MaxMetafileExtent)
+            return false;
+    }
+    const quint16 headerWords = word(bytes, start + 2);
+    const quint32 largestRecordWords = doubleWord(bytes, start + 12);
+    return headerWords == MetaHeaderBytes / 2 && largestRecordWords >= 3
+           && qint64(largestRecordWords) * 2 <= bytes.size() - start;
 }
 
 // The metafile player of libwmf with its SVG device, released with the guard.
@@ -64,7 +107,7 @@ public:
             || (status = wmf_display_size(api, &width, &height, HiMetricPerInch, HiMetricPerInch))
                    != wmf_E_None)
             return status;
-        if (width == 0 || height == 0)
+        if (width == 0 || height == 0 || width > MaxMetafileExtent || height > MaxMetafileExtent)
             return wmf_E_BadFormat;
         extent = QSizeF(width, height);
 
@@ -179,6 +222,8 @@ bool PictureLoader::openBitmap()
 
 bool PictureLoader::openMetafile(const QByteArray &bytes)
 {
+    if (!hasSoundHeaders(bytes))
+        return fail(PictureFailure::InvalidPicture, QStringLiteral("Invalid picture"));
     WmfPlayer player;
     const wmf_error_t status = player.convert(bytes, svg, extent);
     if (status != wmf_E_None)
@@ -229,6 +274,14 @@ QImage PictureLoader::decodeBitmap(QSize size)
 
 QImage PictureLoader::decodeMetafile(QSize size)
 {
+    // Drawn no larger than a bitmap may be decoded, whatever the area asks for; the caller
+    // stretches the picture over its area.
+    const double limit = double(QImageReader::allocationLimit()) * 1024 * 1024 / 4;
+    const double pixelCount = double(size.width()) * size.height();
+    if (limit > 0 && pixelCount > limit) {
+        const double scale = std::sqrt(limit / pixelCount); // rounded down, to stay within
+        size = QSize(int(size.width() * scale), int(size.height() * scale)).expandedTo({1, 1});
+    }
     QSvgRenderer renderer(svg);
     if (!renderer.isValid()) {
         fail(PictureFailure::InvalidPicture, QStringLiteral("Invalid picture"));

@@ -12,9 +12,25 @@ QString forConsole(const MessageRequest &request)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (request.title != AppInfo::Title)
         text = request.title + QLatin1String(": ") + text;
-    return text;
+    return withControlsEscaped(text);
 }
 } // namespace
+
+QString withControlsEscaped(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.category() != QChar::Other_Control || ch == QLatin1Char('\n')
+            || ch == QLatin1Char('\t'))
+            shown += ch;
+        else if (ch.unicode() <= 0xFF)
+            shown += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
 
 MessageReply ConsoleMessages::show(const MessageRequest &request)
 {

@@ -24,6 +24,10 @@ public:
     MessageReply show(const MessageRequest &request) override;
 };
 
+// The text with every control character but line feed and tab shown as \xNN (\uNNNN beyond
+// Latin-1): names and messages read from files cannot send escape sequences to a terminal.
+QString withControlsEscaped(const QString &text);
+
 Messages &currentMessages();
 // Installs an implementation owned by the caller; nullptr goes back to the console.
 void installMessages(Messages *messages);

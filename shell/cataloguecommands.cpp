@@ -29,8 +29,9 @@ QString table(const QList<CatalogueEntry> &entries)
                                   QStringLiteral("KIND"), QStringLiteral("PATH")};
     QList<QStringList> rows = {headings};
     for (const CatalogueEntry &entry : entries)
-        rows.append({entry.displayName, QString::number(qint16(entry.stageReached)), kind(entry),
-                     entry.definitionPath});
+        // Escaped before the columns are measured.
+        rows.append({withControlsEscaped(entry.displayName), QString::number(qint16(entry.stageReached)),
+                     kind(entry), withControlsEscaped(entry.definitionPath)});
     QList<qsizetype> widths(headings.size(), 0);
     for (const QStringList &row : rows) {
         for (qsizetype column = 0; column < row.size(); ++column)
@@ -109,7 +110,10 @@ int pack(const QStringList &arguments)
         return 1;
     }
     NullProgress progress;
-    return showOutcome(writeComposite(calendar, document.folderPath(), target, progress)) ? 0 : 1;
+    return showOutcome(writeComposite(calendar, document.folderPath(), target, progress,
+                                      CompositeTarget::New))
+               ? 0
+               : 1;
 }
 
 int unpack(const QStringList &arguments)
@@ -120,8 +124,8 @@ int unpack(const QStringList &arguments)
     // The catalogue tells which folder calendars the unpacked name must not clash with.
     scanCatalogue();
     NullProgress progress;
-    const ExpandedComposite expanded
-        = expandComposite(QFileInfo(arguments[0]).absoluteFilePath(), catalogue(), progress);
+    const ExpandedComposite expanded = expandComposite(
+        QFileInfo(arguments[0]).absoluteFilePath(), catalogue(), progress, CompositeSource::Keep);
     if (!showOutcome(expanded.outcome) || !expanded.calendar)
         return 1;
     printOut(calendarFolderPath(expanded.calendar->header.folderName));
@@ -141,6 +145,8 @@ QList<Command> catalogueCommands()
          "file).",
          pack},
         {"unpack", "FILE.cal",
-         "Unpacks a composite file into a new calendar and prints its folder.", unpack},
+         "Unpacks a composite file into a new calendar and prints its folder; the file "
+         "stays where it is.",
+         unpack},
     };
 }

@@ -1,5 +1,9 @@
 #include "shell/commandline.h"
 
+#include "platform/messages.h"
+#include "platform/support.h"
+#include "store/stagingfolder.h"
+
 #include <QFileInfo>
 #include <QList>
 
@@ -13,7 +17,7 @@ QList<Command> commands()
 
 void write(FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    const QByteArray bytes = withControlsEscaped(text).toLocal8Bit() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
 }
@@ -62,8 +66,11 @@ int runCommandLine(const QStringList &arguments)
         || name == QLatin1String("help"))
         return showUsage(stdout);
     for (const Command &command : commands()) {
-        if (name == QLatin1String(command.name))
-            return command.run(arguments.mid(2));
+        if (name != QLatin1String(command.name))
+            continue;
+        initialiseResourceFolder();
+        removeAbandonedStagingFolders(resourceFolder());
+        return command.run(arguments.mid(2));
     }
     printError(QStringLiteral("ombrel: unknown command \"") + name + QStringLiteral("\"\n"));
     return showUsage(stderr);

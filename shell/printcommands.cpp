@@ -2,6 +2,7 @@
 #include "engine/drawingtarget.h"
 #include "engine/pictureobject.h"
 #include "platform/messages.h"
+#include "platform/progress.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
@@ -11,11 +12,13 @@
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "store/catalogue.h"
+#include "store/compositefile.h"
 #include "store/permissions.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <memory>
@@ -51,16 +54,38 @@ Options parseOptions(const QStringList &arguments, const QStringList &flags)
 }
 
 // Opens the catalogued calendar of that name as the current one; false when none was opened.
-bool loadCalendarNamed(CalendarDocument &document, const QString &name)
+// Drawing and printing leave the catalogue as it was: a composite file is unpacked into the
+// private folder scratch, removed afterwards, and stays where it is. folder receives the
+// folder that holds the calendar's pictures.
+bool loadCalendarNamed(CalendarDocument &document, const QString &name, QTemporaryDir &scratch,
+                       QString &folder)
 {
     initialiseResourceFolder();
     scanCatalogue();
-    if (!findCatalogued(name)) {
+    const CatalogueEntry *entry = findCatalogued(name);
+    if (!entry) {
         printError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
                    + QStringLiteral("\"."));
         return false;
     }
-    return showOutcome(openCatalogued(document, name, false));
+    if (!entry->isComposite) {
+        if (!showOutcome(openCatalogued(document, name, false)))
+            return false;
+        folder = document.folderPath();
+        return true;
+    }
+    if (!scratch.isValid()) {
+        printError(QStringLiteral("ombrel: ") + scratch.errorString());
+        return false;
+    }
+    NullProgress progress;
+    const ExpandedComposite unpacked
+        = unpackCompositeInto(entry->definitionPath, scratch.path(), progress);
+    if (!showOutcome(unpacked.outcome) || !unpacked.calendar)
+        return false;
+    document.setCalendar(*unpacked.calendar);
+    folder = scratch.path();
+    return true;
 }
 
 bool toMonth(const QString &text, int *month)
@@ -122,7 +147,9 @@ int render(const QStringList &arguments)
     if (!ok || dpi < 10 || dpi > 1200)
         return usage(QStringLiteral("--dpi must be 10 to 1200"));
     CalendarDocument document;
-    if (!loadCalendarNamed(document, options.name))
+    QTemporaryDir scratch;
+    QString folder;
+    if (!loadCalendarNamed(document, options.name, scratch, folder))
         return 1;
     DateGridObject &grid = document.calendar().grid;
     if (options.values.contains(QStringLiteral("--year"))) {
@@ -136,7 +163,7 @@ int render(const QStringList &arguments)
     auto target = std::make_unique<ImageTarget>(page.pageWidth, page.pageHeight, dpi);
     const Calendar &calendar = document.calendar();
     const MonthLayout layout = layOutMonth(calendar, QDate(grid.year, month, 1));
-    showOutcome(drawMonthPicture(calendar.picture, document.folderPath(), month, *target));
+    showOutcome(drawMonthPicture(calendar.picture, folder, month, *target));
     showOutcome(drawGrid(calendar, layout, *target).outcome);
     const QImage image = target->image().copy();
     target.reset();
@@ -177,7 +204,9 @@ int printCalendar(const QStringList &arguments)
                       &quality))
         return usage(QStringLiteral("--quality is draft, low, medium, high or default"));
     CalendarDocument document;
-    if (!loadCalendarNamed(document, options.name))
+    QTemporaryDir scratch;
+    QString folder;
+    if (!loadCalendarNamed(document, options.name, scratch, folder))
         return 1;
     const Calendar &calendar = document.calendar();
     if (const auto notice = creatorNotice(calendar, Operation::Print))
@@ -203,7 +232,7 @@ int printCalendar(const QStringList &arguments)
     bool printed = false;
     {
         PrintJob job(printerForJob(document.calendar()), document.calendar(), document.page(),
-                     document.folderPath(), PrintLog::defaultPath());
+                     folder, PrintLog::defaultPath());
         printed = showOutcome(
             printMonths(job, months, quality, options.values.contains(QStringLiteral("--gdi"))));
         if (job.shouldOpenLog())

@@ -3,6 +3,7 @@
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
+#include "store/stagingfolder.h"
 #include "widgets/helpwindow.h"
 #include "widgets/messageboxes.h"
 #include "widgets/programexit.h"
@@ -48,6 +49,8 @@ void installWindowLayer()
 bool main(const std::function<void()> &loadLanguages, const std::function<bool()> &openHome)
 {
     initialiseResourceFolder();
+    // Unpacks that a killed or crashed run left half-way.
+    removeAbandonedStagingFolders(resourceFolder());
 
     try {
         loadLanguages();

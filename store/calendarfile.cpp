@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -38,9 +40,13 @@ QString newFolderName()
     qint64 step = std::llround((today - double(day)) * 15000.0);
     const QString dayPart = QString::number(day, 16).toUpper();
     QString name;
+    int made = 0;
     do {
         name = dayPart + QString::number(step++, 16).toUpper();
-    } while (QFileInfo::exists(calendarFolderPath(name)));
+        // mkdir fails when the folder exists, so of two programs asking at the same moment
+        // only one gets the name. Any other failure is left for the save to report.
+        made = ::mkdir(QFile::encodeName(calendarFolderPath(name)).constData(), 0777);
+    } while (made != 0 && errno == EEXIST);
     return name;
 }
 
@@ -74,6 +80,11 @@ std::optional<CalendarHeader> probeDefinition(const QString &folderName)
 
 Outcome writeDefinition(Calendar &calendar)
 {
+    return writeDefinitionInto(calendar, calendarFolderPath(calendar.header.folderName));
+}
+
+Outcome writeDefinitionInto(Calendar &calendar, const QString &folderPath)
+{
     CalendarHeader &header = calendar.header;
     header.identification = DefinitionIdentification;
     header.formatVersion = 1;
@@ -85,9 +96,9 @@ Outcome writeDefinition(Calendar &calendar)
         return outcome.fail(QStringLiteral("Unable to save data - ") + description
                             + pleaseCheck(header.folderName));
     };
-    if (header.folderName.isEmpty() || !QDir(calendarFolderPath(header.folderName)).exists())
+    if (header.folderName.isEmpty() || !QDir(folderPath).exists())
         return failed(QStringLiteral("The calendar folder does not exist."));
-    QSaveFile file(QDir(calendarFolderPath(header.folderName)).filePath(DefinitionFileName));
+    QSaveFile file(QDir(folderPath).filePath(DefinitionFileName));
     const QByteArray bytes = encodeDefinition(calendar);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
         || !file.commit())
@@ -128,6 +139,8 @@ ReadDefinition readDefinition(const QString &definitionPath, const QString &fold
     case DecodeResult::Truncated:
         return failed(QStringLiteral("The file ends before the calendar definition is "
                                      "complete."));
+    case DecodeResult::BeyondPaper:
+        return failed(BeyondPaperText);
     }
     return read;
 }

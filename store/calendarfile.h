@@ -18,7 +18,10 @@ QString calendarFolderPath(const QString &folderName);
 
 // The folder name for a calendar being created, copied or unpacked: hexadecimal day number
 // (days since 1899-12-30) followed by the hexadecimal fraction of the day x 15000, rounded.
-// Steps on past the names of folders that already exist in the resource folder.
+// Creates that folder in the resource folder, stepping on past names whose folder exists
+// already; the creation fails when the folder exists, so two programs asking at once never
+// get the same folder. When the folder cannot be created the name is returned all the same
+// (the save that follows reports why).
 QString newFolderName();
 
 // Reads a calendar header that starts at the file's current position; false when the file ends
@@ -33,6 +36,9 @@ std::optional<CalendarHeader> probeDefinition(const QString &folderName);
 // the header as this program writes it. On failure the outcome holds the message and the old
 // file is as it was.
 Outcome writeDefinition(Calendar &calendar);
+// The same, into "caldef.dat" in folderPath (a folder filled before it takes the name of the
+// calendar's folder).
+Outcome writeDefinitionInto(Calendar &calendar, const QString &folderPath);
 
 // A definition read from a file: the calendar when the whole of it could be read.
 struct ReadDefinition {

@@ -9,6 +9,7 @@
 #include "store/compositefile.h"
 #include "store/definitioncodec.h"
 #include "store/permissions.h"
+#include "store/stagingfolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -38,6 +39,9 @@ void scanResourceFolder()
         const QFileInfo info = it.nextFileInfo();
         const QString name = info.fileName();
         if (info.isDir()) {
+            // An unpack still under way (or abandoned) is no calendar yet.
+            if (isStagingFolderName(name))
+                continue;
             if (const auto header = probeDefinition(name))
                 append(*header, name, QDir(info.filePath()).filePath(DefinitionFileName), false);
         } else if (const auto header = probeComposite(info.filePath())) {

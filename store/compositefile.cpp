@@ -6,16 +6,23 @@
 #include "store/binaryio.h"
 #include "store/calendarfile.h"
 #include "store/definitioncodec.h"
+#include "store/stagingfolder.h"
 #include "store/windows1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -44,9 +51,26 @@ void startWriteback(QFileDevice &file)
         ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+
+
+// Writes all size bytes. A write cut short (a disk that fills up, a file-size limit) reports
+// no error of its own: writing the rest again gets the system's reason, such as "No space
+// left on device", instead of an unknown error.
+bool writeFully(QIODevice &to, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = to.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
 bool writeAll(QIODevice &to, const QByteArray &bytes)
 {
-    return to.write(bytes) == bytes.size();
+    return writeFully(to, bytes.constData(), bytes.size());
 }
 
 // Appends length bytes of from, starting at byte offset, to to; on failure error says why.
@@ -64,7 +88,7 @@ bool copyBytes(QFile &from, qint64 offset, qint64 length, QIODevice &to, QString
                             : QStringLiteral("The file \"%1\" ended early.").arg(from.fileName());
             return false;
         }
-        if (to.write(buffer.constData(), got) != got) {
+        if (!writeFully(to, buffer.constData(), got)) {
             error = to.errorString();
             return false;
         }
@@ -151,6 +175,24 @@ QString rangeFault(const CompositeHeader &header, qint64 fileSize)
             || qint64(image.offset) - 1 + image.length > fileSize)
             return QStringLiteral("The data for image %1 lies outside the file.").arg(month);
     }
+    // Each byte belongs to one part at most: ranges pointing at the same bytes would multiply
+    // a file's size on the disk when it is unpacked.
+    QList<std::pair<qint64, int>> starts = {{CompositeHeaderSize, 0}};
+    for (int month = 1; month <= 12; ++month) {
+        if (header.images[month - 1].length != 0)
+            starts.append({qint64(header.images[month - 1].offset) - 1, month});
+    }
+    std::sort(starts.begin(), starts.end());
+    qint64 end = CompositeHeaderSize;
+    for (const auto &[start, part] : starts) {
+        if (start < end) {
+            return part == 0 ? QStringLiteral("The calendar definition overlaps other data.")
+                             : QStringLiteral("The data for image %1 overlaps other data in the "
+                                              "file.")
+                                   .arg(part);
+        }
+        end = start + (part == 0 ? header.definitionLength : header.images[part - 1].length);
+    }
     return {};
 }
 
@@ -217,25 +259,21 @@ bool decodeCompositeHeader(const QByteArray &bytes, CompositeHeader &header)
     return true;
 }
 
-Outcome writeComposite(const Calendar &calendar, const QString &calendarFolder,
-                       const QString &targetPath, Progress &progress)
+namespace {
+// Writes the calendar's composite bytes into file; an error text on failure.
+QString writeCompositeTo(QFileDevice &file, const Calendar &calendar, const QDir &folder,
+                         Progress &progress)
 {
-    progress.updateStatus(QString(), 0, Steps);
-    const QDir folder(calendarFolder);
     CompositeHeader header;
-    QSaveFile file(targetPath);
     QString error;
-    if (!file.open(QIODevice::WriteOnly))
-        return writeError(targetPath, file.errorString());
-
     progress.updateStatus(QStringLiteral("Writing composite file catalogue"), 1, Steps);
     if (!writeAll(file, encodeCompositeHeader(header)))
-        return writeError(targetPath, file.errorString());
+        return file.errorString();
 
     progress.updateStatus(QStringLiteral("Writing calendar definition"), 2, Steps);
     header.definitionOffset = qint32(file.pos() + 1);
     if (!appendFile(folder.filePath(DefinitionFileName), file, header.definitionLength, error))
-        return writeError(targetPath, error);
+        return error;
 
     for (int month = 1; month <= 12; ++month) {
         const MonthPicture &picture = calendar.picture.months[month - 1];
@@ -244,85 +282,149 @@ Outcome writeComposite(const Calendar &calendar, const QString &calendarFolder,
         progress.updateStatus(QStringLiteral("Writing data for image %1").arg(month), month + 2,
                               Steps);
         if (!isSafeExtension(picture.fileExtension))
-            return writeError(targetPath, unsafeExtensionText(month));
+            return unsafeExtensionText(month);
         CompositeImage &image = header.images[month - 1];
         image.name = monthPictureName(month, picture.fileExtension).left(CompositeNameSize);
         image.offset = qint32(file.pos() + 1);
         if (!appendFile(folder.filePath(monthPictureName(month, picture.fileExtension)), file,
                         image.length, error))
-            return writeError(targetPath, error);
+            return error;
         startWriteback(file);
     }
 
     progress.updateStatus(QStringLiteral("Updating composite file catalogue"), Steps, Steps);
-    if (!file.seek(0) || !writeAll(file, encodeCompositeHeader(header)) || !file.flush()
-        || !file.commit())
-        return writeError(targetPath, file.errorString());
+    if (!file.seek(0) || !writeAll(file, encodeCompositeHeader(header)) || !file.flush())
+        return file.errorString();
+    return {};
+}
+
+// Writes into a hidden file beside the target, then gives it the target's name only when no
+// file has it: of two programs writing one target, one fails instead of both succeeding.
+QString writeNewComposite(const Calendar &calendar, const QDir &folder, const QString &targetPath,
+                          Progress &progress)
+{
+    const QFileInfo target(targetPath);
+    QTemporaryFile file(
+        target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!file.open())
+        return file.errorString();
+    if (QString error = writeCompositeTo(file, calendar, folder, progress); !error.isEmpty())
+        return error;
+    if (::fsync(file.handle()) != 0)
+        return qt_error_string(errno);
+    const QByteArray from = QFile::encodeName(file.fileName());
+    const QByteArray to = QFile::encodeName(targetPath);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        file.setAutoRemove(false);
+        return {};
+    }
+    // File systems without that rename: a hard link fails the same way when the name is taken.
+    if (errno != EINVAL || ::link(from.constData(), to.constData()) != 0)
+        return qt_error_string(errno);
+    return {};
+}
+} // namespace
+
+Outcome writeComposite(const Calendar &calendar, const QString &calendarFolder,
+                       const QString &targetPath, Progress &progress, CompositeTarget target)
+{
+    progress.updateStatus(QString(), 0, Steps);
+    const QDir folder(calendarFolder);
+    if (target == CompositeTarget::New) {
+        if (const QString error = writeNewComposite(calendar, folder, targetPath, progress);
+            !error.isEmpty())
+            return writeError(targetPath, error);
+    } else {
+        QSaveFile file(targetPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return writeError(targetPath, file.errorString());
+        QString error = writeCompositeTo(file, calendar, folder, progress);
+        if (error.isEmpty() && !file.commit())
+            error = file.errorString();
+        if (!error.isEmpty())
+            return writeError(targetPath, error);
+    }
     return Outcome().inform(QStringLiteral("Composite file created, as:") + CRLF
                             + QStringLiteral("   \"") + targetPath + QStringLiteral("\"") + CRLF);
 }
 
-ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntry> &catalogued,
-                                  Progress &progress)
+namespace {
+// Opens path for reading when it is a regular file: opening a pipe would wait for a writer.
+bool openRegularFile(QFile &file, const QString &path, QString &error)
 {
-    ExpandedComposite expanded;
-    const auto failed = [&](const Outcome &outcome) -> ExpandedComposite & {
-        expanded.outcome.append(outcome);
-        return expanded;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = qt_error_string(errno);
+        return false;
+    }
+    struct stat status {
     };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("The file is not a regular file.");
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Opens the composite file at path and reads and checks its catalogue and its calendar.
+Outcome readComposite(const QString &path, QFile &file, CompositeHeader &header,
+                      Calendar &definition, Progress &progress)
+{
     progress.updateStatus(QString(), 0, Steps);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(splitError(path, file.errorString()));
+    QString error;
+    if (!openRegularFile(file, path, error))
+        return splitError(path, error);
 
     progress.updateStatus(QStringLiteral("Reading composite file catalogue"), 1, Steps);
     const QByteArray headerBytes = file.read(CompositeHeaderSize);
     if (!headerBytes.startsWith(CompositeMagic)) {
-        return failed(Outcome().fail(
+        return Outcome().fail(
             QStringLiteral("Invalid composite file, cannot load.") + CRLF
             + QStringLiteral("This error is weird as the file was verified as correct earlier. "
                              "Perhaps it is on removable media (i.e. a memory stick) and you "
-                             "have changed it?")));
+                             "have changed it?"));
     }
-    CompositeHeader header;
     if (!decodeCompositeHeader(headerBytes, header))
-        return failed(splitError(path, QStringLiteral("The composite file catalogue is "
-                                                      "incomplete.")));
+        return splitError(path, QStringLiteral("The composite file catalogue is incomplete."));
     if (const QString fault = rangeFault(header, file.size()); !fault.isEmpty())
-        return failed(splitError(path, fault));
+        return splitError(path, fault);
 
     progress.updateStatus(QStringLiteral("Reading calendar definition"), 2, Steps);
     const QByteArray definitionBytes = file.read(header.definitionLength);
     if (definitionBytes.size() != header.definitionLength)
-        return failed(splitError(path, file.errorString()));
+        return splitError(path, file.errorString());
     // Read in the form its ExtendedFormat names: a definition packed from an older short-form
     // "caldef.dat" read as the long form would turn into nonsense.
-    Calendar definition;
     switch (decodeDefinition(definitionBytes, definition)) {
     case DecodeResult::Ok:
         break;
     case DecodeResult::WrongIdentification:
-        return failed(Outcome().fail(QStringLiteral("Calendar definition header incorrect.")));
+        return Outcome().fail(QStringLiteral("Calendar definition header incorrect."));
     case DecodeResult::NewerFormat:
-        return failed(
-            Outcome().fail(QStringLiteral("Calendar definition file version unrecognised.")));
+        return Outcome().fail(QStringLiteral("Calendar definition file version unrecognised."));
     case DecodeResult::Truncated:
-        return failed(splitError(path, QStringLiteral("The calendar definition is incomplete.")));
+        return splitError(path, QStringLiteral("The calendar definition is incomplete."));
+    case DecodeResult::BeyondPaper:
+        return splitError(path, BeyondPaperText);
     }
     for (int month = 1; month <= 12; ++month) {
         if (header.images[month - 1].length != 0
             && !isSafeExtension(definition.picture.months[month - 1].fileExtension))
-            return failed(splitError(path, unsafeExtensionText(month)));
+            return splitError(path, unsafeExtensionText(month));
     }
+    return {};
+}
 
-    avoidNameClash(definition.header.displayName, catalogued);
-    definition.header.folderName = newFolderName();
-    makeFolder(calendarFolderPath(definition.header.folderName));
-    const Outcome saved = writeDefinition(definition);
-    expanded.calendar = definition;
-    if (!saved)
-        return failed(saved);
-    const QDir folder(calendarFolderPath(definition.header.folderName));
+// Copies each month's picture out of the composite file at path, open as file, into folder.
+Outcome copyPictures(const QString &path, QFile &file, const CompositeHeader &header,
+                     const Calendar &definition, const QString &folder, Progress &progress)
+{
     QString error;
     for (int month = 1; month <= 12; ++month) {
         const CompositeImage &image = header.images[month - 1];
@@ -332,22 +434,84 @@ ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntr
                               Steps);
         const QString name
             = monthPictureName(month, definition.picture.months[month - 1].fileExtension);
-        if (!writeNewFile(file, image.offset - 1, image.length, folder.filePath(name), error))
-            return failed(splitError(path, error));
+        if (!writeNewFile(file, image.offset - 1, image.length, QDir(folder).filePath(name), error))
+            return splitError(path, error);
     }
+    return {};
+}
 
-    progress.updateStatus(QStringLiteral("Preserving composite file"), Steps, Steps);
-    // The calendar is complete; from here a failure only leaves the opened file where it was.
-    // Moving the file keeps the copy and removes the original in one step; across file
-    // systems it is copied, and the original removed only once the copy is complete. A link
-    // is copied too, so that the folder holds the file itself.
-    const QString preserved = folder.filePath(CompositeCopyName);
+// Keeps the opened file in the new calendar folder as "composite.file" and removes it where
+// it was. Moving keeps the copy and removes the original in one step; across file systems it
+// is copied, and the original removed only once the copy is complete. A link is copied too,
+// so that the folder holds the file itself. Failures only leave the file where it was.
+void moveIntoFolder(const QString &path, QFile &file, const QString &folder)
+{
+    const QString preserved = QDir(folder).filePath(CompositeCopyName);
+    QString error;
     file.close();
     const bool moved = !QFileInfo(path).isSymLink() && QDir().rename(path, preserved);
-    if (!moved && file.open(QIODevice::ReadOnly)
+    if (!moved && openRegularFile(file, path, error)
         && saveRange(file, 0, file.size(), preserved, error)) {
         file.close();
         QFile::remove(path);
     }
+}
+} // namespace
+
+ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntry> &catalogued,
+                                  Progress &progress, CompositeSource source)
+{
+    ExpandedComposite expanded;
+    QFile file;
+    CompositeHeader header;
+    Calendar definition;
+    expanded.outcome = readComposite(path, file, header, definition, progress);
+    if (!expanded.outcome)
+        return expanded;
+
+    // Everything is written into a staging folder that takes the calendar folder's name only
+    // once complete: a program killed half-way or a full disk leaves no half calendar behind.
+    avoidNameClash(definition.header.displayName, catalogued);
+    StagingFolder staging(resourceFolder());
+    if (!staging.isValid())
+        return {std::nullopt, splitError(path, staging.errorString())};
+    if (const Outcome copied
+        = copyPictures(path, file, header, definition, staging.path(), progress);
+        !copied)
+        return {std::nullopt, copied};
+    progress.updateStatus(QStringLiteral("Preserving composite file"), Steps, Steps);
+    QString error;
+    if (source == CompositeSource::Keep
+        && !saveRange(file, 0, file.size(), staging.filePath(CompositeCopyName), error))
+        return {std::nullopt, splitError(path, error)};
+
+    definition.header.folderName = newFolderName();
+    const QString folder = calendarFolderPath(definition.header.folderName);
+    if (const Outcome saved = writeDefinitionInto(definition, staging.path()); !saved) {
+        QDir().rmdir(folder);
+        return {std::nullopt, saved};
+    }
+    if (!staging.moveTo(folder)) {
+        QDir().rmdir(folder);
+        return {std::nullopt, splitError(path, staging.errorString())};
+    }
+    expanded.calendar = definition;
+    if (source == CompositeSource::Move)
+        moveIntoFolder(path, file, folder);
+    return expanded;
+}
+
+ExpandedComposite unpackCompositeInto(const QString &path, const QString &folder,
+                                      Progress &progress)
+{
+    ExpandedComposite expanded;
+    QFile file;
+    CompositeHeader header;
+    Calendar definition;
+    expanded.outcome = readComposite(path, file, header, definition, progress);
+    if (expanded.outcome)
+        expanded.outcome = copyPictures(path, file, header, definition, folder, progress);
+    if (expanded.outcome)
+        expanded.calendar = definition;
     return expanded;
 }

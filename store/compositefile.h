@@ -44,26 +44,44 @@ QByteArray encodeCompositeHeader(const CompositeHeader &header);
 // False when there are fewer bytes than that.
 bool decodeCompositeHeader(const QByteArray &bytes, CompositeHeader &header);
 
+// How a composite file's target is written: Replace puts a new file in place of any file
+// there once the new one is complete (the user agreed to replace it); New fails when a file
+// has the name by the time the new one is complete, and leaves that file alone.
+enum class CompositeTarget { Replace, New };
+
 // Writes the calendar (its "caldef.dat" and month pictures, from calendarFolder) as a composite
-// file at targetPath, replacing any file there only once the new one is complete. Shows its
-// steps on progress (0 to 15); the outcome holds the success message or the failure.
+// file at targetPath. Shows its steps on progress (0 to 15); the outcome holds the success
+// message or the failure. A failure leaves any file at targetPath as it was.
 Outcome writeComposite(const Calendar &calendar, const QString &calendarFolder,
-                       const QString &targetPath, Progress &progress);
+                       const QString &targetPath, Progress &progress,
+                       CompositeTarget target = CompositeTarget::Replace);
 
 // A composite file unpacked into a calendar folder of its own.
 struct ExpandedComposite {
-    // The unpacked calendar, in its new folder, once its definition was read and checked; also
-    // when saving it or copying a picture failed afterwards (the outcome then says so).
+    // The unpacked calendar, in its new folder, once the whole calendar is there.
     std::optional<Calendar> calendar;
     Outcome outcome;
 };
 
+// What becomes of the composite file once unpacked: the windows Move it into the calendar
+// folder, the command line Keeps it where it was.
+enum class CompositeSource { Move, Keep };
+
 // Unpacks the composite file at path into a new calendar folder. The file is checked against
-// its own size before anything is created; a copy is kept in the folder as "composite.file"
-// and only then the opened file is deleted. A name that a folder calendar of catalogued uses
-// already is marked. Shows its steps on progress; the outcome holds every failure.
+// its own size before anything is created, and only a regular file is opened. The folder is
+// filled under a staging name and takes its calendar folder name only once complete, with the
+// copy "composite.file" in it; a failure leaves no calendar folder behind. A name that a
+// folder calendar of catalogued uses already is marked. Shows its steps on progress; the
+// outcome holds every failure.
 ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntry> &catalogued,
-                                  Progress &progress);
+                                  Progress &progress,
+                                  CompositeSource source = CompositeSource::Move);
+
+// Reads the calendar and pictures of the composite file at path into folder (an existing
+// empty folder, for drawing or printing without adding a calendar); the file stays as it was
+// and the calendar keeps the folder name it was packed with.
+ExpandedComposite unpackCompositeInto(const QString &path, const QString &folder,
+                                      Progress &progress);
 
 // True when a picture extension may be used in a file name: 1 to 8 ASCII letters or digits.
 bool isSafeExtension(const QString &extension);

@@ -1,6 +1,42 @@
 #include "store/definitioncodec.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+// No text is drawn larger than this many points; a file asking for more (or for a size that
+// is not a number) would overflow the device sizes the text is drawn at.
+constexpr float MaxFontSize = 1000;
+
+float fontSizeFrom(float stored)
+{
+    return std::isfinite(stored) ? std::clamp(stored, 0.0f, MaxFontSize) : 0.0f;
+}
+
+// Millimetres beyond what any paper the program knows can hold; not a number counts as beyond.
+bool beyondPaper(float millimetres)
+{
+    return !(std::fabs(millimetres) <= MaxPageSizeMm);
+}
+
+bool beyondPaper(float left, float top, float width, float height)
+{
+    return beyondPaper(left) || beyondPaper(top) || beyondPaper(width) || beyondPaper(height);
+}
+
+// True when the page or an area is too large for any paper (the page would be drawn at that
+// size, taking memory in proportion).
+bool beyondPaper(const Calendar &definition)
+{
+    const CalendarHeader &header = definition.header;
+    const DateGridObject &grid = definition.grid;
+    const PictureObject &picture = definition.picture;
+    return header.pageWidthMm < 0 || header.pageWidthMm > MaxPageSizeMm || header.pageHeightMm < 0
+           || header.pageHeightMm > MaxPageSizeMm
+           || beyondPaper(grid.left, grid.top, grid.width, grid.height)
+           || beyondPaper(picture.left, picture.top, picture.width, picture.height);
+}
+
 void write(BinaryWriter &out, const TextOpt &value)
 {
     out.integer(value.enabled.toFile());
@@ -31,7 +67,7 @@ void read(BinaryReader &in, TextStyle &value)
 {
     value.shown = Flag::fromFile(in.integer());
     value.font.name = in.string();
-    value.font.size = in.single();
+    value.font.size = fontSizeFrom(in.single());
     value.font.bold = Flag::fromFile(in.integer());
     value.font.italic = Flag::fromFile(in.integer());
     value.font.strikethru = Flag::fromFile(in.integer());
@@ -264,5 +300,7 @@ DecodeResult decodeDefinition(const QByteArray &bytes, Calendar &definition)
         readLongPicture(in, definition.picture);
     else
         readShortPicture(in, definition.picture);
-    return in.truncated() ? DecodeResult::Truncated : DecodeResult::Ok;
+    if (in.truncated())
+        return DecodeResult::Truncated;
+    return beyondPaper(definition) ? DecodeResult::BeyondPaper : DecodeResult::Ok;
 }

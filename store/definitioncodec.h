@@ -17,11 +17,22 @@ void readHeader(BinaryReader &in, CalendarHeader &header);
 // The whole definition in the long form, exactly as held (ExtendedFormat is not forced).
 QByteArray encodeDefinition(const Calendar &definition);
 
-enum class DecodeResult { Ok, WrongIdentification, NewerFormat, Truncated };
+// The largest page side, and the largest position or size of an area, in millimetres: more
+// than any paper the program knows.
+constexpr int MaxPageSizeMm = 1000;
+
+enum class DecodeResult { Ok, WrongIdentification, NewerFormat, Truncated, BeyondPaper };
+
+// What the user is told about a definition that decoded as BeyondPaper.
+inline const QString BeyondPaperText
+    = QStringLiteral("The page or an area of the calendar is larger than %1 mm.")
+          .arg(MaxPageSizeMm);
 
 // Reads a definition into an existing one. Records that the file's form lacks (CalendarTexts,
 // the reserved picture members) keep their contents. On WrongIdentification or NewerFormat
 // only the header has been read; on Truncated what was read is kept, the rest zero or empty.
+// BeyondPaper: the whole definition was read, but its page or an area is larger than any
+// paper. Font sizes are clamped to 0..1000 points as they are read.
 DecodeResult decodeDefinition(const QByteArray &bytes, Calendar &definition);
 
 // True when the header names a definition this program can load.

@@ -82,8 +82,8 @@ QString storeValue(const QString &keyword, const QString &value, UpdateObject &o
 
 bool isPlainFileName(const QString &name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QStringLiteral(".."));
+    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/'))
+           && !name.contains(QLatin1Char('\\')) && !name.contains(QStringLiteral(".."));
 }
 
 UpdateParse parseUpdateText(QStringView text, const UpdateEntries &start)

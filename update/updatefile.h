@@ -48,7 +48,7 @@ struct UpdateParse {
 // Inside the notice object each line replaces the notice text.
 UpdateParse parseUpdateText(QStringView text, const UpdateEntries &start);
 
-// A name that stays inside the folder it is put in: no "/", "\" or "..".
+// A name that stays inside the folder it is put in: not ".", no "/", "\" or "..".
 bool isPlainFileName(const QString &name);
 
 // The notification file as read: the entries (start's when the file could not be read, else

@@ -1,5 +1,6 @@
 #include "engine/pictureloader.h"
 
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,9 @@ private slots:
     void metafileDraws();
     void unreadableFiles_data();
     void unreadableFiles();
+    void hostileMetafilesAreRefused_data();
+    void hostileMetafilesAreRefused();
+    void metafileDrawnNoLargerThanABitmapMayBe();
 };
 
 void tst_PictureLoader::bitmapFormats_data()
@@ -121,6 +125,71 @@ void tst_PictureLoader::unreadableFiles()
     const bool drawn = loader.open(path) && !loader.decode(QSize(10, 10)).isNull();
     QVERIFY(!drawn);
     QCOMPARE(loader.error().code, code);
+}
+
+namespace {
+QByteArray fixtureBytes(const QString &name)
+{
+    QFile file(Fixture(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void setWord(QByteArray &bytes, int at, quint16 value)
+{
+    bytes[at] = char(value & 0xFF);
+    bytes[at + 1] = char(value >> 8);
+}
+} // namespace
+
+void tst_PictureLoader::hostileMetafilesAreRefused_data()
+{
+    // drawing.wmf: a 22-byte placeable header (box at 6, units per inch at 14), then the
+    // metafile header (its size in words at 24, its largest record in words at 34).
+    const QByteArray sound = fixtureBytes(QStringLiteral("drawing.wmf"));
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray bytes = sound.left(22 + 18 + 6);
+    setWord(bytes, 34, 0xFFFF);
+    setWord(bytes, 36, 0x7FFF);
+    QTest::addRow("46 bytes, largest record 4 GB") << bytes;
+    bytes = sound;
+    setWord(bytes, 10, 32767);
+    setWord(bytes, 14, 1);
+    QTest::addRow("placeable box of 832 metres") << bytes;
+    bytes = sound;
+    setWord(bytes, 14, 0);
+    QTest::addRow("no units per inch") << bytes;
+    bytes = sound;
+    setWord(bytes, 10, 0);
+    QTest::addRow("empty placeable box") << bytes;
+    bytes = sound;
+    setWord(bytes, 24, 200);
+    QTest::addRow("metafile header of 200 words") << bytes;
+    QTest::addRow("cut inside the metafile header") << sound.left(30);
+}
+
+void tst_PictureLoader::hostileMetafilesAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("img_01.wmf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    PictureLoader loader;
+    QVERIFY(!loader.open(path));
+    QCOMPARE(loader.error().code, PictureFailure::InvalidPicture);
+}
+
+// An area of 40000 x 40000 pixels would take 6.4 GB as an image.
+void tst_PictureLoader::metafileDrawnNoLargerThanABitmapMayBe()
+{
+    PictureLoader loader;
+    QVERIFY(loader.open(Fixture(QStringLiteral("drawing.wmf"))));
+    const QImage image = loader.decode(QSize(40000, 40000));
+    QVERIFY2(!image.isNull(), qPrintable(loader.error().description));
+    QVERIFY(image.sizeInBytes() <= qint64(QImageReader::allocationLimit()) * 1024 * 1024);
+    QCOMPARE(image.width(), image.height());
+    QVERIFY(near(image.pixel(image.width() / 4, image.height() / 2), Qt::blue));
 }
 
 QTEST_GUILESS_MAIN(tst_PictureLoader)

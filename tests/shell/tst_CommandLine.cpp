@@ -4,11 +4,17 @@
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/testenvironment.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 using namespace Fixture;
 
@@ -36,6 +42,58 @@ Run ombrel(const QStringList &arguments, const QString &workingFolder = QString(
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
+// Runs the real program with a limit on the size of the files it writes; with killedByLimit
+// false the limit's signal is ignored, so the write that crosses it fails instead.
+Run ombrelWithFileSizeLimit(const QStringList &arguments, qint64 limit, bool killedByLimit,
+                            int *signal)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
+    process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([limit, killedByLimit] {
+        const rlimit size{rlim_t(limit), rlim_t(limit)};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::signal(SIGXFSZ, killedByLimit ? SIG_DFL : SIG_IGN);
+    });
+    process.start(QStringLiteral(OMBREL_BINARY), arguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    *signal = process.exitStatus() == QProcess::CrashExit ? SIGXFSZ : 0;
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// A calendar whose January picture is a real red PNG filling a square of the page
+// (10 to 110 mm), packed into "red.cal" in the documents folder; its folder is gone.
+QByteArray writeRedComposite(const TemporaryHome &home)
+{
+    Calendar red
+        = makeDefinition(QStringLiteral("Red"), QStringLiteral("R1"), {1}, {QStringLiteral("png")});
+    red.picture.left = 10;
+    red.picture.top = 10;
+    red.picture.width = 100;
+    red.picture.height = 100;
+    red.picture.months[0].fitMode = FitMode::Stretch;
+    const QString folder = writeFolder(home.resources(), red);
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(QDir(folder).filePath(QStringLiteral("img_01.png")));
+    // Packed by hand: the fixture's composite would take made-up picture bytes.
+    CompositeHeader header;
+    const QByteArray caldef = encodeDefinition(red);
+    const QByteArray png = readBytes(QDir(folder).filePath(QStringLiteral("img_01.png")));
+    header.definitionOffset = CompositeHeaderSize + 1;
+    header.definitionLength = qint32(caldef.size());
+    header.images[0] = {QStringLiteral("img_01.png"),
+                        qint32(CompositeHeaderSize + caldef.size() + 1), qint32(png.size())};
+    const QByteArray packed = encodeCompositeHeader(header) + caldef + png;
+    writeBytes(QDir(home.documents()).filePath(QStringLiteral("red.cal")), packed);
+    QDir(folder).removeRecursively();
+    return packed;
+}
+
 // A folder calendar "Alpha" with two pictures and a composite file "Packed" in the documents
 // folder.
 void writeTwoCalendars(const TemporaryHome &home)
@@ -61,6 +119,14 @@ private slots:
     void failuresWriteNothing();
     void fileArgumentOpensTheWindows_data();
     void fileArgumentOpensTheWindows();
+    void commandsLeaveTheCompositeFile_data();
+    void commandsLeaveTheCompositeFile();
+    void interruptedUnpackLeavesNoCalendar_data();
+    void interruptedUnpackLeavesNoCalendar();
+    void fullDiskSaysSo();
+    void controlCharactersAreEscaped_data();
+    void controlCharactersAreEscaped();
+    void pageBeyondPaperIsRefused();
 };
 
 void tst_CommandLine::helpListsTheCommands()
@@ -129,7 +195,7 @@ void tst_CommandLine::packThenUnpackMakesANewCalendar()
     QVERIFY(folder.exists(DefinitionFileName));
     QVERIFY(folder.exists(CompositeCopyName));
     QCOMPARE(readBytes(folder.filePath(QStringLiteral("img_07.jpg"))), pictureBytes(7));
-    QVERIFY(!QFile::exists(target));
+    QCOMPARE(readBytes(target), readBytes(folder.filePath(CompositeCopyName)));
 }
 
 void tst_CommandLine::failuresWriteNothing_data()
@@ -222,6 +288,181 @@ void tst_CommandLine::fileArgumentOpensTheWindows()
     const QStringList all = QStringList{QStringLiteral("ombrel")} + arguments;
     QCOMPARE(fileToOpen(all), opensFile ? arguments.constFirst() : QString());
     QCOMPARE(isCommandLine(all), !opensFile);
+}
+
+void tst_CommandLine::commandsLeaveTheCompositeFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("calendarsMade");
+    QTest::addRow("render") << QStringList{QStringLiteral("render"),  QStringLiteral("Red"),
+                                           QStringLiteral("--month"), QStringLiteral("1"),
+                                           QStringLiteral("--dpi"),   QStringLiteral("20"),
+                                           QStringLiteral("--png"),   QStringLiteral("red.png")}
+                            << 0;
+    QTest::addRow("print") << QStringList{QStringLiteral("print"),    QStringLiteral("Red"),
+                                          QStringLiteral("--months"), QStringLiteral("1"),
+                                          QStringLiteral("--pdf"),    QStringLiteral("red.pdf")}
+                           << 0;
+    QTest::addRow("unpack") << QStringList{QStringLiteral("unpack"),
+                                           QStringLiteral("Documents/red.cal")}
+                            << 1;
+}
+
+// Drawing and printing use a temporary unpack; unpacking keeps the file where it was.
+void tst_CommandLine::commandsLeaveTheCompositeFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, calendarsMade);
+    TemporaryHome home;
+    const QByteArray packed = writeRedComposite(home);
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("red.cal"));
+    const QStringList before = tree(home.resources());
+
+    const Run run = ombrel(arguments, home.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(readBytes(path), packed);
+    const QStringList folders
+        = QDir(home.resources()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(folders.size(), calendarsMade);
+    if (calendarsMade == 0)
+        QCOMPARE(tree(home.resources()), before);
+    else
+        QCOMPARE(
+            readBytes(
+                QDir(home.resources()).filePath(folders[0] + QLatin1Char('/') + CompositeCopyName)),
+            packed);
+    if (arguments[0] == QLatin1String("render")) {
+        // Drawn from the unpacked picture: the middle of its square (60 mm) is red.
+        const QImage image(QDir(home.path()).filePath(QStringLiteral("red.png")));
+        QCOMPARE(image.pixelColor(47, 47), QColor(Qt::red));
+    }
+}
+
+void tst_CommandLine::interruptedUnpackLeavesNoCalendar_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::addRow("killed at the 7th picture") << true;
+    QTest::addRow("7th picture fails to write") << false;
+}
+
+// The 7th picture is larger than the files the program may write: the unpack stops there.
+void tst_CommandLine::interruptedUnpackLeavesNoCalendar()
+{
+    QFETCH(bool, killed);
+    TemporaryHome home;
+    Calendar twelve = makeDefinition(QStringLiteral("Twelve"), QStringLiteral("T1"),
+                                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    QByteArray packed = compositeBytes(twelve);
+    CompositeHeader header;
+    QVERIFY(decodeCompositeHeader(packed, header));
+    const QByteArray large = pictureBytes(7, 200000);
+    header.images[6] = {header.images[6].name, qint32(packed.size() + 1), qint32(large.size())};
+    packed = encodeCompositeHeader(header) + packed.mid(CompositeHeaderSize) + large;
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("twelve.cal"));
+    QVERIFY(writeBytes(path, packed));
+    const QStringList before = tree(home.resources());
+
+    int signal = 0;
+    const Run run
+        = ombrelWithFileSizeLimit({QStringLiteral("unpack"), path}, 100000, killed, &signal);
+    QCOMPARE(signal, killed ? SIGXFSZ : 0);
+    QCOMPARE(readBytes(path), packed);
+    scanCatalogue();
+    QCOMPARE(catalogueCount(), 1); // only the .cal
+    const QStringList left = tree(home.resources());
+    if (killed) {
+        QCOMPARE(left.filter(QRegularExpression(QStringLiteral("^[^/]*$"))).size(), 1);
+        QVERIFY2(left.first().startsWith(QStringLiteral(".unpacking-")), qPrintable(left.first()));
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("File too large")), qPrintable(run.err));
+        QCOMPARE(left, before);
+    }
+    // The next start removes what the killed run left.
+    QCOMPARE(ombrel({QStringLiteral("list")}).exitCode, 0);
+    QCOMPARE(tree(home.resources()), before);
+}
+
+// The resource folder on a 64 KB memory file system (mounting needs root) fills up while a
+// 100 KB picture is unpacked.
+void tst_CommandLine::fullDiskSaysSo()
+{
+    TemporaryHome home;
+    if (::mount("tmpfs", QFile::encodeName(home.resources()).constData(), "tmpfs", 0, "size=64k")
+        != 0)
+        QSKIP("cannot mount a small file system here");
+    Calendar one = makeDefinition(QStringLiteral("Big"), QStringLiteral("B1"), {1});
+    QByteArray packed = compositeBytes(one);
+    CompositeHeader header;
+    QVERIFY(decodeCompositeHeader(packed, header));
+    const QByteArray large = pictureBytes(1, 100000);
+    header.images[0] = {header.images[0].name, qint32(packed.size() + 1), qint32(large.size())};
+    packed = encodeCompositeHeader(header) + packed.mid(CompositeHeaderSize) + large;
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("big.cal"));
+    QVERIFY(writeBytes(path, packed));
+
+    const Run run = ombrel({QStringLiteral("unpack"), path});
+    const QStringList left = tree(home.resources());
+    ::umount2(QFile::encodeName(home.resources()).constData(), MNT_DETACH);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("Unable to split composite data - No space left on "
+                                     "device\n\nPlease check \"")
+                          + path + QStringLiteral("\".\n"));
+    QCOMPARE(left, QStringList());
+    QCOMPARE(readBytes(path), packed);
+}
+
+void tst_CommandLine::controlCharactersAreEscaped_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("name in the list") << QStringList{QStringLiteral("list")}
+                                      << QStringLiteral("Red\\x1b]0;owned\\x07\\x1b[31m  4");
+    QTest::addRow("load message of render")
+        << QStringList{QStringLiteral("render"),  QStringLiteral("Red\x1b]0;owned\x07\x1b[31m"),
+                       QStringLiteral("--month"), QStringLiteral("1"),
+                       QStringLiteral("--png"),   QStringLiteral("e.png")}
+        << QStringLiteral("(message embedded in calendar file): Hello\\x1b[2J\nthere");
+}
+
+// A calendar's name or messages could otherwise retitle or clear the user's terminal.
+void tst_CommandLine::controlCharactersAreEscaped()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, shown);
+    TemporaryHome home;
+    Calendar escaping
+        = makeDefinition(QStringLiteral("Red\x1b]0;owned\x07\x1b[31m"), QStringLiteral("E1"));
+    escaping.texts.loadMessage = {true, QStringLiteral("Hello\x1b[2J\\nthere")};
+    writeFolder(home.resources(), escaping);
+    const Run run = ombrel(arguments, home.path());
+    QCOMPARE(run.exitCode, 0);
+    const QString all = run.out + run.err;
+    QVERIFY2(!all.contains(QChar(0x1B)) && !all.contains(QChar(0x07)), qPrintable(all));
+    QVERIFY2(all.contains(shown), qPrintable(all));
+}
+
+// A 3000 x 3000 mm page would be drawn at that size; it is refused as the file is read.
+void tst_CommandLine::pageBeyondPaperIsRefused()
+{
+    TemporaryHome home;
+    Calendar huge = makeDefinition(QStringLiteral("Huge"), QStringLiteral("H1"));
+    huge.header.pageWidthMm = 3000;
+    huge.header.pageHeightMm = 3000;
+    writeFolder(home.resources(), huge);
+    const Run run
+        = ombrel({QStringLiteral("render"), QStringLiteral("Huge"), QStringLiteral("--month"),
+                  QStringLiteral("1"), QStringLiteral("--dpi"), QStringLiteral("300"),
+                  QStringLiteral("--png"), QStringLiteral("huge.png")},
+                 home.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("Unable to load data - The page or an area of "
+                                               "the calendar is larger than 1000 mm.")),
+             qPrintable(run.err));
+    QVERIFY(!QFile::exists(QDir(home.path()).filePath(QStringLiteral("huge.png"))));
+    rusage usage{};
+    QCOMPARE(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    QVERIFY2(usage.ru_maxrss < 200 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLine)

@@ -33,7 +33,7 @@ QString writeComposite(const TemporaryHome &home, const QString &file, const QSt
 {
     // No pictures: the fixture's picture bytes are no image a step could show.
     Calendar calendar = makeDefinition(name, QStringLiteral("F1"));
-    calendar.header.stageReached = stage;
+    calendar.header.stageReached = Stage(stage);
     calendar.grid.year = qint16(QDate::currentDate().year());
     const QString path = QDir(home.documents()).filePath(file);
     writeBytes(path, compositeBytes(calendar));

@@ -98,7 +98,7 @@ void tst_SingleInstance::opensTheFile()
     QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString path = QDir(home.documents()).filePath(QStringLiteral("gift.cal"));
     Calendar calendar = makeDefinition(QStringLiteral("Gift"), QStringLiteral("G1"), {3});
-    calendar.header.stageReached = 1;
+    calendar.header.stageReached = Stage::Named;
     const QByteArray bytes
         = composite ? compositeBytes(calendar) : QByteArray("Not a calendar at all");
     QVERIFY(writeBytes(path, bytes));

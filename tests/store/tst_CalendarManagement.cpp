@@ -291,8 +291,9 @@ void tst_CalendarManagement::copyMakesFreshFolderWithSameFiles()
     QVERIFY(writeBytes(QDir(sourceFolder).filePath(CompositeCopyName), "packed"));
     QVERIFY(writeBytes(QDir(sourceFolder).filePath(QStringLiteral(".notes")), "hidden"));
     QVERIFY(QDir(sourceFolder).mkdir(QStringLiteral("inner")));
-    // The folder name that the clock gives is taken by a folder that is no calendar.
-    QVERIFY(QDir(home.resources()).mkdir(newFolderName()));
+    // The folder name that the clock gives is taken by a folder that is no calendar (asking
+    // for a new folder name makes its folder).
+    QVERIFY(QDir(home.resources()).exists(newFolderName()));
 
     const Outcome copied = copyCalendar(document, QStringLiteral("Copy"));
     QVERIFY(copied);

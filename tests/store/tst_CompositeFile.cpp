@@ -2,6 +2,7 @@
 #include "store/catalogue.h"
 #include "store/compositefile.h"
 #include "store/definitioncodec.h"
+#include "store/stagingfolder.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordingprogress.h"
 #include "tests/support/scriptedmessages.h"
@@ -10,6 +11,9 @@
 
 #include <QtEndian>
 #include <QtTest>
+
+#include <future>
+#include <sys/stat.h>
 
 using namespace Fixture;
 
@@ -89,6 +93,12 @@ private slots:
     void nameClashGetsTimeOfDayMark();
     void safeExtensions_data();
     void safeExtensions();
+    void onlyRegularFilesAreUnpacked_data();
+    void onlyRegularFilesAreUnpacked();
+    void twoUnpacksAtOnceGiveTwoCalendars();
+    void abandonedUnpacksAreRemoved();
+    void twoPacksToOneNewTargetOneSucceeds();
+    void keptSourceStaysWhereItIs();
 };
 
 void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
@@ -355,6 +365,38 @@ void tst_CompositeFile::hostileFilesAreRefused_data()
         QTest::addRow("extension \"%s\"", qPrintable(extension))
             << compositeBytes(escaping) << split;
     }
+    // Ranges that share bytes: every entry pointing at the whole file, one picture twice,
+    // a picture inside the definition or inside the catalogue.
+    bytes = good;
+    for (int month = 1; month <= 12; ++month) {
+        setLong(bytes, imageOffsetAt(month), 1);
+        setLong(bytes, imageOffsetAt(month) + 4, size);
+    }
+    QTest::addRow("every image is the whole file") << bytes << split;
+    bytes = good;
+    setLong(bytes, imageOffsetAt(2),
+            qFromLittleEndian<qint32>(bytes.constData() + imageOffsetAt(1)));
+    QTest::addRow("one picture twice") << bytes << split;
+    bytes = good;
+    setLong(bytes, imageOffsetAt(2), CompositeHeaderSize + 11);
+    setLong(bytes, imageOffsetAt(2) + 4, 10);
+    QTest::addRow("picture inside the definition") << bytes << split;
+    bytes = good;
+    setLong(bytes, imageOffsetAt(2), 5);
+    setLong(bytes, imageOffsetAt(2) + 4, 10);
+    QTest::addRow("picture inside the catalogue") << bytes << split;
+    Calendar huge = sound;
+    huge.header.pageWidthMm = 3000;
+    huge.header.pageHeightMm = 3000;
+    QTest::addRow("3000 mm page")
+        << compositeBytes(huge)
+        << split + QStringLiteral("The page or an area of the calendar is larger than 1000 mm.");
+    Calendar wideArea = sound;
+    wideArea.picture.width = 1e9f;
+    QTest::addRow("picture area of 1e9 mm")
+        << compositeBytes(wideArea)
+        << split + QStringLiteral("The page or an area of the calendar is larger than 1000 mm.");
+
     Calendar newer = sound;
     newer.header.formatVersion = 2;
     QTest::addRow("embedded format version 2")
@@ -435,6 +477,144 @@ void tst_CompositeFile::safeExtensions()
     QFETCH(QString, extension);
     QFETCH(bool, safe);
     QCOMPARE(isSafeExtension(extension), safe);
+}
+
+void tst_CompositeFile::onlyRegularFilesAreUnpacked_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("pipe") << QStringLiteral("pipe");
+    QTest::addRow("folder") << QStringLiteral("folder");
+}
+
+// A pipe named like a composite file would wait for a writer for ever once opened.
+void tst_CompositeFile::onlyRegularFilesAreUnpacked()
+{
+    QFETCH(QString, kind);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("odd.cal"));
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(path));
+    const QStringList before = tree(home.path());
+    RecordingProgress progress;
+    const ExpandedComposite expanded = expandComposite(path, {}, progress);
+    QVERIFY(!expanded.calendar);
+    QCOMPARE(texts(expanded.outcome),
+             QStringList{QStringLiteral("Unable to split composite data - The file is not a "
+                                        "regular file.\r\n\r\nPlease check \"")
+                         + path + QStringLiteral("\".")});
+    QCOMPARE(tree(home.path()), before);
+}
+
+// Both unpacks start at the same clock time, so both are given the same folder name first.
+void tst_CompositeFile::twoUnpacksAtOnceGiveTwoCalendars()
+{
+    TemporaryHome home;
+    FixedClock clock(QDateTime(QDate(2026, 6, 1), QTime(12, 0)));
+    QList<int> months;
+    for (int month = 1; month <= 12; ++month)
+        months.append(month);
+    QStringList paths;
+    for (const QString &name : {QStringLiteral("First"), QStringLiteral("Second")}) {
+        paths.append(QDir(home.documents()).filePath(name + QStringLiteral(".cal")));
+        QVERIFY(writeBytes(paths.last(), compositeBytes(makeDefinition(name, name, months))));
+    }
+    for (int round = 0; round < 5; ++round) {
+        const auto unpack = [](const QString &path) {
+            NullProgress progress;
+            return expandComposite(path, {}, progress, CompositeSource::Keep);
+        };
+        auto first = std::async(std::launch::async, unpack, paths[0]);
+        auto second = std::async(std::launch::async, unpack, paths[1]);
+        const ExpandedComposite one = first.get();
+        const ExpandedComposite two = second.get();
+        QVERIFY(one.calendar && two.calendar);
+        QVERIFY(one.calendar->header.folderName != two.calendar->header.folderName);
+        for (const ExpandedComposite *expanded : {&one, &two}) {
+            const QDir folder(unpackedFolder(*expanded));
+            Calendar saved;
+            QCOMPARE(decodeDefinition(readBytes(folder.filePath(DefinitionFileName)), saved),
+                     DecodeResult::Ok);
+            QCOMPARE(saved.header.displayName, expanded->calendar->header.displayName);
+            QCOMPARE(folder.entryList(QDir::Files).size(), 14);
+        }
+        QVERIFY(QDir(unpackedFolder(one)).removeRecursively());
+        QVERIFY(QDir(unpackedFolder(two)).removeRecursively());
+    }
+}
+
+// A staging folder that no program holds any more was left by a killed unpack.
+void tst_CompositeFile::abandonedUnpacksAreRemoved()
+{
+    TemporaryHome home;
+    const QDir resources(home.resources());
+    QVERIFY(resources.mkpath(QStringLiteral(".unpacking-dead01")));
+    QVERIFY(writeBytes(resources.filePath(QStringLiteral(".unpacking-dead01/caldef.dat")),
+                       encodeDefinition(makeDefinition(QStringLiteral("Half"), QString()))));
+    QVERIFY(resources.mkpath(QStringLiteral("Kept")));
+    StagingFolder running(home.resources());
+    QVERIFY(running.isValid());
+    QVERIFY(QFileInfo(running.path()).fileName().startsWith(QStringLiteral(".unpacking-")));
+    scanCatalogue();
+    QCOMPARE(catalogueCount(), 0);
+
+    removeAbandonedStagingFolders(home.resources());
+    QVERIFY(!resources.exists(QStringLiteral(".unpacking-dead01")));
+    QVERIFY2(QFileInfo::exists(running.path()), "a folder being filled now stays");
+    QVERIFY(resources.exists(QStringLiteral("Kept")));
+}
+
+void tst_CompositeFile::twoPacksToOneNewTargetOneSucceeds()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const QList<int> months = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const Calendar calendar = makeDefinition(QStringLiteral("Twice"), QStringLiteral("T1"), months);
+    const QString folder = writeFolder(home.resources(), calendar);
+    const QString target = QDir(home.path()).filePath(QStringLiteral("twice.cal"));
+    for (int round = 0; round < 5; ++round) {
+        const auto pack = [&] {
+            NullProgress progress;
+            return writeComposite(calendar, folder, target, progress, CompositeTarget::New).ok();
+        };
+        auto first = std::async(std::launch::async, pack);
+        auto second = std::async(std::launch::async, pack);
+        QCOMPARE(int(first.get()) + int(second.get()), 1);
+        QVERIFY(readBytes(target).startsWith("KZCF"));
+        QCOMPARE(
+            QDir(home.path()).entryList({QStringLiteral("*twice*")}, QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("twice.cal")});
+        QVERIFY(QFile::remove(target));
+    }
+    QVERIFY(writeBytes(target, "somebody else's"));
+    NullProgress progress;
+    const Outcome refused
+        = writeComposite(calendar, folder, target, progress, CompositeTarget::New);
+    QVERIFY(!refused);
+    QVERIFY2(texts(refused).value(0).startsWith(
+                 QStringLiteral("Unable to save composite data - File exists")),
+             qPrintable(texts(refused).value(0)));
+    QCOMPARE(readBytes(target), QByteArray("somebody else's"));
+}
+
+void tst_CompositeFile::keptSourceStaysWhereItIs()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("kept.cal"));
+    const QByteArray bytes
+        = compositeBytes(makeDefinition(QStringLiteral("Kept"), QStringLiteral("K"), {3}));
+    QVERIFY(writeBytes(path, bytes));
+    RecordingProgress progress;
+    const ExpandedComposite expanded = expandComposite(path, {}, progress, CompositeSource::Keep);
+    QVERIFY(expanded.outcome);
+    QCOMPARE(readBytes(path), bytes);
+    const QDir folder(unpackedFolder(expanded));
+    QCOMPARE(readBytes(folder.filePath(CompositeCopyName)), bytes);
+    QCOMPARE(readBytes(folder.filePath(QStringLiteral("img_03.jpg"))), pictureBytes(3));
+    QCOMPARE(progress.texts.last(), QStringLiteral("Preserving composite file"));
 }
 
 QTEST_GUILESS_MAIN(tst_CompositeFile)

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -361,6 +362,61 @@ private slots:
         // The probe judges the header alone.
         if (bytes.size() < HeaderSize || !message.startsWith(truncatedMessage))
             QVERIFY(!probeDefinition(QStringLiteral("BAD")));
+    }
+
+    void refusesSizesBeyondPaper_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        Calendar page = smallCalendar();
+        page.header.pageWidthMm = 3000;
+        page.header.pageHeightMm = 3000;
+        QTest::addRow("3000 mm page") << encodeDefinition(page);
+        Calendar negative = smallCalendar();
+        negative.header.pageHeightMm = -5;
+        QTest::addRow("negative page height") << encodeDefinition(negative);
+        Calendar grid = smallCalendar();
+        grid.grid.width = 1001;
+        QTest::addRow("grid 1001 mm wide") << encodeDefinition(grid);
+        Calendar picture = smallCalendar();
+        picture.picture.top = std::numeric_limits<float>::quiet_NaN();
+        QTest::addRow("picture area at no number") << encodeDefinition(picture);
+    }
+    void refusesSizesBeyondPaper()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = writeFile(home->resources() + "/BIG", bytes);
+        ScriptedMessages messages;
+        const Calendar before = testDocument().calendar();
+        QVERIFY(!showOutcome(testDocument().load(path, QStringLiteral("BIG"))));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text,
+                 QStringLiteral("Unable to load data - The page or an area of the calendar is "
+                                "larger than 1000 mm.\r\n\r\nPlease check \"")
+                     + home->resources() + QStringLiteral("/BIG\"."));
+        QCOMPARE(testDocument().calendar(), before);
+    }
+
+    void fontSizesAreClampedAsRead_data()
+    {
+        QTest::addColumn<float>("stored");
+        QTest::addColumn<float>("read");
+        QTest::addRow("usual") << 12.5f << 12.5f;
+        QTest::addRow("huge") << 3e38f << 1000.0f;
+        QTest::addRow("infinite") << std::numeric_limits<float>::infinity() << 0.0f;
+        QTest::addRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 0.0f;
+        QTest::addRow("negative") << -40.0f << 0.0f;
+    }
+    void fontSizesAreClampedAsRead()
+    {
+        QFETCH(float, stored);
+        QFETCH(float, read);
+        Calendar original = smallCalendar();
+        original.grid.dayNumbers.font.size = stored;
+        original.grid.yearTitle.font.size = stored;
+        Calendar decoded;
+        QCOMPARE(decodeDefinition(encodeDefinition(original), decoded), DecodeResult::Ok);
+        QCOMPARE(decoded.grid.dayNumbers.font.size, read);
+        QCOMPARE(decoded.grid.yearTitle.font.size, read);
     }
 
     void missingFileReportsLoadError()

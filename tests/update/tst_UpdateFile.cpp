@@ -102,7 +102,7 @@ void tst_UpdateFile::parse_data()
 
     const QString noName = QStringLiteral("Parse error - couldn't extract filename from path.");
     for (const char *path : {"setup.exe", "/setup.exe", "/software/ombrel/", "/software/x/..",
-                             "/software/..\\evil.exe"}) {
+                             "/software/x/.", "/software/..\\evil.exe"}) {
         UpdateEntries partial;
         partial.program.path = QLatin1String(path);
         QTest::addRow("no plain file name in %s", path)
