@@ -1,6 +1,7 @@
 #pragma once
 
 class CalendarDocument;
+struct CatalogueEntry;
 
 #include "widgets/windowrole.h"
 
@@ -53,6 +54,8 @@ private:
     void createCalendar();
     void openSelected();
     void manageCalendar(const QString &name);
+    // The catalogue entry of the chosen line; nullptr when the list is empty.
+    const CatalogueEntry *selectedEntry() const;
     void askForUpdateCheck();
     void checkForUpdates(int button, int shift);
     void confirmExit();

@@ -59,6 +59,19 @@ void scanDocumentsFolder()
             append(*header, info.fileName(), info.filePath(), True);
     }
 }
+
+// Where the entry lies, naming it as the user asked for it.
+QString location(const CatalogueEntry &entry, const QString &name)
+{
+    if (entry.isComposite == False)
+        return QStringLiteral("The calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
+               + QStringLiteral(" is located at:") + CRLF + QLatin1Char('\t')
+               + QDir(resourceFolder()).filePath(entry.entryName);
+    return QStringLiteral("The composite calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
+           + QStringLiteral(" is located at: ") + CRLF + QLatin1Char('\t') + entry.definitionPath
+           + CRLF + QStringLiteral(" and will be split into a normal calendar") + CRLF
+           + QStringLiteral(" definition when it is first opened.");
+}
 } // namespace
 
 const QList<CatalogueEntry> &catalogue()
@@ -105,14 +118,50 @@ const CatalogueEntry *findCatalogued(const QString &name)
     return nullptr;
 }
 
+QStringList catalogueLabels()
+{
+    const QList<CatalogueEntry> &all = entries();
+    // Names compare trimmed, as findCatalogued matches them.
+    const auto shared = [](const QStringList &labels, const QString &label) {
+        return labels.count(label.trimmed()) > 1;
+    };
+    QStringList names;
+    for (const CatalogueEntry &entry : all)
+        names.append(entry.displayName.trimmed());
+    QStringList labels;
+    QStringList keys;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const bool composite = all[i].isComposite == True;
+        labels.append(composite && shared(names, names[i])
+                          ? all[i].displayName + QStringLiteral(" (composite file)")
+                          : all[i].displayName);
+        keys.append(labels.last().trimmed());
+    }
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!shared(keys, keys[i]))
+            continue;
+        labels[i] = all[i].displayName
+                    + (all[i].isComposite == True ? QStringLiteral(" (composite file ")
+                                                  : QStringLiteral(" ("))
+                    + all[i].entryName + QLatin1Char(')');
+    }
+    return labels;
+}
+
 Outcome openCatalogued(CalendarDocument &document, const QString &name, bool forManagement,
                        Progress *progress)
 {
     const CatalogueEntry *entry = findCatalogued(name);
     if (!entry)
         return Outcome().failQuietly();
-    if (entry->isComposite == False)
-        return document.load(entry->definitionPath, entry->entryName, !forManagement);
+    return openCatalogued(document, *entry, forManagement, progress);
+}
+
+Outcome openCatalogued(CalendarDocument &document, CatalogueEntry entry, bool forManagement,
+                       Progress *progress)
+{
+    if (entry.isComposite == False)
+        return document.load(entry.definitionPath, entry.entryName, !forManagement);
     if (forManagement) {
         return Outcome()
             .inform(QStringLiteral("You cannot access the management options for composite "
@@ -126,7 +175,7 @@ Outcome openCatalogued(CalendarDocument &document, const QString &name, bool for
     }
     NullProgress silent;
     ExpandedComposite expanded
-        = expandComposite(entry->definitionPath, entries(), progress ? *progress : silent);
+        = expandComposite(entry.definitionPath, entries(), progress ? *progress : silent);
     if (expanded.calendar)
         document.setCalendar(*expanded.calendar);
     return expanded.outcome;
@@ -139,12 +188,10 @@ QString locationText(const QString &name)
     const CatalogueEntry *entry = findCatalogued(name);
     if (!entry)
         return QStringLiteral("Unable to find a match for \"") + name + QStringLiteral("\"...");
-    if (entry->isComposite == False)
-        return QStringLiteral("The calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
-               + QStringLiteral(" is located at:") + CRLF + QLatin1Char('\t')
-               + QDir(resourceFolder()).filePath(entry->entryName);
-    return QStringLiteral("The composite calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
-           + QStringLiteral(" is located at: ") + CRLF + QLatin1Char('\t') + entry->definitionPath
-           + CRLF + QStringLiteral(" and will be split into a normal calendar") + CRLF
-           + QStringLiteral(" definition when it is first opened.");
+    return location(*entry, name);
+}
+
+QString locationText(const CatalogueEntry &entry)
+{
+    return location(entry, entry.displayName);
 }
