@@ -56,7 +56,7 @@ double rowWidth(const DrawingTarget &target, const MonthLayout &layout, int row)
 void setGridDefaults(DateGridObject &grid)
 {
     grid.language = 1;
-    grid.year = qint16(now().date().year());
+    grid.year = qint16(calendarYear());
     grid.fillColour = Colour::none();
     grid.reserved5 = -1;
     grid.reserved6 = 0;

@@ -14,6 +14,8 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 constexpr double MmPerInch = 25.4;
 constexpr qint64 CopyChunk = 1 << 20;
+// A chosen picture is decoded this small to prove that it loads.
+const QSize ProbeSize(64, 64);
 
 bool validMonth(int month)
 {
@@ -123,10 +125,20 @@ Outcome associatePicture(PictureObject &picture, const QString &folderPath, cons
     if (ownCopy) {
         extension = entry.fileExtension;
     } else {
-        outcome.append(erasePicture(picture, folderPath, month));
+        // The month's picture goes only once the new one is known to load and is copied in:
+        // a bad choice leaves the month as it was.
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return outcome.fail(in.errorString());
+        in.close();
+        PictureLoader loader;
+        if (!loader.open(source) || loader.decode(ProbeSize).isNull())
+            return outcome.fail(pictureFailureMessage(month, loader.error()));
         QString copyError;
         if (!copyFile(source, monthPicturePath(folderPath, month, extension), &copyError))
             return copyError.isEmpty() ? outcome.failQuietly() : outcome.fail(copyError);
+        if (entry.month != -1 && entry.fileExtension != extension)
+            outcome.append(erasePicture(picture, folderPath, month));
     }
     entry.month = static_cast<qint16>(month);
     entry.fileExtension = extension;

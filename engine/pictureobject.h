@@ -23,8 +23,9 @@ void clearMonthPictures(PictureObject &picture);
 void drawPictureFrame(const PictureObject &picture, DrawingTarget &target, bool selected);
 
 // Copies the chosen file (source: full path, title: its file name as shown) in as the month's
-// picture; a file of an unknown type is first put to ask. Fails when the user refused it or
-// the copy failed; a failed copy ends with the system's description of it.
+// picture; a file of an unknown type is first put to ask. Fails when the user refused it, the
+// file does not load as a picture or the copy failed (with the system's description of it);
+// on failure the month keeps its old picture.
 Outcome associatePicture(PictureObject &picture, const QString &folderPath, const QString &source,
                          const QString &title, int month, const Ask &ask);
 

@@ -22,6 +22,12 @@ void setClock(std::function<QDateTime()> clock)
     clockSource() = std::move(clock);
 }
 
+int calendarYear()
+{
+    const QDate today = now().date();
+    return today.year() + (today.month() >= 10 ? 1 : 0);
+}
+
 double toOleDate(const QDateTime &dateTime)
 {
     const double days = double(OleEpoch.daysTo(dateTime.date()));

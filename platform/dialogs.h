@@ -27,8 +27,10 @@ public:
     // Empty when cancelled. filter as for QFileDialog ("Calendars (*.cal)").
     virtual QString openFileName(const QString &title, const QString &folder, const QString &filter)
         = 0;
+    // A name typed without a suffix gets defaultSuffix ("cal") before the dialog asks whether
+    // to replace an existing file, so no file is replaced without that question.
     virtual QString saveFileName(const QString &title, const QString &suggestedPath,
-                                 const QString &filter)
+                                 const QString &filter, const QString &defaultSuffix)
         = 0;
 };
 
@@ -39,7 +41,11 @@ public:
     std::optional<FontChoice> chooseFont(const FontChoice &) override { return {}; }
     std::optional<QColor> chooseColour(const QColor &) override { return {}; }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &,
+                         const QString &) override
+    {
+        return {};
+    }
 };
 
 Dialogs &currentDialogs();

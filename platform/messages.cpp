@@ -1,5 +1,7 @@
 #include "platform/messages.h"
 
+#include "platform/support.h"
+
 #include <cstdio>
 
 namespace {
@@ -54,6 +56,7 @@ void installMessages(Messages *messages)
 
 MessageReply showMessage(const MessageRequest &request)
 {
+    const BusySetAside aside;
     return currentMessages().show(request);
 }
 

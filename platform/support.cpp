@@ -91,14 +91,73 @@ void installHelpViewer(std::function<void(int topic)> viewer)
     helpViewer() = std::move(viewer);
 }
 
+namespace {
+QList<BusyIndicator *> &busyIndicators()
+{
+    static QList<BusyIndicator *> indicators;
+    return indicators;
+}
+
+int &setAsideDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+bool hasGuiApplication()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+} // namespace
+
+BusyIndicator::BusyIndicator()
+{
+    busyIndicators().append(this);
+}
+
+BusyIndicator::~BusyIndicator()
+{
+    busyIndicators().removeOne(this);
+}
+
+BusySetAside::BusySetAside()
+{
+    if (setAsideDepth()++ == 0) {
+        for (BusyIndicator *indicator : busyIndicators())
+            indicator->setAside();
+    }
+}
+
+BusySetAside::~BusySetAside()
+{
+    if (--setAsideDepth() == 0) {
+        for (BusyIndicator *indicator : busyIndicators())
+            indicator->bringBack();
+    }
+}
+
 BusyCursor::BusyCursor()
 {
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    if (setAsideDepth() == 0)
+        bringBack();
 }
 
 BusyCursor::~BusyCursor()
 {
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    setAside();
+}
+
+void BusyCursor::setAside()
+{
+    if (m_shown && hasGuiApplication())
         QGuiApplication::restoreOverrideCursor();
+    m_shown = false;
+}
+
+void BusyCursor::bringBack()
+{
+    if (m_shown || !hasGuiApplication())
+        return;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    m_shown = true;
 }

@@ -28,12 +28,45 @@ void openWithShell(const QString &target);
 void showHelp(int topic);
 void installHelpViewer(std::function<void(int topic)> viewer);
 
+// Something that tells the user the program is busy (the hourglass, the busy window). Each one
+// is known while it lives, so that a message box can put every one away while it shows: a box
+// under a busy window, with the hourglass over it, looks like a hung program.
+class BusyIndicator
+{
+public:
+    BusyIndicator();
+    virtual ~BusyIndicator();
+    BusyIndicator(const BusyIndicator &) = delete;
+    BusyIndicator &operator=(const BusyIndicator &) = delete;
+
+protected:
+    friend class BusySetAside;
+    virtual void setAside() = 0;
+    virtual void bringBack() = 0;
+};
+
+// While it lives, every busy indicator is put away; they come back when it goes. Nested ones
+// act only at the outermost level. showMessage holds one around every box.
+class BusySetAside
+{
+public:
+    BusySetAside();
+    ~BusySetAside();
+    BusySetAside(const BusySetAside &) = delete;
+    BusySetAside &operator=(const BusySetAside &) = delete;
+};
+
 // Shows the busy (hourglass) pointer for the lifetime of the guard.
-class BusyCursor
+class BusyCursor : public BusyIndicator
 {
 public:
     BusyCursor();
-    ~BusyCursor();
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
+    ~BusyCursor() override;
+
+protected:
+    void setAside() override;
+    void bringBack() override;
+
+private:
+    bool m_shown = false;
 };

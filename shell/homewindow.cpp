@@ -11,6 +11,7 @@
 #include "store/calendarfile.h"
 #include "store/catalogue.h"
 #include "widgets/busyprogress.h"
+#include "widgets/helpwindow.h"
 #include "widgets/programexit.h"
 #include "widgets/windowlayout.h"
 #include "wizard/previewwindow.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <numeric>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -141,11 +143,11 @@ HomeWindow::HomeWindow(CalendarDocument &document, QWidget *parent)
     connect(btnCreate, &QPushButton::clicked, this, &HomeWindow::createCalendar);
     connect(btnOpen, &QPushButton::clicked, this, &HomeWindow::openSelected);
     connect(btnManage, &QPushButton::clicked, this, [this] {
-        if (selExCal->count() > 0)
-            manageCalendar(selExCal->currentText());
+        if (const CatalogueEntry *entry = selectedEntry())
+            manageCalendar(entry->displayName);
     });
     connect(btnSetup, &QPushButton::clicked, this, &HomeWindow::askForUpdateCheck);
-    connect(btnHelp, &QPushButton::clicked, this, [] { showHelp(HelpTopic::Activity); });
+    connectHelp(btnHelp, HelpTopic::Activity);
     connect(btnCancel, &QPushButton::clicked, this, &HomeWindow::confirmExit);
     // btnCancel is the window's cancel button.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -173,13 +175,18 @@ void HomeWindow::prepare()
         btnOpen->setText(QStringLiteral("Open existing calendar"));
 
     scanCatalogue();
-    QStringList names;
-    for (const CatalogueEntry &entry : catalogue())
-        names.append(entry.displayName);
-    names.sort(Qt::CaseInsensitive);
+    // Each line keeps the catalogue index of its entry, so that entries of one name each open
+    // their own calendar.
+    const QStringList labels = catalogueLabels();
+    QList<int> order(labels.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&labels](int a, int b) {
+        return labels[a].compare(labels[b], Qt::CaseInsensitive) < 0;
+    });
     selExCal->clear();
-    selExCal->addItems(names);
-    const bool any = !names.isEmpty();
+    for (int index : order)
+        selExCal->addItem(labels[index], index);
+    const bool any = !labels.isEmpty();
     if (any)
         selExCal->setCurrentIndex(0);
     lblNoExisting->setVisible(!any);
@@ -223,15 +230,18 @@ void HomeWindow::openSelected()
 {
     const int pressed = shift;
     shift = 0;
-    const QString name = selExCal->currentText();
+    const CatalogueEntry *selected = selectedEntry();
+    if (!selected)
+        return;
+    const CatalogueEntry entry = *selected;
     if (pressed & 4) {
-        showInformation(locationText(name));
+        showInformation(locationText(entry));
         return;
     }
     bool opened = false;
     {
         BusyProgress progress;
-        opened = showOutcome(openCatalogued(m_document, name, false, &progress));
+        opened = showOutcome(openCatalogued(m_document, entry, false, &progress));
     }
     continueOpened(opened);
 }
@@ -261,6 +271,14 @@ void HomeWindow::continueOpened(bool opened)
     } else {
         prepare(); // no window for that stage: stay home, with the catalogue as it now is
     }
+}
+
+const CatalogueEntry *HomeWindow::selectedEntry() const
+{
+    const int index = selExCal->currentData().toInt();
+    if (selExCal->currentIndex() < 0 || index >= catalogueCount())
+        return nullptr;
+    return &catalogue()[index];
 }
 
 void HomeWindow::manageCalendar(const QString &name)

@@ -1,6 +1,7 @@
 #pragma once
 
 class CalendarDocument;
+struct CatalogueEntry;
 
 #include "widgets/windowrole.h"
 
@@ -58,6 +59,8 @@ private:
     // Goes on after an attempt to open a calendar: at its stage when it opened.
     void continueOpened(bool opened);
     void manageCalendar(const QString &name);
+    // The catalogue entry of the chosen line; nullptr when the list is empty.
+    const CatalogueEntry *selectedEntry() const;
     void askForUpdateCheck();
     void checkForUpdates(int button, int shift);
     void confirmExit();

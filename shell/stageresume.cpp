@@ -30,12 +30,13 @@ std::optional<WindowRole> resumeAtStage(Calendar &calendar)
         return WindowRole::Association;
     case Stage::PicturesChosen: {
         qint16 &year = calendar.grid.year;
-        const int currentYear = now().date().year();
+        // Enter keeps the stored year: a finished calendar for next year must not turn into
+        // this year's by accident.
+        const int currentYear = calendarYear();
         if (year != currentYear
-            && askYesNo(
-                QStringLiteral("This calendar is currently set for the year %1.").arg(year) + CRLF
-                    + QStringLiteral("Would you like to update this to %1?").arg(currentYear),
-                MessageReply::Yes))
+            && askYesNo(QStringLiteral("This calendar is currently set for the year %1.").arg(year)
+                        + CRLF
+                        + QStringLiteral("Would you like to update this to %1?").arg(currentYear)))
             year = qint16(currentYear);
         return WindowRole::PrintStep;
     }

@@ -44,6 +44,7 @@ void installWindowLayer()
     installMessages(&messages);
     installDialogs(&dialogs);
     installHelpViewer(showHelpWindow);
+    installHelpKey();
 }
 
 bool main(const std::function<void()> &loadLanguages, const std::function<bool()> &openHome)

@@ -63,6 +63,19 @@ void scanDocumentsFolder()
             append(*header, info.fileName(), info.filePath(), true);
     }
 }
+
+// Where the entry lies, naming it as the user asked for it.
+QString location(const CatalogueEntry &entry, const QString &name)
+{
+    if (!entry.isComposite)
+        return QStringLiteral("The calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
+               + QStringLiteral(" is located at:") + CRLF + QLatin1Char('\t')
+               + QDir(resourceFolder()).filePath(entry.entryName);
+    return QStringLiteral("The composite calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
+           + QStringLiteral(" is located at: ") + CRLF + QLatin1Char('\t') + entry.definitionPath
+           + CRLF + QStringLiteral(" and will be split into a normal calendar") + CRLF
+           + QStringLiteral(" definition when it is first opened.");
+}
 } // namespace
 
 const QList<CatalogueEntry> &catalogue()
@@ -109,14 +122,50 @@ const CatalogueEntry *findCatalogued(const QString &name)
     return nullptr;
 }
 
+QStringList catalogueLabels()
+{
+    const QList<CatalogueEntry> &all = entries();
+    // Names compare trimmed, as findCatalogued matches them.
+    const auto shared = [](const QStringList &labels, const QString &label) {
+        return labels.count(label.trimmed()) > 1;
+    };
+    QStringList names;
+    for (const CatalogueEntry &entry : all)
+        names.append(entry.displayName.trimmed());
+    QStringList labels;
+    QStringList keys;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const bool composite = all[i].isComposite;
+        labels.append(composite && shared(names, names[i])
+                          ? all[i].displayName + QStringLiteral(" (composite file)")
+                          : all[i].displayName);
+        keys.append(labels.last().trimmed());
+    }
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!shared(keys, keys[i]))
+            continue;
+        labels[i] = all[i].displayName
+                    + (all[i].isComposite ? QStringLiteral(" (composite file ")
+                                                  : QStringLiteral(" ("))
+                    + all[i].entryName + QLatin1Char(')');
+    }
+    return labels;
+}
+
 Outcome openCatalogued(CalendarDocument &document, const QString &name, bool forManagement,
                        Progress *progress)
 {
     const CatalogueEntry *entry = findCatalogued(name);
     if (!entry)
         return Outcome().failQuietly();
-    if (!entry->isComposite)
-        return document.load(entry->definitionPath, entry->entryName, !forManagement);
+    return openCatalogued(document, *entry, forManagement, progress);
+}
+
+Outcome openCatalogued(CalendarDocument &document, CatalogueEntry entry, bool forManagement,
+                       Progress *progress)
+{
+    if (!entry.isComposite)
+        return document.load(entry.definitionPath, entry.entryName, !forManagement);
     if (forManagement) {
         return Outcome()
             .inform(QStringLiteral("You cannot access the management options for composite "
@@ -129,7 +178,7 @@ Outcome openCatalogued(CalendarDocument &document, const QString &name, bool for
             .failQuietly();
     }
     NullProgress silent;
-    return openComposite(document, entry->definitionPath, progress ? *progress : silent);
+    return openComposite(document, entry.definitionPath, progress ? *progress : silent);
 }
 
 Outcome openComposite(CalendarDocument &document, const QString &path, Progress &progress)
@@ -147,12 +196,10 @@ QString locationText(const QString &name)
     const CatalogueEntry *entry = findCatalogued(name);
     if (!entry)
         return QStringLiteral("Unable to find a match for \"") + name + QStringLiteral("\"...");
-    if (!entry->isComposite)
-        return QStringLiteral("The calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
-               + QStringLiteral(" is located at:") + CRLF + QLatin1Char('\t')
-               + QDir(resourceFolder()).filePath(entry->entryName);
-    return QStringLiteral("The composite calendar:") + CRLF + QLatin1Char('\t') + name + CRLF
-           + QStringLiteral(" is located at: ") + CRLF + QLatin1Char('\t') + entry->definitionPath
-           + CRLF + QStringLiteral(" and will be split into a normal calendar") + CRLF
-           + QStringLiteral(" definition when it is first opened.");
+    return location(*entry, name);
+}
+
+QString locationText(const CatalogueEntry &entry)
+{
+    return location(entry, entry.displayName);
 }

@@ -38,6 +38,11 @@ std::optional<CalendarHeader> probeComposite(const QString &path);
 // (case-sensitive); nullptr when none does.
 const CatalogueEntry *findCatalogued(const QString &name);
 
+// What the open list shows for each entry, in catalogue order: the display name; where several
+// entries share it, a composite file adds " (composite file)", and where that still does not
+// tell them apart, each adds its folder or file name as well.
+QStringList catalogueLabels();
+
 // Opens the named calendar in the document: loads a folder calendar, or unpacks a composite
 // file (showing its steps on progress when given). For management a composite file is
 // refused with a message, and a folder calendar opens without its load message. Failed, with
@@ -48,6 +53,10 @@ Outcome openCatalogued(CalendarDocument &document, const QString &name, bool for
 // document (the catalogue as last scanned tells which names are taken); failed, with every
 // reason, when the file is not a composite file or could not be unpacked.
 Outcome openComposite(CalendarDocument &document, const QString &path, Progress &progress);
+// The same for one entry of the catalogue (a copy: opening may rescan it).
+Outcome openCatalogued(CalendarDocument &document, CatalogueEntry entry, bool forManagement,
+                       Progress *progress = nullptr);
 
-// What the user is told about where the named calendar lies.
+// What the user is told about where the named calendar, or the entry, lies.
 QString locationText(const QString &name);
+QString locationText(const CatalogueEntry &entry);

@@ -3,88 +3,83 @@
 #include "platform/appinfo.h"
 #include "platform/progress.h"
 #include "platform/support.h"
+#include "update/httpget.h"
 #include "update/updatefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QSaveFile>
 #include <QTimer>
-
-#include <memory>
 
 namespace {
 const QString MakerHost = QStringLiteral("ombrel.example.org");
 const QString TestHost = QStringLiteral("test.ombrel.example.org");
 const QString CRLF = QStringLiteral("\r\n");
 constexpr qint64 PieceSize = 1024;
+// The longest notification file and installer accepted; a longer body is a failed transfer.
+constexpr qint64 NotificationLimit = 64 * 1024;
+constexpr qint64 InstallerLimit = qint64(512) * 1024 * 1024;
+// The code a certificate (TLS) failure is counted under.
+constexpr int CertificateFailure = 12055;
 // A server that sends nothing for this long has timed out (milliseconds).
 constexpr int TransferTimeout = 30000;
 // How often a wait for the server looks whether the transfer was cancelled (milliseconds).
 constexpr int CancelPoll = 50;
 
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
-using ReplyHandle = std::unique_ptr<QNetworkReply, ReplyDeleter>;
-
 // The Windows Internet library's code for a failure, so that each common one keeps its text.
-int connectionErrorCode(QNetworkReply::NetworkError error)
+int connectionErrorCode(HttpGet::Failure failure)
 {
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: // the transfer timeout aborts the request
+    switch (failure) {
+    case HttpGet::Failure::Timeout:
         return 12002;
-    case QNetworkReply::HostNotFoundError:
+    case HttpGet::Failure::HostNotFound:
         return 12007;
-    case QNetworkReply::ConnectionRefusedError:
+    case HttpGet::Failure::Refused:
         return 12029;
-    case QNetworkReply::RemoteHostClosedError:
+    case HttpGet::Failure::Closed:
         return 12030;
-    case QNetworkReply::ProtocolFailure:
-    case QNetworkReply::UnknownServerError:
+    case HttpGet::Failure::InvalidResponse:
         return 12152;
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError:
-        return 12156;
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return 12163;
-    case QNetworkReply::UnknownNetworkError:
-        return 12164;
-    case QNetworkReply::SslHandshakeFailedError:
-        return 12055; // the certificate was not accepted
-    default:
-        return int(error);
+    case HttpGet::Failure::Certificate:
+        return CertificateFailure;
+    case HttpGet::Failure::None:
+    case HttpGet::Failure::Other:
+        break;
     }
+    return 12164;
 }
 
-// Runs pending events until the reply has news or the transfer may have been cancelled.
-void waitForNews(QNetworkReply &reply)
+// Runs pending events until the transfer has news or may have been cancelled.
+void waitForNews(HttpGet &get)
 {
     QEventLoop loop;
-    QObject::connect(&reply, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
-    QObject::connect(&reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&reply, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
+    QObject::connect(&get, &HttpGet::news, &loop, &QEventLoop::quit);
     QTimer::singleShot(CancelPoll, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-Outcome &connectionFailed(QNetworkReply::NetworkError error, Progress &status, Outcome &outcome)
+Outcome &connectionFailed(int code, Progress &status, Outcome &outcome)
 {
-    const int code = connectionErrorCode(error);
     status.setOneOff(QStringLiteral("Unable to contact server (code %1)").arg(code));
+    if (code == CertificateFailure)
+        return outcome.fail(QStringLiteral("The update server's certificate could not be "
+                                           "verified."));
     return outcome.fail(QStringLiteral("Unable to communicate with server - ")
                         + connectionErrorReason(code));
 }
 
-Outcome &aborted(QNetworkReply &reply, Outcome &outcome)
+Outcome &aborted(HttpGet &get, Outcome &outcome)
 {
-    reply.abort();
+    get.abort();
     return outcome.fail(QStringLiteral("Internet transfer aborted upon your request..."));
+}
+
+Outcome &tooLarge(HttpGet &get, Outcome &outcome)
+{
+    get.abort();
+    return outcome.fail(QStringLiteral("Unable to communicate with server - the file is larger "
+                                       "than expected."));
 }
 
 QString quoted(const QString &text)
@@ -208,24 +203,8 @@ QString httpStatusMessage(int status)
                             "take steps to resolve this problem (if possible), and try again.");
 }
 
-Outcome saveToTempFolder(const QString &fileName, const QByteArray &data)
-{
-    Outcome outcome;
-    const QString folder = tempFolder();
-    if (folder.isEmpty())
-        return outcome.fail(QStringLiteral("Cannot save - cannot determine TEMP directory."));
-    QSaveFile file(QDir(folder).filePath(fileName));
-    if (!isPlainFileName(fileName) || !file.open(QIODevice::WriteOnly))
-        return outcome.fail(QStringLiteral("Cannot save - unable to create file."));
-    // A file that could not be written whole is not kept: the caller must not take it for
-    // the download.
-    if (file.write(data) != data.size() || !file.flush() || !file.commit())
-        return outcome.fail(QStringLiteral("Error while saving file - may be incomplete."));
-    return outcome;
-}
-
 Outcome fetchUpdateFile(UpdateDownload what, const UpdateEntries &entries, UpdateServer server,
-                        Progress &status)
+                        const QString &folder, Progress &status)
 {
     Outcome outcome;
     const bool notification = what == UpdateDownload::Notification;
@@ -237,59 +216,63 @@ Outcome fetchUpdateFile(UpdateDownload what, const UpdateEntries &entries, Updat
     if (path.contains(QLatin1Char(':')))
         outcome.warn(QStringLiteral("The notification file may be broken, or was not downloaded "
                                     "correctly."));
+    if (folder.isEmpty())
+        return outcome.fail(QStringLiteral("Cannot save - cannot determine TEMP directory."));
+    // Written beside its final name and put in place only when complete: a failed transfer
+    // leaves nothing that could be taken for the download.
+    QSaveFile file(QDir(folder).filePath(fileName));
+    if (!isPlainFileName(fileName) || !file.open(QIODevice::WriteOnly))
+        return outcome.fail(QStringLiteral("Cannot save - unable to create file."));
 
-    QByteArray received;
     status.setOneOff(QStringLiteral("Checking Internet connection"));
     status.setOneOff(QStringLiteral("Creating new session"));
-    QNetworkAccessManager session;
-    session.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(updateUrl(path, server));
-    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    // A redirection is reported, never followed: it could lead anywhere.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(TransferTimeout);
-
     status.setOneOff(QStringLiteral("Requesting data ") + quoted(fileName));
-    const ReplyHandle reply(session.get(request));
-    const auto statusCode = [&reply] {
-        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    };
-    while (!reply->isFinished() && !statusCode().isValid()) {
+    HttpGet get(updateUrl(path, server), userAgent().toLatin1(), TransferTimeout);
+    while (get.status() == 0 && !get.isFinished()) {
         if (status.cancelled())
-            return aborted(*reply, outcome);
-        waitForNews(*reply);
+            return aborted(get, outcome);
+        waitForNews(get);
     }
-    if (!statusCode().isValid())
-        return connectionFailed(reply->error(), status, outcome);
-    if (statusCode().toInt() != 200)
-        return outcome.fail(httpStatusMessage(statusCode().toInt()));
+    if (get.status() == 0)
+        return connectionFailed(connectionErrorCode(get.failure()), status, outcome);
+    if (get.status() != 200)
+        return outcome.fail(httpStatusMessage(get.status()));
 
-    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const qint64 length = qMax<qint64>(get.contentLength(), 0);
+    const qint64 limit = notification ? NotificationLimit : InstallerLimit;
+    if (length > limit)
+        return tooLarge(get, outcome);
+    qint64 received = 0;
+    QString shown;
     for (;;) {
         if (status.cancelled())
-            return aborted(*reply, outcome);
-        if (reply->bytesAvailable() == 0) {
-            if (reply->isFinished())
+            return aborted(get, outcome);
+        const QByteArray piece = get.read(PieceSize);
+        if (piece.isEmpty()) {
+            if (get.isFinished())
                 break;
-            waitForNews(*reply);
+            waitForNews(get);
             continue;
         }
-        received += reply->read(PieceSize);
-        status.setOneOff(length > 0 ? QStringLiteral("Receiving %1 - %2% done")
-                                          .arg(quoted(fileName))
-                                          .arg(received.size() * 100 / length)
-                                    : QStringLiteral("Receiving %1.").arg(quoted(fileName)));
+        received += piece.size();
+        if (received > limit)
+            return tooLarge(get, outcome);
+        if (file.write(piece) != piece.size())
+            return outcome.fail(QStringLiteral("Error while saving file - may be incomplete."));
+        const QString text = length > 0 ? QStringLiteral("Receiving %1 - %2% done")
+                                              .arg(quoted(fileName))
+                                              .arg(received * 100 / length)
+                                        : QStringLiteral("Receiving %1.").arg(quoted(fileName));
+        if (text != shown)
+            status.setOneOff(text);
+        shown = text;
         QCoreApplication::processEvents();
     }
-    // A body cut short is a failed transfer, not a complete file. Qt may also resend a request
-    // whose connection closed early, so the length announced is checked as well.
-    if (reply->error() != QNetworkReply::NoError)
-        return connectionFailed(reply->error(), status, outcome);
-    if (length > 0 && received.size() != length)
-        return connectionFailed(QNetworkReply::RemoteHostClosedError, status, outcome);
+    // A body cut short is a failed transfer, not a complete file.
+    if (get.failure() != HttpGet::Failure::None)
+        return connectionFailed(connectionErrorCode(get.failure()), status, outcome);
     status.setOneOff(QStringLiteral("Data received, saving it now"));
-    return outcome.append(saveToTempFolder(fileName, received));
+    if (!file.commit())
+        return outcome.fail(QStringLiteral("Error while saving file - may be incomplete."));
+    return outcome;
 }

@@ -35,15 +35,13 @@ QString connectionErrorReason(int code);
 // The text of the warning given for an HTTP status other than 200.
 QString httpStatusMessage(int status);
 
-// Writes the data into the temporary folder under a plain file name; fails with a warning when
-// that fails.
-Outcome saveToTempFolder(const QString &fileName, const QByteArray &data);
-
 // What a transfer fetches: the notification file, or the installer its program object names.
 enum class UpdateDownload { Notification, Installer };
 
-// Fetches the file into the temporary folder, writing its steps to status and stopping when
-// status is cancelled (looked at between pieces). Succeeds when the file has been saved; every
+// Fetches the file into folder (the check's own download folder), writing its steps to status
+// and stopping when status is cancelled (looked at between pieces). The body goes to the file
+// as it arrives; a notification file over 64 KB, or an installer over 512 MB or over its
+// announced length, is a failed transfer. Succeeds when the whole file has been saved; every
 // failure is explained in a warning, and a path that looks wrong is warned about first.
 Outcome fetchUpdateFile(UpdateDownload what, const UpdateEntries &entries, UpdateServer server,
-                        Progress &status);
+                        const QString &folder, Progress &status);

@@ -1,7 +1,5 @@
 #include "update/updatefile.h"
 
-#include "platform/support.h"
-
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -147,10 +145,9 @@ UpdateParse parseUpdateText(QStringView text, const UpdateEntries &start)
     return result;
 }
 
-ReadNotification readNotificationFile(const UpdateEntries &start)
+ReadNotification readNotificationFile(const QString &folder, const UpdateEntries &start)
 {
     ReadNotification read{start, {}};
-    const QString folder = tempFolder();
     if (folder.isEmpty()) {
         read.outcome.fail(QStringLiteral("Cannot save - cannot determine TEMP directory."));
         return read;

@@ -58,6 +58,6 @@ struct ReadNotification {
     Outcome outcome;
 };
 
-// Reads the temporary folder's "update.txt" on top of the entries given; fails with a warning
-// when the folder is unknown, the file cannot be read or a line is wrong.
-ReadNotification readNotificationFile(const UpdateEntries &start);
+// Reads "update.txt" in the check's download folder on top of the entries given; fails with a
+// warning when the folder is unknown, the file cannot be read or a line is wrong.
+ReadNotification readNotificationFile(const QString &folder, const UpdateEntries &start);

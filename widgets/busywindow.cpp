@@ -12,6 +12,7 @@ BusyWindow::BusyWindow(QWidget *parent)
     , lblActivity(new QLabel(this))
     , progressBar(new QProgressBar(this))
 {
+    setObjectName(QStringLiteral("BusyWindow"));
     setFixedSize(twips(5400), twips(1560));
     applyBorder();
     lblPleaseWait->setFont(arialFont(14.25));
@@ -69,6 +70,22 @@ void BusyWindow::timerFired()
     repaint();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+void BusyWindow::setAside()
+{
+    shownBeforeBox = isVisible();
+    timedBeforeBox = ticktock.isActive();
+    ticktock.stop();
+    hide();
+}
+
+void BusyWindow::bringBack()
+{
+    if (shownBeforeBox)
+        show();
+    if (timedBeforeBox)
+        ticktock.start();
 }
 
 QString BusyWindow::activityText() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/progress.h"
+#include "platform/support.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -10,7 +11,8 @@ class QProgressBar;
 
 // The busy window of long operations: "Ombrel is busy, please be patient...", the current
 // activity and a progress bar. No caption, centred, not in the task bar.
-class BusyWindow : public QDialog, public Progress
+// Hidden while a message box shows (BusyIndicator).
+class BusyWindow : public QDialog, public Progress, public BusyIndicator
 {
     Q_OBJECT
 
@@ -28,6 +30,10 @@ public:
     bool progressShown() const;
     bool timerActive() const { return ticktock.isActive(); }
 
+protected:
+    void setAside() override;
+    void bringBack() override;
+
 private:
     void timerFired();
     void applyBorder();
@@ -36,4 +42,6 @@ private:
     QLabel *lblActivity;
     QProgressBar *progressBar; // the window's "Progress" bar
     QTimer ticktock;
+    bool shownBeforeBox = false;
+    bool timedBeforeBox = false;
 };

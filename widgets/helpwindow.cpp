@@ -1,7 +1,12 @@
 #include "widgets/helpwindow.h"
 
 #include "platform/appinfo.h"
+#include "platform/helptopics.h"
+#include "platform/support.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -43,4 +48,39 @@ HelpWindow *theHelpWindow()
 void showHelpWindow(int topic)
 {
     theHelpWindow()->showTopic(topic);
+}
+
+namespace {
+const char *const TopicProperty = "helpTopic";
+
+class HelpKey : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !widget)
+            return false;
+        QWidget *window = widget->window();
+        while (window && !window->property(TopicProperty).isValid())
+            window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        showHelp(window ? window->property(TopicProperty).toInt() : HelpTopic::Contents);
+        return true;
+    }
+};
+} // namespace
+
+void connectHelp(QAbstractButton *button, int topic)
+{
+    button->window()->setProperty(TopicProperty, topic);
+    QObject::connect(button, &QAbstractButton::clicked, button, [topic] { showHelp(topic); });
+}
+
+void installHelpKey()
+{
+    static HelpKey key;
+    QCoreApplication::instance()->installEventFilter(&key);
 }

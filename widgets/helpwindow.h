@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QTextBrowser;
 
 // The program's help: HTML compiled into the program, one anchor per topic number
@@ -25,3 +26,10 @@ private:
 // The help viewer installed at start-up: one help window for the run.
 void showHelpWindow(int topic);
 HelpWindow *theHelpWindow();
+
+// The window's help button: a click shows the topic, and the topic becomes the one that F1
+// opens while the button's window has the focus.
+void connectHelp(QAbstractButton *button, int topic);
+// From now on F1 opens the help at the topic of the window that has the focus, or of the
+// nearest window below it that has one (a message box over a window); else the contents.
+void installHelpKey();

@@ -36,7 +36,16 @@ QString QtDialogs::openFileName(const QString &title, const QString &folder, con
 }
 
 QString QtDialogs::saveFileName(const QString &title, const QString &suggestedPath,
-                                const QString &filter)
+                                const QString &filter, const QString &defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filter);
+    QFileDialog dialog(QApplication::activeWindow(), title, suggestedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // Qt's own dialog adds the suffix before its overwrite question; a desktop's native dialog
+    // may ask about the typed name only and let the suffixed file be replaced unasked.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }

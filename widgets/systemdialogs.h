@@ -10,6 +10,6 @@ public:
     std::optional<QColor> chooseColour(const QColor &initial) override;
     QString openFileName(const QString &title, const QString &folder,
                          const QString &filter) override;
-    QString saveFileName(const QString &title, const QString &suggestedPath,
-                         const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &suggestedPath, const QString &filter,
+                         const QString &defaultSuffix) override;
 };

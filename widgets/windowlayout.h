@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+class QLabel;
+class QPushButton;
 class QWidget;
 
 // Window layouts are designed in twips (1440 per inch); the screen counts as 96 logical dpi,
@@ -25,3 +27,15 @@ template<typename Control> Control *named(Control *control, const QString &name)
 
 // Centres a top-level window on the screen it is on.
 void centreOnScreen(QWidget *window);
+
+// The designed sizes assume one font; these measure the font the window really has, so that no
+// text is cut off.
+
+// The width at which the push button shows its whole text: the text's width plus the margins
+// its style keeps around a button's contents. Never less than its present width.
+int buttonWidthForText(const QPushButton *button);
+
+// Grows the word-wrapped label downwards to the height its text needs at its width, and makes
+// room for it: what lies below it in each container moves down, and the containers up to the
+// window (whose fixed size follows) grow by as much.
+void fitLabelHeight(QLabel *label);

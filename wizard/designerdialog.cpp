@@ -1,6 +1,7 @@
 #include "wizard/designerdialog.h"
 
 #include "platform/support.h"
+#include "widgets/helpwindow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,7 +37,7 @@ QToolButton *DesignerDialog::addHelpButton(int topic)
 {
     auto *button = named(new QToolButton(this), QStringLiteral("btnHelp"));
     button->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    connect(button, &QToolButton::clicked, this, [topic] { showHelp(topic); });
+    connectHelp(button, topic);
     return button;
 }
 

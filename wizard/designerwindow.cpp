@@ -12,6 +12,7 @@
 #include "print/printjob.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
+#include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
 #include "wizard/finetunedialog.h"
 #include "wizard/gridstyledialog.h"
@@ -178,7 +179,7 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, QWidget *parent)
     connect(btnFineTune, &QPushButton::clicked, this, &DesignerWindow::fineTuneClicked);
     connect(btnPreview, &QPushButton::clicked, this, &DesignerWindow::previewClicked);
     connect(btnContinue, &QPushButton::clicked, this, &DesignerWindow::continueClicked);
-    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::Designer); });
+    connectHelp(btnHelp, HelpTopic::Designer);
     centreOnScreen(this);
 }
 

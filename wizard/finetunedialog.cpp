@@ -5,6 +5,7 @@
 #include "platform/support.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
+#include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
 
 #include <QKeyEvent>
@@ -94,7 +95,7 @@ FineTuneDialog::FineTuneDialog(CalendarDocument &document, std::function<void(in
     btnContinue->setFont(bold);
     btnContinue->setDefault(true);
     connect(btnContinue, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::FineTune); });
+    connectHelp(btnHelp, HelpTopic::FineTune);
     centreOnScreen(this);
 }
 

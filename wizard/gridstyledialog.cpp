@@ -82,6 +82,11 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, std::function<void(
         c.lblObjColExa->setFrameShape(QFrame::Box);
         c.lblObjColExa->setAlignment(Qt::AlignCenter);
         c.btnObjCol->setGeometry(twips(3900), twips(300), twips(780), twips(390));
+        // The button keeps its right edge; a wider caption takes room from the colour sample.
+        const int buttonWidth = buttonWidthForText(c.btnObjCol);
+        c.btnObjCol->setGeometry(twips(4680) - buttonWidth, twips(300), buttonWidth, twips(390));
+        c.lblObjColExa->resize(c.btnObjCol->x() - twips(120) - c.lblObjColExa->x(),
+                               c.lblObjColExa->height());
         // Width and pattern lie below the frame's visible area: the user does not reach them.
         c.lblObjWidth->setGeometry(twips(240), twips(1200), twips(600), twips(255));
         c.selObjWidth->setGeometry(twips(840), twips(1170), twips(720), twips(315));

@@ -9,6 +9,7 @@
 #include "store/calendarfile.h"
 #include "store/calendarfolders.h"
 #include "store/catalogue.h"
+#include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
 #include "widgets/wizardstep.h"
 
@@ -80,7 +81,7 @@ NameStep::NameStep(CalendarDocument &document, QWidget *parent)
     btnContinue->setDefault(true);
     connect(btnContinue, &QPushButton::clicked, this, &NameStep::continueClicked);
     connect(btnCancel, &QPushButton::clicked, this, &NameStep::cancelClicked);
-    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::Naming); });
+    connectHelp(btnHelp, HelpTopic::Naming);
     centreOnScreen(this);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
+#include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
 #include "wizard/drivelist.h"
 #include "wizard/folderlist.h"
@@ -127,7 +128,7 @@ PictureChooser::PictureChooser(QWidget *parent)
     connect(selFile, &QListWidget::itemDoubleClicked, this, &PictureChooser::continueClicked);
     connect(btnContinue, &QPushButton::clicked, this, &PictureChooser::continueClicked);
     connect(btnCancel, &QPushButton::clicked, this, &PictureChooser::cancelClicked);
-    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::PictureChooser); });
+    connectHelp(btnHelp, HelpTopic::PictureChooser);
     installEventFilter(this);
     for (QWidget *control : std::initializer_list<QWidget *>{selDrive, selDir, selFile, btnCancel,
                                                              btnContinue, btnHelp})

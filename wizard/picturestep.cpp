@@ -9,6 +9,7 @@
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "widgets/busyprogress.h"
+#include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
 #include "wizard/picturechooser.h"
 #include "wizard/previewwindow.h"
@@ -154,7 +155,7 @@ PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
     connect(btnReturn, &QPushButton::clicked, this, &PictureStep::returnClicked);
     connect(btnPreview, &QPushButton::clicked, this, &PictureStep::previewClicked);
     connect(btnContinue, &QPushButton::clicked, this, &PictureStep::continueClicked);
-    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::PictureAssociation); });
+    connectHelp(btnHelp, HelpTopic::PictureAssociation);
     for (int i = 0; i < int(selScale.size()); ++i)
         connect(selScale[i], &QRadioButton::clicked, this, [this, i] { scaleClicked(i); });
     connect(selYear, &QComboBox::currentIndexChanged, this, &PictureStep::yearClicked);

@@ -9,6 +9,7 @@
 #include "print/printer.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
+#include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
 
 #include <QCoreApplication>
@@ -93,7 +94,7 @@ PaperStep::PaperStep(CalendarDocument &document, QWidget *parent)
     picExa->setObjectName(QStringLiteral("picExa"));
     connect(btnContinue, &QPushButton::clicked, this, &PaperStep::continueClicked);
     connect(btnCancel, &QPushButton::clicked, this, &PaperStep::cancelClicked);
-    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::PaperSize); });
+    connectHelp(btnHelp, HelpTopic::PaperSize);
     centreOnScreen(this);
 }
 

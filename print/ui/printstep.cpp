@@ -13,6 +13,7 @@
 #include "store/calendarfile.h"
 #include "store/permissions.h"
 #include "widgets/busyprogress.h"
+#include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
 
 #include <QCheckBox>
@@ -139,7 +140,7 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
 
     connect(btnContinue, &QPushButton::clicked, this, &PrintStep::continueClicked);
     connect(btnReturn, &QPushButton::clicked, this, &PrintStep::returnClicked);
-    connect(btnHelp, &QToolButton::clicked, this, [] { showHelp(HelpTopic::PrintStep); });
+    connectHelp(btnHelp, HelpTopic::PrintStep);
     centreOnScreen(this);
 }
 
@@ -210,8 +211,7 @@ std::optional<int> PrintStep::confirmYear(int year)
                  + QStringLiteral("past - in the year ") + QString::number(year)
                  + QStringLiteral(" - are you sure you wish to continue?")))
         return year;
-    // From October on the calendar most wanted is next year's.
-    const int suggested = today.year() + (today.month() >= 10 ? 1 : 0);
+    const int suggested = calendarYear();
     if (askYesNo(QStringLiteral("Would you like to print a calendar for ")
                      + QStringLiteral("months in the year ") + QString::number(suggested)
                      + QStringLiteral("?"),

@@ -2,6 +2,7 @@
 
 #include "platform/support.h"
 #include "store/password.h"
+#include "widgets/helpwindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,6 @@ QToolButton *makeHelpButton(int topic, QWidget *parent)
     auto *button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("btnHelp"));
     button->setIcon(parent->style()->standardIcon(QStyle::SP_DialogHelpButton));
-    QObject::connect(button, &QToolButton::clicked, button, [topic] { showHelp(topic); });
+    connectHelp(button, topic);
     return button;
 }

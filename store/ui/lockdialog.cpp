@@ -19,11 +19,23 @@
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
-QGroupBox *makeFrame(const QString &title, int top, int height, QWidget *parent)
+QGroupBox *makeFrame(const QString &title, int top, int height, int width, QWidget *parent)
 {
     auto *frame = new QGroupBox(title, parent);
-    frame->setGeometry(twips(120), twips(top), twips(7200), twips(height));
+    frame->setGeometry(twips(120), twips(top), width, twips(height));
     return frame;
+}
+
+// The widest of the texts as the given kind of control shows them in the window's font.
+template<typename Control> int widestHint(const auto &texts, const QWidget *window)
+{
+    int widest = 0;
+    for (const QString &text : texts) {
+        Control probe(text);
+        probe.setFont(window->font());
+        widest = qMax(widest, probe.sizeHint().width());
+    }
+    return widest;
 }
 } // namespace
 
@@ -33,20 +45,30 @@ LockDialog::LockDialog(CalendarDocument &document, const QString &typedPassword,
     , m_document(document)
 {
     setObjectName(QStringLiteral("LockDialog"));
-    setFixedSize(twips(7440), twips(6780));
-
-    auto *permissions = makeFrame(
-        QStringLiteral("Permissions (what the user CAN do with this calendar)"), 120, 2520, this);
     const std::array<QString, 4> options
         = {QStringLiteral("This calendar may be EDITED."),
            QStringLiteral("This calendar may be PRINTED."),
            QStringLiteral("This calendar may be EXPORTED (as a composite file) or COPIED."),
            QStringLiteral("If this calendar is loaded from a composite file, the parts are NOT "
                           "auto-deleted.")};
+    const std::array<QString, 3> when
+        = {QStringLiteral("When LOADING"), QStringLiteral("When PRINTING"),
+           QStringLiteral("When EXPORTING")};
+    // The window widens when this font needs more room for the longest permission, and the
+    // message boxes move right for the longest "When" label.
+    const int extra = qMax(0, widestHint<QCheckBox>(options, this) - twips(6960));
+    const int labelWidth = qMax(twips(1560), widestHint<QLabel>(when, this));
+    const int frameWidth = twips(7200) + extra;
+    setFixedSize(twips(7440) + extra, twips(6780));
+
+    auto *permissions
+        = makeFrame(QStringLiteral("Permissions (what the user CAN do with this calendar)"), 120,
+                    2520, frameWidth, this);
     for (size_t i = 0; i < options.size(); ++i) {
         chkOpt[i] = new QCheckBox(options[i], permissions);
         chkOpt[i]->setObjectName(QStringLiteral("chkOpt%1").arg(i));
-        chkOpt[i]->setGeometry(twips(120), twips(300 + 300 * int(i)), twips(6960), twips(285));
+        chkOpt[i]->setGeometry(twips(120), twips(300 + 300 * int(i)), twips(6960) + extra,
+                               twips(285));
     }
     picNote = new QLabel(noteText(), permissions);
     picNote->setObjectName(QStringLiteral("picNote"));
@@ -57,24 +79,22 @@ LockDialog::LockDialog(CalendarDocument &document, const QString &typedPassword,
     note.setColor(QPalette::Window, note.color(QPalette::Button));
     note.setColor(QPalette::WindowText, Qt::black);
     picNote->setPalette(note);
-    picNote->setGeometry(twips(120), twips(1560), twips(6960), twips(840));
+    picNote->setGeometry(twips(120), twips(1560), twips(6960) + extra, twips(840));
 
     auto *texts = makeFrame(
         QStringLiteral("Texts which may appear prior to performing an operation (OPTIONAL)"), 2760,
-        1380, this);
-    const std::array<QString, 3> when
-        = {QStringLiteral("When LOADING"), QStringLiteral("When PRINTING"),
-           QStringLiteral("When EXPORTING")};
+        1380, frameWidth, this);
+    const int boxLeft = twips(120) + labelWidth;
     for (size_t i = 0; i < when.size(); ++i) {
         const int top = 300 + 340 * int(i);
         auto *label = new QLabel(when[i], texts);
-        label->setGeometry(twips(120), twips(top), twips(1560), twips(315));
+        label->setGeometry(twips(120), twips(top), labelWidth, twips(315));
         txtWhen[i] = new QLineEdit(texts);
         txtWhen[i]->setObjectName(QStringLiteral("txtWhen%1").arg(i));
-        txtWhen[i]->setGeometry(twips(1680), twips(top), twips(5400), twips(315));
+        txtWhen[i]->setGeometry(boxLeft, twips(top), twips(7080) + extra - boxLeft, twips(315));
     }
 
-    auto *password = makeFrame(QStringLiteral("Password"), 4260, 1800, this);
+    auto *password = makeFrame(QStringLiteral("Password"), 4260, 1800, frameWidth, this);
     txtPass = makePasswordBox(QStringLiteral("txtPass"), password);
     txtPass->setGeometry(twips(120), twips(300), twips(1800), twips(315));
     auto *lblPassword = new QLabel(
@@ -86,15 +106,15 @@ LockDialog::LockDialog(CalendarDocument &document, const QString &typedPassword,
     lblPassword->setObjectName(QStringLiteral("lblPassword"));
     lblPassword->setWordWrap(true);
     lblPassword->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblPassword->setGeometry(twips(2040), twips(300), twips(5040), twips(1380));
+    lblPassword->setGeometry(twips(2040), twips(300), twips(5040) + extra, twips(1380));
 
     auto *btnHelp = makeHelpButton(HelpTopic::Lock, this);
     btnHelp->setGeometry(twips(120), twips(6240), twips(420), twips(420));
     auto *btnAccept = makeButton(QStringLiteral("btnAccept"), QStringLiteral("Accept"), this);
-    btnAccept->setGeometry(twips(4800), twips(6240), twips(1200), twips(420));
+    btnAccept->setGeometry(twips(4800) + extra, twips(6240), twips(1200), twips(420));
     btnAccept->setDefault(true);
     auto *btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
-    btnCancel->setGeometry(twips(6120), twips(6240), twips(1200), twips(420));
+    btnCancel->setGeometry(twips(6120) + extra, twips(6240), twips(1200), twips(420));
     connect(btnAccept, &QPushButton::clicked, this, &LockDialog::acceptClicked);
     connect(btnCancel, &QPushButton::clicked, this, &LockDialog::reject);
 

@@ -138,6 +138,8 @@ ManageWindow::ManageWindow(CalendarDocument &document, QWidget *parent)
     connect(btnDelete, &QPushButton::clicked, this, &ManageWindow::deleteClicked);
     connect(btnCreateComp, &QPushButton::clicked, this, &ManageWindow::createCompositeClicked);
     connect(btnCancel, &QPushButton::clicked, this, &ManageWindow::cancelClicked);
+    for (QLabel *text : {lblLock, lblComp1, lblUserDir})
+        fitLabelHeight(text);
     centreOnScreen(this);
 }
 
@@ -207,7 +209,8 @@ void ManageWindow::lockClicked()
     show();
 }
 
-QString ManageWindow::askNewName(const QString &title, const QString &verb, const QString &button)
+QString ManageWindow::askNewName(const QString &title, const QString &verb, const QString &button,
+                                 bool ownNameIsNoChange)
 {
     const QString name
         = CalendarNameDialog::ask(title,
@@ -216,9 +219,10 @@ QString ManageWindow::askNewName(const QString &title, const QString &verb, cons
                                       + QStringLiteral(" as:"),
                                   m_document.calendar().header.displayName, button, this)
               .trimmed();
-    // An empty name would leave a calendar that nobody can pick from the list.
-    if (name == CalendarNameDialog::cancelMarker || name == m_document.calendar().header.displayName
-        || name.isEmpty())
+    // An empty name would leave a calendar that nobody can pick from the list. Keeping its own
+    // name renames nothing; a copy under it is refused below like any name in use.
+    if (name == CalendarNameDialog::cancelMarker || name.isEmpty()
+        || (ownNameIsNoChange && name == m_document.calendar().header.displayName))
         return {};
     if (isNameCatalogued(catalogue(), name)) {
         showWarning(QStringLiteral("Sorry, another calendar already exists with this name, "
@@ -238,7 +242,7 @@ void ManageWindow::renameClicked()
         return;
     }
     const QString name = askNewName(QStringLiteral("Rename calendar"), QStringLiteral("Rename"),
-                                    QStringLiteral("Rename"));
+                                    QStringLiteral("Rename"), true);
     if (name.isEmpty() || !showOutcome(renameCalendar(m_document, name)))
         return;
     if (!showOutcome(reopenFolderCalendar(m_document, m_document.calendar().header.folderName))) {
@@ -257,7 +261,7 @@ void ManageWindow::copyClicked()
         return;
     }
     const QString name = askNewName(QStringLiteral("Copy calendar"), QStringLiteral("Copy"),
-                                    QStringLiteral("Copy"));
+                                    QStringLiteral("Copy"), false);
     if (name.isEmpty())
         return;
     if (!showOutcome(copyCalendar(m_document, name)))
@@ -296,13 +300,11 @@ void ManageWindow::createCompositeClicked()
         showInformation(QStringLiteral("This calendar cannot be exported."));
         return;
     }
-    QString path
-        = currentDialogs().saveFileName(QStringLiteral("Save composite file as"), documentsFolder(),
-                                        QStringLiteral("Calendar files (*.cal)"));
+    const QString path = currentDialogs().saveFileName(
+        QStringLiteral("Save composite file as"), documentsFolder(),
+        QStringLiteral("Calendar files (*.cal)"), QStringLiteral("cal"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".cal");
     BusyProgress progress;
     showOutcome(writeComposite(m_document.calendar(), m_document.folderPath(), path, progress));
 }

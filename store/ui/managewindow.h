@@ -46,8 +46,10 @@ private:
     void prepareForCalendar();
     // The window with no calendar: every calendar operation disabled.
     void prepareWithoutCalendar();
-    // Asks CalendarNameDialog for a new name; empty when the user cancelled or kept the name.
-    QString askNewName(const QString &title, const QString &verb, const QString &button);
+    // Asks CalendarNameDialog for a new name; empty when the user cancelled, the name is taken
+    // (with a message) or, when ownNameIsNoChange, the user kept the calendar's own name.
+    QString askNewName(const QString &title, const QString &verb, const QString &button,
+                       bool ownNameIsNoChange);
     void closeWindow();
 
     QLabel *lblWhich;

@@ -181,6 +181,24 @@ private slots:
         QCOMPARE(grid.moonPhases.foreColour, Colour::fromFile(0x123456));
     }
 
+    void newCalendarYear_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("year");
+        QTest::addRow("January") << QDate(2026, 1, 1) << 2026;
+        QTest::addRow("last day of September") << QDate(2026, 9, 30) << 2026;
+        QTest::addRow("first day of October") << QDate(2026, 10, 1) << 2027;
+        QTest::addRow("December") << QDate(2026, 12, 31) << 2027;
+    }
+    void newCalendarYear()
+    {
+        QFETCH(QDate, today);
+        QFETCH(int, year);
+        FixedClock clock(QDateTime(today, QTime(0, 0)));
+        setGridDefaults(currentGrid());
+        QCOMPARE(currentGrid().year, qint16(year));
+    }
+
     void layOutMonth_data()
     {
         QTest::addColumn<QDate>("first");

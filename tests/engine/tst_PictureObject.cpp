@@ -5,6 +5,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -42,6 +43,24 @@ QRect paintedBounds(const QImage &image)
     return bounds;
 }
 
+// A small picture file's bytes (PNG), one colour.
+QByteArray pictureBytes(const QColor &colour = Qt::red)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString missingFileText(const QString &path)
 {
     return QStringLiteral("Unable to locate the linked picture object file '") + path
@@ -71,7 +90,7 @@ public:
         picture.height = 100;
     }
     // A file chosen by the user, outside the calendar folder.
-    QString chosen(const QString &name, const QByteArray &bytes = "picture bytes")
+    QString chosen(const QString &name, const QByteArray &bytes = pictureBytes())
     {
         QFile file(chosenFolder.filePath(name));
         if (file.open(QIODevice::WriteOnly))
@@ -135,7 +154,8 @@ private slots:
     void associateTakesTheExtensionAfterTheLastDot();
     void associateErasesTheOldPictureFirst();
     void choosingTheOwnStoredCopyKeepsIt();
-    void failedCopyReachesTheCaller();
+    void badChoiceKeepsTheOldPicture_data();
+    void badChoiceKeepsTheOldPicture();
     void clearLeavesTheFiles();
     void eraseReportsAFileThatWillNotGo();
     void missingFileWarnsOnlyOnTheScreen();
@@ -251,8 +271,8 @@ void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot()
 void tst_PictureObject::associateErasesTheOldPictureFirst()
 {
     CalendarFixture calendar;
-    const QString gif = calendar.chosen(QStringLiteral("old.gif"), "old");
-    const QString jpg = calendar.chosen(QStringLiteral("new.jpg"), "new");
+    const QString gif = calendar.chosen(QStringLiteral("old.gif"), pictureBytes(Qt::blue));
+    const QString jpg = calendar.chosen(QStringLiteral("new.jpg"), pictureBytes(Qt::green));
     QVERIFY(calendar.associate(gif, QStringLiteral("old.gif"), 5));
     calendar.picture.months[4].fitMode = FitMode::Stretch;
 
@@ -260,7 +280,7 @@ void tst_PictureObject::associateErasesTheOldPictureFirst()
     QVERIFY(!QFile::exists(calendar.path(5, QStringLiteral("gif"))));
     QFile stored(calendar.path(5, QStringLiteral("jpg")));
     QVERIFY(stored.open(QIODevice::ReadOnly));
-    QCOMPARE(stored.readAll(), QByteArray("new"));
+    QCOMPARE(stored.readAll(), pictureBytes(Qt::green));
     QCOMPARE(calendar.picture.months[4].fitMode, FitMode::BestFit);
     QVERIFY(QFile::exists(gif) && QFile::exists(jpg)); // the user's own files are never touched
     QVERIFY(calendar.messages.shown.isEmpty());
@@ -269,7 +289,7 @@ void tst_PictureObject::associateErasesTheOldPictureFirst()
 void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
 {
     CalendarFixture calendar;
-    const QString source = calendar.chosen(QStringLiteral("beach.jpg"), "beach");
+    const QString source = calendar.chosen(QStringLiteral("beach.jpg"), pictureBytes(Qt::yellow));
     QVERIFY(calendar.associate(source, QStringLiteral("beach.jpg"), 7));
     calendar.picture.months[6].fitMode = FitMode::Stretch;
     const QString own = calendar.path(7, QStringLiteral("jpg"));
@@ -277,27 +297,53 @@ void tst_PictureObject::choosingTheOwnStoredCopyKeepsIt()
     QVERIFY(calendar.associate(own, QStringLiteral("img_07.jpg"), 7));
     QFile stored(own);
     QVERIFY2(stored.open(QIODevice::ReadOnly), "the stored copy was deleted");
-    QCOMPARE(stored.readAll(), QByteArray("beach"));
+    QCOMPARE(stored.readAll(), pictureBytes(Qt::yellow));
     const MonthPicture &entry = calendar.picture.months[6];
     QCOMPARE(entry.month, qint16(7));
     QCOMPARE(entry.fileExtension, QStringLiteral("jpg"));
     QCOMPARE(entry.fitMode, FitMode::BestFit);
 }
 
-// The old picture is gone, no half copy is left, and the caller learns why.
-void tst_PictureObject::failedCopyReachesTheCaller()
+// A file that does not load leaves the month's picture and its record as they were, and the
+// caller learns why.
+void tst_PictureObject::badChoiceKeepsTheOldPicture_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fixture"); // empty: the file is missing
+    QTest::addColumn<QString>("message");
+    const QString format
+        = QString(FormatText).replace(QLatin1String("month 3"), QLatin1String("month 6"));
+    QTest::addRow("missing") << "vanished.jpg" << QString()
+                             << QStringLiteral("No such file or directory");
+    QTest::addRow("text named .jpg") << "notes.jpg"
+                                     << "not_a_picture.jpg" << format;
+    QTest::addRow("corrupt JPEG") << "broken.jpg"
+                                  << "corrupt.jpg" << format;
+    QTest::addRow("same extension, text") << "old.gif"
+                                          << "not_a_picture.jpg" << format;
+}
+
+void tst_PictureObject::badChoiceKeepsTheOldPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, fixture);
+    QFETCH(QString, message);
     CalendarFixture calendar;
-    QVERIFY(calendar.associate(calendar.chosen(QStringLiteral("old.gif")),
+    QVERIFY(calendar.associate(calendar.chosen(QStringLiteral("old.gif"), pictureBytes(Qt::blue)),
                                QStringLiteral("old.gif"), 6));
-    const QString vanished = calendar.chosenFolder.filePath(QStringLiteral("vanished.jpg"));
-    const Outcome copy = associatePicture(calendar.picture, calendar.folder, vanished,
-                                          QStringLiteral("vanished.jpg"), 6, askUser);
+    calendar.picture.months[5].fitMode = FitMode::Stretch;
+    const MonthPicture before = calendar.picture.months[5];
+    const QString source = fixture.isEmpty() ? calendar.chosenFolder.filePath(name)
+                                             : calendar.chosen(name, fileBytes(Fixture(fixture)));
+
+    const Outcome copy
+        = associatePicture(calendar.picture, calendar.folder, source, name, 6, askUser);
     QVERIFY(!copy);
     QCOMPARE(copy.messages().size(), 1);
-    QVERIFY(!copy.messages().first().text.isEmpty());
-    QCOMPARE(calendar.picture.months[5].month, qint16(-1));
-    QCOMPARE(QDir(calendar.folder).entryList(QDir::Files), QStringList{});
+    QCOMPARE(copy.messages().first().text, message);
+    QCOMPARE(calendar.picture.months[5], before);
+    QCOMPARE(QDir(calendar.folder).entryList(QDir::Files), QStringList{"img_06.gif"});
+    QCOMPARE(fileBytes(calendar.path(6, QStringLiteral("gif"))), pictureBytes(Qt::blue));
     QVERIFY(calendar.messages.shown.isEmpty());
 }
 

@@ -78,6 +78,8 @@ void tst_PaperStep::continueStoresThePage()
     QFETCH(int, printLandscape);
     StepTwo step(QPageSize::A4, qint16(code), qint16(orientation));
     const QString folder = testDocument().calendar().header.folderName;
+    // Made in March: the calendar is for this year (from October on, for the next).
+    FixedClock clock(QDateTime(QDate(2031, 3, 14), QTime(9, 0)));
 
     auto window = std::make_unique<PaperStep>(testDocument());
     step.windows.watch(*window);
@@ -116,7 +118,7 @@ void tst_PaperStep::continueStoresThePage()
         QCOMPARE(picture, QRectF(16, 16, w / 2 - 21, h - 32));
     }
     QCOMPARE(saved.picture.months[4].month, -1);
-    QCOMPARE(saved.grid.year, qint16(now().date().year()));
+    QCOMPARE(saved.grid.year, qint16(2031));
 }
 
 void tst_PaperStep::pageTooBigIsRefused()

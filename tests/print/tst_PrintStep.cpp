@@ -20,6 +20,7 @@
 namespace {
 // The busy window as it stood when a message box came up: its text and bar, or none shown.
 struct BusyState {
+    bool exists = false; // a busy window is open, shown or set aside for a box
     bool shown = false;
     QString text;
     int percent = 0;
@@ -28,8 +29,8 @@ struct BusyState {
 BusyState currentBusyState()
 {
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *busy = qobject_cast<BusyWindow *>(window); busy && busy->isVisible())
-            return {true, busy->activityText(), busy->progressValue()};
+        if (auto *busy = qobject_cast<BusyWindow *>(window))
+            return {true, busy->isVisible(), busy->activityText(), busy->progressValue()};
     return {};
 }
 
@@ -249,7 +250,7 @@ void tst_PrintStep::monthsAndProgress_data()
     QTest::addColumn<int>("failingPage"); // 0 none
     QTest::addColumn<int>("pages");       // in the PDF; -1 none written
     QTest::addColumn<QString>("lastBox");
-    QTest::addColumn<int>("percent"); // the busy window's bar at the last box; -1 not shown
+    QTest::addColumn<int>("percent"); // the busy window's bar at the last box; -1 none open
 
     const QString jam = QStringLiteral("Paper jam\r\n\r\nPrintout abandoned.");
     QTest::addRow("only December") << QList<int>{12} << 0 << 1 << "printed" << 100;
@@ -283,14 +284,16 @@ void tst_PrintStep::monthsAndProgress()
         lastBox = printedBox(step.pdf());
     QCOMPARE(step.messages.texts().value(step.messages.shown.size() - 1), lastBox);
     const BusyState busy = step.messages.busy.last();
-    QCOMPARE(busy.shown, percent >= 0);
-    if (busy.shown) {
+    // The box stands alone: the busy window of the job is put away while it shows.
+    QCOMPARE(busy.exists, percent >= 0);
+    QVERIFY(!busy.shown);
+    if (busy.exists) {
         QCOMPARE(busy.text, QStringLiteral("Printing your calendar..."));
         QCOMPARE(busy.percent, percent);
     }
     QCOMPARE(pdfPageCount(step.pdf()), pages);
     QCOMPARE(step.opened.paths.size(), failingPage != 0 ? 1 : 0);
-    QVERIFY2(!currentBusyState().shown, "the busy window goes with the job");
+    QVERIFY2(!currentBusyState().exists, "the busy window goes with the job");
     QVERIFY2(window.isVisible(), "the window stays for another print");
 }
 
@@ -352,9 +355,10 @@ void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
         QCOMPARE(step.messages.shown[0].title,
                  QStringLiteral("Ombrel (message embedded in calendar file)"));
         QCOMPARE(step.messages.shown[0].text, QStringLiteral("Printed with\r\nthanks"));
-        QVERIFY2(!step.messages.busy[0].shown, "the message comes before the busy window");
+        QVERIFY2(!step.messages.busy[0].exists, "the message comes before the busy window");
         QCOMPARE(step.messages.shown[1].text, printedBox(step.pdf()));
-        QVERIFY(step.messages.busy[1].shown);
+        // The job's busy window is open, and put away while its last box shows.
+        QVERIFY(step.messages.busy[1].exists && !step.messages.busy[1].shown);
     }
 
     // A message that is not enabled is never shown.

@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "shell/windowflow.h"
 #include "store/calendarfile.h"
 #include "tests/support/calendarfixtures.h"
@@ -34,7 +35,7 @@ QString writeComposite(const TemporaryHome &home, const QString &file, const QSt
     // No pictures: the fixture's picture bytes are no image a step could show.
     Calendar calendar = makeDefinition(name, QStringLiteral("F1"));
     calendar.header.stageReached = Stage(stage);
-    calendar.grid.year = qint16(QDate::currentDate().year());
+    calendar.grid.year = qint16(calendarYear()); // not asked to change it
     const QString path = QDir(home.documents()).filePath(file);
     writeBytes(path, compositeBytes(calendar));
     return path;

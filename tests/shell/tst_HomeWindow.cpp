@@ -70,8 +70,11 @@ private slots:
     void prepareResetsTheDocument();
     void openResumesAtStageAndCloses();
     void openUnpacksCompositeAndResumes();
+    void sameNamedEntriesOpenTheirOwn_data();
+    void sameNamedEntriesOpenTheirOwn();
     void openFailureShowsLoadErrorAndStays_data();
     void openFailureShowsLoadErrorAndStays();
+    void compositeErrorShowsWithoutBusyWindow();
     void altClickShowsLocation();
     void manageHandsOverTheChosenName();
     void updateQuestionDefaultsToNo();
@@ -244,6 +247,40 @@ void tst_HomeWindow::openUnpacksCompositeAndResumes()
     QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Packed"));
 }
 
+// A calendar and a received composite file of the same name: two lines that say which is
+// which, each opening its own.
+void tst_HomeWindow::sameNamedEntriesOpenTheirOwn_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<WindowRole>("opened");
+    QTest::addColumn<bool>("compositeLeft");
+    QTest::addRow("the calendar") << 0 << WindowRole::PaperSize << true;
+    QTest::addRow("the composite file") << 1 << WindowRole::PrintStep << false;
+}
+
+void tst_HomeWindow::sameNamedEntriesOpenTheirOwn()
+{
+    QFETCH(int, line);
+    QFETCH(WindowRole, opened);
+    QFETCH(bool, compositeLeft);
+    Scene scene;
+    const QString name = QStringLiteral("Test calendar");
+    Calendar started = makeDefinition(name, QStringLiteral("T1"));
+    started.header.stageReached = Stage::Named;
+    writeFolder(scene.home.resources(), started);
+    const QString received = QDir(scene.home.documents()).filePath(name + QStringLiteral(".cal"));
+    QVERIFY(writeBytes(received, compositeBytes(makeDefinition(name, QStringLiteral("T2")))));
+    Shown shown;
+    scene.windows.watch(shown.window);
+    auto *list = control<QComboBox>(shown.window, "selExCal");
+    QCOMPARE(items(list), (QStringList{name, name + QStringLiteral(" (composite file)")}));
+    list->setCurrentIndex(line);
+    QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
+    QCOMPARE(scene.windows.opened, QList<WindowRole>{opened});
+    QCOMPARE(testDocument().calendar().header.stageReached, line == 0 ? Stage::Named : Stage::PicturesChosen);
+    QCOMPARE(QFile::exists(received), compositeLeft);
+}
+
 void tst_HomeWindow::openFailureShowsLoadErrorAndStays_data()
 {
     QTest::addColumn<bool>("removed");
@@ -277,6 +314,24 @@ void tst_HomeWindow::openFailureShowsLoadErrorAndStays()
     QCOMPARE(testDocument().calendar().texts.password, TextOpt{});
     QCOMPARE(testDocument().calendar().header.displayName, QString());
     QCOMPARE(testDocument().calendar().header.folderName, QString());
+}
+
+// The error box of a composite file that cannot be split stands alone: no busy window under
+// it and no hourglass over it, and none left after it.
+void tst_HomeWindow::compositeErrorShowsWithoutBusyWindow()
+{
+    Scene scene;
+    const QString path = QDir(scene.home.documents()).filePath(QStringLiteral("cut.cal"));
+    const Calendar packed = makeDefinition(QStringLiteral("Cut"), QStringLiteral("C"), {1, 2});
+    QVERIFY(writeBytes(path, compositeBytes(packed).chopped(10)));
+    Shown shown;
+    QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
+    QCOMPARE(scene.messages.shown.size(), 1);
+    QVERIFY2(scene.messages.shown[0].text.startsWith(QStringLiteral("Unable to split")),
+             qPrintable(scene.messages.shown[0].text));
+    QCOMPARE(scene.messages.busyAtBox, QList<QStringList>{QStringList{}});
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(QFile::exists(path));
 }
 
 void tst_HomeWindow::altClickShowsLocation()

@@ -50,25 +50,47 @@ void tst_StageResume::resumeOpensWindowAfterStage()
 
 void tst_StageResume::resumeAsksToMoveToCurrentYear_data()
 {
-    QTest::addColumn<MessageReply>("reply");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QList<MessageReply>>("replies"); // none: Enter takes the default
+    QTest::addColumn<QString>("question");
     QTest::addColumn<int>("year");
-    QTest::addRow("yes") << MessageReply::Yes << 2009;
-    QTest::addRow("no") << MessageReply::No << 2008;
+    const QString ask = QStringLiteral("This calendar is currently set for the year %1.\r\n"
+                                       "Would you like to update this to %2?");
+    const QDate january(2009, 1, 5);
+    QTest::addRow("yes") << january << 2008 << QList{MessageReply::Yes} << ask.arg(2008).arg(2009)
+                         << 2009;
+    QTest::addRow("no") << january << 2008 << QList{MessageReply::No} << ask.arg(2008).arg(2009)
+                        << 2008;
+    QTest::addRow("enter keeps the year")
+        << january << 2010 << QList<MessageReply>{} << ask.arg(2010).arg(2009) << 2010;
+    QTest::addRow("next year's in November")
+        << QDate(2026, 11, 2) << 2027 << QList<MessageReply>{} << QString() << 2027;
+    QTest::addRow("this year's in October, enter")
+        << QDate(2026, 10, 1) << 2026 << QList<MessageReply>{} << ask.arg(2026).arg(2027) << 2026;
+    QTest::addRow("this year's in September")
+        << QDate(2026, 9, 30) << 2026 << QList<MessageReply>{} << QString() << 2026;
 }
 
 void tst_StageResume::resumeAsksToMoveToCurrentYear()
 {
-    QFETCH(MessageReply, reply);
+    QFETCH(QDate, today);
+    QFETCH(int, stored);
+    QFETCH(QList<MessageReply>, replies);
+    QFETCH(QString, question);
     QFETCH(int, year);
     ScriptedMessages messages;
-    messages.replies.enqueue(reply);
-    FixedClock clock(QDateTime(QDate(2009, 1, 5), QTime(10, 0)));
+    for (MessageReply reply : replies)
+        messages.replies.enqueue(reply);
+    FixedClock clock(QDateTime(today, QTime(10, 0)));
     testDocument().calendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
+    testDocument().calendar().grid.year = qint16(stored);
     const auto role = resumeAtStage(testDocument().calendar());
-    QCOMPARE(messages.texts(),
-             QStringList(QStringLiteral("This calendar is currently set for the year 2008.\r\n"
-                                        "Would you like to update this to 2009?")));
-    QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
+    QCOMPARE(messages.texts(), question.isEmpty() ? QStringList() : QStringList(question));
+    if (!question.isEmpty()) {
+        QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
+        QCOMPARE(messages.shown[0].defaultReply, MessageReply::No);
+    }
     QCOMPARE(testDocument().calendar().grid.year, qint16(year));
     QCOMPARE(role, std::optional<WindowRole>(WindowRole::PrintStep));
 }

@@ -51,6 +51,8 @@ private slots:
     void openCompositeUnpacksIt();
     void compositeChangedAfterListingIsWeird();
     void removedFolderGivesLoadError();
+    void labelsTellSameNamesApart_data();
+    void labelsTellSameNamesApart();
     void locationText_data();
     void locationText();
 };
@@ -269,6 +271,39 @@ void tst_Catalogue::removedFolderGivesLoadError()
     QVERIFY2(opened.messages()[0].text.startsWith(QStringLiteral("Unable to load data - ")),
              qPrintable(opened.messages()[0].text));
     QVERIFY(messages.shown.isEmpty());
+}
+
+void tst_Catalogue::labelsTellSameNamesApart_data()
+{
+    QTest::addColumn<QStringList>("folders");    // display names, in folders F0, F1...
+    QTest::addColumn<QStringList>("composites"); // display names, in documents c0.cal...
+    QTest::addColumn<QStringList>("labels");     // sorted
+    QTest::addRow("distinct") << QStringList{"A"} << QStringList{"B"} << QStringList{"A", "B"};
+    QTest::addRow("folder and composite") << QStringList{"Test"} << QStringList{"Test"}
+                                          << QStringList{"Test", "Test (composite file)"};
+    QTest::addRow("two folders") << QStringList{"Test", " Test"} << QStringList{}
+                                 << QStringList{" Test (F1)", "Test (F0)"};
+    QTest::addRow("two composites")
+        << QStringList{"Test"} << QStringList{"Test", "Test"}
+        << QStringList{"Test", "Test (composite file c0.cal)", "Test (composite file c1.cal)"};
+}
+
+void tst_Catalogue::labelsTellSameNamesApart()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, composites);
+    QFETCH(QStringList, labels);
+    TemporaryHome home;
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        writeFolder(home.resources(), makeDefinition(folders[i], QStringLiteral("F%1").arg(i)));
+    for (qsizetype i = 0; i < composites.size(); ++i)
+        QVERIFY(writeBytes(QDir(home.documents()).filePath(QStringLiteral("c%1.cal").arg(i)),
+                           compositeBytes(makeDefinition(composites[i], QStringLiteral("X")))));
+    scanCatalogue();
+    QStringList shown = catalogueLabels();
+    QCOMPARE(shown.size(), catalogueCount());
+    shown.sort();
+    QCOMPARE(shown, labels);
 }
 
 void tst_Catalogue::locationText_data()

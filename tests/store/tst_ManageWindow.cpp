@@ -9,9 +9,11 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
+#include "widgets/systemdialogs.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -46,9 +48,10 @@ public:
         installDialogs(this);
     }
     ~AnsweredDialogs() override { installDialogs(nullptr); }
-    QString saveFileName(const QString &title, const QString &, const QString &filter) override
+    QString saveFileName(const QString &title, const QString &, const QString &filter,
+                         const QString &defaultSuffix) override
     {
-        asked.append(title + QLatin1Char('|') + filter);
+        asked.append(title + QLatin1Char('|') + filter + QLatin1Char('|') + defaultSuffix);
         return answer;
     }
     QString answer;
@@ -122,6 +125,8 @@ private slots:
     void deleteFailureIsReported();
     void createComposite_data();
     void createComposite();
+    void saveDialogAsksBeforeReplacing_data();
+    void saveDialogAsksBeforeReplacing();
     void doneAndCloseBoxGoHome_data();
     void doneAndCloseBoxGoHome();
 };
@@ -370,17 +375,19 @@ void tst_ManageWindow::copyBecomesCurrent()
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
-    script.then(ModalScript::type("txtNewName", QStringLiteral("alpha"), "btnUpdate"))
+    // The dialog offers the calendar's own name: taking it is refused aloud, not ignored.
+    script.then(ModalScript::click("btnUpdate"))
+        .then(ModalScript::type("txtNewName", QStringLiteral("alpha"), "btnUpdate"))
         .then(ModalScript::type("txtNewName", QStringLiteral("Views copy"), "btnUpdate"));
     window.copyClicked();
     window.copyClicked();
+    window.copyClicked();
 
-    QCOMPARE(script.titles,
-             (QStringList{QStringLiteral("Copy calendar"), QStringLiteral("Copy calendar")}));
+    const QString taken = QStringLiteral("Sorry, another calendar already exists with this "
+                                         "name, unable to perform copy.");
+    QCOMPARE(script.titles, QStringList(3, QStringLiteral("Copy calendar")));
     QCOMPARE(scene.messages.texts(),
-             (QStringList{ExportNote, ExportNotice,
-                          QStringLiteral("Sorry, another calendar already exists with this "
-                                         "name, unable to perform copy."),
+             (QStringList{ExportNote, ExportNotice, taken, ExportNote, ExportNotice, taken,
                           ExportNote, ExportNotice,
                           QStringLiteral("Your calendar has been copied, as \"Views copy\".")}));
     const CalendarHeader &header = testDocument().calendar().header;
@@ -460,7 +467,7 @@ void tst_ManageWindow::createComposite_data()
     QTest::addColumn<QString>("answer"); // relative to the documents folder; empty: Cancel
     QTest::addColumn<QString>("written");
     QTest::addRow("cancelled") << QString() << QString();
-    QTest::addRow("extension added") << QStringLiteral("mine") << QStringLiteral("mine.cal");
+    QTest::addRow("calendar file") << QStringLiteral("mine.cal") << QStringLiteral("mine.cal");
     QTest::addRow("extension kept") << QStringLiteral("mine.bin") << QStringLiteral("mine.bin");
 }
 
@@ -477,7 +484,7 @@ void tst_ManageWindow::createComposite()
     window.createCompositeClicked();
 
     QCOMPARE(dialogs.asked,
-             QStringList{QStringLiteral("Save composite file as|Calendar files (*.cal)")});
+             QStringList{QStringLiteral("Save composite file as|Calendar files (*.cal)|cal")});
     QStringList texts{ExportNote};
     if (!written.isEmpty())
         texts.append(QStringLiteral("Composite file created, as:\r\n   \"")
@@ -487,6 +494,66 @@ void tst_ManageWindow::createComposite()
              written.isEmpty() ? QStringList{} : QStringList{written});
     if (!written.isEmpty())
         QVERIFY(readBytes(documents.filePath(written)).startsWith(CompositeMagic));
+    // The writer's last box shows with no busy window under it and no hourglass over it.
+    QCOMPARE(scene.messages.busyAtBox, QList<QStringList>(texts.size()));
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// The real save dialog: a name typed without ".cal" gets it before the dialog checks for an
+// existing file, so an existing "mine.cal" is never replaced unasked.
+void tst_ManageWindow::saveDialogAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("existing"); // "mine.cal" is there before
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("written"); // empty: nothing written
+    const QString title = QStringLiteral("Save composite file as");
+    QTest::addRow("new name") << "mine" << false << QStringList{title} << "mine.cal";
+    QTest::addRow("existing name, No") << "mine" << true << QStringList{title, title} << QString();
+    QTest::addRow("own suffix") << "mine.bin" << true << QStringList{title} << "mine.bin";
+}
+
+void tst_ManageWindow::saveDialogAsksBeforeReplacing()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, existing);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, written);
+    Scene scene;
+    const QDir documents(scene.home.documents());
+    const QByteArray before("the user's own composite file");
+    if (existing)
+        QVERIFY(writeBytes(documents.filePath(QStringLiteral("mine.cal")), before));
+    QtDialogs dialogs;
+    installDialogs(&dialogs);
+    ManageWindow window{testDocument()};
+    QVERIFY(window.openCalendar(QStringLiteral("Views")));
+    QStringList questions;
+    ModalScript script;
+    script.then([&typed](QWidget &dialog) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+        QTimer::singleShot(0, &dialog, [&dialog] { static_cast<QDialog &>(dialog).accept(); });
+    });
+    script.then([&questions](QWidget &window) {
+        auto &box = static_cast<QMessageBox &>(window);
+        questions.append(box.text());
+        QPointer<QWidget> fileDialog = box.parentWidget();
+        box.button(QMessageBox::No)->click();
+        QTimer::singleShot(0, fileDialog,
+                           [fileDialog] { static_cast<QDialog *>(fileDialog.data())->reject(); });
+    });
+    window.createCompositeClicked();
+    installDialogs(nullptr);
+
+    QCOMPARE(script.titles, titles);
+    QCOMPARE(questions, titles.size() > 1 ? QStringList{QStringLiteral(
+                            "mine.cal already exists.\nDo you want to replace it?")}
+                                          : QStringList{});
+    if (existing)
+        QCOMPARE(readBytes(documents.filePath(QStringLiteral("mine.cal"))), before);
+    if (!written.isEmpty())
+        QVERIFY(readBytes(documents.filePath(written)).startsWith(CompositeMagic));
+    QCOMPARE(scene.messages.texts().size(), written.isEmpty() ? 1 : 2);
 }
 
 void tst_ManageWindow::doneAndCloseBoxGoHome_data()

@@ -31,10 +31,10 @@ public:
         filesAsked.append({title, folder, filter});
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
     }
-    QString saveFileName(const QString &title, const QString &suggestedPath,
-                         const QString &filter) override
+    QString saveFileName(const QString &title, const QString &suggestedPath, const QString &filter,
+                         const QString &defaultSuffix) override
     {
-        filesAsked.append({title, suggestedPath, filter});
+        filesAsked.append({title, suggestedPath, filter, defaultSuffix});
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
     }
 
@@ -43,7 +43,7 @@ public:
     QQueue<std::optional<QColor>> colours;
     QQueue<QString> fileNames;
     // What the dialogs started from: the initial font, the initial colour, and for file
-    // dialogs title, folder or suggested path, and filter.
+    // dialogs title, folder or suggested path, filter and (saving) the default suffix.
     QList<FontChoice> fontsAsked;
     QList<QColor> coloursAsked;
     QList<QStringList> filesAsked;

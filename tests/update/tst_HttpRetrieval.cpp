@@ -1,3 +1,4 @@
+#include "tests/update/testtlsserver.h"
 #include "tests/update/updatefixture.h"
 #include "update/internet.h"
 #include "update/updatefile.h"
@@ -48,7 +49,11 @@ private slots:
     void connectionRefused();
     void installerRequest();
     void nothingToFetch();
+    void saveRefusesWhatItCannotCreate_data();
     void saveRefusesWhatItCannotCreate();
+    void sizeLimits_data();
+    void sizeLimits();
+    void certificateFailureSaysSo();
     void address_data();
     void address();
 };
@@ -118,8 +123,8 @@ void tst_HttpRetrieval::fetch()
     scene.server.route("/elsewhere.txt", Reply{200, "followed", Body::Whole, {}});
     RecordingProgress status;
 
-    const Outcome outcome
-        = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker, status);
+    const Outcome outcome = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker,
+                                            scene.temp.path(), status);
     QCOMPARE(outcome.ok(), saved);
     QCOMPARE(texts(outcome), boxes);
     // Never more than the one file asked for: a redirection is not followed. (Qt itself may
@@ -157,8 +162,8 @@ void tst_HttpRetrieval::cancel()
     else
         status.cancelOn = QStringLiteral("Receiving");
 
-    const Outcome outcome
-        = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker, status);
+    const Outcome outcome = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker,
+                                            scene.temp.path(), status);
     QVERIFY(!outcome.ok());
     QCOMPARE(texts(outcome),
              QStringList(QStringLiteral("Internet transfer aborted upon your request...")));
@@ -178,8 +183,8 @@ void tst_HttpRetrieval::connectionRefused()
     }
     ScopedVariable address(UpdateServerVariable, closedPort);
     RecordingProgress status;
-    const Outcome outcome
-        = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker, status);
+    const Outcome outcome = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker,
+                                            scene.temp.path(), status);
     QVERIFY(!outcome.ok());
     QCOMPARE(status.texts.last(), QStringLiteral("Unable to contact server (code 12029)"));
     QCOMPARE(texts(outcome),
@@ -196,8 +201,8 @@ void tst_HttpRetrieval::installerRequest()
     scene.server.route("/software/c:/setup.exe", Reply{200, "installer", Body::Whole, {}});
     RecordingProgress status;
 
-    const Outcome outcome
-        = fetchUpdateFile(UpdateDownload::Installer, entries, UpdateServer::Maker, status);
+    const Outcome outcome = fetchUpdateFile(UpdateDownload::Installer, entries, UpdateServer::Maker,
+                                            scene.temp.path(), status);
     QVERIFY(outcome.ok());
     // The ":" is pointed out, and the request still made.
     QCOMPARE(texts(outcome),
@@ -208,6 +213,11 @@ void tst_HttpRetrieval::installerRequest()
     const QByteArray head = scene.server.requests.first();
     QVERIFY2(head.startsWith("GET /software/c:/setup.exe HTTP/1.1\r\n"), head.constData());
     QVERIFY2(head.toLower().contains("\r\nuser-agent: ombrel/0.14"), head.constData());
+    // Only the headers the request needs: no language or compression wishes.
+    QStringList names;
+    for (const QByteArray &line : head.split('\n').mid(1))
+        names.append(QString::fromLatin1(line.left(line.indexOf(':')).toLower()));
+    QCOMPARE(names, (QStringList{"host", "user-agent", "cache-control", "pragma"}));
     QVERIFY(status.texts.contains(QStringLiteral("Requesting data \"setup.exe\"")));
 }
 
@@ -216,8 +226,8 @@ void tst_HttpRetrieval::nothingToFetch()
     UpdateScene scene;
     RecordingProgress status;
     // Entries without an installer, as from a notification file that names none.
-    const Outcome outcome
-        = fetchUpdateFile(UpdateDownload::Installer, {}, UpdateServer::Maker, status);
+    const Outcome outcome = fetchUpdateFile(UpdateDownload::Installer, {}, UpdateServer::Maker,
+                                            scene.temp.path(), status);
     QVERIFY(!outcome.ok());
     QCOMPARE(texts(outcome),
              QStringList(QStringLiteral("Attempt to retrieve 'nothing' (notification file is "
@@ -225,21 +235,98 @@ void tst_HttpRetrieval::nothingToFetch()
     QVERIFY(scene.server.requests.isEmpty());
 }
 
+// The installer's name must be a plain name that can be created in the download folder; the
+// server is not even asked otherwise.
+void tst_HttpRetrieval::saveRefusesWhatItCannotCreate_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("saved");
+    QTest::addRow("a folder has the name") << "taken" << false;
+    QTest::addRow("outside the folder") << "../outside.txt" << false;
+    QTest::addRow("plain name") << "fine.txt" << true;
+}
+
 void tst_HttpRetrieval::saveRefusesWhatItCannotCreate()
 {
+    QFETCH(QString, fileName);
+    QFETCH(bool, saved);
     UpdateScene scene;
     QVERIFY(QDir(scene.temp.path()).mkdir(QStringLiteral("taken")));
-    const Outcome taken = saveToTempFolder(QStringLiteral("taken"), "data");
-    const Outcome outside = saveToTempFolder(QStringLiteral("../outside.txt"), "data");
-    QVERIFY(!taken.ok());
-    QVERIFY(!outside.ok());
-    QCOMPARE(texts(taken) + texts(outside),
-             QStringList(2, QStringLiteral("Cannot save - unable to create file.")));
+    UpdateEntries entries;
+    entries.program.path = QStringLiteral("/software/setup");
+    entries.program.fileName = fileName;
+    scene.server.route("/software/setup", Reply{200, "data", Body::Whole, {}});
+    RecordingProgress status;
+    const Outcome outcome = fetchUpdateFile(UpdateDownload::Installer, entries, UpdateServer::Maker,
+                                            scene.temp.path(), status);
+    QCOMPARE(outcome.ok(), saved);
+    QCOMPARE(texts(outcome), saved ? QStringList()
+                                   : QStringList(QStringLiteral("Cannot save - unable to "
+                                                                "create file.")));
     QVERIFY(!QFile::exists(QDir(scene.temp.path()).filePath(QStringLiteral("../outside.txt"))));
-    const Outcome fine = saveToTempFolder(QStringLiteral("fine.txt"), "data");
-    QVERIFY(fine.ok());
-    QVERIFY(fine.messages().isEmpty());
-    QCOMPARE(scene.saved(QStringLiteral("fine.txt")), QByteArray("data"));
+    QCOMPARE(scene.saved(fileName) == "data", saved);
+    QCOMPARE(scene.server.requests.size(), saved ? 1 : 0);
+}
+
+// A body longer than the file may be is a failed transfer and leaves no file; what is read
+// goes to the file piece by piece.
+void tst_HttpRetrieval::sizeLimits_data()
+{
+    QTest::addColumn<bool>("installer");
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<bool>("saved");
+    const QByteArray limit = bytes(64 * 1024);
+    QTest::addRow("notification of 64 KB") << false << Reply{200, limit, Body::Whole, {}} << true;
+    QTest::addRow("notification of 65 KB")
+        << false << Reply{200, bytes(65 * 1024), Body::Whole, {}} << false;
+    QTest::addRow("notification of 65 KB, no length")
+        << false << Reply{200, bytes(65 * 1024), Body::NoLength, {}} << false;
+    QTest::addRow("installer announced at 600 MB")
+        << true << Reply{200, limit, Body::NoLength, "Content-Length: 629145600\r\n"} << false;
+    QTest::addRow("installer within its length")
+        << true << Reply{200, limit, Body::Whole, {}} << true;
+}
+
+void tst_HttpRetrieval::sizeLimits()
+{
+    QFETCH(bool, installer);
+    QFETCH(Reply, reply);
+    QFETCH(bool, saved);
+    UpdateScene scene;
+    UpdateEntries entries;
+    entries.program.path = QStringLiteral("/software/setup.sh");
+    entries.program.fileName = QStringLiteral("setup.sh");
+    const QString name = installer ? QStringLiteral("setup.sh") : QStringLiteral("update.txt");
+    scene.server.route(installer ? "/software/setup.sh" : NotificationRoute, reply);
+    RecordingProgress status;
+    const Outcome outcome
+        = fetchUpdateFile(installer ? UpdateDownload::Installer : UpdateDownload::Notification,
+                          entries, UpdateServer::Maker, scene.temp.path(), status);
+    QCOMPARE(outcome.ok(), saved);
+    QCOMPARE(texts(outcome), saved ? QStringList()
+                                   : QStringList(QStringLiteral("Unable to communicate with "
+                                                                "server - the file is larger "
+                                                                "than expected.")));
+    QCOMPARE(scene.saved(name), saved ? reply.body : QByteArray());
+    QCOMPARE(QDir(scene.temp.path()).entryList(QDir::Files | QDir::Hidden),
+             saved ? QStringList{name} : QStringList{});
+}
+
+// An https server whose certificate nobody vouches for (made for the test, self-signed).
+void tst_HttpRetrieval::certificateFailureSaysSo()
+{
+    UpdateScene scene;
+    TestTlsServer tls;
+    QVERIFY2(tls.listening(), qPrintable(tls.problem));
+    ScopedVariable address(UpdateServerVariable, tls.baseUrl());
+    RecordingProgress status;
+    const Outcome outcome = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker,
+                                            scene.temp.path(), status);
+    QVERIFY(!outcome.ok());
+    QCOMPARE(texts(outcome),
+             QStringList(QStringLiteral("The update server's certificate could not be verified.")));
+    QVERIFY(tls.handshakesStarted > 0);
+    QVERIFY(!QFile::exists(scene.tempPath(QStringLiteral("update.txt"))));
 }
 
 void tst_HttpRetrieval::address_data()

@@ -48,10 +48,12 @@ QString sha256Hex(const QByteArray &bytes)
 
 QByteArray notificationText(const QString &version, const QString &digest, const QString &notice)
 {
-    QString text
-        = QStringLiteral("object \"ombrel\"\r\n{\r\nversion %1\r\nlastmodified 2008/03/01"
-                         "\r\nupdatepath /software/ombrel/SETUP015.sh\r\nsha256 %2\r\n}\r\n")
-              .arg(version, digest);
+    QString text = QStringLiteral("object \"ombrel\"\r\n{\r\nversion %1\r\nlastmodified "
+                                  "2008/03/01\r\nupdatepath /software/ombrel/SETUP015.sh\r\n")
+                       .arg(version);
+    if (!digest.isNull())
+        text += QStringLiteral("sha256 %1\r\n").arg(digest);
+    text += QStringLiteral("}\r\n");
     if (!notice.isNull())
         text += QStringLiteral("object \"notice\"\r\n{\r\n%1\r\n}\r\n").arg(notice);
     return text.toUtf8();
@@ -63,6 +65,12 @@ template<typename T> T *control(const QWidget &window, const char *name)
     if (!control)
         qFatal("no control %s", name);
     return control;
+}
+
+// The folders an update check made for its downloads in the temporary folder.
+QStringList downloadFolders(const UpdateScene &scene)
+{
+    return QDir(scene.temp.path()).entryList({QStringLiteral("ombrel-update-*")}, QDir::Dirs);
 }
 
 template<typename T> T *visibleWindow()
@@ -91,6 +99,7 @@ public:
 
     bool offerShown = false;
     QMap<QString, QString> texts; // the update window's labels and frames by name
+    QMap<QString, Qt::TextFormat> formats;
 
 private:
     void act()
@@ -104,8 +113,10 @@ private:
         if (!window)
             return;
         offerShown = true;
-        for (const char *name : {"lblVers0", "lblDate0", "lblVers1", "lblDate1", "lblNotice"})
+        for (const char *name : {"lblVers0", "lblDate0", "lblVers1", "lblDate1", "lblNotice"}) {
             texts[QLatin1String(name)] = control<QLabel>(*window, name)->text();
+            formats[QLatin1String(name)] = control<QLabel>(*window, name)->textFormat();
+        }
         texts[QStringLiteral("frmSWInfo0")] = control<QGroupBox>(*window, "frmSWInfo0")->title();
         texts[QStringLiteral("title")] = window->windowTitle();
         if (offer == Offer::Upgrade)
@@ -130,6 +141,7 @@ private slots:
     void check_data();
     void check();
     void offerWindowShowsBothVersions();
+    void plantedLinkIsNotWrittenThrough();
     void statusWindowAnimatesAndCancels();
     void activityWindowStartsTheCheck();
     // Last: starting the installer ends the program.
@@ -200,6 +212,11 @@ void tst_UpdateFlow::check_data()
                                       "checksum, so it has been deleted and will not be run.")
                        + CRLF + CRLF + QStringLiteral("Please try again later."))
         << false;
+    QTest::addRow("no published checksum")
+        << notification(QStringLiteral("0.15"), QString()) << installer << Offer::Upgrade << false
+        << QStringList(QStringLiteral("This update has no published checksum, so it cannot be "
+                                      "installed safely."))
+        << false;
     QTest::addRow("installer kept for later")
         << notification(QStringLiteral("0.15"), digest) << installer << Offer::Upgrade << false
         << QStringList{RunQuestion,
@@ -230,7 +247,11 @@ void tst_UpdateFlow::check()
 
     UpdateCheck().run(UpdateServer::Maker);
 
-    const QString installerPath = scene.tempPath(InstallerName);
+    // The check's folder goes with it, unless it holds the installer kept for later.
+    const QStringList folders = downloadFolders(scene);
+    QCOMPARE(folders.size(), installerKept ? 1 : 0);
+    const QString installerPath = scene.tempPath(folders.value(0, QStringLiteral("gone"))
+                                                 + QLatin1Char('/') + InstallerName);
     QStringList expected;
     for (const QString &box : boxes)
         expected.append(box.contains(QLatin1String("%1")) ? box.arg(installerPath) : box);
@@ -240,12 +261,16 @@ void tst_UpdateFlow::check()
     QCOMPARE(shown, expected);
     QCOMPARE(user.offerShown, offer != Offer::NotShown);
     QCOMPARE(QFile::exists(installerPath), installerKept);
-    QCOMPARE(QFile::exists(scene.tempPath(QStringLiteral("update.txt"))),
-             notification.status == 200 && !cancel);
+    if (installerKept)
+        QCOMPARE(QFileInfo(installerPath).dir().entryList(QDir::Files),
+                 (QStringList{InstallerName, QStringLiteral("update.txt")}));
+    // Nothing is written in the shared temporary folder itself.
+    QCOMPARE(QDir(scene.temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(visibleWindow<UpdateWindow>(), nullptr);
     QCOMPARE(visibleWindow<UpdateOfferWindow>(), nullptr);
     const int requests = scene.server.requests.size();
-    QCOMPARE(requests, offer == Offer::Upgrade ? 2 : 1);
+    const bool fetched = offer == Offer::Upgrade && notification.body.contains("sha256");
+    QCOMPARE(requests, fetched ? 2 : 1);
 }
 
 void tst_UpdateFlow::offerWindowShowsBothVersions()
@@ -254,7 +279,7 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
     const QDate released(2008, 3, 1);
     UpdateCheck check;
     for (const QString &notice :
-         {QStringLiteral("Printing on A5 paper has been improved."), QString()}) {
+         {QStringLiteral("<h1>Printing on A5</h1> has been improved."), QString()}) {
         scene.server.route(NotificationRoute,
                            {200,
                             notificationText(QStringLiteral("0.15"), sha256Hex(Installer), notice),
@@ -270,9 +295,11 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
         QCOMPARE(user.texts[QStringLiteral("lblVers1")], QStringLiteral("0.15"));
         QCOMPARE(user.texts[QStringLiteral("lblDate1")],
                  QLocale::system().toString(released, QLocale::ShortFormat));
-        // A later file without a notice keeps the notice of the earlier one.
+        // A later file without a notice keeps the notice of the earlier one. The server's text
+        // shows as written: its markup is not interpreted.
         QCOMPARE(user.texts[QStringLiteral("lblNotice")],
-                 QStringLiteral("Printing on A5 paper has been improved."));
+                 QStringLiteral("<h1>Printing on A5</h1> has been improved."));
+        QCOMPARE(user.formats[QStringLiteral("lblNotice")], Qt::PlainText);
     }
     // A check that has read no notice before.
     User user(Offer::Decline, false);
@@ -280,6 +307,34 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
     QCOMPARE(user.texts[QStringLiteral("lblNotice")],
              QStringLiteral("No additional information is available."));
     QVERIFY(scene.messages.shown.isEmpty());
+}
+
+// A link named "update.txt" put in the shared temporary folder by someone else: the check
+// neither writes through it nor reads from it.
+void tst_UpdateFlow::plantedLinkIsNotWrittenThrough()
+{
+    UpdateScene scene;
+    QTemporaryDir elsewhere;
+    const QString victim = QDir(elsewhere.path()).filePath(QStringLiteral("victim"));
+    {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("precious") == 8);
+    }
+    QVERIFY(QFile::link(victim, scene.tempPath(QStringLiteral("update.txt"))));
+    scene.server.route(
+        NotificationRoute,
+        {200, notificationText(QStringLiteral("0.14"), sha256Hex(Installer), {}), Body::Whole, {}});
+
+    UpdateCheck().run(UpdateServer::Maker);
+
+    QCOMPARE(scene.messages.texts(),
+             QStringList(QStringLiteral("Sorry, the latest version available is 0.14, and you "
+                                        "are already using that...")));
+    QFile kept(victim);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("precious"));
+    QCOMPARE(QFileInfo(scene.tempPath(QStringLiteral("update.txt"))).symLinkTarget(), victim);
+    QVERIFY(downloadFolders(scene).isEmpty());
 }
 
 void tst_UpdateFlow::statusWindowAnimatesAndCancels()
@@ -350,7 +405,9 @@ void tst_UpdateFlow::upgradeRunsVerifiedInstallerAndExits()
     QCOMPARE(scene.messages.texts(), QStringList(RunQuestion));
     QCOMPARE(scene.messages.shown[0].icon, MessageIcon::Question);
     QVERIFY(isExiting());
-    const QString mark = scene.tempPath(InstallerName + QStringLiteral(".ran"));
+    QCOMPARE(downloadFolders(scene).size(), 1);
+    const QString mark = scene.tempPath(downloadFolders(scene).value(0) + QLatin1Char('/')
+                                        + InstallerName + QStringLiteral(".ran"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 5000);
 }
 

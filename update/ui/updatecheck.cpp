@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -44,12 +47,21 @@ bool offerUpgrade(const UpdateEntries &entries)
 }
 } // namespace
 
-// Downloads the installer, checks its digest and runs it or says where it is.
-void UpdateCheck::upgrade(UpdateWindow &status, UpdateServer server)
+// Downloads the installer, checks its digest and runs it or says where it is. The download
+// folder stays when the installer is run or kept for later.
+void UpdateCheck::upgrade(UpdateWindow &status, UpdateServer server, QTemporaryDir &downloads)
 {
+    const UpdateObject &program = m_entries.program;
+    // Nothing could vouch for the file: it is not even fetched.
+    if (program.sha256.isEmpty()) {
+        showWarning(QStringLiteral("This update has no published checksum, so it cannot be "
+                                   "installed safely."));
+        return;
+    }
     status.showWithoutFocus();
     status.setOneOff(QStringLiteral("Downloading new version of ") + AppInfo::Title);
-    if (!showOutcome(fetchUpdateFile(UpdateDownload::Installer, m_entries, server, status))) {
+    if (!showOutcome(fetchUpdateFile(UpdateDownload::Installer, m_entries, server, downloads.path(),
+                                     status))) {
         showInformation(QStringLiteral("Sorry, you cannot upgrade at this time because it was "
                                        "not possible to connect to my website to download the "
                                        "latest version of ")
@@ -57,8 +69,7 @@ void UpdateCheck::upgrade(UpdateWindow &status, UpdateServer server)
         return;
     }
     status.hide();
-    const UpdateObject &program = m_entries.program;
-    const QString installer = QDir(tempFolder()).filePath(program.fileName);
+    const QString installer = QDir(downloads.path()).filePath(program.fileName);
     // Only the very file the notification vouches for is ever run.
     if (!installerDigestMatches(installer, program.sha256)) {
         QFile::remove(installer);
@@ -72,6 +83,7 @@ void UpdateCheck::upgrade(UpdateWindow &status, UpdateServer server)
                      + CRLF + CRLF + QStringLiteral("Would you like to do this now?"),
                  MessageReply::Yes)) {
         if (startInstaller(installer)) {
+            downloads.setAutoRemove(false);
             exitProgram();
             return;
         }
@@ -79,6 +91,7 @@ void UpdateCheck::upgrade(UpdateWindow &status, UpdateServer server)
                     + QLatin1Char('\t') + installer);
         return;
     }
+    downloads.setAutoRemove(false);
     const QString declined = QStringLiteral("You have chosen not to perform the update at this "
                                             "time.");
     showInformation(declined + CRLF + CRLF
@@ -95,15 +108,22 @@ void UpdateCheck::run(UpdateServer server)
     KeepRunning keepRunning;
     UpdateWindow status;
     status.showWithoutFocus();
+    // The check's files go into a folder made new for it (mode 0700): a name that another user
+    // put in the shared temporary folder beforehand is never written through.
+    std::optional<QTemporaryDir> downloads;
+    if (const QString temp = tempFolder(); !temp.isEmpty())
+        downloads.emplace(QDir(temp).filePath(QStringLiteral("ombrel-update-XXXXXX")));
+    const QString folder = downloads && downloads->isValid() ? downloads->path() : QString();
 
-    if (!showOutcome(fetchUpdateFile(UpdateDownload::Notification, m_entries, server, status))) {
+    if (!showOutcome(
+            fetchUpdateFile(UpdateDownload::Notification, m_entries, server, folder, status))) {
         showInformation(QStringLiteral("Sorry, you cannot update at this time because it was not "
                                        "possible to connect to my website to look for an "
                                        "update."));
         return;
     }
     status.setOneOff(QStringLiteral("Download complete, now parsing data"));
-    const ReadNotification read = readNotificationFile(m_entries);
+    const ReadNotification read = readNotificationFile(folder, m_entries);
     // What was read up to a wrong line is kept for the next check as well.
     m_entries = read.entries;
     if (!showOutcome(read.outcome)) {
@@ -117,7 +137,7 @@ void UpdateCheck::run(UpdateServer server)
     const Version available = m_entries.program.version;
     if (upgradeOffered(ownVersion(), available)) {
         if (offerUpgrade(m_entries))
-            upgrade(status, server);
+            upgrade(status, server, *downloads);
         return;
     }
     showInformation(QStringLiteral("Sorry, the latest version available is ")

@@ -3,6 +3,7 @@
 #include "update/internet.h"
 #include "update/updatefile.h"
 
+class QTemporaryDir;
 class UpdateWindow;
 
 // The update check started from the home window: fetches the notification file, offers a newer
@@ -16,7 +17,7 @@ public:
     const UpdateEntries &entries() const { return m_entries; }
 
 private:
-    void upgrade(UpdateWindow &status, UpdateServer server);
+    void upgrade(UpdateWindow &status, UpdateServer server, QTemporaryDir &downloads);
 
     UpdateEntries m_entries;
 };

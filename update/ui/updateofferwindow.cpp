@@ -5,6 +5,7 @@
 #include "platform/support.h"
 #include "update/updatefile.h"
 #include "update/version.h"
+#include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
 
 #include <QGroupBox>
@@ -21,6 +22,7 @@ QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent, int
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText); // values from the server's file
     label->setGeometry(twips(left), twips(top), twips(1200), twips(285));
     return label;
 }
@@ -59,6 +61,8 @@ UpdateOfferWindow::UpdateOfferWindow(QWidget *parent)
     frmNotice->setObjectName(QStringLiteral("frmNotice"));
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setWordWrap(true);
+    // The notice is the server's text: shown as written, never interpreted as rich text.
+    lblNotice->setTextFormat(Qt::PlainText);
     btnUpgrade->setObjectName(QStringLiteral("btnUpgrade"));
     btnUpgrade->setFont(arialFont(12, true));
     btnAbort->setObjectName(QStringLiteral("btnAbort"));
@@ -71,7 +75,7 @@ UpdateOfferWindow::UpdateOfferWindow(QWidget *parent)
         accept();
     });
     connect(btnAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp, &QPushButton::clicked, this, [] { showHelp(HelpTopic::UpdateAvailable); });
+    connectHelp(btnHelp, HelpTopic::UpdateAvailable);
 }
 
 void UpdateOfferWindow::prepareForm(const UpdateObject &offered, const QString &notice)

@@ -54,6 +54,7 @@ UpdateWindow::UpdateWindow(QWidget *parent)
     lblWait->setGeometry(twips(720), twips(150), twips(3240), twips(420));
     lblStatus->setFont(arialFont(9.75, true));
     lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->setTextFormat(Qt::PlainText); // names the server's file
     lblStatus->setGeometry(twips(120), twips(720), twips(5220), twips(330));
     btnAbort->setObjectName(QStringLiteral("btnAbort"));
     btnAbort->setAutoDefault(false);

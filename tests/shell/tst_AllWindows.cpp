@@ -1,0 +1,302 @@
+#include "engine/dategrid.h"
+#include "platform/helptopics.h"
+#include "platform/support.h"
+#include "print/ui/paperstep.h"
+#include "print/ui/printstep.h"
+#include "shell/homewindow.h"
+#include "store/catalogue.h"
+#include "store/ui/calendarnamedialog.h"
+#include "store/ui/lockdialog.h"
+#include "store/ui/managewindow.h"
+#include "store/ui/passworddialog.h"
+#include "tests/support/calendarfixtures.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
+#include "tests/support/testenvironment.h"
+#include "update/ui/updateofferwindow.h"
+#include "update/ui/updatewindow.h"
+#include "update/updatefile.h"
+#include "widgets/busywindow.h"
+#include "widgets/helpwindow.h"
+#include "wizard/designerwindow.h"
+#include "wizard/finetunedialog.h"
+#include "wizard/gridstyledialog.h"
+#include "wizard/namestep.h"
+#include "wizard/picturechooser.h"
+#include "wizard/picturestep.h"
+#include "wizard/previewwindow.h"
+#include "wizard/textstyledialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A calendar "Views", catalogued, with its page laid out, as the document's calendar.
+void openViews()
+{
+    Calendar &calendar = testDocument().calendar();
+    calendar = Fixture::makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"));
+    testDocument().page() = PageSetup{};
+    setGridDefaults(calendar.grid);
+    calendar.grid.year = 2027;
+    calendar.grid.left = 10;
+    calendar.grid.top = 158;
+    calendar.grid.width = 190;
+    calendar.grid.height = 128;
+    calendar.picture = PictureObject{};
+    calendar.picture.left = 10;
+    calendar.picture.top = 10;
+    calendar.picture.width = 190;
+    calendar.picture.height = 138;
+    calendar.texts.loadMessage = {true, QStringLiteral("Opening message")};
+    QVERIFY(showOutcome(testDocument().save(QStringLiteral("V1"))));
+    scanCatalogue();
+}
+
+// Makes the named window of the program as it is shown, shows it and hands it to look; the
+// window goes afterwards. Modal dialogs are looked at while they run.
+void visitWindow(const QString &name, const std::function<void(QWidget &)> &look)
+{
+    CalendarDocument &document = testDocument();
+    const auto visit = [&look](QWidget &window) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        look(window);
+    };
+    const auto modal = [&look](const std::function<void()> &run) {
+        QTimer::singleShot(0, [&look] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            look(*dialog);
+            dialog->close();
+        });
+        run();
+    };
+    if (name == QLatin1String("activity")) {
+        HomeWindow window{document};
+        window.prepare();
+        visit(window);
+    } else if (name == QLatin1String("management")) {
+        ManageWindow window{document};
+        QVERIFY(window.openCalendar(QStringLiteral("Views")));
+        visit(window);
+    } else if (name == QLatin1String("lock")) {
+        LockDialog window{document, QString()};
+        visit(window);
+    } else if (name == QLatin1String("password")) {
+        PasswordDialog window{QStringLiteral(
+            "This calendar file has specific options set which are protected by a password. "
+            "Please enter this password...")};
+        visit(window);
+    } else if (name == QLatin1String("calendar name")) {
+        modal([] {
+            CalendarNameDialog::ask(QStringLiteral("Copy calendar"),
+                                    QStringLiteral("Copy \"Views\" as:"), QStringLiteral("Views"),
+                                    QStringLiteral("Copy"));
+        });
+    } else if (name == QLatin1String("naming")) {
+        NameStep window{document};
+        window.load();
+        visit(window);
+    } else if (name == QLatin1String("paper size")) {
+        PaperStep window{document};
+        window.load();
+        visit(window);
+    } else if (name == QLatin1String("designer")) {
+        DesignerWindow window{document};
+        window.prepare();
+        visit(window);
+    } else if (name == QLatin1String("text style")) {
+        TextStyleDialog window{document, [] {
+                               }};
+        window.setUpFor(0);
+        visit(window);
+    } else if (name == QLatin1String("grid style")) {
+        GridStyleDialog window{document, [] {
+                               }};
+        window.prepare();
+        visit(window);
+    } else if (name == QLatin1String("fine-tune")) {
+        FineTuneDialog window{document, [](int, float) {
+                              }};
+        window.setUpFor(QStringLiteral("date grid"), 10, 158, 190, 128, 1);
+        visit(window);
+    } else if (name == QLatin1String("association")) {
+        PictureStep window{document};
+        window.prepare();
+        visit(window);
+    } else if (name == QLatin1String("picture chooser")) {
+        PictureChooser window;
+        visit(window);
+    } else if (name == QLatin1String("preview")) {
+        PreviewWindow window{QSizeF(210, 297)};
+        visit(window);
+    } else if (name == QLatin1String("print")) {
+        PrintStep window{document};
+        window.prepare();
+        visit(window);
+    } else if (name == QLatin1String("update status")) {
+        UpdateWindow window;
+        window.setOneOff(QStringLiteral("Receiving \"update.txt\" - 100% done"));
+        visit(window);
+    } else if (name == QLatin1String("update offer")) {
+        UpdateOfferWindow window;
+        UpdateObject offered;
+        offered.version = Version{0, 15};
+        offered.lastModified = QDate(2008, 3, 1);
+        window.prepareForm(offered, QStringLiteral("Printing on A5 paper has been improved."));
+        visit(window);
+    } else if (name == QLatin1String("busy")) {
+        BusyWindow window;
+        window.updateStatus(QStringLiteral("Copying data for image 12"), 13, 15);
+        visit(window);
+    } else if (name == QLatin1String("help")) {
+        HelpWindow window;
+        visit(window);
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no window ") + name));
+    }
+}
+
+// The space a control's text gets: a button's or check box's contents, a label's whole area.
+QRect textRoom(const QWidget &control)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(&control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        const QStyle::SubElement element
+            = qobject_cast<const QCheckBox *>(button)      ? QStyle::SE_CheckBoxContents
+              : qobject_cast<const QRadioButton *>(button) ? QStyle::SE_RadioButtonContents
+                                                           : QStyle::SE_PushButtonContents;
+        return button->style()->subElementRect(element, &option, button);
+    }
+    return control.contentsRect();
+}
+
+// "name: text" for every visible label, button and check box of the window whose text is
+// wider or taller than the room it has.
+QStringList textsThatDoNotFit(const QWidget &window)
+{
+    QStringList cut;
+    for (const QWidget *control : window.findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(&window) || control->window() != &window)
+            continue;
+        QString text;
+        QSize needed;
+        QSize room;
+        if (const auto *label = qobject_cast<const QLabel *>(control)) {
+            if (label->text().isEmpty())
+                continue;
+            text = label->text();
+            room = label->size();
+            needed = label->wordWrap() ? QSize(0, label->heightForWidth(label->width()))
+                                       : label->sizeHint();
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(control)) {
+            if (button->text().isEmpty())
+                continue;
+            text = button->text();
+            room = textRoom(*button).size();
+            needed = button->fontMetrics().size(Qt::TextShowMnemonic, text);
+            if (!button->icon().isNull())
+                needed.rwidth() += button->iconSize().width() + 4;
+        } else {
+            continue;
+        }
+        if (needed.width() > room.width() || needed.height() > room.height())
+            cut.append(QStringLiteral("%1 \"%2\": needs %3x%4, has %5x%6")
+                           .arg(control->objectName(), text.left(40))
+                           .arg(needed.width())
+                           .arg(needed.height())
+                           .arg(room.width())
+                           .arg(room.height()));
+    }
+    return cut;
+}
+
+} // namespace
+
+// Every window of the program, made as the program shows it.
+class tst_AllWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { openViews(); }
+    void textsFit_data();
+    void textsFit();
+    void f1OpensTheFocusedWindowsTopic_data() { textsFit_data(); }
+    void f1OpensTheFocusedWindowsTopic();
+
+private:
+    TemporaryHome home;
+    ScriptedMessages messages;
+};
+
+void tst_AllWindows::textsFit_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("topic"); // what F1 opens on it
+    QTest::addRow("activity") << "activity" << HelpTopic::Activity;
+    QTest::addRow("management") << "management" << HelpTopic::Management;
+    QTest::addRow("lock") << "lock" << HelpTopic::Lock;
+    QTest::addRow("password") << "password" << HelpTopic::Contents;
+    QTest::addRow("calendar name") << "calendar name" << HelpTopic::Contents;
+    QTest::addRow("naming") << "naming" << HelpTopic::Naming;
+    QTest::addRow("paper size") << "paper size" << HelpTopic::PaperSize;
+    QTest::addRow("designer") << "designer" << HelpTopic::Designer;
+    QTest::addRow("text style") << "text style" << HelpTopic::TextStyle;
+    QTest::addRow("grid style") << "grid style" << HelpTopic::GridStyle;
+    QTest::addRow("fine-tune") << "fine-tune" << HelpTopic::FineTune;
+    QTest::addRow("association") << "association" << HelpTopic::PictureAssociation;
+    QTest::addRow("picture chooser") << "picture chooser" << HelpTopic::PictureChooser;
+    QTest::addRow("preview") << "preview" << HelpTopic::Contents;
+    QTest::addRow("print") << "print" << HelpTopic::PrintStep;
+    QTest::addRow("update status") << "update status" << HelpTopic::Contents;
+    QTest::addRow("update offer") << "update offer" << HelpTopic::UpdateAvailable;
+    QTest::addRow("busy") << "busy" << HelpTopic::Contents;
+    QTest::addRow("help") << "help" << HelpTopic::Contents;
+}
+
+void tst_AllWindows::textsFit()
+{
+    QFETCH(QString, window);
+    bool visited = false;
+    visitWindow(window, [&visited](QWidget &shown) {
+        visited = true;
+        const QStringList cut = textsThatDoNotFit(shown);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    });
+    QVERIFY(visited);
+}
+
+void tst_AllWindows::f1OpensTheFocusedWindowsTopic()
+{
+    QFETCH(QString, window);
+    QFETCH(int, topic);
+    QList<int> shown;
+    installHelpViewer([&shown](int asked) { shown.append(asked); });
+    installHelpKey();
+    visitWindow(window, [](QWidget &visited) {
+        QWidget *focus = visited.focusWidget() ? visited.focusWidget() : &visited;
+        QTest::keyClick(focus, Qt::Key_F1);
+    });
+    installHelpViewer({});
+    QCOMPARE(shown, QList<int>{topic});
+}
+
+QTEST_MAIN(tst_AllWindows)
+#include "tst_AllWindows.moc"
