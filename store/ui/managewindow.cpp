@@ -296,13 +296,12 @@ void ManageWindow::createCompositeClicked()
         showInformation(QStringLiteral("This calendar cannot be exported."));
         return;
     }
-    QString path
-        = currentDialogs().saveFileName(QStringLiteral("Save composite file as"), documentsFolder(),
-                                        QStringLiteral("Calendar files (*.cal)"));
+    const QString path = withDefaultSuffix(
+        currentDialogs().saveFileName(QStringLiteral("Save composite file as"), documentsFolder(),
+                                      QStringLiteral("Calendar files (*.cal)")),
+        QStringLiteral("cal"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".cal");
     BusyProgress progress;
     showOutcome(writeComposite(m_document.calendar(), m_document.folderPath(), path, progress));
 }
