@@ -26,6 +26,8 @@ public:
     // Empty when cancelled. filter as for QFileDialog ("Calendars (*.cal)").
     virtual QString openFileName(const QString &title, const QString &folder, const QString &filter)
         = 0;
+    // Empty when cancelled; the dialog asks before an existing file of the name it returns is
+    // replaced.
     virtual QString saveFileName(const QString &title, const QString &suggestedPath,
                                  const QString &filter)
         = 0;

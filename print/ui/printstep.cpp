@@ -285,14 +285,15 @@ void PrintStep::savePdfClicked()
         return;
     const QString suggested = QFileInfo(noPrinterPdfPath(m_document.calendar())).absolutePath()
                               + QLatin1Char('/') + jobFileName(m_document.calendar());
-    const QString path
-        = withDefaultSuffix(currentDialogs().saveFileName(QStringLiteral("Save as PDF"), suggested,
-                                                          QStringLiteral("PDF files (*.pdf)")),
-                            QStringLiteral("pdf"));
+    const QString chosen = currentDialogs().saveFileName(QStringLiteral("Save as PDF"), suggested,
+                                                         QStringLiteral("PDF files (*.pdf)"));
+    const QString path = withDefaultSuffix(chosen, QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
+    // The dialog asked before the name it returned is replaced; one the suffix made is asked
+    // about here.
     const QFileInfo file(path);
-    if ((file.exists() || file.isSymLink())
+    if (path != chosen && (file.exists() || file.isSymLink())
         && !askYesNo(QStringLiteral("The file \"") + QDir::toNativeSeparators(path)
                      + QStringLiteral("\" already exists.") + CrLf
                      + QStringLiteral("Do you want to replace it?")))

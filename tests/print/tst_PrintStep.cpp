@@ -474,16 +474,21 @@ void tst_PrintStep::printerLineNamesWhereAndWhat()
 
 void tst_PrintStep::saveAsPdf_data()
 {
+    QTest::addColumn<QString>("typed"); // the name the dialog returns
     QTest::addColumn<bool>("existing");
-    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("answers"); // the replace question is asked when not empty
     QTest::addColumn<bool>("written");
-    QTest::addRow("new file, suffix added") << false << "" << true;
-    QTest::addRow("existing file kept") << true << "No" << false;
-    QTest::addRow("existing file replaced") << true << "Yes" << true;
+    QTest::addRow("new file, suffix added") << "Lakes for Gran" << false << "" << true;
+    QTest::addRow("existing file kept") << "Lakes for Gran" << true << "No" << false;
+    QTest::addRow("existing file replaced") << "Lakes for Gran" << true << "Yes" << true;
+    // The dialog itself has asked about the very name it returns.
+    QTest::addRow("existing file chosen in the dialog")
+        << "Lakes for Gran.pdf" << true << "" << true;
 }
 
 void tst_PrintStep::saveAsPdf()
 {
+    QFETCH(QString, typed);
     QFETCH(bool, existing);
     QFETCH(QString, answers);
     QFETCH(bool, written);
@@ -495,7 +500,7 @@ void tst_PrintStep::saveAsPdf()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("old");
     }
-    dialogs.fileNames.enqueue(step.home.path() + QStringLiteral("/Lakes for Gran"));
+    dialogs.fileNames.enqueue(step.home.path() + QLatin1Char('/') + typed);
     step.messages.replies.append(replies(answers));
     PrintStep window{testDocument()};
     step.windows.watch(window);
@@ -506,7 +511,7 @@ void tst_PrintStep::saveAsPdf()
     QCOMPARE(dialogs.filesAsked.size(), 1);
     QCOMPARE(dialogs.filesAsked.first().value(2), QStringLiteral("PDF files (*.pdf)"));
     const QStringList questions = step.messages.texts().filter(QStringLiteral("already exists"));
-    QCOMPARE(questions, existing
+    QCOMPARE(questions, !answers.isEmpty()
                             ? QStringList{QStringLiteral("The file \"") + pdf
                                           + QStringLiteral("\" already exists.\r\nDo you want to "
                                                            "replace it?")}
