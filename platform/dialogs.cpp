@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include <QFileInfo>
+
 namespace {
 CancellingDialogs cancellingDialogs;
 Dialogs *installed = nullptr;
@@ -13,4 +15,11 @@ Dialogs &currentDialogs()
 void installDialogs(Dialogs *dialogs)
 {
     installed = dialogs;
+}
+
+QString withDefaultSuffix(const QString &path, const QString &suffix)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + suffix;
 }

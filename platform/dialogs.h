@@ -48,6 +48,10 @@ public:
     }
 };
 
+// The save dialog's rule for a default suffix: added when the chosen name has none
+// ("March" -> "March.pdf"; "March.v2" is kept).
+QString withDefaultSuffix(const QString &path, const QString &suffix);
+
 Dialogs &currentDialogs();
 // Installs an implementation owned by the caller; nullptr goes back to cancelling ones.
 void installDialogs(Dialogs *dialogs);

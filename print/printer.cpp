@@ -3,28 +3,17 @@
 #include "platform/support.h"
 #include "store/calendar.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
 namespace {
-// A job's file name: the calendar's name and year, without characters a file name cannot hold.
-QString jobFileName(const Calendar &calendar)
-{
-    const QString name = calendar.header.displayName.isEmpty() ? QStringLiteral("Calendar")
-                                                               : calendar.header.displayName;
-    QString fileName
-        = name + QLatin1Char(' ') + QString::number(calendar.grid.year) + QStringLiteral(".pdf");
-    fileName.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return fileName;
-}
-
 Printer *&installedPrinter()
 {
     static Printer *printer = nullptr;
@@ -59,6 +48,22 @@ bool runCupsTool(const QString &program, const QStringList &arguments, QString *
 } // namespace
 
 Printer::~Printer() = default;
+
+QString jobFileName(const Calendar &calendar)
+{
+    // 200 bytes of name leave room for the year, " (n)" and ".pdf" within 255 bytes.
+    constexpr qsizetype MaxNameBytes = 200;
+    QString name = calendar.header.displayName.isEmpty() ? QStringLiteral("Calendar")
+                                                         : calendar.header.displayName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.remove(QChar::Null);
+    while (name.toUtf8().size() > MaxNameBytes) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1); // never half a character
+    }
+    return name + QLatin1Char(' ') + QString::number(calendar.grid.year) + QStringLiteral(".pdf");
+}
 
 qint16 paperCodeOf(const QPageSize &size)
 {
@@ -134,6 +139,28 @@ QString paperName(qint16 paperCode)
     return QStringLiteral("Miscellaneous size");
 }
 
+QString paperDescription(const Printer &printer)
+{
+    switch (printer.paperSizeCode()) {
+    case 9:
+        return QStringLiteral("A4 (210 × 297 mm)");
+    case 11:
+        return QStringLiteral("A5 (148 × 210 mm)");
+    case 1:
+        return paperName(1);
+    default:
+        break;
+    }
+    const QSizeF mm = printer.paperSizeMm();
+    return QPageSize(mm, QPageSize::Millimeter).name();
+}
+
+QString printerSummary(const Printer &printer)
+{
+    return QStringLiteral("Printing to: ") + printer.destination() + QStringLiteral(", ")
+           + paperDescription(printer) + QStringLiteral(" paper");
+}
+
 int resolutionForQuality(qint16 quality, QList<int> offered)
 {
     if (offered.isEmpty() || quality > QualityDraft || quality < QualityHigh)
@@ -147,11 +174,12 @@ int resolutionForQuality(qint16 quality, QList<int> offered)
 }
 
 PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper,
-                               const QList<int> &resolutions)
+                               const QList<int> &resolutions, ExistingPdf existing)
     : path(path)
     , paper(paper)
     , resolutions(resolutions)
     , m_resolution(resolutions.isEmpty() ? 300 : resolutions.first())
+    , m_existing(existing)
 {
     this->paper.setOrientation(QPageLayout::Portrait);
 }
@@ -183,8 +211,23 @@ bool PdfFilePrinter::setOrientation(qint16 orientation, QString *error)
             *error = QStringLiteral("The orientation cannot change while a page is printed");
         return false;
     }
-    paper.setOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    turn(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     return true;
+}
+
+void PdfFilePrinter::turn(QPageLayout::Orientation orientation)
+{
+    if (orientation == paper.orientation())
+        return;
+    // The sheet's offsets turn with the page, which lies on it a quarter turn anticlockwise
+    // (as CUPS turns a landscape page): the page's left edge is the sheet's bottom edge.
+    const QMarginsF m = paper.margins();
+    paper.setOrientation(orientation);
+    paper.setMinimumMargins({});
+    paper.setMargins(orientation == QPageLayout::Landscape
+                         ? QMarginsF(m.bottom(), m.left(), m.top(), m.right())
+                         : QMarginsF(m.top(), m.right(), m.bottom(), m.left()));
+    paper.setMinimumMargins(paper.margins());
 }
 
 int PdfFilePrinter::printQuality() const
@@ -214,6 +257,16 @@ QString PdfFilePrinter::deviceName() const
     return QStringLiteral("PDF file");
 }
 
+QString PdfFilePrinter::destination() const
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString home = QDir::homePath();
+    const QString shown = folder.startsWith(home + QLatin1Char('/'))
+                              ? folder.mid(home.size() + 1)
+                              : QDir::toNativeSeparators(folder);
+    return QStringLiteral("PDF file in ") + shown;
+}
+
 QString PdfFilePrinter::port() const
 {
     return QDir::toNativeSeparators(path);
@@ -221,17 +274,23 @@ QString PdfFilePrinter::port() const
 
 QRectF PdfFilePrinter::printableAreaMm() const
 {
-    return paper.paintRect(QPageLayout::Millimeter);
+    return paper.fullRect(QPageLayout::Millimeter)
+        .marginsRemoved(paper.margins(QPageLayout::Millimeter));
 }
 
-bool PdfFilePrinter::ready(QString *error) const
+bool PdfFilePrinter::ready(QString *error)
 {
-    const QString folderPath = QFileInfo(documentFile()).absolutePath();
+    const QString folderPath = QFileInfo(path).absolutePath();
     if (!QFileInfo::exists(folderPath))
         makeFolder(folderPath);
     const QFileInfo folder(folderPath);
-    if (folder.isDir() && folder.isWritable())
-        return true;
+    QString reason;
+    if (folder.isDir() && folder.isWritable()) {
+        output = std::make_unique<PdfOutput>(path, m_existing);
+        if (output->create(&reason))
+            return true;
+        output.reset();
+    }
     if (error)
         *error = QStringLiteral("Unable to write into the folder \"")
                  + QDir::toNativeSeparators(folder.filePath()) + QStringLiteral("\"");
@@ -241,13 +300,23 @@ bool PdfFilePrinter::ready(QString *error) const
 QPagedPaintDevice *PdfFilePrinter::device()
 {
     if (!printer) {
+        QString error;
+        if (!output)
+            ready(&error);
+        // Full-page mode: the origin is the paper's corner, the offsets are drawn by the job.
+        QPageLayout fullPage = paper;
+        fullPage.setMode(QPageLayout::FullPageMode);
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(documentFile());
+        // Without a part file the printer has nowhere to write and reports the error.
+        printer->setOutputFileName(output ? output->partFile()
+                                          : QFileInfo(path).absolutePath()
+                                                + QStringLiteral("/.ombrel-unwritable/x.pdf"));
         printer->setCreator(QStringLiteral("Ombrel"));
         printer->setDocName(QFileInfo(path).completeBaseName());
         printer->setResolution(m_resolution);
-        printer->setPageLayout(paper);
+        printer->setFullPage(true);
+        printer->setPageLayout(fullPage);
     }
     return printer.get();
 }
@@ -255,50 +324,80 @@ QPagedPaintDevice *PdfFilePrinter::device()
 QString PdfFilePrinter::drawingError() const
 {
     if (printer && (!printer->paintingActive() || printer->printerState() == QPrinter::Error))
-        return QStringLiteral("Unable to write the printout to \"")
-               + QDir::toNativeSeparators(documentFile()) + QStringLiteral("\"");
+        return writeError();
     return {};
+}
+
+QString PdfFilePrinter::writeError() const
+{
+    return QStringLiteral("Unable to write the printout to \"") + QDir::toNativeSeparators(path)
+           + QStringLiteral("\"");
 }
 
 bool PdfFilePrinter::newPage(QString *error)
 {
     if (printer && printer->newPage())
         return true;
+    // The PDF writer starts a page without fail unless its file can no longer be written.
     if (error)
-        *error = QStringLiteral("The printer could not start a new page");
+        *error = writeError();
     return false;
 }
 
 bool PdfFilePrinter::endDoc(QString *error)
 {
-    const bool written = printer && printer->printerState() != QPrinter::Error
-                         && QFileInfo::exists(documentFile());
-    printer.reset();
-    paper.setOrientation(QPageLayout::Portrait);
+    const bool drawn = printer && printer->printerState() != QPrinter::Error;
+    printer.reset(); // ends the document: the file is complete, or cut short by the disk
+    turn(QPageLayout::Portrait);
+    QString reason;
+    const bool written = drawn && output && output->commit(&reason);
+    if (written)
+        m_written = output->finalPath();
+    output.reset();
     if (!written && error)
-        *error = QStringLiteral("Unable to write the printout to \"")
-                 + QDir::toNativeSeparators(documentFile()) + QStringLiteral("\"");
+        *error = reason.isEmpty() ? writeError() : reason;
     return written;
 }
 
 void PdfFilePrinter::killDoc()
 {
-    if (!printer)
-        return;
     printer.reset();
-    paper.setOrientation(QPageLayout::Portrait);
-    QFile::remove(documentFile());
+    output.reset();
+    turn(QPageLayout::Portrait);
 }
 
-QString PdfFilePrinter::documentFile() const
-{
-    return path;
-}
-
-CupsPrinter::CupsPrinter(const QString &name, const QString &spoolFile)
-    : PdfFilePrinter(spoolFile, paperOf(name), resolutionsOf(name))
+CupsPrinter::CupsPrinter(const QString &name, const QString &fileName)
+    : PdfFilePrinter(QString(), paperOf(name), resolutionsOf(name))
     , name(name)
+    , fileName(fileName)
 {}
+
+CupsPrinter::~CupsPrinter()
+{
+    killDoc();
+}
+
+bool CupsPrinter::ready(QString *error)
+{
+    // A fresh private folder each job: nothing planted under a guessable name is used.
+    spool = std::make_unique<QTemporaryDir>(
+        QDir(tempFolder().isEmpty() ? QDir::tempPath() : tempFolder())
+            .filePath(QStringLiteral("ombrel-spool-XXXXXX")));
+    if (!spool->isValid()) {
+        if (error)
+            *error = spool->errorString();
+        spool.reset();
+        return false;
+    }
+    setTargetFile(spool->filePath(fileName));
+    return PdfFilePrinter::ready(error);
+}
+
+void CupsPrinter::killDoc()
+{
+    PdfFilePrinter::killDoc();
+    spool.reset();
+}
 
 QString CupsPrinter::port() const
 {
@@ -312,27 +411,34 @@ QString CupsPrinter::port() const
 
 bool CupsPrinter::endDoc(QString *error)
 {
-    const QString spool = documentFile();
-    if (!PdfFilePrinter::endDoc(error))
-        return false;
-    // The pages are already laid out on the printer's paper, in the job's orientation.
-    const QStringList arguments
-        = {QStringLiteral("-d"), name,
-           QStringLiteral("-o"), QStringLiteral("fit-to-page=false"),
-           QStringLiteral("-o"), QStringLiteral("Resolution=%1dpi").arg(printQuality()),
-           QStringLiteral("-t"), QFileInfo(spool).completeBaseName(),
-           QStringLiteral("--"), spool};
-    const bool sent = runCupsTool(QStringLiteral("lp"), arguments, nullptr, error);
-    QFile::remove(spool);
+    bool sent = PdfFilePrinter::endDoc(error);
+    if (sent) {
+        // The pages are already laid out on the printer's paper, in the job's orientation.
+        const QString file = PdfFilePrinter::outputFile();
+        const QStringList arguments
+            = {QStringLiteral("-d"), name,
+               QStringLiteral("-o"), QStringLiteral("fit-to-page=false"),
+               QStringLiteral("-o"), QStringLiteral("print-scaling=none"),
+               QStringLiteral("-o"), QStringLiteral("Resolution=%1dpi").arg(printQuality()),
+               QStringLiteral("-t"), QFileInfo(file).completeBaseName(),
+               QStringLiteral("--"), file};
+        sent = runCupsTool(QStringLiteral("lp"), arguments, nullptr, error);
+    }
+    spool.reset();
     return sent;
 }
 
 QPageLayout CupsPrinter::paperOf(const QString &name)
 {
-    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-    QPageLayout layout = printer.pageLayout();
-    layout.setOrientation(QPageLayout::Portrait);
-    return layout;
+    // Qt's printer keeps its starting A4 and 10 pt margins; the driver's default paper and its
+    // printable area (the minimum margins of that paper) are the truth.
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    QPrinter printer(info, QPrinter::HighResolution);
+    const QPageSize size = info.defaultPageSize().isValid() ? info.defaultPageSize()
+                                                            : printer.pageLayout().pageSize();
+    printer.setPageSize(size);
+    const QMarginsF offsets = printer.pageLayout().minimumMargins();
+    return QPageLayout(size, QPageLayout::Portrait, offsets, printer.pageLayout().units(), offsets);
 }
 
 QList<int> CupsPrinter::resolutionsOf(const QString &name)
@@ -371,22 +477,24 @@ QString noPrinterPdfPath(const Calendar &calendar)
     return QDir(documents).filePath(QStringLiteral("Ombrel/") + jobFileName(calendar));
 }
 
+QPageLayout pdfFilePaper()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+}
+
+std::unique_ptr<Printer> noPrinterPrinter(const Calendar &calendar)
+{
+    return std::make_unique<PdfFilePrinter>(noPrinterPdfPath(calendar), pdfFilePaper(),
+                                            QList<int>{300, 150, 600}, ExistingPdf::NextFreeName);
+}
+
 namespace {
 std::unique_ptr<Printer> makeDefaultPrinter(const Calendar &calendar)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (!info.isNull()) {
-        // One spool folder per process; the file is named as the job is titled.
-        const QString spool
-            = QDir(tempFolder().isEmpty() ? QDir::tempPath() : tempFolder())
-                  .filePath(
-                      QStringLiteral("ombrel-spool-%1/").arg(QCoreApplication::applicationPid())
-                      + jobFileName(calendar));
-        return std::make_unique<CupsPrinter>(info.printerName(), spool);
-    }
-    return std::make_unique<PdfFilePrinter>(
-        noPrinterPdfPath(calendar),
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    if (!info.isNull())
+        return std::make_unique<CupsPrinter>(info.printerName(), jobFileName(calendar));
+    return noPrinterPrinter(calendar);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/pdfoutput.h"
+
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,6 +12,7 @@
 
 class QPagedPaintDevice;
 class QPrinter;
+class QTemporaryDir;
 struct Calendar;
 
 // Print quality codes of the printer device mode: 0 the printer's default, -1 draft, -2 low,
@@ -51,8 +54,9 @@ public:
 
     // False with a reason when no document can be started (an output folder that cannot be
     // written, a printer that went away). Creates a missing output folder.
-    virtual bool ready(QString *error) const = 0;
-    // What the pages are drawn on; its origin is the printable area's top-left corner.
+    virtual bool ready(QString *error) = 0;
+    // What the pages are drawn on, in full-page mode: its origin is the paper's top-left
+    // corner, and the printable area lies at printableAreaMm() on it.
     virtual QPagedPaintDevice *device() = 0;
     // An error the device met while the current page was drawn; empty when none.
     virtual QString drawingError() const = 0;
@@ -62,16 +66,21 @@ public:
     virtual void killDoc() = 0;
     // Where the finished document went when it is a file the user should be told of.
     virtual QString outputFile() const { return {}; }
+    // Where the pages go, as the user is told before a job: the printer's name, or the PDF
+    // file's folder.
+    virtual QString destination() const { return deviceName(); }
 };
 
-// Prints into a PDF file on a paper of the given layout. It offers the resolutions given
-// (dots per inch, the first is the default). Also the program's printer when the machine has
-// no printer at all.
+// Prints into a PDF file on a paper of the given layout (its margins are the printer's
+// physical offsets). It offers the resolutions given (dots per inch, the first is the
+// default). The file appears whole or not at all; existing says what happens to a file of that
+// name. Also the program's printer when the machine has no printer at all.
 class PdfFilePrinter : public Printer
 {
 public:
     PdfFilePrinter(const QString &path, const QPageLayout &paper,
-                   const QList<int> &resolutions = {300, 150, 600});
+                   const QList<int> &resolutions = {300, 150, 600},
+                   ExistingPdf existing = ExistingPdf::Replace);
     ~PdfFilePrinter() override;
 
     qint16 paperSizeCode() const override;
@@ -84,52 +93,74 @@ public:
     QString deviceName() const override;
     QString port() const override;
     QRectF printableAreaMm() const override;
-    bool ready(QString *error) const override;
+    bool ready(QString *error) override;
     QPagedPaintDevice *device() override;
     QString drawingError() const override;
     bool newPage(QString *error) override;
     bool endDoc(QString *error) override;
     void killDoc() override;
-    QString outputFile() const override { return path; }
+    QString outputFile() const override { return m_written; }
+    // "PDF file in Documents/Ombrel": the folder, from the home folder when inside it.
+    QString destination() const override;
 
 protected:
-    // The file being written while a document is open (the output file after EndDoc).
-    QString documentFile() const;
+    // Where the finished document goes.
+    const QString &targetFile() const { return path; }
+    void setTargetFile(const QString &target) { path = target; }
 
 private:
-    void closeDocument();
+    void turn(QPageLayout::Orientation orientation);
+    QString writeError() const;
 
     QString path;
     QPageLayout paper;
     QList<int> resolutions;
     int m_resolution;
+    ExistingPdf m_existing;
+    std::unique_ptr<PdfOutput> output; // from ready() until the document ends
     std::unique_ptr<QPrinter> printer; // while a document is open
+    QString m_written;                 // the last finished document
 };
 
-// The CUPS default printer: pages are drawn into a PDF spool file at the printer's paper,
-// margins and resolution, and EndDoc hands it to CUPS; KillDoc deletes it unsent.
+// A CUPS printer: pages are drawn into a PDF spool file at the printer's paper, offsets and
+// resolution in a private spool folder, and EndDoc hands it to CUPS; KillDoc deletes it unsent.
+// The spool folder goes with the document, however it ends.
 class CupsPrinter : public PdfFilePrinter
 {
 public:
-    CupsPrinter(const QString &name, const QString &spoolFile);
+    // fileName: the spool file's name, which is also the job's title.
+    CupsPrinter(const QString &name, const QString &fileName);
+    ~CupsPrinter() override;
 
     QString deviceName() const override { return name; }
+    QString destination() const override { return name; }
     QString port() const override;
+    bool ready(QString *error) override;
     bool endDoc(QString *error) override;
+    void killDoc() override;
     QString outputFile() const override { return {}; }
 
-    // The layout and resolutions of a CUPS printer (resolutions in dpi, the default first).
+    // The default paper of a CUPS printer with its printable area as the driver reports it,
+    // portrait; and its resolutions (dpi, the default first).
     static QPageLayout paperOf(const QString &name);
     static QList<int> resolutionsOf(const QString &name);
 
 private:
     QString name;
+    QString fileName;
+    std::unique_ptr<QTemporaryDir> spool;
 };
 
 // Device-mode paper code of a page size; 256 (user-defined) when it has none.
 qint16 paperCodeOf(const QPageSize &size);
 // The paper name of the opening box of step two for a printer paper code.
 QString paperName(qint16 paperCode);
+// The printer's paper as the print step names it: "A4 (210 × 297 mm)", "Letter (8½ × 11
+// inch)", else Qt's name of the size.
+QString paperDescription(const Printer &printer);
+// "Printing to: OmbrelPDF, A4 (210 × 297 mm) paper", the line the print step and the command
+// line show before a job.
+QString printerSummary(const Printer &printer);
 // The resolution a quality code picks among the resolutions a driver offers (any order);
 // 0 when it offers none.
 int resolutionForQuality(qint16 quality, QList<int> offered);
@@ -145,5 +176,14 @@ Printer &printerForJob(const Calendar &calendar);
 // Installs a printer owned by the caller; nullptr goes back to the default printer, which is
 // looked up afresh.
 void installPrinter(Printer *printer);
-// The file the default printer writes the calendar into when the machine has no printer.
+// The paper of every PDF file the program writes by itself (no printer, --pdf, Save as PDF):
+// A4 without offsets.
+QPageLayout pdfFilePaper();
+// The file the default printer writes the calendar into when the machine has no printer (a
+// taken name gets " (2)", " (3)" ... when the job ends).
 QString noPrinterPdfPath(const Calendar &calendar);
+// The printer of a machine without any: that PDF file on A4 paper.
+std::unique_ptr<Printer> noPrinterPrinter(const Calendar &calendar);
+// A job's file name: the calendar's name and year with ".pdf", without "/", the name cut at a
+// character boundary so that the whole stays well inside a file name's 255 bytes.
+QString jobFileName(const Calendar &calendar);

@@ -17,6 +17,7 @@
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
+constexpr double MmPerInch = 25.4;
 
 QString qualityName(qint16 quality)
 {
@@ -60,8 +61,8 @@ PrintJob::PrintJob(Printer &printer, const Calendar &calendar, const PageSetup &
 
 PrintJob::~PrintJob()
 {
-    // A job its caller left unfinished is discarded.
-    if (m_target) {
+    // A job its caller left unfinished is discarded, its spool or part file with it.
+    if (m_state == State::Running) {
         m_target.reset();
         m_printer.killDoc();
     }
@@ -83,11 +84,17 @@ bool PrintJob::abandon(const QString &operationMessage, const QString &descripti
     return false;
 }
 
-// The page being drawn, begun by the first drawing of the job.
+// The page being drawn, begun by the first drawing of the job. The device's origin is the
+// paper's corner; the design starts at the driver's offset from it.
 DeviceTarget &PrintJob::pageTarget()
 {
-    if (!m_target)
-        m_target = std::make_unique<DeviceTarget>(m_printer.device(), true);
+    if (!m_target) {
+        QPagedPaintDevice *device = m_printer.device();
+        const QPointF offsetMm = m_printer.printableAreaMm().topLeft();
+        const QPointF origin(offsetMm.x() * device->logicalDpiX() / MmPerInch,
+                             offsetMm.y() * device->logicalDpiY() / MmPerInch);
+        m_target = std::make_unique<DeviceTarget>(device, true, origin);
+    }
     return *m_target;
 }
 
@@ -227,6 +234,9 @@ bool PrintJob::finish()
     if (!file.isEmpty())
         m_outcome.inform(QStringLiteral("Your calendar has been printed into the file \"")
                          + QDir::toNativeSeparators(file) + QStringLiteral("\"."));
+    else
+        m_outcome.inform(QStringLiteral("Your calendar has been sent to the printer \"")
+                         + m_printer.deviceName() + QStringLiteral("\"."));
     return true;
 }
 

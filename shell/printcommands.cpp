@@ -5,6 +5,7 @@
 #include "platform/progress.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
+#include "print/pictureresolution.h"
 #include "print/printer.h"
 #include "print/printjob.h"
 #include "print/printlog.h"
@@ -160,12 +161,27 @@ int render(const QStringList &arguments)
     }
 
     const PageSetup &page = document.page();
-    auto target = std::make_unique<ImageTarget>(page.pageWidth, page.pageHeight, dpi);
+    // Above the screen's resolution the page is a preview of the printed one: drawn by the
+    // printer's rules (resolution factor, pens, smoothing) on a page image.
+    QImage image;
+    std::unique_ptr<DrawingTarget> target;
+    if (dpi > ScreenDpi) {
+        const int dotsPerMetre = qRound(dpi / 25.4 * 1000);
+        image = QImage(qMax(1, qRound(page.pageWidth * dpi / 25.4)),
+                       qMax(1, qRound(page.pageHeight * dpi / 25.4)), QImage::Format_RGB32);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        image.fill(Qt::white);
+        target = std::make_unique<DeviceTarget>(&image, true);
+    } else {
+        target = std::make_unique<ImageTarget>(page.pageWidth, page.pageHeight, dpi);
+    }
     const Calendar &calendar = document.calendar();
     const MonthLayout layout = layOutMonth(calendar, QDate(grid.year, month, 1));
     showOutcome(drawMonthPicture(calendar.picture, folder, month, *target));
     showOutcome(drawGrid(calendar, layout, *target).outcome);
-    const QImage image = target->image().copy();
+    if (auto *screen = dynamic_cast<ImageTarget *>(target.get()))
+        image = screen->image().copy();
     target.reset();
     if (!image.save(png, "PNG")) {
         printError(QStringLiteral("ombrel: unable to write \"") + png + '"');
@@ -192,7 +208,8 @@ public slots:
 
 int printCalendar(const QStringList &arguments)
 {
-    const Options options = parseOptions(arguments, {QStringLiteral("--gdi")});
+    const Options options
+        = parseOptions(arguments, {QStringLiteral("--gdi"), QStringLiteral("--force")});
     if (!options.error.isEmpty())
         return usage(options.error);
     QList<int> months;
@@ -220,19 +237,31 @@ int printCalendar(const QStringList &arguments)
 
     std::unique_ptr<PdfFilePrinter> pdf;
     if (options.values.contains(QStringLiteral("--pdf"))) {
-        const QString path
-            = QFileInfo(options.values.value(QStringLiteral("--pdf"))).absoluteFilePath();
-        pdf = std::make_unique<PdfFilePrinter>(
-            path, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        const QFileInfo file(options.values.value(QStringLiteral("--pdf")));
+        const bool force = options.values.contains(QStringLiteral("--force"));
+        if ((file.exists() || file.isSymLink()) && !force) {
+            printError(QStringLiteral("ombrel: \"") + QDir::toNativeSeparators(file.filePath())
+                       + QStringLiteral("\" already exists (--force replaces it)"));
+            return 1;
+        }
+        pdf = std::make_unique<PdfFilePrinter>(file.absoluteFilePath(), pdfFilePaper(),
+                                               QList<int>{300, 150, 600},
+                                               force ? ExistingPdf::Replace : ExistingPdf::Refuse);
         installPrinter(pdf.get());
     }
+    // As the print step does: where the pages go, and pictures that will look blocky.
+    const QString blocky = lowResolutionWarning(calendar, document.folderPath(), months);
+    if (!blocky.isEmpty())
+        printOut(QString(blocky).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     // The turn of the sheet depends on the paper of the printer that prints now.
     updatePrintRotation(document.page(), currentPrinter());
     LogReporter reporter;
     bool printed = false;
     {
-        PrintJob job(printerForJob(document.calendar()), document.calendar(), document.page(),
-                     folder, PrintLog::defaultPath());
+        Printer &printer = printerForJob(document.calendar());
+        printOut(printerSummary(printer));
+        PrintJob job(printer, document.calendar(), document.page(), folder,
+                     PrintLog::defaultPath());
         printed = showOutcome(
             printMonths(job, months, quality, options.values.contains(QStringLiteral("--gdi"))));
         if (job.shouldOpenLog())
@@ -250,8 +279,10 @@ QList<Command> printCommands()
          "Draws one month page of a calendar (picture, then grid) into a PNG image.", render},
         {"print",
          "NAME [--months 1,3-5] [--quality draft|low|medium|high|default] [--gdi] "
-         "[--pdf FILE]",
-         "Prints months of a calendar on the default printer or into a PDF file.", printCalendar},
+         "[--pdf FILE [--force]]",
+         "Prints months of a calendar on the default printer or into a PDF file (an existing "
+         "FILE only with --force).",
+         printCalendar},
     };
 }
 

@@ -6,6 +6,7 @@
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
+#include "print/pictureresolution.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "widgets/busyprogress.h"
@@ -26,6 +27,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -254,6 +256,20 @@ void PictureStep::drawThumbnail(int month, bool ownBusyWindow)
     printAt(tx + 30, ty, BrightGreen);
     printAt(tx - 10, ty - 40, DarkGreen);
 
+    lowResolution[month - 1]
+        = lowResolutionNote(m_document.calendar(), m_document.folderPath(), month);
+    if (!lowResolution[month - 1].isEmpty()) {
+        // A small warning sign in the thumbnail's top-right corner.
+        const QPointF corner(x + c - 2, y + 2);
+        const QPolygonF sign{corner + QPointF(-7, 0), corner + QPointF(0, 12),
+                             corner + QPointF(-14, 12)};
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(QColor(0xFF, 0xC8, 0x00));
+        painter.drawPolygon(sign);
+        painter.drawLine(corner + QPointF(-7, 4), corner + QPointF(-7, 8));
+        painter.drawPoint(corner + QPointF(-7, 10));
+    }
+
     if (month == m_selectedMonth) {
         painter.setPen(QPen(Magenta, 2));
         painter.setBrush(Qt::NoBrush);
@@ -309,6 +325,13 @@ void PictureStep::selectMonth(int month)
 bool PictureStep::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == picSelection) {
+        if (event->type() == QEvent::ToolTip) {
+            const auto *help = static_cast<QHelpEvent *>(event);
+            const double slot = picSelection->width() * TwipsPerPixel / 12;
+            const int month = std::clamp(int(help->pos().x() * TwipsPerPixel / slot) + 1, 1, 12);
+            QToolTip::showText(help->globalPos(), lowResolution.at(month - 1), picSelection);
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             lastPress = static_cast<QMouseEvent *>(event)->position().x() * TwipsPerPixel;
         } else if (event->type() == QEvent::MouseButtonDblClick) {

@@ -58,6 +58,9 @@ public:
     // The strip's and the example's persistent images.
     const QImage &stripImage() const { return strip; }
     const QImage &exampleImage() const { return example; }
+    // The month thumbnail's warning about a picture too coarse for its printed size ("March:
+    // 86 ppi, may look blocky"), also its tooltip; empty when the picture prints well.
+    QString resolutionWarning(int month) const { return lowResolution.at(month - 1); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -94,7 +97,8 @@ private:
 
     QImage strip;
     QImage example;
-    QSize thumbnail;     // twips
+    QSize thumbnail; // twips
+    std::array<QString, 12> lowResolution;
     QSize m_exampleSize; // twips
     MonthLayout m_month;
     int m_selectedMonth = 1;

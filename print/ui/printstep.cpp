@@ -2,10 +2,12 @@
 
 #include "engine/languages.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
+#include "print/pictureresolution.h"
 #include "print/printer.h"
 #include "print/printjob.h"
 #include "print/printlog.h"
@@ -18,6 +20,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLinearGradient>
@@ -79,6 +83,8 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
                                         "order to find what works best for you."),
                          frmQual))
     , chkUseGDI(new QCheckBox(QStringLiteral("Print using GDI"), this))
+    , lblPrinter(new QLabel(this))
+    , btnSavePdf(new QPushButton(QStringLiteral("Save as PDF..."), this))
     , btnReturn(new QPushButton(QStringLiteral("Back to designing"), this))
     , btnContinue(new QPushButton(QStringLiteral("Print calendar"), this))
     , btnHelp(new QToolButton(this))
@@ -86,7 +92,8 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
     , m_document(document)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step five - Print your calendar pages"));
-    setFixedSize(twips(6015), twips(5295));
+    // A strip below the frames names the printer and offers the PDF file.
+    setFixedSize(twips(6015), twips(5775));
     setFont(arialFont(8));
     lblPrintPic->setObjectName(QStringLiteral("lblPrintPic"));
     lblPrintPic->setGeometry(rect());
@@ -122,11 +129,17 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
 
     // Kept below the window's visible area: the pipeline's device-pixel text is not offered.
     chkUseGDI->setObjectName(QStringLiteral("chkUseGDI"));
-    chkUseGDI->setGeometry(twips(120), twips(5400), twips(1800), twips(285));
+    chkUseGDI->setGeometry(twips(120), twips(5880), twips(1800), twips(285));
     chkUseGDI->setAutoFillBackground(true);
     QPalette white = chkUseGDI->palette();
     white.setColor(QPalette::Window, Qt::white);
     chkUseGDI->setPalette(white);
+
+    lblPrinter->setObjectName(QStringLiteral("lblPrinter"));
+    lblPrinter->setGeometry(twips(120), twips(5250), twips(3960), twips(420));
+    lblPrinter->setWordWrap(true);
+    btnSavePdf->setObjectName(QStringLiteral("btnSavePdf"));
+    btnSavePdf->setGeometry(twips(4200), twips(5250), twips(1755), twips(420));
 
     btnHelp->setGeometry(twips(3630), twips(4560), twips(480), twips(480));
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
@@ -139,6 +152,7 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
     btnContinue->setFont(bold);
 
     connect(btnContinue, &QPushButton::clicked, this, &PrintStep::continueClicked);
+    connect(btnSavePdf, &QPushButton::clicked, this, &PrintStep::savePdfClicked);
     connect(btnReturn, &QPushButton::clicked, this, &PrintStep::returnClicked);
     connectHelp(btnHelp, HelpTopic::PrintStep);
     centreOnScreen(this);
@@ -164,6 +178,7 @@ void PrintStep::prepare()
     btnReturn->setVisible(mayModify);
 
     drawPaperExample();
+    lblPrinter->setText(printerSummary(currentPrinter()));
     lblInfo[0]->setText(
         QStringLiteral("Your calendar will be printed onto ")
         + QStringLiteral("the paper in your printer as shown in the example on the ")
@@ -223,29 +238,73 @@ std::optional<int> PrintStep::confirmYear(int year)
     return std::nullopt;
 }
 
-void PrintStep::continueClicked()
+bool PrintStep::confirmJob(const QList<int> &months)
 {
-    const QList<int> months = tickedMonths();
     if (months.isEmpty()) {
         showWarning(QStringLiteral("No months are selected to be printed!"));
-        return;
+        return false;
     }
     DateGridObject &grid = m_document.calendar().grid;
     const std::optional<int> year = confirmYear(grid.year);
     if (!year)
-        return;
+        return false;
     grid.year = qint16(*year);
+    const QString blocky
+        = lowResolutionWarning(m_document.calendar(), m_document.folderPath(), months);
+    if (!blocky.isEmpty()
+        && !askYesNo(blocky + CrLf + CrLf + QStringLiteral("Do you want to print them anyway?")))
+        return false;
     if (const auto message = embeddedMessage(m_document.calendar().texts.printMessage))
         showMessage(*message);
+    return true;
+}
 
+void PrintStep::runJob(Printer &printer, const PageSetup &page, const QList<int> &months)
+{
     // The busy window goes when the job ends, however it ends; this window stays for another.
     BusyProgress busy;
     busy.updateStatus(QStringLiteral("Beginning printout"), 0, 1);
-    PrintJob job(printerForJob(m_document.calendar()), m_document.calendar(), m_document.page(),
-                 m_document.folderPath(), PrintLog::defaultPath());
+    PrintJob job(printer, m_document.calendar(), page, m_document.folderPath(),
+                 PrintLog::defaultPath());
     showOutcome(printMonths(job, months, qualityCode(), chkUseGDI->isChecked(), &busy));
     if (job.shouldOpenLog())
         openWithShell(job.logPath());
+}
+
+void PrintStep::continueClicked()
+{
+    const QList<int> months = tickedMonths();
+    if (confirmJob(months))
+        runJob(printerForJob(m_document.calendar()), m_document.page(), months);
+}
+
+void PrintStep::savePdfClicked()
+{
+    const QList<int> months = tickedMonths();
+    if (!confirmJob(months))
+        return;
+    const QString suggested = QFileInfo(noPrinterPdfPath(m_document.calendar())).absolutePath()
+                              + QLatin1Char('/') + jobFileName(m_document.calendar());
+    const QString chosen
+        = currentDialogs().saveFileName(QStringLiteral("Save as PDF"), suggested,
+                                        QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
+    const QString path = withDefaultSuffix(chosen, QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return;
+    // The dialog asked before the name it returned is replaced; a name that still lacks the
+    // suffix (a dialog that does not add it) is asked about here.
+    const QFileInfo file(path);
+    if (path != chosen && (file.exists() || file.isSymLink())
+        && !askYesNo(QStringLiteral("The file \"") + QDir::toNativeSeparators(path)
+                     + QStringLiteral("\" already exists.") + CrLf
+                     + QStringLiteral("Do you want to replace it?")))
+        return;
+    // A PDF's own paper, turned by the same rule as for a printer holding it.
+    PdfFilePrinter pdf(file.absoluteFilePath(), pdfFilePaper(), {300, 150, 600},
+                       ExistingPdf::Replace);
+    PageSetup page = m_document.page();
+    updatePrintRotation(page, pdf);
+    runJob(pdf, page, months);
 }
 
 void PrintStep::returnClicked()

@@ -2,6 +2,7 @@
 
 class CalendarDocument;
 
+#include "store/pagesetup.h"
 #include "widgets/windowrole.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@ class CalendarDocument;
 #include <array>
 #include <optional>
 
+class Printer;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -38,6 +40,9 @@ public:
     QColor exampleColour() const { return m_exampleColour; }
 
     void continueClicked();
+    // The same job as printing, into a PDF file the user chooses (asked before one is
+    // replaced).
+    void savePdfClicked();
     void returnClicked();
 
 protected:
@@ -53,6 +58,11 @@ private:
     void drawPaperExample();
     // The year to print in, after the past-year questions; none when the user declined.
     std::optional<int> confirmYear(int year);
+    // The questions before a job of these months (the past year, blocky pictures) and the
+    // calendar's printing message; false when the user stopped.
+    bool confirmJob(const QList<int> &months);
+    // Runs the job on the printer; page is the page setup it prints with.
+    void runJob(Printer &printer, const PageSetup &page, const QList<int> &months);
     QList<int> tickedMonths() const;
     qint16 qualityCode() const;
 
@@ -66,6 +76,8 @@ private:
     std::array<QRadioButton *, 5> optQual;
     QLabel *lblQual;
     QCheckBox *chkUseGDI;
+    QLabel *lblPrinter;
+    QPushButton *btnSavePdf;
     QPushButton *btnReturn;
     QPushButton *btnContinue;
     QToolButton *btnHelp;

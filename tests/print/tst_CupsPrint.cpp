@@ -1,6 +1,8 @@
+#include "engine/drawingtarget.h"
 #include "print/printer.h"
 #include "print/printjob.h"
 #include "print/printlog.h"
+#include "tests/print/failingprinter.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
@@ -54,6 +56,71 @@ QString waitForPdf(const QString &folder, const QString &token)
     }
     return {};
 }
+
+// Makes the queue CUPS's default destination for its lifetime; "OmbrelPDF" is the default
+// again afterwards.
+struct DefaultQueue {
+    explicit DefaultQueue(const QString &queue)
+        : switched(!QPrinterInfo::printerInfo(queue).isNull()
+                   && QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queue})
+                          == 0)
+    {}
+    ~DefaultQueue()
+    {
+        QProcess::execute(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-d"), QStringLiteral("OmbrelPDF")});
+    }
+    const bool switched;
+};
+
+// Points TMPDIR at a folder of the test's own for its lifetime.
+struct TemporaryTmp {
+    TemporaryTmp()
+        : saved(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", dir.path().toLocal8Bit());
+    }
+    ~TemporaryTmp() { qputenv("TMPDIR", saved); }
+    QTemporaryDir dir;
+    QByteArray saved;
+};
+
+double toPixels(double mm, double dpi)
+{
+    return mm * dpi / 25.4;
+}
+
+// Centre (pixels) of the dark line across [spanFrom, spanTo) nearest to where it is
+// expected: a vertical line when vertical, else a horizontal one; -1 when there is none.
+double lineNear(const QImage &image, bool vertical, double expected, int spanFrom, int spanTo)
+{
+    QList<int> hits;
+    const int limit = vertical ? image.width() : image.height();
+    for (int at = qMax(0, qRound(expected) - 25); at <= qRound(expected) + 25 && at < limit; ++at) {
+        int dark = 0;
+        for (int along = qMax(0, spanFrom);
+             along < spanTo && along < (vertical ? image.height() : image.width()); ++along)
+            dark += qGray(vertical ? image.pixel(at, along) : image.pixel(along, at)) < 128;
+        if (dark > (spanTo - spanFrom) * 9 / 10)
+            hits.append(at);
+    }
+    if (hits.isEmpty())
+        return -1;
+    return (hits.first() + hits.last()) / 2.0;
+}
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+// A CUPS printer whose drawing fails on the first page.
+class JammedCupsPrinter : public CupsPrinter
+{
+public:
+    using CupsPrinter::CupsPrinter;
+    QString drawingError() const override { return QStringLiteral("Paper jam"); }
+};
 } // namespace
 
 class tst_CupsPrint : public QObject
@@ -63,6 +130,11 @@ class tst_CupsPrint : public QObject
 private slots:
     void initTestCase();
     void marchAndJulyOnTheDefaultPrinter();
+    void pageLandsWhereDesigned_data();
+    void pageLandsWhereDesigned();
+    void outlineShowsTheDriversOffsets();
+    void spoolFolderNeverOutlivesTheJob_data();
+    void spoolFolderNeverOutlivesTheJob();
 
 private:
     // The test executables of this folder run side by side; each keeps its own log.
@@ -88,7 +160,9 @@ void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
     const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
     QVERIFY(!makeCalendar(QStringLiteral("Cups") + token).isEmpty());
     QVERIFY(printAsTheStepDoes(printerForJob(testDocument().calendar()), {3, 7}));
-    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Your calendar has been sent to the "
+                                                          "printer \"")
+                                           + info.printerName() + QStringLiteral("\".")});
 
     const QString pdf = waitForPdf(folder, token);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF from the queue in " + folder));
@@ -113,6 +187,195 @@ void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
                                  QStringLiteral("Entering Print_PrintPage function for month 07"),
                                  QStringLiteral("Entering Print_PrintFinish function"),
                                  QStringLiteral("PRINT JOB COMPLETED")}));
+}
+
+void tst_CupsPrint::pageLandsWhereDesigned_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSizeF>("paper");   // mm, portrait
+    QTest::addColumn<QPointF>("offset"); // the driver's, mm, portrait
+    const QSizeF a4(210, 297);
+    const QSizeF a5(148, 210);
+    const QSizeF letter(215.9, 279.4);
+    QTest::addRow("A4 queue, A4 portrait") << "OmbrelPDF" << 9 << 1 << a4 << QPointF();
+    QTest::addRow("A4 queue, A4 landscape") << "OmbrelPDF" << 9 << 2 << a4 << QPointF();
+    QTest::addRow("A4 queue, A5 portrait") << "OmbrelPDF" << 11 << 1 << a4 << QPointF();
+    QTest::addRow("A4 queue, A5 landscape") << "OmbrelPDF" << 11 << 2 << a4 << QPointF();
+    QTest::addRow("A5 queue, A5 portrait") << "OmbrelA5" << 11 << 1 << a5 << QPointF();
+    QTest::addRow("Letter queue, A5 portrait") << "OmbrelLetter" << 11 << 1 << letter << QPointF();
+    QTest::addRow("Letter queue, A5 landscape") << "OmbrelLetter" << 11 << 2 << letter << QPointF();
+    QTest::addRow("margins queue, A4 portrait")
+        << "OmbrelMargins" << 9 << 1 << a4 << QPointF(6.35, 12.7);
+    QTest::addRow("margins queue, A4 landscape")
+        << "OmbrelMargins" << 9 << 2 << a4 << QPointF(6.35, 12.7);
+}
+
+void tst_CupsPrint::pageLandsWhereDesigned()
+{
+    QFETCH(QString, queue);
+    QFETCH(int, code);
+    QFETCH(int, orientation);
+    QFETCH(QSizeF, paper);
+    QFETCH(QPointF, offset);
+    const DefaultQueue defaultQueue(queue);
+    if (!defaultQueue.switched)
+        QSKIP("The test queues are not set up (scripts/test-setup.d/cups as root)");
+    const QString folder = cupsPdfOutputFolder(queue);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QVERIFY(
+        !makeCalendar(QStringLiteral("Page") + token, qint16(code), qint16(orientation)).isEmpty());
+    QVERIFY(givePicture(3, Qt::red, home.path()));
+    Printer &printer = printerForJob(testDocument().calendar());
+    QCOMPARE(printer.deviceName(), queue);
+    QCOMPARE(printer.paperSizeMm().toSize(), paper.toSize());
+    updatePrintRotation(testDocument().page(), printer);
+    QVERIFY(printAsTheStepDoes(printer, {3}));
+    const QString pdf = waitForPdf(folder, token);
+    QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF from the queue in " + folder));
+    QCOMPARE(pdfPageCount(pdf), 1);
+    QImage page = rasterisePdf(pdf, 300, home.path());
+    QFile::remove(pdf);
+    QVERIFY(!page.isNull());
+
+    // The sheet as it came out: the queue's paper, upright; a turned job's page lies on it a
+    // quarter turn anticlockwise.
+    QVERIFY2(qAbs(page.width() - toPixels(paper.width(), 300)) < 9
+                 && qAbs(page.height() - toPixels(paper.height(), 300)) < 9,
+             qPrintable(QStringLiteral("%1 x %2 pixels").arg(page.width()).arg(page.height())));
+    const bool rotated = testDocument().page().printRotated;
+    QCOMPARE(rotated, code == 9
+                          ? orientation == 2
+                          : orientation == 1 && queue != "OmbrelA5" && queue != "OmbrelLetter");
+    if (rotated)
+        page = page.transformed(QTransform().rotate(90));
+    // Turned, the sheet's bottom edge is the page's left one and its left edge the page's top
+    // (the margins queue has equal left and right, top and bottom margins).
+    const QPointF origin = rotated ? offset.transposed() : offset;
+
+    // Grid border and picture area where the design puts them, from the sheet's corner.
+    const DateGridObject &grid = testDocument().calendar().grid;
+    const double tolerance = toPixels(0.3, 300);
+    const double left = toPixels(origin.x() + grid.left, 300);
+    const double right = toPixels(origin.x() + grid.left + grid.width, 300);
+    const double top = toPixels(origin.y() + grid.top, 300);
+    const double bottom = toPixels(origin.y() + grid.top + grid.height, 300);
+    const int inTop = qRound(top + 8);
+    const int inBottom = qRound(bottom - 8);
+    const int inLeft = qRound(left + 8);
+    const int inRight = qRound(right - 8);
+    const QList<double> found = {lineNear(page, true, left, inTop, inBottom),
+                                 lineNear(page, true, right, inTop, inBottom),
+                                 lineNear(page, false, top, inLeft, inRight),
+                                 lineNear(page, false, bottom, inLeft, inRight)};
+    const QList<double> designed = {left, right, top, bottom};
+    for (qsizetype i = 0; i < found.size(); ++i)
+        QVERIFY2(qAbs(found.at(i) - designed.at(i)) <= tolerance,
+                 qPrintable(QStringLiteral("border %1 at %2 px, designed %3 px")
+                                .arg(i)
+                                .arg(found.at(i))
+                                .arg(designed.at(i))));
+    const PictureObject &picture = testDocument().calendar().picture;
+    const QRectF area(toPixels(origin.x() + picture.left, 300),
+                      toPixels(origin.y() + picture.top, 300), toPixels(picture.width, 300),
+                      toPixels(picture.height, 300));
+    const double inset = toPixels(0.3, 300);
+    const QRectF inside = area.adjusted(inset, inset, -inset, -inset);
+    const QRectF outside = area.adjusted(-inset, -inset, inset, inset);
+    for (const QPointF &corner :
+         {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()})
+        QVERIFY2(isRed(page.pixel(corner.toPoint())), "the picture reaches its area's corners");
+    for (const QPointF &corner :
+         {outside.topLeft(), outside.topRight(), outside.bottomLeft(), outside.bottomRight()})
+        QVERIFY2(!isRed(page.pixel(corner.toPoint())), "nothing of it lies outside");
+}
+
+void tst_CupsPrint::outlineShowsTheDriversOffsets()
+{
+    if (QPrinterInfo::printerInfo(QStringLiteral("OmbrelMargins")).isNull())
+        QSKIP("The test queues are not set up (scripts/test-setup.d/cups as root)");
+    const CupsPrinter printer(QStringLiteral("OmbrelMargins"), QStringLiteral("x.pdf"));
+    // The driver's imageable area: 18 pt in from the left, 36 pt down from the top.
+    const QRectF area = printer.printableAreaMm();
+    QVERIFY2(qAbs(area.left() - 6.35) < 0.01 && qAbs(area.top() - 12.7) < 0.01,
+             qPrintable(QStringLiteral("%1, %2").arg(area.left()).arg(area.top())));
+    PageSetup setup;
+    ImageTarget page(210, 297);
+    drawPrintableArea(page, printer, setup);
+    const QImage &image = page.image();
+    const auto green = [&image](int x, int y) {
+        return image.pixelColor(x, y).green() > 200 && image.pixelColor(x, y).red() < 100;
+    };
+    // 6.35 mm is 24 pixels at 96 dpi, 12.7 mm 48; the dotted edges are found along their run.
+    int left = 0;
+    int top = 0;
+    for (int along = 100; along < 1000; ++along) {
+        left += green(24, along) || green(23, along) || green(25, along);
+        top += green(along / 2, 48) || green(along / 2, 47) || green(along / 2, 49);
+    }
+    QVERIFY2(left > 100 && top > 100, qPrintable(QStringLiteral("%1 %2").arg(left).arg(top)));
+    QCOMPARE(green(10, 500) || green(10, 10), false);
+}
+
+void tst_CupsPrint::spoolFolderNeverOutlivesTheJob_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addRow("finished") << "finished";
+    QTest::addRow("abandoned") << "abandoned";
+    QTest::addRow("dropped unfinished") << "dropped";
+}
+
+void tst_CupsPrint::spoolFolderNeverOutlivesTheJob()
+{
+    QFETCH(QString, ending);
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        QSKIP("No CUPS default printer (scripts/test-setup.d/cups makes one as root)");
+    TemporaryHome home;
+    TemporaryTmp tmp;
+    ScriptedMessages messages;
+    QVERIFY(!makeCalendar(QStringLiteral("Spool")).isEmpty());
+    const QString fileName = jobFileName(testDocument().calendar());
+    // Another user's trap: a folder under the old guessable name holding a link of the job's
+    // name to a file of ours.
+    const QString victim = home.path() + QStringLiteral("/precious.txt");
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+    const QString planted = tmp.dir.filePath(
+        QStringLiteral("ombrel-spool-%1").arg(QCoreApplication::applicationPid()));
+    QVERIFY(QDir().mkpath(planted));
+    QVERIFY(QFile::link(victim, planted + QLatin1Char('/') + fileName));
+
+    std::unique_ptr<CupsPrinter> printer
+        = ending == QStringLiteral("abandoned")
+              ? std::make_unique<JammedCupsPrinter>(info.printerName(), fileName)
+              : std::make_unique<CupsPrinter>(info.printerName(), fileName);
+    {
+        PrintJob job(*printer, testDocument().calendar(), testDocument().page(),
+                     testDocument().folderPath(), PrintLog::defaultPath());
+        if (ending == QStringLiteral("dropped")) {
+            QVERIFY(job.begin(QualityDefault));
+            QVERIFY(job.printPage(3, false));
+            QCOMPARE(QDir(tmp.dir.path()).entryList({"ombrel-spool-*"}, QDir::Dirs).size(), 2);
+        } else {
+            QCOMPARE(showOutcome(printMonths(job, {3}, QualityDefault, false)),
+                     ending == QStringLiteral("finished"));
+        }
+    }
+    QCOMPARE(QDir(tmp.dir.path()).entryList({"ombrel-spool-*"}, QDir::Dirs | QDir::Hidden),
+             QStringList{QFileInfo(planted).fileName()});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep me"));
+    if (ending == QStringLiteral("finished")) {
+        const QString pdf = waitForPdf(cupsPdfOutputFolder(info.printerName()), "Spool");
+        QVERIFY(!pdf.isEmpty());
+        QFile::remove(pdf);
+    }
 }
 
 QTEST_MAIN(tst_CupsPrint)

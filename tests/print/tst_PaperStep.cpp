@@ -6,6 +6,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -54,6 +55,8 @@ private slots:
     void continueStoresThePage();
     void pageTooBigIsRefused();
     void otherPaperIsNamedOnOpening();
+    void realQueuesDecide_data();
+    void realQueuesDecide();
     void captionsFollowTheOrientation();
     void closeBoxAsksBeforeAbandoning();
     void cancelAndEscapeGoBackToStepOne();
@@ -174,6 +177,57 @@ void tst_PaperStep::otherPaperIsNamedOnOpening()
     step.windows.watch(second);
     second.load();
     QVERIFY(quiet.shown.isEmpty());
+}
+
+void tst_PaperStep::realQueuesDecide_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QString>("openingBox"); // the start of it; empty: none
+    QTest::addRow("A4 on the A4 queue") << "OmbrelPDF" << 9 << 1 << true << "";
+    QTest::addRow("A4 on the A5 queue") << "OmbrelA5" << 9 << 1 << false << "";
+    QTest::addRow("A5 portrait on the A5 queue") << "OmbrelA5" << 11 << 1 << true << "";
+    QTest::addRow("A4 on the Letter queue")
+        << "OmbrelLetter" << 9 << 1 << false
+        << "Your printer is configured to use Letter (8½ × 11 inch) paper.";
+    QTest::addRow("A5 on the Letter queue")
+        << "OmbrelLetter" << 11 << 2 << true
+        << "Your printer is configured to use Letter (8½ × 11 inch) paper.";
+}
+
+void tst_PaperStep::realQueuesDecide()
+{
+    QFETCH(QString, queue);
+    QFETCH(int, code);
+    QFETCH(int, orientation);
+    QFETCH(bool, fits);
+    QFETCH(QString, openingBox);
+    if (QPrinterInfo::printerInfo(queue).isNull())
+        QSKIP("The test queues are not set up (scripts/test-setup.d/cups as root)");
+    TemporaryHome home;
+    ScriptedMessages messages;
+    RecordedWindows windows;
+    CupsPrinter printer(queue, QStringLiteral("step.pdf"));
+    installPrinter(&printer);
+    makeNamedCalendar(qint16(code), qint16(orientation));
+    {
+        PaperStep window{testDocument()};
+        windows.watch(window);
+        window.load();
+        QCOMPARE(messages.shown.size(), openingBox.isEmpty() ? 0 : 1);
+        if (!openingBox.isEmpty())
+            QVERIFY(messages.shown.first().text.startsWith(openingBox));
+        QCOMPARE(window.exampleColour(), fits ? ExampleFits : ExampleTooBig);
+        QCOMPARE(testDocument().page().printRotated, false);
+        window.continueClicked();
+        QCOMPARE(testDocument().calendar().header.stageReached, fits ? Stage::PaperChosen : Stage::Named);
+        if (!fits)
+            QVERIFY(messages.texts().last().startsWith(
+                QStringLiteral("Sorry, the options you have chosen are too large ")));
+    }
+    installPrinter(nullptr);
 }
 
 void tst_PaperStep::captionsFollowTheOrientation()

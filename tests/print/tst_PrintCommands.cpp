@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 struct Run {
     int exitCode = -1;
@@ -10,9 +13,23 @@ struct Run {
     QString err;
 };
 
-Run ombrel(const QStringList &arguments)
+// Runs the program; fileSizeLimit > 0 lets it write no file beyond that many bytes, as a full
+// disk would (the write fails instead of the process being killed); noPrinter hides CUPS.
+Run ombrel(const QStringList &arguments, qint64 fileSizeLimit = 0, bool noPrinter = false)
 {
     QProcess process;
+    if (noPrinter) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/cups"));
+        process.setProcessEnvironment(environment);
+    }
+    if (fileSizeLimit > 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_IGN);
+        });
+    }
     process.start(QStringLiteral(OMBREL_BINARY), arguments);
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -52,41 +69,65 @@ class tst_PrintCommands : public QObject
     Q_OBJECT
 
 private slots:
+    void renderAgreesWithPrint_data();
     void renderAgreesWithPrint();
     void printHonoursThePermission();
+    void existingPdfNeedsForce();
+    void fullDiskLeavesTheOlderFile_data();
+    void fullDiskLeavesTheOlderFile();
+    void blockyPicturesAreNamed();
     void abandonedJobExitsWithTheLogPath();
     void badArguments_data();
     void badArguments();
 };
 
+void tst_PrintCommands::renderAgreesWithPrint_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addRow("screen") << 96;
+    QTest::addRow("300 dpi, as the printer") << 300;
+}
+
 void tst_PrintCommands::renderAgreesWithPrint()
 {
+    QFETCH(int, dpi);
     TemporaryHome home;
     QVERIFY(!makeCalendar(QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
     const QString png = home.path() + QStringLiteral("/march.png");
     const QString pdf = home.path() + QStringLiteral("/march.pdf");
     const Run render
         = ombrel({QStringLiteral("render"), QStringLiteral("Harbour"), QStringLiteral("--month"),
-                  QStringLiteral("3"), QStringLiteral("--png"), png});
+                  QStringLiteral("3"), QStringLiteral("--dpi"), QString::number(dpi),
+                  QStringLiteral("--png"), png});
     QVERIFY2(render.exitCode == 0, qPrintable(render.err));
     const Run print
         = ombrel({QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
                   QStringLiteral("3"), QStringLiteral("--pdf"), pdf});
     QVERIFY2(print.exitCode == 0, qPrintable(print.err));
     QVERIFY2(print.out.contains(pdf), qPrintable(print.out));
+    QVERIFY2(print.out.contains(QStringLiteral("Printing to: PDF file in ")),
+             qPrintable(print.out));
 
     const QImage rendered(png);
-    QCOMPARE(rendered.size(), QSize(794, 1123)); // A4 at 96 dpi from pixel (0, 0)
-    const QImage printed = rasterisePdf(pdf, 96, home.path());
-    QCOMPARE(printed.size(), rendered.size());
+    // A4 from pixel (0, 0): 794 x 1123 at 96 dpi.
+    QCOMPARE(rendered.size(), QSize(qRound(210 * dpi / 25.4), qRound(297 * dpi / 25.4)));
+    const QImage printed = rasterisePdf(pdf, dpi, home.path());
+    // The rasteriser rounds the page's points up: a pixel more at some resolutions.
+    QVERIFY2(qAbs(printed.width() - rendered.width()) <= (dpi == 96 ? 0 : 1)
+                 && qAbs(printed.height() - rendered.height()) <= (dpi == 96 ? 0 : 1),
+             qPrintable(QStringLiteral("%1 x %2").arg(printed.width()).arg(printed.height())));
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY2(text.contains(QStringLiteral("March 2030")), qPrintable(text));
 
     // The grid's area, a little inside its border so that both borders count as lines.
-    const QRect grid(56, 556, 680, 511);
+    const double scale = dpi / 96.0;
+    const QRect grid(qRound(56 * scale), qRound(556 * scale), qRound(680 * scale),
+                     qRound(511 * scale));
+    const int margin = qRound(8 * scale);
     for (const bool horizontal : {true, false}) {
-        const QList<double> inRender = lines(rendered, horizontal, grid.adjusted(-8, -8, 8, 8));
-        const QList<double> inPrint = lines(printed, horizontal, grid.adjusted(-8, -8, 8, 8));
+        const QRect around = grid.adjusted(-margin, -margin, margin, margin);
+        const QList<double> inRender = lines(rendered, horizontal, around);
+        const QList<double> inPrint = lines(printed, horizontal, around);
         QCOMPARE(inRender.size(), horizontal ? 9 : 8); // border, title, names, six weeks
         QCOMPARE(inPrint.size(), inRender.size());
         for (qsizetype i = 0; i < inRender.size(); ++i)
@@ -143,6 +184,93 @@ void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
     QFile file(log.captured(1));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().endsWith("--> ABANDONING...\r\n"));
+}
+
+void tst_PrintCommands::existingPdfNeedsForce()
+{
+    TemporaryHome home;
+    QVERIFY(!makeCalendar(QStringLiteral("Harbour")).isEmpty());
+    const QString pdf = home.path() + QStringLiteral("/kept.pdf");
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("last week");
+    file.close();
+    const QStringList arguments
+        = {QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
+           QStringLiteral("3-4"),   QStringLiteral("--pdf"),   pdf};
+    const Run refused = ombrel(arguments);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("already exists")), qPrintable(refused.err));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("last week"));
+    file.close();
+
+    const Run forced = ombrel(arguments + QStringList{QStringLiteral("--force")});
+    QVERIFY2(forced.exitCode == 0, qPrintable(forced.err));
+    QCOMPARE(pdfPageCount(pdf), 2);
+}
+
+void tst_PrintCommands::fullDiskLeavesTheOlderFile_data()
+{
+    QTest::addColumn<bool>("noPrinter"); // else --pdf FILE --force
+    QTest::addRow("--pdf replacing a file") << false;
+    QTest::addRow("no printer, PDF in the documents folder") << true;
+}
+
+void tst_PrintCommands::fullDiskLeavesTheOlderFile()
+{
+    QFETCH(bool, noPrinter);
+    TemporaryHome home;
+    QVERIFY(!makeCalendar(QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
+    const QString folder = noPrinter ? home.documents() + QStringLiteral("/Ombrel")
+                                     : home.path() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(folder));
+    const QString older = folder + QStringLiteral("/Harbour 2030.pdf");
+    QFile file(older);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4 last week\n%%EOF\n");
+    file.close();
+    QStringList arguments = {QStringLiteral("print"), QStringLiteral("Harbour")};
+    if (!noPrinter)
+        arguments << QStringLiteral("--pdf") << older << QStringLiteral("--force");
+    // Twelve pages hold about 28 KB; the log stays below 12 KB.
+    const Run run = ombrel(arguments, 12000, noPrinter);
+    QCOMPARE(run.exitCode, 1);
+    // The disk fills while the pages are written or when the document is closed.
+    QVERIFY2(run.err.contains(QStringLiteral("Unable to write the printout to \""))
+                 && run.err.contains(QStringLiteral("Printout abandoned.")),
+             qPrintable(run.err));
+    QVERIFY2(!run.out.contains(QStringLiteral("has been printed")), qPrintable(run.out));
+    const QRegularExpressionMatch log
+        = QRegularExpression(QStringLiteral("Printer log: (.*Printer Log File\\.txt)"))
+              .match(run.err);
+    QVERIFY2(log.hasMatch(), qPrintable(run.err));
+    QFile logFile(log.captured(1));
+    QVERIFY(logFile.open(QIODevice::ReadOnly));
+    const QByteArray logText = logFile.readAll();
+    QVERIFY(logText.endsWith("--> ABANDONING...\r\n"));
+    QVERIFY(!logText.contains("PRINT JOB COMPLETED"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("%PDF-1.4 last week\n%%EOF\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Harbour 2030.pdf")});
+}
+
+void tst_PrintCommands::blockyPicturesAreNamed()
+{
+    TemporaryHome home;
+    QVERIFY(!makeCalendar(QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
+    QVERIFY(givePicture(3, Qt::darkBlue, home.path(), QSize(600, 400)));
+    testDocument().calendar().picture.months[2].fitMode = FitMode::BestFit;
+    QVERIFY(showOutcome(testDocument().save()));
+    const Run run = ombrel({QStringLiteral("print"), QStringLiteral("Harbour"),
+                            QStringLiteral("--months"), QStringLiteral("3-4"),
+                            QStringLiteral("--pdf"), home.path() + QStringLiteral("/b.pdf")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("March: 86 ppi, may look blocky")),
+             qPrintable(run.out));
+    QVERIFY(!run.out.contains(QStringLiteral("April:")));
+    QCOMPARE(pdfPageCount(home.path() + QStringLiteral("/b.pdf")), 2);
 }
 
 void tst_PrintCommands::badArguments_data()

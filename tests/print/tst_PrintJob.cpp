@@ -1,4 +1,5 @@
 #include "engine/drawingtarget.h"
+#include "print/pictureresolution.h"
 #include "print/printjob.h"
 #include "print/printlog.h"
 #include "tests/print/failingprinter.h"
@@ -49,7 +50,14 @@ private slots:
     void nextJobStartsAfresh();
     void logFallsBackWhenProgramFolderIsClosed();
     void noPrinterPdfIsNamedAfterTheCalendar();
+    void anyNamePrints_data();
+    void anyNamePrints();
+    void noPrinterJobsNeverReplaceAFile();
+    void failedJobLeavesTheOlderFile_data();
+    void failedJobLeavesTheOlderFile();
     void printableAreaOutline();
+    void blockyPictureWarning_data();
+    void blockyPictureWarning();
 
 private:
     // The test executables of this folder run side by side; each keeps its own log.
@@ -310,6 +318,126 @@ void tst_PrintJob::noPrinterPdfIsNamedAfterTheCalendar()
     QVERIFY(!makeCalendar(QStringLiteral("Lakes and Fells"), 9, 1, 2027).isEmpty());
     QCOMPARE(noPrinterPdfPath(testDocument().calendar()),
              home.documents() + QStringLiteral("/Ombrel/Lakes and Fells 2027.pdf"));
+}
+
+void tst_PrintJob::anyNamePrints_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fileName"); // the start of the PDF's name
+    QTest::addRow("short") << "Fells"
+                           << "Fells 2026";
+    QTest::addRow("slash") << "Lakes/Fells"
+                           << "Lakes_Fells 2026";
+    QTest::addRow("dot dot") << ".."
+                             << ".. 2026";
+    QTest::addRow("128 e acute") << QString(128, QChar(0xE9)) << QString(100, QChar(0xE9));
+    QTest::addRow("128 euro") << QString(128, QChar(0x20AC)) << QString(66, QChar(0x20AC));
+}
+
+void tst_PrintJob::anyNamePrints()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, fileName);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    QVERIFY(!makeCalendar(name).isEmpty());
+    const std::unique_ptr<Printer> printer = noPrinterPrinter(testDocument().calendar());
+    QVERIFY2(printAsTheStepDoes(*printer, {3}), qPrintable(messages.texts().join(" | ")));
+    const QFileInfo pdf(printer->outputFile());
+    QCOMPARE(pdf.absolutePath(), home.documents() + QStringLiteral("/Ombrel"));
+    QVERIFY2(pdf.fileName().startsWith(fileName), qPrintable(pdf.fileName()));
+    QVERIFY(pdf.fileName().endsWith(QStringLiteral(" 2026.pdf")));
+    QVERIFY(pdf.fileName().toUtf8().size() <= 210);
+    QCOMPARE(pdfPageCount(pdf.filePath()), 1);
+}
+
+void tst_PrintJob::noPrinterJobsNeverReplaceAFile()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    QVERIFY(!makeCalendar(QStringLiteral("Fells"), 9, 1, 2027).isEmpty());
+    const QString folder = home.documents() + QStringLiteral("/Ombrel/");
+    QStringList written;
+    for (const QList<int> &months :
+         {QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QList<int>{3}, QList<int>{4}}) {
+        const std::unique_ptr<Printer> printer = noPrinterPrinter(testDocument().calendar());
+        QVERIFY(printAsTheStepDoes(*printer, months));
+        written.append(printer->outputFile());
+    }
+    QCOMPARE(written, (QStringList{folder + QStringLiteral("Fells 2027.pdf"),
+                                   folder + QStringLiteral("Fells 2027 (2).pdf"),
+                                   folder + QStringLiteral("Fells 2027 (3).pdf")}));
+    QCOMPARE(pdfPageCount(written.first()), 12);
+    QCOMPARE(messages.texts().last(),
+             QStringLiteral("Your calendar has been printed into the file \"") + written.last()
+                 + QStringLiteral("\"."));
+    // Only the finished files: no part files are left beside them.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+void tst_PrintJob::failedJobLeavesTheOlderFile_data()
+{
+    QTest::addColumn<int>("failingPage"); // 0: the end of the document fails
+    QTest::addRow("drawing fails") << 1;
+    QTest::addRow("ending fails") << 0;
+}
+
+void tst_PrintJob::failedJobLeavesTheOlderFile()
+{
+    QFETCH(int, failingPage);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    QVERIFY(!makeCalendar(QStringLiteral("Fells")).isEmpty());
+    const QString pdf = home.path() + QStringLiteral("/out/old.pdf");
+    QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/out")));
+    QFile older(pdf);
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("%PDF-1.4 last week's pages\n%%EOF\n");
+    older.close();
+    FailingPrinter printer(pdf, paperLayout(QPageSize::A4), {300}, ExistingPdf::Replace);
+    printer.failDrawingPage = failingPage;
+    printer.failEnd = failingPage == 0;
+    QVERIFY(!printAsTheStepDoes(printer, {3, 4}));
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QCOMPARE(older.readAll(), QByteArray("%PDF-1.4 last week's pages\n%%EOF\n"));
+    QCOMPARE(QDir(home.path() + QStringLiteral("/out")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("old.pdf")});
+}
+
+void tst_PrintJob::blockyPictureWarning_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<QString>("note"); // empty: no warning
+    QTest::addRow("600 x 400 on A4") << 9 << QSize(600, 400) << "March: 86 ppi, may look blocky";
+    QTest::addRow("600 x 400 on A5") << 11 << QSize(600, 400) << "March: 131 ppi, may look blocky";
+    QTest::addRow("1047 x 698 on A4, just below")
+        << 9 << QSize(1047, 698) << "March: 149 ppi, may look blocky";
+    QTest::addRow("1052 x 701 on A4, just enough") << 9 << QSize(1052, 701) << "";
+    QTest::addRow("2000 x 1333 on A4") << 9 << QSize(2000, 1333) << "";
+    QTest::addRow("2000 x 1333 on A5") << 11 << QSize(2000, 1333) << "";
+    QTest::addRow("6000 x 4000 on A4") << 9 << QSize(6000, 4000) << "";
+    QTest::addRow("6000 x 4000 on A5") << 11 << QSize(6000, 4000) << "";
+}
+
+void tst_PrintJob::blockyPictureWarning()
+{
+    QFETCH(int, code);
+    QFETCH(QSize, pixels);
+    QFETCH(QString, note);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    QVERIFY(!makeCalendar(QStringLiteral("Photos"), qint16(code)).isEmpty());
+    QVERIFY(givePicture(3, Qt::darkGreen, home.path(), pixels));
+    testDocument().calendar().picture.months[2].fitMode = FitMode::BestFit; // best fit, as chosen by default
+    const Calendar &calendar = testDocument().calendar();
+    const QString folder = testDocument().folderPath();
+    QCOMPARE(lowResolutionNote(calendar, folder, 3), note);
+    QCOMPARE(lowResolutionNote(calendar, folder, 4), QString()); // no picture
+    const QString warning = lowResolutionWarning(calendar, folder, {3, 4});
+    QCOMPARE(warning.isEmpty(), note.isEmpty());
+    QVERIFY(note.isEmpty() || warning.endsWith(note));
 }
 
 void tst_PrintJob::printableAreaOutline()

@@ -5,6 +5,7 @@
 #include "tests/print/printfixture.h"
 #include "tests/support/openedfiles.h"
 #include "tests/support/recordedwindows.h"
+#include "tests/support/scripteddialogs.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/busywindow.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -118,6 +120,12 @@ private slots:
     void wayBackToTheDesign_data();
     void wayBackToTheDesign();
     void closeBoxGoesHome();
+    void printerLineNamesWhereAndWhat_data();
+    void printerLineNamesWhereAndWhat();
+    void saveAsPdf_data();
+    void saveAsPdf();
+    void blockyPicturesAreAskedAbout_data();
+    void blockyPicturesAreAskedAbout();
 };
 
 void tst_PrintStep::prepareFillsTheWindow_data()
@@ -434,6 +442,131 @@ void tst_PrintStep::closeBoxGoesHome()
              QStringList{QStringLiteral("You may return here by re-opening the calendar.")});
     QCOMPARE(step.messages.shown[0].icon, MessageIcon::Information);
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Activity});
+}
+
+void tst_PrintStep::printerLineNamesWhereAndWhat_data()
+{
+    QTest::addColumn<QString>("queue"); // empty: no printer at all
+    QTest::addColumn<QString>("line");
+    QTest::addRow("no printer") << ""
+                                << "Printing to: PDF file in Documents/Ombrel, A4 (210 × 297 mm) "
+                                   "paper";
+    QTest::addRow("Letter queue") << "OmbrelLetter"
+                                  << "Printing to: OmbrelLetter, Letter (8½ × 11 inch) paper";
+    QTest::addRow("A5 queue") << "OmbrelA5"
+                              << "Printing to: OmbrelA5, A5 (148 × 210 mm) paper";
+}
+
+void tst_PrintStep::printerLineNamesWhereAndWhat()
+{
+    QFETCH(QString, queue);
+    QFETCH(QString, line);
+    if (!queue.isEmpty() && QPrinterInfo::printerInfo(queue).isNull())
+        QSKIP("The test queues are not set up (scripts/test-setup.d/cups as root)");
+    StepFive step(2026);
+    const std::unique_ptr<Printer> printer
+        = queue.isEmpty()
+              ? noPrinterPrinter(testDocument().calendar())
+              : std::unique_ptr<Printer>(new CupsPrinter(queue, QStringLiteral("x.pdf")));
+    installPrinter(printer.get());
+    PrintStep window{testDocument()};
+    step.windows.watch(window);
+    window.openStep();
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblPrinter"))->text(), line);
+    installPrinter(&step.printer);
+}
+
+void tst_PrintStep::saveAsPdf_data()
+{
+    QTest::addColumn<QString>("typed"); // the name the dialog returns
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("answers"); // the replace question is asked when not empty
+    QTest::addColumn<bool>("written");
+    QTest::addRow("new file, suffix added") << "Lakes for Gran" << false << "" << true;
+    QTest::addRow("existing file kept") << "Lakes for Gran" << true << "No" << false;
+    QTest::addRow("existing file replaced") << "Lakes for Gran" << true << "Yes" << true;
+    // The dialog itself has asked about the very name it returns.
+    QTest::addRow("existing file chosen in the dialog")
+        << "Lakes for Gran.pdf" << true << "" << true;
+}
+
+void tst_PrintStep::saveAsPdf()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, existing);
+    QFETCH(QString, answers);
+    QFETCH(bool, written);
+    StepFive step(2026);
+    ScriptedDialogs dialogs;
+    const QString pdf = step.home.path() + QStringLiteral("/Lakes for Gran.pdf");
+    if (existing) {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    dialogs.fileNames.enqueue(step.home.path() + QLatin1Char('/') + typed);
+    step.messages.replies.append(replies(answers));
+    PrintStep window{testDocument()};
+    step.windows.watch(window);
+    window.openStep();
+    tickOnly(window, {3, 7});
+    window.savePdfClicked();
+
+    QCOMPARE(dialogs.filesAsked.size(), 1);
+    QCOMPARE(dialogs.filesAsked.first().value(2), QStringLiteral("PDF files (*.pdf)"));
+    const QStringList questions = step.messages.texts().filter(QStringLiteral("already exists"));
+    QCOMPARE(questions, !answers.isEmpty()
+                            ? QStringList{QStringLiteral("The file \"") + pdf
+                                          + QStringLiteral("\" already exists.\r\nDo you want to "
+                                                           "replace it?")}
+                            : QStringList());
+    QCOMPARE(pdfPageCount(pdf), written ? 2 : -1);
+    if (written) {
+        const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("March 2026")) && text.contains("July 2026"),
+                 qPrintable(text));
+        QCOMPARE(step.messages.texts().last(), printedBox(pdf));
+    } else {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
+    }
+    QVERIFY2(step.pdf().isEmpty(), "the printer was not used");
+}
+
+void tst_PrintStep::blockyPicturesAreAskedAbout_data()
+{
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<bool>("printed");
+    QTest::addRow("sharp picture, no question") << QSize(3000, 2000) << "" << true;
+    QTest::addRow("blocky picture, printed anyway") << QSize(600, 400) << "Yes" << true;
+    QTest::addRow("blocky picture, stopped") << QSize(600, 400) << "No" << false;
+}
+
+void tst_PrintStep::blockyPicturesAreAskedAbout()
+{
+    QFETCH(QSize, pixels);
+    QFETCH(QString, answers);
+    QFETCH(bool, printed);
+    StepFive step(2026);
+    QVERIFY(givePicture(3, Qt::darkGreen, step.home.path(), pixels));
+    testDocument().calendar().picture.months[2].fitMode = FitMode::BestFit;
+    step.messages.replies.append(replies(answers));
+    PrintStep window{testDocument()};
+    step.windows.watch(window);
+    window.openStep();
+    tickOnly(window, {3, 4});
+    window.continueClicked();
+    const QStringList questions = step.messages.texts().filter(QStringLiteral("blocky"));
+    QCOMPARE(questions,
+             answers.isEmpty()
+                 ? QStringList()
+                 : QStringList{QStringLiteral("Some pictures have too few pixels for their size "
+                                              "on the page:\r\n\r\nMarch: 86 ppi, may look "
+                                              "blocky\r\n\r\nDo you want to print them "
+                                              "anyway?")});
+    QCOMPARE(pdfPageCount(step.pdf()), printed ? 2 : -1);
 }
 
 QTEST_MAIN(tst_PrintStep)

@@ -135,6 +135,8 @@ private slots:
     void prepareFitsPagesAndYear_data();
     void prepareFitsPagesAndYear();
     void thumbnailsShowPicturesAndSelection();
+    void thumbnailMarksBlockyPictures_data();
+    void thumbnailMarksBlockyPictures();
     void doubleClickSelectsMonth_data();
     void doubleClickSelectsMonth();
     void choosingYearRebuildsFromJanuary();
@@ -253,6 +255,35 @@ void tst_PictureStep::thumbnailsShowPicturesAndSelection()
     QVERIFY(framePixel(window, 2) != Magenta);
     // The example shows January, the selected month: white where the picture would be.
     QCOMPARE(window.exampleImage().pixel(60, 10), White);
+}
+
+void tst_PictureStep::thumbnailMarksBlockyPictures_data()
+{
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<QString>("warning");
+    // The picture area is 210 mm wide: 420 pixels print at 51 ppi, 1400 at 169.
+    QTest::addRow("blocky") << QSize(420, 297) << "March: 51 ppi, may look blocky";
+    QTest::addRow("sharp") << QSize(1400, 990) << "";
+}
+
+void tst_PictureStep::thumbnailMarksBlockyPictures()
+{
+    QFETCH(QSize, pixels);
+    QFETCH(QString, warning);
+    makeCalendar(2008);
+    QVERIFY(giveRedPicture(pictures->path(), 3, pixels));
+    PictureStep window{testDocument()};
+    windows->watch(window);
+    window.prepare();
+    QCOMPARE(window.resolutionWarning(3), warning);
+    QCOMPARE(window.resolutionWarning(4), QString());
+    // The warning sign: amber inside the thumbnail's top-right corner.
+    const auto amber = [&window](int month) {
+        const QRgb pixel = window.stripImage().pixel((month - 1) * SlotPixels + ThumbLeft + 57, 11);
+        return qRed(pixel) > 200 && qGreen(pixel) > 150 && qBlue(pixel) < 80;
+    };
+    QCOMPARE(amber(3), !warning.isEmpty());
+    QVERIFY(!amber(4));
 }
 
 void tst_PictureStep::doubleClickSelectsMonth_data()

@@ -1,0 +1,61 @@
+#include "print/pictureresolution.h"
+
+#include "engine/languages.h"
+#include "engine/pictureloader.h"
+#include "engine/pictureobject.h"
+#include "store/calendar.h"
+
+#include <QFileInfo>
+#include <QRectF>
+
+#include <cmath>
+
+namespace {
+constexpr double MmPerInch = 25.4;
+}
+
+int printedPictureResolution(const Calendar &calendar, const QString &folderPath, int month)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    const PictureObject &picture = calendar.picture;
+    const MonthPicture &entry = picture.months[month - 1];
+    if (entry.month == -1)
+        return 0;
+    const QString path = monthPicturePath(folderPath, month, entry.fileExtension);
+    PictureLoader loader;
+    if (!QFileInfo::exists(path) || !loader.open(path) || loader.kind() != PictureKind::Bitmap)
+        return 0;
+    const QRectF area(picture.left, picture.top, picture.width, picture.height);
+    const QRectF placed
+        = picturePlacement(area, loader.extentHiMetric() / 100, entry.fitMode == FitMode::BestFit);
+    if (placed.isEmpty())
+        return 0;
+    const double across = loader.pixelSize().width() * MmPerInch / placed.width();
+    const double down = loader.pixelSize().height() * MmPerInch / placed.height();
+    return int(std::lround(std::min(across, down)));
+}
+
+QString lowResolutionNote(const Calendar &calendar, const QString &folderPath, int month)
+{
+    const int ppi = printedPictureResolution(calendar, folderPath, month);
+    if (ppi <= 0 || ppi >= LowPictureResolution)
+        return {};
+    return monthName(calendar.grid.language, qint16(month)) + QStringLiteral(": ")
+           + QString::number(ppi) + QStringLiteral(" ppi, may look blocky");
+}
+
+QString lowResolutionWarning(const Calendar &calendar, const QString &folderPath,
+                             const QList<int> &months)
+{
+    QStringList notes;
+    for (const int month : months) {
+        const QString note = lowResolutionNote(calendar, folderPath, month);
+        if (!note.isEmpty())
+            notes.append(note);
+    }
+    if (notes.isEmpty())
+        return {};
+    return QStringLiteral("Some pictures have too few pixels for their size on the page:")
+           + QStringLiteral("\r\n\r\n") + notes.join(QStringLiteral("\r\n"));
+}
