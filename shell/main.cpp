@@ -1,4 +1,5 @@
 #include "engine/languages.h"
+#include "platform/allocator.h"
 #include "shell/commandline.h"
 #include "shell/startup.h"
 #include "shell/windowflow.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    keepFreedMemoryForReuse();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
