@@ -16,6 +16,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QUrl>
 
 #include <memory>
@@ -105,6 +106,17 @@ int usage(const QString &error)
     return 2;
 }
 
+// zlib's fastest level, as screen-capture tools use: a 300 dpi page is written several times
+// faster than at the default level, in a file little larger.
+constexpr int FastPngCompression = 1;
+
+bool savePagePng(const QImage &page, const QString &path)
+{
+    QImageWriter writer(path, "png");
+    writer.setCompression(FastPngCompression);
+    return writer.write(page);
+}
+
 int render(const QStringList &arguments)
 {
     const Options options = parseOptions(arguments, {});
@@ -133,14 +145,12 @@ int render(const QStringList &arguments)
     }
 
     const PageSetup &page = document.page();
-    auto target = std::make_unique<ImageTarget>(page.pageWidth, page.pageHeight, dpi);
+    ImageTarget target(page.pageWidth, page.pageHeight, dpi);
     const Calendar &calendar = document.calendar();
     const MonthLayout layout = layOutMonth(calendar, QDate(grid.year, month, 1));
-    showOutcome(drawMonthPicture(calendar.picture, document.folderPath(), month, *target));
-    showOutcome(drawGrid(calendar, layout, *target).outcome);
-    const QImage image = target->image().copy();
-    target.reset();
-    if (!image.save(png, "PNG")) {
+    showOutcome(drawMonthPicture(calendar.picture, document.folderPath(), month, target));
+    showOutcome(drawGrid(calendar, layout, target).outcome);
+    if (!savePagePng(target.takeImage(), png)) {
         printError(QStringLiteral("ombrel: unable to write \"") + png + '"');
         return 1;
     }

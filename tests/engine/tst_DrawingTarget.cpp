@@ -258,6 +258,22 @@ private slots:
         QCOMPARE(QColor(image.pixel(qRound(52 * px), qRound(20 * px))), QColor(Qt::white));
         QCOMPARE(QColor(image.pixel(qRound(30 * px), qRound(32 * px))), QColor(Qt::white));
     }
+
+    // The finished page leaves the target without a copy; the target keeps nothing of it.
+    void takeImageHandsOverTheDrawnPage()
+    {
+        ImageTarget page(50, 30, 254);
+        page.setFillColor(0x0000FF);
+        page.setFillStyle(DrawingTarget::FillSolid);
+        page.box(10, 10, 20, 20, 0x0000FF);
+        const uchar *drawn = page.image().constBits();
+        const QImage taken = page.takeImage();
+        QCOMPARE(taken.size(), QSize(500, 300));
+        QCOMPARE(taken.constBits(), drawn);
+        QCOMPARE(QColor(taken.pixel(150, 150)), QColor(Qt::red));
+        QCOMPARE(QColor(taken.pixel(300, 150)), QColor(Qt::white));
+        QVERIFY(page.image().isNull());
+    }
 };
 
 QTEST_MAIN(tst_DrawingTarget)
