@@ -2,8 +2,6 @@
 #include "platform/allocator.h"
 #include "shell/commandline.h"
 #include "shell/startup.h"
-#include "shell/windowflow.h"
-#include "store/calendardocument.h"
 
 #include <QApplication>
 
@@ -23,14 +21,5 @@ int main(int argc, char *argv[])
         return runCommandLine(arguments);
     }
     QApplication application(argc, argv);
-    Initialise::installWindowLayer();
-    CalendarDocument document;
-    WindowFlow flow(document);
-    const auto openHome = [&flow] {
-        flow.open(WindowRole::Activity);
-        return true;
-    };
-    if (!Initialise::main(initLanguages, openHome))
-        return 1;
-    return application.exec();
+    return Initialise::runWindows();
 }

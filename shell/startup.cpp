@@ -1,8 +1,11 @@
 #include "shell/startup.h"
 
+#include "engine/languages.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
+#include "shell/windowflow.h"
+#include "store/calendardocument.h"
 #include "widgets/helpwindow.h"
 #include "widgets/messageboxes.h"
 #include "widgets/programexit.h"
@@ -61,5 +64,20 @@ bool main(const std::function<void()> &loadLanguages, const std::function<bool()
         return false;
     }
     return true;
+}
+int runWindows(const std::function<void()> &afterStart)
+{
+    installWindowLayer();
+    CalendarDocument document;
+    WindowFlow flow(document);
+    const auto openHome = [&flow] {
+        flow.open(WindowRole::Activity);
+        return true;
+    };
+    if (!main(initLanguages, openHome))
+        return 1;
+    if (afterStart)
+        afterStart();
+    return QApplication::exec();
 }
 } // namespace Initialise

@@ -14,6 +14,11 @@ void installWindowLayer();
 // armed. False when a step failed (the report has been shown and the program is ending).
 bool main(const std::function<void()> &loadLanguages, const std::function<bool()> &openHome);
 
+// The program with its windows, in the running QApplication: the window layer, the start-up
+// sequence up to the home window, then the event loop. afterStart, when given, runs once the
+// home window is up (the start-up benchmark ends the program there). Returns the exit code.
+int runWindows(const std::function<void()> &afterStart = {});
+
 // The last-resort report of a failed start-up step; ends the program when closed.
 void reportStartupError(const QString &description, int code, const QString &source);
 QString startupErrorText(const QString &description, int code, int systemError,
