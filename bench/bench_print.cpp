@@ -209,7 +209,8 @@ int main(int argc, char *argv[])
     const auto pixels = [](double mm) {
         return QString::number(qRound(mm * PageDpi / 25.4));
     };
-    const QStringList pillow = {QStringLiteral("python3"),
+    // Debian's own interpreter, which python3-pil serves (a python3 earlier on the path may not).
+    const QStringList pillow = {QStringLiteral("/usr/bin/python3"),
                                 script,
                                 photos.first(),
                                 pillowPng,

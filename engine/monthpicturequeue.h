@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QThreadPool>
 
 #include <future>
 #include <map>
@@ -13,8 +14,9 @@
 // The pictures of a run of months, each decoded on a worker thread while the months before it
 // are drawn, so that decoding and drawing share the cores. Besides the picture being drawn, at
 // most `ahead` decoded pictures wait: printing keeps one (two full-page photos alive at most),
-// small thumbnails more. The calendar's picture entries are copied: the queue reads nothing of
-// the caller's while it works.
+// small thumbnails more. The same `ahead` workers decode every picture, the first too, so their
+// memory is reused from month to month. The calendar's picture entries are copied: the queue
+// reads nothing of the caller's while it works.
 class MonthPictureQueue
 {
 public:
@@ -25,12 +27,12 @@ public:
     MonthPictureQueue(const MonthPictureQueue &) = delete;
     MonthPictureQueue &operator=(const MonthPictureQueue &) = delete;
 
-    // The month's decoded picture (decodeMonthPicture); the months after it in the run are
-    // started first. A month the queue has not decoded ahead is decoded at once.
+    // The month's decoded picture (decodeMonthPicture), once it is ready; the months after it
+    // in the run are started first. A month not started ahead is started now.
     DecodedMonthPicture take(int month);
 
 private:
-    DecodedMonthPicture decode(int month) const;
+    void start(int month);
 
     PictureObject m_picture;
     QString m_folderPath;
@@ -39,4 +41,5 @@ private:
     bool m_onPrinter;
     int m_ahead;
     std::map<int, std::future<DecodedMonthPicture>> m_pending; // by month
+    QThreadPool m_workers;
 };

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTransform>
@@ -199,6 +200,10 @@ bool PictureLoader::openBitmap()
 
 bool PictureLoader::openMetafile(const QByteArray &bytes)
 {
+    // Pictures are decoded on worker threads too, and libwmf does not promise to be safe on
+    // several at once: one conversion at a time.
+    static QMutex oneAtATime;
+    const QMutexLocker lock(&oneAtATime);
     WmfPlayer player;
     const wmf_error_t status = player.convert(bytes, svg, extent);
     if (status != wmf_E_None)
