@@ -2,7 +2,7 @@
 // PDF file with the program itself (`ombrel print NAME --pdf FILE`), beside djpeg decoding the
 // same twelve files at full size; and one page rendered at 300 dpi into PNG (`ombrel render`)
 // beside a Pillow script doing the same. Program and reference alternate in every round.
-// Usage: bench_print [folder for the generated JPEGs, kept between runs]
+// Usage: [OMBREL_BENCH_PROGRAM=other/ombrel] bench_print [folder for the JPEGs, kept]
 // Targets: print <= 0.75 x djpeg; peak memory < 150 MB; minor page faults of twelve pages
 // <= 1.5 x those of one; every photo embedded at >= 300 ppi; render <= 1 x Pillow.
 
@@ -193,7 +193,9 @@ int main(int argc, char *argv[])
                                      askUser));
     showOutcome(testDocument().save());
 
-    const QString program = QStringLiteral(OMBREL_BINARY);
+    // OMBREL_BENCH_PROGRAM: another build of the program to time the same way, for comparisons.
+    const QString program
+        = qEnvironmentVariable("OMBREL_BENCH_PROGRAM", QStringLiteral(OMBREL_BINARY));
     const QString pdf = home.filePath(QStringLiteral("bench.pdf"));
     const QString png = home.filePath(QStringLiteral("page.png"));
     const QString pillowPng = home.filePath(QStringLiteral("pillow.png"));
