@@ -6,23 +6,28 @@
 //    writing the same bytes (and `cat` followed by `sync` of the written files, since every
 //    file the program writes is flushed to disk before it replaces its target).
 //
+// 3. The program's start up to its first window (the home window, which lists the catalogue)
+//    with 10,000 calendars, alternating with the start of an empty catalogue in every round.
+//
 // Usage: bench_catalogue [work folder]   (default: a temporary folder, removed afterwards)
 
 #include "platform/messages.h"
 #include "platform/progress.h"
 #include "platform/support.h"
+#include "shell/startup.h"
 #include "store/calendarfile.h"
 #include "store/catalogue.h"
 #include "store/compositefile.h"
 #include "store/definitioncodec.h"
 #include "tests/support/testdocument.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +40,7 @@ constexpr int Composites = 200;
 constexpr qint64 CompositeSize = qint64(20) << 20;
 constexpr qint64 PictureSize = qint64(8) << 20;
 constexpr int Runs = 5;
+constexpr int StartCalendars = 10000;
 
 // Keeps the success boxes of the composite writer off the console.
 class SilentMessages : public Messages
@@ -80,6 +86,17 @@ qint64 median(QList<qint64> values)
     return values[values.size() / 2];
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double ratio(qint64 program, qint64 reference)
+{
+    return double(program) / double(qMax<qint64>(1, reference));
+}
+
 void shell(const QString &command)
 {
     QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
@@ -90,15 +107,20 @@ QString shellQuoted(const QString &path)
     return QLatin1Char('\'') + path + QLatin1Char('\'');
 }
 
-void benchScan(const QString &documents)
+void makeCalendarFolders(const QDir &resources, int count)
 {
-    const QDir resources(resourceFolder());
-    for (int i = 0; i < Folders; ++i) {
-        const QString folder = QStringLiteral("F%1").arg(i, 4, 10, QLatin1Char('0'));
+    for (int i = 0; i < count; ++i) {
+        const QString folder = QStringLiteral("F%1").arg(i, 5, 10, QLatin1Char('0'));
         resources.mkpath(folder);
         write(QDir(resources.filePath(folder)).filePath(DefinitionFileName),
               encodeDefinition(calendar(QStringLiteral("Calendar %1").arg(i), folder)));
     }
+}
+
+void benchScan(const QString &documents)
+{
+    const QDir resources(resourceFolder());
+    makeCalendarFolders(resources, Folders);
     for (int i = 0; i < Composites; ++i) {
         CompositeHeader header;
         const QByteArray caldef
@@ -151,6 +173,7 @@ void benchComposite(const QString &work)
     const QString catCopy = QDir(work).filePath(QStringLiteral("cat.out"));
     NullProgress progress;
     QList<qint64> pack, cat, catSync, unpack, unpackCat, unpackCatSync;
+    QList<double> packRatio, packSyncRatio, unpackRatio, unpackSyncRatio;
     for (int run = 0; run < Runs; ++run) {
         pack.append(milliseconds([&] {
             writeComposite(testDocument().calendar(), testDocument().folderPath(), packed,
@@ -185,23 +208,75 @@ void benchComposite(const QString &work)
             testDocument().calendar().picture.months[month - 1].fileExtension
                 = QStringLiteral("jpg");
         }
+        packRatio.append(ratio(pack.last(), cat.last()));
+        packSyncRatio.append(ratio(pack.last(), catSync.last()));
+        unpackRatio.append(ratio(unpack.last(), unpackCat.last()));
+        unpackSyncRatio.append(ratio(unpack.last(), unpackCatSync.last()));
     }
-    std::printf("Composite files: twelve pictures of %lld MB (median of %d runs)\n",
+    std::printf("Composite files: twelve pictures of %lld MB (medians of %d alternating rounds, "
+                "ratio = median of the rounds' ratios)\n",
                 PictureSize >> 20, Runs);
     std::printf("  pack   %5lld ms | cat same bytes %5lld ms (ratio %.2f) | cat + sync %5lld ms "
                 "(ratio %.2f)\n",
-                median(pack), median(cat), double(median(pack)) / double(qMax(1, median(cat))),
-                median(catSync), double(median(pack)) / double(qMax(1, median(catSync))));
+                median(pack), median(cat), median(packRatio), median(catSync),
+                median(packSyncRatio));
     std::printf("  unpack %5lld ms | cat same bytes %5lld ms (ratio %.2f) | cat + sync %5lld ms "
                 "(ratio %.2f)\n",
-                median(unpack), median(unpackCat),
-                double(median(unpack)) / double(qMax(1, median(unpackCat))), median(unpackCatSync),
-                double(median(unpack)) / double(qMax(1, median(unpackCatSync))));
+                median(unpack), median(unpackCat), median(unpackRatio), median(unpackCatSync),
+                median(unpackSyncRatio));
+}
+
+// A start of this very program in the given home up to its first window ("--first-window").
+qint64 startMilliseconds(const QString &home)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-window")});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        std::fprintf(stderr, "bench_catalogue: the start in %s failed\n", qPrintable(home));
+    return timer.elapsed();
+}
+
+void benchStart(const QString &work)
+{
+    const QString empty = QDir(work).filePath(QStringLiteral("empty-home"));
+    const QString full = QDir(work).filePath(QStringLiteral("full-home"));
+    for (const QString &home : {empty, full})
+        QDir(home).mkpath(QStringLiteral("Documents/Calendars"));
+    makeCalendarFolders(QDir(full + QStringLiteral("/Documents/Calendars")), StartCalendars);
+    QList<qint64> emptyStarts, fullStarts;
+    QList<double> ratios;
+    for (int run = 0; run < Runs; ++run) {
+        emptyStarts.append(startMilliseconds(empty));
+        fullStarts.append(startMilliseconds(full));
+        ratios.append(ratio(fullStarts.last(), emptyStarts.last()));
+    }
+    std::printf("Start to the first window: %d calendars %lld ms, none %lld ms, median ratio "
+                "%.2f of %d alternating rounds (target: at most 1.5)\n",
+                StartCalendars, median(fullStarts), median(emptyStarts), median(ratios), Runs);
+}
+
+// The child of benchStart: the program's own start-up, ended once its first window is up.
+int firstWindow(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    return Initialise::runWindows(
+        [&application] { QTimer::singleShot(0, &application, &QCoreApplication::quit); });
 }
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && qstrcmp(argv[1], "--first-window") == 0)
+        return firstWindow(argc, argv);
     QCoreApplication application(argc, argv);
     QTemporaryDir temporary;
     const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
@@ -217,6 +292,7 @@ int main(int argc, char *argv[])
 
     benchScan(documents);
     benchComposite(work);
+    benchStart(work);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

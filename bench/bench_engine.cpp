@@ -1,9 +1,11 @@
 // Page drawing speed and memory: one A4 page at screen resolution without a picture, and
-// twelve month pages each with its own 6000 x 4000 JPEG, against djpeg decoding the same
-// files at the same reduced scale. Usage: bench_engine [photo folder, kept between runs].
+// twelve month pages each with its own 6000 x 4000 JPEG (one after another, and as step four
+// draws its thumbnails, decoding ahead), against djpeg decoding the same files at the same
+// reduced scale. Usage: bench_engine [photo folder, kept between runs].
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/languages.h"
+#include "engine/monthpicturequeue.h"
 #include "engine/pictureloader.h"
 #include "engine/pictureobject.h"
 #include "platform/messages.h"
@@ -30,6 +32,7 @@ constexpr int PhotoHeight = 4000;
 constexpr int Months = 12;
 constexpr int PageRuns = 200;
 constexpr int PictureRounds = 5;
+constexpr int StripAhead = 3; // as step four
 
 double median(std::vector<double> values)
 {
@@ -111,13 +114,16 @@ void setUpCalendar(const QString &home)
     grid.year = 2008;
 }
 
-void drawPage(ImageTarget &page, int month, bool designer)
+// pictures: as step four draws its thumbnails, the pictures decoded ahead on other threads.
+void drawPage(ImageTarget &page, int month, bool designer, MonthPictureQueue *pictures = nullptr)
 {
     const Calendar &calendar = testDocument().calendar();
     page.clear();
     if (designer)
         drawPictureFrame(calendar.picture, page, false);
-    showOutcome(drawMonthPicture(calendar.picture, testDocument().folderPath(), month, page));
+    showOutcome(pictures
+                    ? paintMonthPicture(pictures->take(month), page)
+                    : drawMonthPicture(calendar.picture, testDocument().folderPath(), month, page));
     const MonthLayout layout = layOutMonth(calendar, QDate(calendar.grid.year, month, 1));
     showOutcome(drawGrid(calendar, layout, page).outcome);
 }
@@ -184,7 +190,10 @@ int main(int argc, char **argv)
     const QString scale = QStringLiteral("1/%1").arg(denominator);
 
     std::vector<double> pageTimes;
+    std::vector<double> stripTimes;
     std::vector<double> djpegTimes;
+    std::vector<double> pageRatios;
+    std::vector<double> stripRatios;
     QElapsedTimer timer;
     for (int round = 0; round < PictureRounds; ++round) {
         timer.start();
@@ -198,14 +207,28 @@ int main(int argc, char **argv)
                 {QStringLiteral("-scale"), scale, QStringLiteral("-outfile"),
                  QStringLiteral("/dev/null"), photo});
         djpegTimes.push_back(timer.nsecsElapsed() / 1e6);
+
+        timer.start();
+        {
+            MonthPictureQueue pictures(testDocument().calendar().picture,
+                                       testDocument().folderPath(),
+                                       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                                       QSizeF(page.dpiX(), page.dpiY()), false, StripAhead);
+            for (int month = 1; month <= Months; ++month)
+                drawPage(page, month, false, &pictures);
+        }
+        stripTimes.push_back(timer.nsecsElapsed() / 1e6);
+        pageRatios.push_back(pageTimes.back() / djpegTimes.back());
+        stripRatios.push_back(stripTimes.back() / djpegTimes.back());
     }
-    const double pagesMs = median(pageTimes);
-    const double djpegMs = median(djpegTimes);
     std::printf("picture drawn at %dx%d px, djpeg -scale %s\n", drawn.width(), drawn.height(),
                 qPrintable(scale));
-    std::printf("12 month pages with 6000x4000 JPEGs: median %.1f ms; djpeg alone: median "
-                "%.1f ms; ratio %.2f (%d rounds)\n",
-                pagesMs, djpegMs, pagesMs / djpegMs, PictureRounds);
+    std::printf("12 month pages with 6000x4000 JPEGs, one after another: median %.1f ms; djpeg "
+                "alone: median %.1f ms; median ratio %.2f (%d alternating rounds)\n",
+                median(pageTimes), median(djpegTimes), median(pageRatios), PictureRounds);
+    std::printf("the same 12 pages as step four's thumbnails (decoded %d ahead): median %.1f ms; "
+                "median ratio %.2f (target <= 0.7)\n",
+                StripAhead, median(stripTimes), median(stripRatios));
     std::printf("peak memory (RSS): %ld MB\n", peakRssMb());
     if (argc > 1) // to look at
         page.image().save(QDir(photoFolder).filePath(QStringLiteral("last-page.png")));

@@ -1,7 +1,10 @@
 // Printing twelve A4 pages, each with its own 6000 x 4000 photo-like JPEG, at 300 dpi into a
-// PDF file, beside djpeg decoding the same twelve files at full size, in one run.
-// Usage: bench_print [folder for the generated JPEGs, kept between runs]
-// Targets: print time <= 2 x djpeg time; peak memory < 400 MB; PDF <= half the JPEGs' total.
+// PDF file with the program itself (`ombrel print NAME --pdf FILE`), beside djpeg decoding the
+// same twelve files at full size; and one page rendered at 300 dpi into PNG (`ombrel render`)
+// beside a Pillow script doing the same. Program and reference alternate in every round.
+// Usage: [OMBREL_BENCH_PROGRAM=other/ombrel] bench_print [folder for the JPEGs, kept]
+// Targets: print <= 0.75 x djpeg; peak memory < 150 MB; minor page faults of twelve pages
+// <= 1.5 x those of one; every photo embedded at >= 300 ppi; render <= 1 x Pillow.
 
 #include "engine/dategrid.h"
 #include "engine/languages.h"
@@ -10,9 +13,6 @@
 #include "platform/support.h"
 #include "platform/useridentity.h"
 #include "print/pagegeometry.h"
-#include "print/printer.h"
-#include "print/printjob.h"
-#include "print/printlog.h"
 #include "store/calendarfile.h"
 #include "tests/support/testdocument.h"
 
@@ -23,8 +23,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 bool Run(const QString &program, const QStringList &arguments)
@@ -62,12 +69,90 @@ QStringList makePhotos(const QString &folder)
     return photos;
 }
 
-double peakMegabytes()
+constexpr int Rounds = 5;
+constexpr double PageDpi = 300;
+
+// One run of a program, as the kernel accounted it.
+struct Measured {
+    double ms = 0;
+    long minorFaults = 0;
+    double peakMb = 0;
+    bool ok = false;
+};
+
+// Runs the command (standard output discarded) and waits for it.
+Measured measure(const QStringList &command)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    std::vector<QByteArray> bytes;
+    for (const QString &argument : command)
+        bytes.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &argument : bytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    Measured run;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid) {
+            run.ms = timer.nsecsElapsed() / 1e6;
+            run.minorFaults = usage.ru_minflt;
+            run.peakMb = usage.ru_maxrss / 1024.0;
+            run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (!run.ok)
+        std::fprintf(stderr, "bench_print: %s failed\n", qPrintable(command.join(' ')));
+    return run;
 }
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double loadAverage()
+{
+    double load = 0;
+    return getloadavg(&load, 1) == 1 ? load : -1;
+}
+
+// The smallest x-ppi and y-ppi of the images embedded in the PDF (pdfimages -list).
+QSizeF lowestPpi(const QString &pdf, int *images)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    process.waitForFinished(-1);
+    const QStringList rows = QString::fromUtf8(process.readAllStandardOutput())
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                 .mid(2);
+    QSizeF lowest(1e9, 1e9);
+    for (const QString &row : rows) {
+        const QStringList columns = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        lowest
+            = lowest.boundedTo(QSizeF(columns.value(12).toDouble(), columns.value(13).toDouble()));
+    }
+    *images = int(rows.size());
+    return lowest;
+}
+
+// Pastes the photo, scaled to the placement, onto a white A4 page at 300 dpi and saves it.
+const char PillowScript[] = R"(import sys
+from PIL import Image
+photo, out, x, y, w, h = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:7])
+page = Image.new("RGB", (2480, 3508), "white")
+page.paste(Image.open(photo).convert("RGB").resize((w, h)), (x, y))
+page.save(out)
+)";
 } // namespace
 
 int main(int argc, char *argv[])
@@ -88,7 +173,9 @@ int main(int argc, char *argv[])
 
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
     QDir().mkpath(home.path() + QStringLiteral("/Documents"));
     initialiseResourceFolder();
     initLanguages();
@@ -106,39 +193,103 @@ int main(int argc, char *argv[])
                                      askUser));
     showOutcome(testDocument().save());
 
-    const double memoryBefore = peakMegabytes();
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString &photo : photos)
-        Run(QStringLiteral("djpeg"),
-            {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), photo});
-    const qint64 djpegMs = timer.elapsed();
-
-    const QString pdf = home.path() + QStringLiteral("/bench.pdf");
-    PdfFilePrinter printer(
-        pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), {300});
-    timer.restart();
-    bool printed = false;
+    // OMBREL_BENCH_PROGRAM: another build of the program to time the same way, for comparisons.
+    const QString program
+        = qEnvironmentVariable("OMBREL_BENCH_PROGRAM", QStringLiteral(OMBREL_BINARY));
+    const QString pdf = home.filePath(QStringLiteral("bench.pdf"));
+    const QString png = home.filePath(QStringLiteral("page.png"));
+    const QString pillowPng = home.filePath(QStringLiteral("pillow.png"));
+    const QString script = home.filePath(QStringLiteral("paste.py"));
     {
-        PrintJob job(printer, testDocument().calendar(), testDocument().page(),
-                     testDocument().folderPath(), PrintLog::defaultPath());
-        printed = showOutcome(
-            printMonths(job, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QualityDefault, false));
+        QFile file(script);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(PillowScript);
     }
-    const qint64 printMs = timer.elapsed();
-    const qint64 pdfBytes = QFileInfo(pdf).size();
-    const double peak = peakMegabytes();
+    const PictureObject &area = testDocument().calendar().picture;
+    const QRectF placed = picturePlacement(QRectF(area.left, area.top, area.width, area.height),
+                                           QSizeF(6000, 4000), true);
+    const auto pixels = [](double mm) {
+        return QString::number(qRound(mm * PageDpi / 25.4));
+    };
+    // Debian's own interpreter, which python3-pil serves (a python3 earlier on the path may not).
+    const QStringList pillow = {QStringLiteral("/usr/bin/python3"),
+                                script,
+                                photos.first(),
+                                pillowPng,
+                                pixels(placed.x()),
+                                pixels(placed.y()),
+                                pixels(placed.width()),
+                                pixels(placed.height())};
+    const QStringList print
+        = {program, QStringLiteral("print"), QStringLiteral("Bench"), QStringLiteral("--pdf"), pdf};
+    const QStringList printOne
+        = print + QStringList{QStringLiteral("--months"), QStringLiteral("1")};
+    const QStringList render = {program,
+                                QStringLiteral("render"),
+                                QStringLiteral("Bench"),
+                                QStringLiteral("--month"),
+                                QStringLiteral("1"),
+                                QStringLiteral("--dpi"),
+                                QString::number(PageDpi),
+                                QStringLiteral("--png"),
+                                png};
+
+    std::vector<double> djpegMs, printMs, ratios, peaks, faults12, faults1, renderMs, pillowMs,
+        renderRatios;
+    bool ok = true;
+    qint64 pdfBytes = 0;
+    int images = 0;
+    QSizeF ppi;
+    for (int round = 0; round < Rounds; ++round) {
+        double djpeg = 0;
+        for (const QString &photo : photos) {
+            const Measured run = measure({QStringLiteral("djpeg"), QStringLiteral("-outfile"),
+                                          QStringLiteral("/dev/null"), photo});
+            djpeg += run.ms;
+            ok = ok && run.ok;
+        }
+        const Measured twelve = measure(print);
+        pdfBytes = QFileInfo(pdf).size();
+        ppi = lowestPpi(pdf, &images);
+        const Measured one = measure(printOne);
+        const Measured page = measure(render);
+        const Measured reference = measure(pillow);
+        ok = ok && twelve.ok && one.ok && page.ok;
+        djpegMs.push_back(djpeg);
+        printMs.push_back(twelve.ms);
+        ratios.push_back(twelve.ms / djpeg);
+        peaks.push_back(twelve.peakMb);
+        faults12.push_back(twelve.minorFaults);
+        faults1.push_back(one.minorFaults);
+        renderMs.push_back(page.ms);
+        if (reference.ok) {
+            pillowMs.push_back(reference.ms);
+            renderRatios.push_back(page.ms / reference.ms);
+        }
+        std::printf("round %d: print %.0f ms, djpeg %.0f ms (%.2f); render %.0f ms, Pillow %.0f ms;"
+                    " load %.1f\n",
+                    round + 1, twelve.ms, djpeg, twelve.ms / djpeg, page.ms,
+                    reference.ok ? reference.ms : -1.0, loadAverage());
+    }
 
     std::printf("twelve 6000x4000 JPEGs: %.1f MB in all\n", jpegBytes / 1e6);
-    std::printf("djpeg, full-size decode of all twelve: %lld ms\n",
-                static_cast<long long>(djpegMs));
-    std::printf(
-        "print twelve A4 pages at 300 dpi into PDF: %lld ms (%s), %.2f x djpeg (target <= 2)\n",
-        static_cast<long long>(printMs), printed ? "done" : "FAILED",
-        double(printMs) / double(djpegMs));
-    std::printf("peak memory: %.0f MB (%.0f MB before printing; target < 400)\n", peak,
-                memoryBefore);
-    std::printf("PDF: %.1f MB, %.2f of the JPEGs' total (target <= 0.5)\n", pdfBytes / 1e6,
-                double(pdfBytes) / double(jpegBytes));
-    return printed ? 0 : 1;
+    std::printf("print twelve A4 pages at 300 dpi into PDF: median %.0f ms; djpeg full size: "
+                "median %.0f ms; median ratio %.2f over %d alternating rounds (target <= 0.75)\n",
+                median(printMs), median(djpegMs), median(ratios), Rounds);
+    std::printf("peak memory of the print: %.0f MB (target < 150)\n", median(peaks));
+    std::printf("minor page faults: twelve pages %.0f, one page %.0f, ratio %.2f (target <= 1.5)\n",
+                median(faults12), median(faults1), median(faults12) / median(faults1));
+    std::printf("PDF: %.2f MB, %.2f of the JPEGs' total; %d images, lowest %.0f x %.0f ppi "
+                "(target >= 300)\n",
+                pdfBytes / 1e6, double(pdfBytes) / double(jpegBytes), images, ppi.width(),
+                ppi.height());
+    if (renderRatios.empty())
+        std::printf("render one page at 300 dpi into PNG: median %.0f ms (no Pillow to compare: "
+                    "python3-pil)\n",
+                    median(renderMs));
+    else
+        std::printf("render one page at 300 dpi into PNG: median %.0f ms; Pillow: median %.0f ms;"
+                    " median ratio %.2f (target <= 1)\n",
+                    median(renderMs), median(pillowMs), median(renderRatios));
+    return ok ? 0 : 1;
 }

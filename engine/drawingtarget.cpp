@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 
+#include <utility>
+
 namespace {
 constexpr double MmPerInch = 25.4;
 
@@ -188,7 +190,15 @@ ImageTarget::ImageTarget(double widthMm, double heightMm, double dpi)
 
 ImageTarget::~ImageTarget()
 {
-    m_painter.end();
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+QImage ImageTarget::takeImage()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    return std::exchange(m_image, QImage());
 }
 
 void ImageTarget::clear()

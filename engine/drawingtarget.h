@@ -93,6 +93,8 @@ public:
     double dpiY() const override { return dpi; }
     QImage &image() { return m_image; }
     void clear(); // white again
+    // Ends the drawing and hands the page over without copying it; the target is spent.
+    QImage takeImage();
 
 private:
     double dpi;

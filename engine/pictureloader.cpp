@@ -1,14 +1,19 @@
 #include "engine/pictureloader.h"
 
+#include "engine/jpegdecoder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTransform>
 
 #include <cmath>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
+#include <utility>
 
 namespace {
 
@@ -163,6 +168,18 @@ bool swapsSides(QImageIOHandler::Transformations transformation)
     return transformation.testFlag(QImageIOHandler::TransformationRotate90);
 }
 
+// The EXIF turn applied as Qt's reader applies it: mirror and flip first, then a quarter turn.
+QImage turnedUpright(QImage image, QImageIOHandler::Transformations transformation)
+{
+    const bool mirror = transformation.testFlag(QImageIOHandler::TransformationMirror);
+    const bool flip = transformation.testFlag(QImageIOHandler::TransformationFlip);
+    if (mirror || flip)
+        image = std::move(image).mirrored(mirror, flip);
+    if (swapsSides(transformation))
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
 // A format that cannot be decoded scaled (BMP) is decoded at full size first, which Qt refuses
 // beyond its allocation limit: that is a lack of memory, not an unknown format.
 bool tooLargeToDecode(const QImageReader &reader, QImage::Format format, QSize full)
@@ -189,6 +206,8 @@ bool PictureLoader::open(const QString &file)
     m_kind = PictureKind::None;
     extent = {};
     pixels = {};
+    jpeg = false;
+    transformation = QImageIOHandler::TransformationNone;
     svg.clear();
     m_error = {};
 
@@ -212,8 +231,10 @@ bool PictureLoader::openBitmap()
     QSize size = reader.size();
     if (!reader.canRead() || !size.isValid() || size.isEmpty())
         return fail(PictureFailure::InvalidPicture, reader.errorString());
-    if (swapsSides(reader.transformation()))
+    transformation = reader.transformation();
+    if (swapsSides(transformation))
         size.transpose();
+    jpeg = reader.format() == "jpeg";
     m_kind = PictureKind::Bitmap;
     pixels = size;
     extent = QSizeF(size) * (HiMetricPerInch / BitmapDpi);
@@ -224,6 +245,10 @@ bool PictureLoader::openMetafile(const QByteArray &bytes)
 {
     if (!hasSoundHeaders(bytes))
         return fail(PictureFailure::InvalidPicture, QStringLiteral("Invalid picture"));
+    // Pictures are decoded on worker threads too, and libwmf does not promise to be safe on
+    // several at once: one conversion at a time.
+    static QMutex oneAtATime;
+    const QMutexLocker lock(&oneAtATime);
     WmfPlayer player;
     const wmf_error_t status = player.convert(bytes, svg, extent);
     if (status != wmf_E_None)
@@ -252,6 +277,15 @@ QImage PictureLoader::decode(QSize size)
 
 QImage PictureLoader::decodeBitmap(QSize size)
 {
+    if (jpeg) {
+        QSize stored = size;
+        if (swapsSides(transformation))
+            stored.transpose();
+        QImage image = decodeJpeg(path, stored);
+        if (!image.isNull())
+            return turnedUpright(std::move(image), transformation);
+        // Not one for the direct decoder: Qt's reader says what is wrong, or reads it anyway.
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     // The reader scales before it turns the picture upright.

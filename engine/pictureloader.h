@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -40,8 +41,10 @@ public:
     // Bitmaps: pixels once upright. Metafiles: the extent at 96 dpi.
     QSize pixelSize() const { return pixels; }
 
-    // The whole picture drawn into about size pixels (any proportions). A bitmap is never
-    // decoded larger than it is. A null image on failure (see Error).
+    // The whole picture drawn into size pixels (any proportions). A JPEG photo comes at the
+    // nearest size at or above it that libjpeg decodes to directly (at most 1/8 of its size
+    // more each way), to be scaled where it is drawn. A bitmap is never decoded larger than it
+    // is. A null image on failure (see Error).
     QImage decode(QSize size);
 
     const PictureError &error() const { return m_error; }
@@ -57,6 +60,8 @@ private:
     PictureKind m_kind = PictureKind::None;
     QSizeF extent;
     QSize pixels;
+    bool jpeg = false;
+    QImageIOHandler::Transformations transformation;
     QByteArray svg; // a metafile, converted to SVG
     PictureError m_error;
 };

@@ -203,38 +203,57 @@ QString pictureFailureMessage(int month, const PictureError &error)
     }
 }
 
-Outcome drawMonthPicture(const PictureObject &picture, const QString &folderPath, int month,
-                         DrawingTarget &target)
+DecodedMonthPicture decodeMonthPicture(const PictureObject &picture, const QString &folderPath,
+                                       int month, QSizeF dpi, bool onPrinter)
 {
-    Outcome outcome;
+    DecodedMonthPicture decoded;
+    Outcome &outcome = decoded.outcome;
     if (!validMonth(month) || picture.months[month - 1].month == -1)
-        return outcome;
+        return decoded;
     const MonthPicture &entry = picture.months[month - 1];
     const QString path = monthPicturePath(folderPath, month, entry.fileExtension);
     if (!QFileInfo::exists(path)) {
-        if (!target.isPrinter())
+        if (!onPrinter)
             outcome.warn(QStringLiteral("Unable to locate the linked picture object file '") + path
                          + QStringLiteral("', please check that this file is present and not "
                                           "open in another program.")
                          + CRLF + CRLF
                          + QStringLiteral("If there is a problem with this file, choose to Erase "
                                           "it within the 'Associate' stage."));
-        return outcome;
+        return decoded;
     }
     PictureLoader loader;
-    if (!loader.open(path))
-        return outcome.warn(pictureFailureMessage(month, loader.error()));
+    if (!loader.open(path)) {
+        outcome.warn(pictureFailureMessage(month, loader.error()));
+        return decoded;
+    }
     const QRectF area(picture.left, picture.top, picture.width, picture.height);
-    const QRectF placed
-        = picturePlacement(area, loader.extentHiMetric() / 100, entry.fitMode == FitMode::BestFit);
-    if (placed.isEmpty())
-        return outcome;
-    // Decoded only as large as it is drawn, and dropped once painted.
-    const QSize pixels(devicePixels(placed.width(), target.dpiX(), loader.pixelSize().width()),
-                       devicePixels(placed.height(), target.dpiY(), loader.pixelSize().height()));
-    const QImage image = loader.decode(pixels);
-    if (image.isNull())
-        return outcome.warn(pictureFailureMessage(month, loader.error()));
-    target.paintPicture(image, placed.x(), placed.y(), placed.width(), placed.height());
-    return outcome;
+    decoded.placed = picturePlacement(area, loader.extentHiMetric() / 100, entry.fitMode == FitMode::BestFit);
+    if (decoded.placed.isEmpty())
+        return decoded;
+    // Decoded only about as large as it is drawn.
+    const QSize pixels(
+        devicePixels(decoded.placed.width(), dpi.width(), loader.pixelSize().width()),
+        devicePixels(decoded.placed.height(), dpi.height(), loader.pixelSize().height()));
+    decoded.image = loader.decode(pixels);
+    if (decoded.image.isNull())
+        outcome.warn(pictureFailureMessage(month, loader.error()));
+    return decoded;
+}
+
+Outcome paintMonthPicture(const DecodedMonthPicture &decoded, DrawingTarget &target)
+{
+    if (!decoded.image.isNull()) {
+        const QRectF &placed = decoded.placed;
+        target.paintPicture(decoded.image, placed.x(), placed.y(), placed.width(), placed.height());
+    }
+    return decoded.outcome;
+}
+
+Outcome drawMonthPicture(const PictureObject &picture, const QString &folderPath, int month,
+                         DrawingTarget &target)
+{
+    return paintMonthPicture(decodeMonthPicture(picture, folderPath, month,
+                                                {target.dpiX(), target.dpiY()}, target.isPrinter()),
+                             target);
 }

@@ -4,7 +4,9 @@
 #include "platform/outcome.h"
 #include "store/calendar.h"
 
+#include <QImage>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 class DrawingTarget;
@@ -37,6 +39,18 @@ Outcome erasePicture(PictureObject &picture, const QString &folderPath, int mont
 // the screen, in print the area simply stays empty.
 Outcome drawMonthPicture(const PictureObject &picture, const QString &folderPath, int month,
                          DrawingTarget &target);
+
+// The two halves of drawMonthPicture, so that a picture can be decoded on another thread while
+// the page before it is drawn: what the month's picture will look like on a device of the
+// given resolution (onPrinter: a printer), then the drawing of it on that device.
+struct DecodedMonthPicture {
+    Outcome outcome; // the warnings of reading it
+    QImage image;    // null: nothing to draw
+    QRectF placed;   // mm from the page's top-left corner
+};
+DecodedMonthPicture decodeMonthPicture(const PictureObject &picture, const QString &folderPath,
+                                       int month, QSizeF dpi, bool onPrinter);
+Outcome paintMonthPicture(const DecodedMonthPicture &decoded, DrawingTarget &target);
 
 // Where a picture of extent pictureMm goes in the area (mm from the page's top-left corner):
 // centred with its proportions kept (best fit), or filling the area (stretch).

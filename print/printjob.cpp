@@ -3,6 +3,7 @@
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/monthlayout.h"
+#include "engine/monthpicturequeue.h"
 #include "engine/pictureobject.h"
 #include "platform/clock.h"
 #include "platform/progress.h"
@@ -76,6 +77,7 @@ bool PrintJob::abandon(const QString &operationMessage, const QString &descripti
     m_log.write(QStringLiteral("--> ABANDONING..."));
     m_shouldOpenLog = m_log.isOpen();
     m_log.close();
+    m_pictures.reset();
     m_target.reset();
     m_printer.killDoc();
     m_state = State::Abandoned;
@@ -187,8 +189,11 @@ bool PrintJob::printPage(int month, bool deviceText)
     // resolution) joins the job's messages where it happened.
     QString error
         = drawStep(QStringLiteral("Outputting the Picture Object "), [&](DrawingTarget &target) {
-              m_outcome.appendMessages(
-                  drawMonthPicture(m_calendar.picture, m_folderPath, month, target));
+              if (!m_pictures)
+                  m_pictures = std::make_unique<MonthPictureQueue>(
+                      m_calendar.picture, m_folderPath, m_plannedMonths,
+                      QSizeF(target.dpiX(), target.dpiY()), target.isPrinter());
+              m_outcome.appendMessages(paintMonthPicture(m_pictures->take(month), target));
           });
     if (error.isEmpty()) {
         error = drawStep(QStringLiteral("Outputting the Date Grid "), [&](DrawingTarget &target) {
@@ -220,6 +225,7 @@ bool PrintJob::finish()
     if (m_state != State::Running)
         return false;
     m_log.write(QStringLiteral("Entering Print_PrintFinish function"));
+    m_pictures.reset();
     m_target.reset();
     QString error;
     if (!m_printer.endDoc(&error))
@@ -251,6 +257,7 @@ Outcome printMonths(PrintJob &job, const QList<int> &months, qint16 quality, boo
     QList<int> ordered = months;
     std::sort(ordered.begin(), ordered.end());
     ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    job.planMonths(ordered);
     int page = 1;
     for (const int month : ordered) {
         if (page > 1 && !job.newPage(month))

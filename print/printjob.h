@@ -13,6 +13,7 @@
 
 class DeviceTarget;
 class DrawingTarget;
+class MonthPictureQueue;
 class Printer;
 class Progress;
 struct Calendar;
@@ -40,6 +41,9 @@ public:
     bool printPage(int month, bool deviceText);
     // The page throw before the month's page.
     bool newPage(int month);
+    // The months about to be printed, in order: each page's picture is then decoded on a worker
+    // thread while the page before it is drawn and written.
+    void planMonths(const QList<int> &months) { m_plannedMonths = months; }
     bool finish();
 
     // Everything the user is to be told about the job, in the order it happened.
@@ -63,6 +67,8 @@ private:
     QString m_logPath;
     PrintLog m_log;
     std::unique_ptr<DeviceTarget> m_target; // while a document is being drawn
+    QList<int> m_plannedMonths;
+    std::unique_ptr<MonthPictureQueue> m_pictures; // of the planned months, once drawing began
     State m_state = State::Ready;
     bool m_shouldOpenLog = false;
     Outcome m_outcome;

@@ -1,14 +1,14 @@
 #include "engine/languages.h"
+#include "platform/allocator.h"
 #include "shell/commandline.h"
 #include "shell/singleinstance.h"
 #include "shell/startup.h"
-#include "shell/windowflow.h"
-#include "store/calendardocument.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    keepFreedMemoryForReuse();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -27,17 +27,5 @@ int main(int argc, char *argv[])
     SingleInstance instance;
     if (instance.handOverOrListen(file))
         return 0;
-    Initialise::installWindowLayer();
-    CalendarDocument document;
-    WindowFlow flow(document);
-    QObject::connect(&instance, &SingleInstance::requested, &flow, &WindowFlow::openFile);
-    const auto openHome = [&flow, &file] {
-        flow.open(WindowRole::Activity);
-        if (!file.isEmpty())
-            flow.openFile(file);
-        return true;
-    };
-    if (!Initialise::main(initLanguages, openHome))
-        return 1;
-    return application.exec();
+    return Initialise::runWindows({}, file, &instance);
 }

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QImageWriter>
 #include <QUrl>
 
 #include <memory>
@@ -131,6 +132,17 @@ int usage(const QString &error)
     return 2;
 }
 
+// zlib's fastest level, as screen-capture tools use: a 300 dpi page is written several times
+// faster than at the default level, in a file little larger.
+constexpr int FastPngCompression = 1;
+
+bool savePagePng(const QImage &page, const QString &path)
+{
+    QImageWriter writer(path, "png");
+    writer.setCompression(FastPngCompression);
+    return writer.write(page);
+}
+
 int render(const QStringList &arguments)
 {
     const Options options = parseOptions(arguments, {});
@@ -161,29 +173,30 @@ int render(const QStringList &arguments)
     }
 
     const PageSetup &page = document.page();
-    // Above the screen's resolution the page is a preview of the printed one: drawn by the
-    // printer's rules (resolution factor, pens, smoothing) on a page image.
+    const Calendar &calendar = document.calendar();
+    const MonthLayout layout = layOutMonth(calendar, QDate(grid.year, month, 1));
+    const auto draw = [&](DrawingTarget &target) {
+        showOutcome(drawMonthPicture(calendar.picture, folder, month, target));
+        showOutcome(drawGrid(calendar, layout, target).outcome);
+    };
     QImage image;
-    std::unique_ptr<DrawingTarget> target;
     if (dpi > ScreenDpi) {
+        // Above the screen's resolution the page is a preview of the printed one: drawn by the
+        // printer's rules (resolution factor, pens, smoothing) on a page image.
         const int dotsPerMetre = qRound(dpi / 25.4 * 1000);
         image = QImage(qMax(1, qRound(page.pageWidth * dpi / 25.4)),
                        qMax(1, qRound(page.pageHeight * dpi / 25.4)), QImage::Format_RGB32);
         image.setDotsPerMeterX(dotsPerMetre);
         image.setDotsPerMeterY(dotsPerMetre);
         image.fill(Qt::white);
-        target = std::make_unique<DeviceTarget>(&image, true);
+        DeviceTarget target(&image, true);
+        draw(target);
     } else {
-        target = std::make_unique<ImageTarget>(page.pageWidth, page.pageHeight, dpi);
+        ImageTarget target(page.pageWidth, page.pageHeight, dpi);
+        draw(target);
+        image = target.takeImage();
     }
-    const Calendar &calendar = document.calendar();
-    const MonthLayout layout = layOutMonth(calendar, QDate(grid.year, month, 1));
-    showOutcome(drawMonthPicture(calendar.picture, folder, month, *target));
-    showOutcome(drawGrid(calendar, layout, *target).outcome);
-    if (auto *screen = dynamic_cast<ImageTarget *>(target.get()))
-        image = screen->image().copy();
-    target.reset();
-    if (!image.save(png, "PNG")) {
+    if (!savePagePng(image, png)) {
         printError(QStringLiteral("ombrel: unable to write \"") + png + '"');
         return 1;
     }

@@ -1,8 +1,12 @@
 #include "shell/startup.h"
 
+#include "engine/languages.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
+#include "shell/singleinstance.h"
+#include "shell/windowflow.h"
+#include "store/calendardocument.h"
 #include "store/stagingfolder.h"
 #include "widgets/helpwindow.h"
 #include "widgets/messageboxes.h"
@@ -65,5 +69,25 @@ bool main(const std::function<void()> &loadLanguages, const std::function<bool()
         return false;
     }
     return true;
+}
+int runWindows(const std::function<void()> &afterStart, const QString &file,
+               SingleInstance *instance)
+{
+    installWindowLayer();
+    CalendarDocument document;
+    WindowFlow flow(document);
+    if (instance)
+        QObject::connect(instance, &SingleInstance::requested, &flow, &WindowFlow::openFile);
+    const auto openHome = [&flow, &file] {
+        flow.open(WindowRole::Activity);
+        if (!file.isEmpty())
+            flow.openFile(file);
+        return true;
+    };
+    if (!main(initLanguages, openHome))
+        return 1;
+    if (afterStart)
+        afterStart();
+    return QApplication::exec();
 }
 } // namespace Initialise

@@ -15,6 +15,12 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 QList<CatalogueEntry> &entries()
@@ -30,22 +36,63 @@ void append(const CalendarHeader &header, const QString &entryName, const QStrin
         {header.displayName, entryName, definitionPath, isComposite, header.stageReached});
 }
 
+// The definition in a folder of the resource folder, opened through the resource folder's
+// descriptor: one open, one status and one read per calendar, with no path looked up again.
+// Opened without waiting, so a named pipe in its place is passed over rather than waited on.
+std::optional<CalendarHeader> probeDefinitionIn(int resources, const char *folderName)
+{
+    static const QByteArray definition = '/' + QFile::encodeName(DefinitionFileName);
+    const QByteArray relative = folderName + definition;
+    const int fd = ::openat(resources, relative.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status = {};
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    CalendarHeader header;
+    if (!readHeaderAt(file, header) || !isLoadableHeader(header))
+        return std::nullopt;
+    return header;
+}
+
+// With thousands of calendars the scan is most of the start: the folder is read directly,
+// taking each entry's type from the listing where the file system gives it.
 void scanResourceFolder()
 {
     const QString resources = resourceFolder();
-    QDirIterator it(resources,
-                    QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        const QString name = info.fileName();
-        if (info.isDir()) {
-            // An unpack still under way (or abandoned) is no calendar yet.
-            if (isStagingFolderName(name))
+    const std::unique_ptr<DIR, int (*)(DIR *)> folder(
+        ::opendir(QFile::encodeName(resources).constData()), ::closedir);
+    if (!folder)
+        return;
+    const int descriptor = ::dirfd(folder.get());
+    const QDir base(resources);
+    while (const dirent *entry = ::readdir(folder.get())) {
+        const char *name = entry->d_name;
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat status = {};
+            if (::fstatat(descriptor, name, &status, 0) != 0)
                 continue;
-            if (const auto header = probeDefinition(name))
-                append(*header, name, QDir(info.filePath()).filePath(DefinitionFileName), false);
-        } else if (const auto header = probeComposite(info.filePath())) {
-            append(*header, name, info.filePath(), true);
+            isFolder = S_ISDIR(status.st_mode);
+        }
+        const QString entryName = QFile::decodeName(name);
+        if (isFolder) {
+            // An unpack still under way (or abandoned) is no calendar yet.
+            if (isStagingFolderName(entryName))
+                continue;
+            if (const auto header = probeDefinitionIn(descriptor, name))
+                append(*header, entryName,
+                       base.filePath(entryName + QLatin1Char('/') + DefinitionFileName), false);
+        } else {
+            const QString path = base.filePath(entryName);
+            if (const auto header = probeComposite(path))
+                append(*header, entryName, path, true);
         }
     }
 }

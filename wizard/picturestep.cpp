@@ -2,6 +2,7 @@
 
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
+#include "engine/monthpicturequeue.h"
 #include "engine/pictureobject.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
@@ -199,32 +200,40 @@ void PictureStep::buildThumbnails()
     strip.fill(buttonFace());
     picSelection->resize(strip.size());
     showStrip();
+    // Small pictures: several are decoded side by side while a page is drawn.
+    constexpr int ThumbnailsAhead = 3;
+    const ImageTarget &page = sharedPreview(pageSizeOf(m_document.page())).page();
+    MonthPictureQueue pictures(m_document.calendar().picture, m_document.folderPath(),
+                               {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                               QSizeF(page.dpiX(), page.dpiY()), page.isPrinter(), ThumbnailsAhead);
     for (int month = 1; month <= 12; ++month) {
         busy.updateStatus(QStringLiteral("Creating thumbnail %1 of 12...").arg(month), month, 12);
-        drawThumbnail(month, false);
+        drawThumbnail(month, false, &pictures);
         QCoreApplication::processEvents();
     }
 }
 
-void PictureStep::drawPage(int month)
+void PictureStep::drawPage(int month, MonthPictureQueue *pictures)
 {
     const Calendar &calendar = m_document.calendar();
     m_month = layOutMonth(calendar, QDate(calendar.grid.year, month, 1));
     ImageTarget &page = sharedPreview(pageSizeOf(m_document.page())).page();
     page.clear();
-    showOutcome(drawMonthPicture(calendar.picture, m_document.folderPath(), month, page));
+    showOutcome(pictures
+                    ? paintMonthPicture(pictures->take(month), page)
+                    : drawMonthPicture(calendar.picture, m_document.folderPath(), month, page));
     showOutcome(drawGrid(calendar, m_month, page).outcome);
     sharedPreview(pageSizeOf(m_document.page())).refreshPage();
 }
 
-void PictureStep::drawThumbnail(int month, bool ownBusyWindow)
+void PictureStep::drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue *pictures)
 {
     std::optional<BusyProgress> busy;
     if (ownBusyWindow) {
         busy.emplace();
         busy->setOneOff(QStringLiteral("Creating thumbnail..."));
     }
-    drawPage(month);
+    drawPage(month, pictures);
 
     const QImage &page = sharedPreview(pageSizeOf(m_document.page())).pageImage();
     const int c = pixels(thumbnail.width());

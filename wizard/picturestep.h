@@ -10,6 +10,8 @@ class CalendarDocument;
 
 #include <array>
 
+class MonthPictureQueue;
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -68,8 +70,10 @@ protected:
 
 private:
     void buildThumbnails();
-    void drawThumbnail(int month, bool ownBusyWindow);
-    void drawPage(int month);
+    // pictures: the strip's queue, decoding the months ahead; without it the picture is
+    // decoded on the spot.
+    void drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue *pictures = nullptr);
+    void drawPage(int month, MonthPictureQueue *pictures = nullptr);
     void showMonthState();
     void selectMonth(int month);
     void yearClicked(int index);

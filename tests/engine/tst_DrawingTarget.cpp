@@ -208,7 +208,7 @@ private slots:
 
     void textHasThePhysicalSizeOfItsPoints()
     {
-        FontSpec font{QStringLiteral("Arial"), 12, true};
+        FontSpec font{QStringLiteral("Arial"), 12, true, false, false, false};
         ImageTarget screen(60, 40);
         Page fine(300);
         screen.setFont(font);
@@ -227,7 +227,7 @@ private slots:
     {
         Page page(300);
         DrawingTarget &target = *page.target;
-        target.setFont(FontSpec{QStringLiteral("Arial"), 20, true});
+        target.setFont(FontSpec{QStringLiteral("Arial"), 20, true, false, false, false});
         target.setForeColor(Qt::red);
         target.currentX = 10;
         target.currentY = 10;
@@ -262,6 +262,22 @@ private slots:
         QCOMPARE(QColor(image.pixel(qRound(48 * px), qRound(28 * px))), QColor(Qt::blue));
         QCOMPARE(QColor(image.pixel(qRound(52 * px), qRound(20 * px))), QColor(Qt::white));
         QCOMPARE(QColor(image.pixel(qRound(30 * px), qRound(32 * px))), QColor(Qt::white));
+    }
+
+    // The finished page leaves the target without a copy; the target keeps nothing of it.
+    void takeImageHandsOverTheDrawnPage()
+    {
+        ImageTarget page(50, 30, 254);
+        page.setFillColor(Qt::red);
+        page.setFillStyle(DrawingTarget::FillSolid);
+        page.box(10, 10, 20, 20, Qt::red);
+        const uchar *drawn = page.image().constBits();
+        const QImage taken = page.takeImage();
+        QCOMPARE(taken.size(), QSize(500, 300));
+        QCOMPARE(taken.constBits(), drawn);
+        QCOMPARE(QColor(taken.pixel(150, 150)), QColor(Qt::red));
+        QCOMPARE(QColor(taken.pixel(300, 150)), QColor(Qt::white));
+        QVERIFY(page.image().isNull());
     }
 };
 

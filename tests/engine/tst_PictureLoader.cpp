@@ -1,3 +1,4 @@
+#include "engine/jpegdecoder.h"
 #include "engine/pictureloader.h"
 
 #include <QImageReader>
@@ -30,6 +31,10 @@ private slots:
     void bitmapFormats_data();
     void bitmapFormats();
     void neverDecodesLargerThanTheBitmap();
+    void jpegDecodeSizeCoversTheNeed_data();
+    void jpegDecodeSizeCoversTheNeed();
+    void jpegDecodesAtItsOwnScale_data();
+    void jpegDecodesAtItsOwnScale();
     void photoIsTurnedUpright();
     void metafileDraws();
     void unreadableFiles_data();
@@ -75,6 +80,71 @@ void tst_PictureLoader::neverDecodesLargerThanTheBitmap()
     PictureLoader loader;
     QVERIFY(loader.open(Fixture(QStringLiteral("small_red.gif"))));
     QCOMPARE(loader.decode(QSize(400, 20)).size(), QSize(40, 20));
+}
+
+void tst_PictureLoader::jpegDecodeSizeCoversTheNeed_data()
+{
+    QTest::addColumn<QSize>("full");
+    QTest::addColumn<QSize>("needed");
+    QTest::addColumn<QSize>("decoded");
+    const QSize photo(6000, 4000);
+    QTest::addRow("page at 300 dpi") << photo << QSize(2103, 1402) << QSize(2250, 1500);
+    QTest::addRow("exactly a scale") << photo << QSize(2250, 1500) << QSize(2250, 1500);
+    QTest::addRow("a pixel over a scale") << photo << QSize(2251, 1500) << QSize(3000, 2000);
+    QTest::addRow("screen") << photo << QSize(718, 479) << QSize(750, 500);
+    QTest::addRow("stretched tall") << photo << QSize(100, 3000) << QSize(4500, 3000);
+    QTest::addRow("beyond full size") << photo << QSize(7000, 100) << photo;
+    QTest::addRow("odd size rounds up") << QSize(1001, 601) << QSize(126, 76) << QSize(126, 76);
+}
+
+void tst_PictureLoader::jpegDecodeSizeCoversTheNeed()
+{
+    QFETCH(QSize, full);
+    QFETCH(QSize, needed);
+    QFETCH(QSize, decoded);
+    QCOMPARE(jpegDecodeSize(full, needed), decoded);
+}
+
+void tst_PictureLoader::jpegDecodesAtItsOwnScale_data()
+{
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("decoded");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addRow("colour between scales")
+        << false << QSize(30, 20) << QSize(32, 24) << QImage::Format_RGB32;
+    QTest::addRow("colour at full size")
+        << false << QSize(64, 48) << QSize(64, 48) << QImage::Format_RGB32;
+    QTest::addRow("grey") << true << QSize(16, 12) << QSize(16, 12) << QImage::Format_Grayscale8;
+}
+
+// A 64 x 48 photo (red left half, blue right half, or black and white) comes straight from
+// libjpeg at n/8 of its size, in the format it is drawn from, with its colours in place.
+void tst_PictureLoader::jpegDecodesAtItsOwnScale()
+{
+    QFETCH(bool, grey);
+    QFETCH(QSize, asked);
+    QFETCH(QSize, decoded);
+    QFETCH(QImage::Format, format);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("halves.jpg"));
+    QImage halves(64, 48, QImage::Format_RGB32);
+    halves.fill(grey ? Qt::black : Qt::red);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 32; x < 64; ++x)
+            halves.setPixel(x, y, grey ? qRgb(255, 255, 255) : qRgb(0, 0, 255));
+    if (grey)
+        halves = halves.convertToFormat(QImage::Format_Grayscale8);
+    QVERIFY(halves.save(path, "JPEG", 95));
+
+    PictureLoader loader;
+    QVERIFY(loader.open(path));
+    const QImage image = loader.decode(asked);
+    QCOMPARE(image.size(), decoded);
+    QCOMPARE(image.format(), format);
+    const int y = decoded.height() / 2;
+    QVERIFY(near(image.pixel(decoded.width() / 8, y), grey ? Qt::black : Qt::red));
+    QVERIFY(near(image.pixel(decoded.width() * 7 / 8, y), grey ? Qt::white : Qt::blue));
 }
 
 // Stored 40 x 20 (red left, blue right) with EXIF orientation 6: shown 20 x 40, red on top.

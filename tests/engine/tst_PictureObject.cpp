@@ -1,4 +1,5 @@
 #include "engine/drawingtarget.h"
+#include "engine/monthpicturequeue.h"
 #include "engine/pictureobject.h"
 #include "platform/messages.h"
 #include "store/calendarfile.h"
@@ -166,6 +167,8 @@ private slots:
     void failureMessages();
     void metafileDraws();
     void rotatedPhotoIsDrawnUpright();
+    void queueDecodesWhatDrawingWould_data();
+    void queueDecodesWhatDrawingWould();
     void frameMarksTheArea_data();
     void frameMarksTheArea();
 };
@@ -503,6 +506,47 @@ void tst_PictureObject::rotatedPhotoIsDrawnUpright()
         qPrintable(QStringLiteral("left %1 width %2").arg(painted.left()).arg(painted.width())));
     QVERIFY(near(page.pixel(1000, 300), Qt::red));
     QVERIFY(near(page.pixel(1000, 900), Qt::blue));
+}
+
+void tst_PictureObject::queueDecodesWhatDrawingWould_data()
+{
+    QTest::addColumn<QList<int>>("taken");
+    QTest::addColumn<int>("ahead");
+    QTest::addRow("in order, one ahead") << QList<int>{1, 2, 3, 4} << 1;
+    QTest::addRow("in order, three ahead") << QList<int>{1, 2, 3, 4} << 3;
+    QTest::addRow("out of order") << QList<int>{3, 1, 4, 2} << 1;
+    QTest::addRow("month outside the run") << QList<int>{5, 1} << 2;
+}
+
+// The run 1-4 (a GIF, a turned JPEG, a metafile, a file gone) and month 5 outside it: whatever
+// order they are taken in, each comes as decoding it on the spot gives, even after the
+// calendar's entries changed.
+void tst_PictureObject::queueDecodesWhatDrawingWould()
+{
+    QFETCH(QList<int>, taken);
+    QFETCH(int, ahead);
+    CalendarFixture calendar;
+    calendar.store(1, Fixture(QStringLiteral("small_red.gif")), QStringLiteral("gif"));
+    calendar.store(2, Fixture(QStringLiteral("exif_rotated.jpg")), QStringLiteral("jpg"));
+    calendar.store(3, Fixture(QStringLiteral("drawing.wmf")), QStringLiteral("wmf"));
+    calendar.store(4, Fixture(QStringLiteral("small_red.gif")), QStringLiteral("gif"));
+    QVERIFY(QFile::remove(calendar.path(4, QStringLiteral("gif"))));
+    calendar.store(5, Fixture(QStringLiteral("exif_rotated.jpg")), QStringLiteral("jpg"));
+    const PictureObject stored = calendar.picture;
+    const QSizeF dpi(Dpi, Dpi);
+
+    MonthPictureQueue queue(calendar.picture, calendar.folder, {1, 2, 3, 4}, dpi, false, ahead);
+    clearMonthPictures(calendar.picture);
+    for (const int month : taken) {
+        const DecodedMonthPicture queued = queue.take(month);
+        const DecodedMonthPicture direct
+            = decodeMonthPicture(stored, calendar.folder, month, dpi, false);
+        QCOMPARE(direct.image.isNull(), month == 4);
+        QCOMPARE(direct.outcome.messages().size(), month == 4 ? 1 : 0);
+        QCOMPARE(queued.image, direct.image);
+        QCOMPARE(queued.placed, direct.placed);
+        QCOMPARE(queued.outcome.messages(), direct.outcome.messages());
+    }
 }
 
 void tst_PictureObject::frameMarksTheArea_data()

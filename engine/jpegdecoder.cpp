@@ -1,0 +1,164 @@
+#include "engine/jpegdecoder.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QSysInfo>
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+#include <memory>
+
+namespace {
+
+constexpr int ScaleDenominator = 8;
+constexpr int RowsPerRead = 16;
+
+int scaled(int length, int numerator)
+{
+    return (length * numerator + ScaleDenominator - 1) / ScaleDenominator;
+}
+
+struct JumpingErrors : jpeg_error_mgr {
+    std::jmp_buf jump;
+};
+
+void leave(j_common_ptr info)
+{
+    std::longjmp(static_cast<JumpingErrors *>(info->err)->jump, 1);
+}
+
+// Damaged data is decoded as well as it can be, as Qt's reader does; nothing is printed.
+void stayQuiet(j_common_ptr)
+{}
+
+// One file being decoded. Each step that may fail sets its own jump target and holds no object
+// with a destructor, so libjpeg's error exit unwinds nothing.
+class JpegFile
+{
+public:
+    explicit JpegFile(std::FILE *file)
+    {
+        info.err = jpeg_std_error(&errors);
+        errors.error_exit = leave;
+        errors.output_message = stayQuiet;
+        if (setjmp(errors.jump))
+            return;
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        created = true;
+    }
+    ~JpegFile() { jpeg_destroy_decompress(&info); }
+    JpegFile(const JpegFile &) = delete;
+    JpegFile &operator=(const JpegFile &) = delete;
+
+    bool readHeader()
+    {
+        if (!created || setjmp(errors.jump))
+            return false;
+        return jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    }
+
+    bool startAt(int numerator, J_COLOR_SPACE space)
+    {
+        if (setjmp(errors.jump))
+            return false;
+        info.scale_num = static_cast<unsigned int>(numerator);
+        info.scale_denom = ScaleDenominator;
+        info.out_color_space = space;
+        jpeg_calc_output_dimensions(&info);
+        return true;
+    }
+
+    bool readInto(uchar *bits, qsizetype bytesPerLine)
+    {
+        if (setjmp(errors.jump))
+            return false;
+        jpeg_start_decompress(&info);
+        JSAMPROW rows[RowsPerRead];
+        while (info.output_scanline < info.output_height) {
+            const JDIMENSION first = info.output_scanline;
+            const JDIMENSION count = qMin<JDIMENSION>(RowsPerRead, info.output_height - first);
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = bits + qsizetype(first + i) * bytesPerLine;
+            jpeg_read_scanlines(&info, rows, count);
+        }
+        jpeg_finish_decompress(&info);
+        return true;
+    }
+
+    jpeg_decompress_struct info{};
+
+private:
+    JumpingErrors errors{};
+    bool created = false;
+};
+
+struct FileCloser {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+
+bool withinAllocationLimit(QSize size, QImage::Format format)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    const qint64 bytes
+        = qint64(size.width()) * size.height() * (QImage::toPixelFormat(format).bitsPerPixel() / 8);
+    return limit <= 0 || bytes <= limit;
+}
+
+// The smallest n of the scale n/8 whose result covers needed; 8 (full size) when none does.
+int scaleNumerator(QSize fullSize, QSize needed)
+{
+    for (int numerator = 1; numerator < ScaleDenominator; ++numerator) {
+        if (scaled(fullSize.width(), numerator) >= needed.width()
+            && scaled(fullSize.height(), numerator) >= needed.height())
+            return numerator;
+    }
+    return ScaleDenominator;
+}
+
+} // namespace
+
+QSize jpegDecodeSize(QSize fullSize, QSize needed)
+{
+    const int numerator = scaleNumerator(fullSize, needed);
+    return {scaled(fullSize.width(), numerator), scaled(fullSize.height(), numerator)};
+}
+
+QImage decodeJpeg(const QString &path, QSize needed)
+{
+    const std::unique_ptr<std::FILE, FileCloser> file(
+        std::fopen(QFile::encodeName(path).constData(), "rb"));
+    if (!file)
+        return {};
+    JpegFile jpeg(file.get());
+    if (!jpeg.readHeader())
+        return {};
+
+    QImage::Format format = QImage::Format_RGB32;
+    // Format_RGB32 keeps each pixel as one 32-bit 0xffRRGGBB word.
+    J_COLOR_SPACE space
+        = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    switch (jpeg.info.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+        format = QImage::Format_Grayscale8;
+        space = JCS_GRAYSCALE;
+        break;
+    case JCS_YCbCr:
+    case JCS_RGB:
+        break;
+    default:
+        return {}; // CMYK and YCCK: left to Qt's reader
+    }
+
+    const QSize full(int(jpeg.info.image_width), int(jpeg.info.image_height));
+    const int numerator = scaleNumerator(full, needed);
+    const QSize size = jpegDecodeSize(full, needed);
+    if (!withinAllocationLimit(size, format) || !jpeg.startAt(numerator, space)
+        || QSize(int(jpeg.info.output_width), int(jpeg.info.output_height)) != size)
+        return {};
+    QImage image(size, format);
+    if (image.isNull() || !jpeg.readInto(image.bits(), image.bytesPerLine()))
+        return {};
+    return image;
+}

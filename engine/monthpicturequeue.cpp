@@ -1,0 +1,49 @@
+#include "engine/monthpicturequeue.h"
+
+#include <memory>
+#include <utility>
+
+MonthPictureQueue::MonthPictureQueue(const PictureObject &picture, const QString &folderPath,
+                                     QList<int> months, QSizeF dpi, bool onPrinter, int ahead)
+    : m_picture(picture)
+    , m_folderPath(folderPath)
+    , m_months(std::move(months))
+    , m_dpi(dpi)
+    , m_onPrinter(onPrinter)
+    , m_ahead(qMax(1, ahead))
+{
+    m_workers.setMaxThreadCount(m_ahead);
+    // Workers that stay keep their allocator arena, and with it the memory of earlier months.
+    m_workers.setExpiryTimeout(-1);
+}
+
+MonthPictureQueue::~MonthPictureQueue()
+{
+    m_workers.waitForDone();
+}
+
+void MonthPictureQueue::start(int month)
+{
+    if (m_pending.find(month) != m_pending.end())
+        return;
+    auto task = std::make_shared<std::packaged_task<DecodedMonthPicture()>>([this, month] {
+        return decodeMonthPicture(m_picture, m_folderPath, month, m_dpi, m_onPrinter);
+    });
+    m_pending.emplace(month, task->get_future());
+    m_workers.start([task] { (*task)(); });
+}
+
+DecodedMonthPicture MonthPictureQueue::take(int month)
+{
+    start(month);
+    const qsizetype at = m_months.indexOf(month);
+    if (at >= 0) {
+        const qsizetype last = qMin(m_months.size() - 1, at + m_ahead);
+        for (qsizetype i = at + 1; i <= last; ++i)
+            start(m_months.at(i));
+    }
+    const auto pending = m_pending.find(month);
+    DecodedMonthPicture decoded = pending->second.get();
+    m_pending.erase(pending);
+    return decoded;
+}

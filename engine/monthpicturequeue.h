@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/pictureobject.h"
+#include "store/calendar.h"
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QThreadPool>
+
+#include <future>
+#include <map>
+
+// The pictures of a run of months, each decoded on a worker thread while the months before it
+// are drawn, so that decoding and drawing share the cores. Besides the picture being drawn, at
+// most `ahead` decoded pictures wait: printing keeps one (two full-page photos alive at most),
+// small thumbnails more. The same `ahead` workers decode every picture, the first too, so their
+// memory is reused from month to month. The calendar's picture entries are copied: the queue
+// reads nothing of the caller's while it works.
+class MonthPictureQueue
+{
+public:
+    MonthPictureQueue(const PictureObject &picture, const QString &folderPath, QList<int> months,
+                      QSizeF dpi, bool onPrinter, int ahead = 1);
+    // Waits for the pictures still being decoded.
+    ~MonthPictureQueue();
+    MonthPictureQueue(const MonthPictureQueue &) = delete;
+    MonthPictureQueue &operator=(const MonthPictureQueue &) = delete;
+
+    // The month's decoded picture (decodeMonthPicture), once it is ready; the months after it
+    // in the run are started first. A month not started ahead is started now.
+    DecodedMonthPicture take(int month);
+
+private:
+    void start(int month);
+
+    PictureObject m_picture;
+    QString m_folderPath;
+    QList<int> m_months;
+    QSizeF m_dpi;
+    bool m_onPrinter;
+    int m_ahead;
+    std::map<int, std::future<DecodedMonthPicture>> m_pending; // by month
+    QThreadPool m_workers;
+};
