@@ -181,6 +181,40 @@ private slots:
         QCOMPARE(grid.moonPhases.foreColour, Colour::fromFile(0x123456));
     }
 
+    // Calendars made before the week start and the tidy grid existed: pages drawn at 96 dpi by
+    // that code are kept under tests/data/engine; OMBREL_WRITE_GRID_PAGES=1 writes them anew.
+    void drawsAsBeforeWithoutChoices_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<float>("width");
+        QTest::addRow("march2008") << QDate(2008, 3, 1) << 1 << 140.0f;
+        QTest::addRow("february2021") << QDate(2021, 2, 1) << 5 << 140.0f;
+        QTest::addRow("september2008-narrow") << QDate(2008, 9, 1) << 2 << 60.0f;
+    }
+    void drawsAsBeforeWithoutChoices()
+    {
+        QFETCH(QDate, first);
+        QFETCH(int, language);
+        QFETCH(float, width);
+        FixedClock clock(QDateTime(QDate(2031, 5, 4), QTime(9, 0)));
+        setGridDefaults(currentGrid());
+        currentGrid().language = qint16(language);
+        currentGrid().width = width;
+        currentGrid().holidays.shown = true;
+        layOut(first);
+        ImageTarget page(170, 120, ScreenDpi);
+        draw(page);
+        const QString path = QStringLiteral(TEST_DATA_DIR "/engine/grid96-%1.png")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()));
+        if (qEnvironmentVariableIntValue("OMBREL_WRITE_GRID_PAGES"))
+            QVERIFY(page.image().save(path));
+        const QImage before(path);
+        QVERIFY2(!before.isNull(), qPrintable(path));
+        QCOMPARE(page.image().convertToFormat(QImage::Format_RGB32),
+                 before.convertToFormat(QImage::Format_RGB32));
+    }
+
     void layOutMonth_data()
     {
         QTest::addColumn<QDate>("first");
