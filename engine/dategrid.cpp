@@ -4,6 +4,8 @@
 #include "engine/gridtext.h"
 #include "platform/clock.h"
 
+#include <QLocale>
+
 namespace {
 bool Shown(const TextStyle &style)
 {
@@ -53,13 +55,26 @@ double rowWidth(const DrawingTarget &target, const MonthLayout &layout, int row)
 }
 } // namespace
 
+WeekStart weekStartFor(Qt::DayOfWeek firstDay)
+{
+    switch (firstDay) {
+    case Qt::Sunday:
+        return WeekStart::Sunday;
+    case Qt::Saturday:
+        return WeekStart::Saturday;
+    default:
+        return WeekStart::Monday;
+    }
+}
+
 void setGridDefaults(DateGridObject &grid)
 {
     grid.language = 1;
     grid.year = qint16(now().date().year());
     grid.fillColour = Colour::none();
     grid.reserved5 = -1;
-    grid.reserved6 = 0;
+    grid.choices = GridChoices{};
+    grid.choices.weekStart = weekStartFor(QLocale().firstDayOfWeek());
     grid.borderLine = LineStyle{2, LinePattern::Solid, QColor(Qt::black)};
     grid.horizontalLines = LineStyle{1, LinePattern::Solid, QColor(Qt::black)};
     grid.verticalLines = LineStyle{1, LinePattern::Solid, QColor(Qt::black)};

@@ -181,6 +181,31 @@ private slots:
         QCOMPARE(grid.moonPhases.foreColour, Colour::fromFile(0x123456));
     }
 
+    void newCalendarTakesTheLocalesWeekStart_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<Qt::DayOfWeek>("localeFirstDay");
+        QTest::addColumn<WeekStart>("weekStart");
+        QTest::addRow("United States") << "en_US" << Qt::Sunday << WeekStart::Sunday;
+        QTest::addRow("Germany") << "de_DE" << Qt::Monday << WeekStart::Monday;
+        QTest::addRow("Egypt") << "ar_EG" << Qt::Saturday << WeekStart::Saturday;
+        // No grid starts on a Friday.
+        QTest::addRow("Maldives") << "dv_MV" << Qt::Friday << WeekStart::Monday;
+    }
+    void newCalendarTakesTheLocalesWeekStart()
+    {
+        QFETCH(QString, locale);
+        QFETCH(Qt::DayOfWeek, localeFirstDay);
+        QFETCH(WeekStart, weekStart);
+        QCOMPARE(QLocale(locale).firstDayOfWeek(), localeFirstDay);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        currentGrid().choices = GridChoices::fromFile(0x7FFF);
+        setGridDefaults(currentGrid());
+        QLocale::setDefault(before);
+        QCOMPARE(currentGrid().choices, (GridChoices{weekStart, false, false, false, 0}));
+    }
+
     // Calendars made before the week start and the tidy grid existed: pages drawn at 96 dpi by
     // that code are kept under tests/data/engine; OMBREL_WRITE_GRID_PAGES=1 writes them anew.
     void drawsAsBeforeWithoutChoices_data()
