@@ -274,6 +274,59 @@ private slots:
                  QLocale::c().monthName(first.month()) + " " + QString::number(first.year()));
     }
 
+    void weekStartTable_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<WeekStart>("weekStart");
+        QTest::addColumn<int>("firstColumn");
+        QTest::addColumn<int>("weeks");
+        QTest::addColumn<QString>("firstDayName");
+        QTest::addRow("January 2027, Monday")
+            << QDate(2027, 1, 1) << WeekStart::Monday << 5 << 5 << "Monday";
+        QTest::addRow("January 2027, Sunday")
+            << QDate(2027, 1, 1) << WeekStart::Sunday << 6 << 6 << "Sunday";
+        QTest::addRow("January 2027, Saturday")
+            << QDate(2027, 1, 1) << WeekStart::Saturday << 7 << 6 << "Saturday";
+        QTest::addRow("February 2028, Monday")
+            << QDate(2028, 2, 1) << WeekStart::Monday << 2 << 5 << "Monday";
+        QTest::addRow("February 2028, Sunday")
+            << QDate(2028, 2, 1) << WeekStart::Sunday << 3 << 5 << "Sunday";
+        QTest::addRow("February 2028, Saturday")
+            << QDate(2028, 2, 1) << WeekStart::Saturday << 4 << 5 << "Saturday";
+        QTest::addRow("February 2027, Monday")
+            << QDate(2027, 2, 1) << WeekStart::Monday << 1 << 4 << "Monday";
+        // A code no program wrote is drawn as Monday first.
+        QTest::addRow("unknown code") << QDate(2027, 2, 1) << WeekStart(3) << 1 << 4 << "Monday";
+    }
+    void weekStartTable()
+    {
+        QFETCH(QDate, first);
+        QFETCH(WeekStart, weekStart);
+        QFETCH(int, firstColumn);
+        QFETCH(int, weeks);
+        QFETCH(QString, firstDayName);
+        currentGrid().choices.weekStart = weekStart;
+        layOut(first);
+        QCOMPARE(month.cell(2, firstColumn).cellText, QStringLiteral("1"));
+        QCOMPARE(month.cell(1, 1).cellText, firstDayName);
+        QCOMPARE(month.weekCount, weeks);
+        // Every day sits in the column of its weekday, under that day's name.
+        int days = 0;
+        for (int row = 2; row <= 7; ++row) {
+            for (int column = 1; column <= 7; ++column) {
+                const QString text = month.cell(row, column).cellText;
+                if (text.isEmpty())
+                    continue;
+                ++days;
+                QVERIFY(row - 1 <= weeks);
+                const int weekday = first.addDays(text.toInt() - 1).dayOfWeek();
+                QCOMPARE(month.weekdays[column], weekday);
+                QCOMPARE(month.cell(1, column).cellText, dayName(1, qint16(weekday)));
+            }
+        }
+        QCOMPARE(days, first.daysInMonth());
+    }
+
     void moonPhasesReachTheCells()
     {
         layOut(QDate(2008, 8, 1));
