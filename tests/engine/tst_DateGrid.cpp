@@ -107,6 +107,19 @@ double darkColumnAt(const QImage &image, double y, double x1, double x2)
     return darkCentre(image, Qt::Horizontal, y, x1, x2);
 }
 
+// Number of separate dark runs met going down at x from y1 to y2 (mm): the lines crossed.
+int darkRunsDown(const QImage &image, double x, double y1, double y2)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int y = toPx(y1); y <= toPx(y2); ++y) {
+        const bool dark = isDark(image.pixel(toPx(x), y));
+        runs += dark && !inRun ? 1 : 0;
+        inRun = dark;
+    }
+    return runs;
+}
+
 // Ink of a text printed alone in a font: what a cut text should look like.
 QRectF inkOfText(const QString &text, const FontSpec &font)
 {
@@ -746,6 +759,126 @@ private slots:
         QVERIFY2(qAbs(ink.width() - wanted.width()) < 0.2,
                  qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(wanted.width())));
         QVERIFY(qAbs(ink.center().x() - cell.center().x()) < 0.4);
+    }
+
+    void compactRows_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<WeekStart>("weekStart");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("lastWeek"); // the week row of the month's last day
+        QTest::addRow("February 2027, Monday first")
+            << QDate(2027, 2, 1) << WeekStart::Monday << true << 4 << 4;
+        QTest::addRow("February 2027, Sunday first")
+            << QDate(2027, 2, 1) << WeekStart::Sunday << true << 5 << 5;
+        QTest::addRow("January 2027, Sunday first: six weeks")
+            << QDate(2027, 1, 1) << WeekStart::Sunday << true << 6 << 6;
+        QTest::addRow("February 2027, not compact")
+            << QDate(2027, 2, 1) << WeekStart::Monday << false << 6 << 4;
+    }
+    void compactRows()
+    {
+        QFETCH(QDate, first);
+        QFETCH(WeekStart, weekStart);
+        QFETCH(bool, compact);
+        QFETCH(int, rows);
+        QFETCH(int, lastWeek);
+        currentGrid().choices.weekStart = weekStart;
+        currentGrid().choices.compactRows = compact;
+        currentGrid().dayNumbers.shown = true;
+        currentGrid().dayNumbers.font.size = 10;
+        layOut(first);
+        ImageTarget page(170, 120, Dpi);
+        draw(page);
+        const QImage &image = page.image();
+        // Between two columns' numbers, down the grid from border to border.
+        const double x = 10 + 20 * 0.5 - 6;
+        QCOMPARE(darkRunsDown(image, x, 21, 103), rows - 1);
+        const double rowH = 84.0 / rows;
+        for (int j = 1; j < rows; ++j)
+            QVERIFY(
+                qAbs(darkRowAt(image, x, 20 + j * rowH - 2, 20 + j * rowH + 2) - (20 + j * rowH))
+                < 0.2);
+        // The last day is drawn in its week's row.
+        const QString last = QString::number(first.daysInMonth());
+        bool found = false;
+        for (int column = 1; column <= 7; ++column)
+            found = found || month.cell(lastWeek + 1, column).cellText == last;
+        QVERIFY(found);
+        QVERIFY(!inkBounds(image, QRectF(11, 20 + (lastWeek - 1) * rowH + 1, 18, rowH - 2), isDark)
+                     .isEmpty());
+    }
+
+    void fittedDayNamesAreAllShort_data()
+    {
+        QTest::addColumn<bool>("fitTexts");
+        QTest::addColumn<float>("columnWidth");
+        QTest::addColumn<QString>("monday");
+        QTest::addRow("as before: only the long one cut") << false << 22.0f << "Monday";
+        QTest::addRow("fitted: all short") << true << 22.0f << "Mon";
+        QTest::addRow("fitted, wide enough: all whole") << true << 30.0f << "Monday";
+    }
+    void fittedDayNamesAreAllShort()
+    {
+        QFETCH(bool, fitTexts);
+        QFETCH(float, columnWidth);
+        QFETCH(QString, monday);
+        hideLines();
+        currentGrid().choices.fitTexts = fitTexts;
+        currentGrid().dayNames.shown = true;
+        currentGrid().dayNames.foreColour = Colour(Red);
+        currentGrid().width = 7 * columnWidth;
+        currentGrid().left = 5;
+        layOut(QDate(2008, 3, 1));
+        ImageTarget page(230, 120, Dpi);
+        page.setFont(currentGrid().dayNames.font);
+        QVERIFY(page.textWidth(QStringLiteral("Wednesday")) > 22);
+        QVERIFY(page.textWidth(QStringLiteral("Thursday")) < 22);
+        draw(page);
+        const QRectF cell(5, 20, columnWidth, 84.0 / 7);
+        const QRectF ink = inkBounds(page.image(), cell, isRedInk);
+        const QRectF wanted = inkOfText(monday, currentGrid().dayNames.font);
+        QVERIFY2(qAbs(ink.width() - wanted.width()) < 0.2,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(wanted.width())));
+    }
+
+    // A fitted title is drawn smaller, in whole points, before anything is cut.
+    void fittedTitleShrinksBeforeItIsCut()
+    {
+        hideLines();
+        currentGrid().choices.fitTexts = true;
+        currentGrid().yearTitle.shown = true;
+        currentGrid().yearTitle.foreColour = Colour(Red);
+        currentGrid().language = 2;
+        layOut(QDate(2027, 9, 1));
+        QCOMPARE(month.title, QStringLiteral("Septembre 2027"));
+        FontSpec font = currentGrid().yearTitle.font;
+        ImageTarget page(170, 120, Dpi);
+        page.setFont(font);
+        currentGrid().width = float(page.textWidth(QStringLiteral("Septembre 2")) + 1);
+        while (page.textWidth(month.title) > currentGrid().width) {
+            font.size -= 1;
+            page.setFont(font);
+        }
+        QVERIFY(font.size < 32 && font.size > 6);
+        draw(page);
+        const QRectF ink = inkBounds(page.image(), QRectF(0, 15, 170, 20), isRedInk);
+        const QRectF expected = inkOfText(month.title, font);
+        QVERIFY2(qAbs(ink.width() - expected.width()) < 0.2,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(expected.width())));
+        QVERIFY(ink.left() >= 10 && ink.right() <= 10 + currentGrid().width);
+
+        // Too narrow even at the smallest size: cut, as the last resort.
+        currentGrid().width = 12;
+        page.clear();
+        draw(page);
+        const QRectF cut = inkBounds(page.image(), QRectF(0, 15, 170, 20), isRedInk);
+        QVERIFY(cut.isValid());
+        QVERIFY(cut.right() <= 10 + 12);
+        FontSpec smallest = font;
+        smallest.size = 6;
+        QVERIFY(qAbs(cut.height() - inkOfText(month.title, smallest).height()) < 0.15);
     }
 
     // The new moon disc across its centre: twice the radius plus the pen, which is one device
