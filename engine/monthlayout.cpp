@@ -15,12 +15,14 @@ MonthLayout layOutMonth(const Calendar &calendar, const QDate &firstDay)
     // Columns before the 1st in its week.
     const int lead = (firstDay.dayOfWeek() - weekStart + 7) % 7;
     layout.weekCount = (lead + firstDay.daysInMonth() + 6) / 7;
+    const bool markWeekends = calendar.grid.choices.markWeekends;
     const Moon::YearPhases phases = Moon::computeMoonPhases(qint16(year));
     for (int i = 0; i < firstDay.daysInMonth(); ++i) {
         const int a = i + lead;
         GridCell &cell = layout.cells[a / 7 + 2][a % 7 + 1];
         cell.cellText = QString::number(i + 1);
         cell.moonPhase = Moon::moonPhaseOn(phases, qint16(month), qint16(i + 1));
+        cell.isHoliday = markWeekends && layout.weekdays[a % 7 + 1] >= Qt::Saturday;
     }
     const qint16 language = calendar.grid.language;
     layout.language = language;

@@ -34,5 +34,6 @@ struct MonthLayout {
 };
 
 // Lays out the month of firstDay (the first day of a month) in the language of the calendar's
-// grid, its weeks from the grid's first day of the week, with that year's moon phases.
+// grid, its weeks from the grid's first day of the week, with that year's moon phases; Saturdays
+// and Sundays are holidays when the grid marks weekends.
 MonthLayout layOutMonth(const Calendar &calendar, const QDate &firstDay);

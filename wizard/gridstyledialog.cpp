@@ -65,6 +65,9 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, std::function<void(
           named(new QCheckBox(QStringLiteral("Short day names and a smaller title when needed"),
                               frmLayout),
                 QStringLiteral("chkFitTexts")))
+    , chkWeekends(named(
+          new QCheckBox(QStringLiteral("Saturdays and Sundays in the holiday style"), frmLayout),
+          QStringLiteral("chkWeekends")))
     , btnContinue(addContinueButton())
     , btnHelp(addHelpButton(HelpTopic::GridStyle))
     , m_document(document)
@@ -114,11 +117,13 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, std::function<void(
     frmLayout->setGeometry(twips(120), twips(3780), twips(4800), twips(1560));
     lblWeekStart->setGeometry(twips(240), twips(360), twips(2100), twips(255));
     selWeekStart->setGeometry(twips(2400), twips(330), twips(2160), twips(315));
-    chkCompactRows->setGeometry(twips(240), twips(720), twips(4440), twips(300));
-    chkFitTexts->setGeometry(twips(240), twips(1020), twips(4440), twips(300));
+    chkCompactRows->setGeometry(twips(240), twips(690), twips(4440), twips(270));
+    chkFitTexts->setGeometry(twips(240), twips(960), twips(4440), twips(270));
+    chkWeekends->setGeometry(twips(240), twips(1230), twips(4440), twips(270));
     connect(selWeekStart, &QComboBox::activated, this, &GridStyleDialog::weekStartClicked);
     connect(chkCompactRows, &QCheckBox::clicked, this, &GridStyleDialog::compactRowsClicked);
     connect(chkFitTexts, &QCheckBox::clicked, this, &GridStyleDialog::fitTextsClicked);
+    connect(chkWeekends, &QCheckBox::clicked, this, &GridStyleDialog::weekendsClicked);
 
     btnHelp->setGeometry(twips(120), twips(5400), twips(420), twips(420));
     btnContinue->setGeometry(twips(3660), twips(5400), twips(1260), twips(420));
@@ -173,6 +178,7 @@ void GridStyleDialog::showChoices()
     selWeekStart->setCurrentIndex(weekStart < int(std::size(WeekStartNames)) ? weekStart : -1);
     chkCompactRows->setChecked(choices.compactRows);
     chkFitTexts->setChecked(choices.fitTexts);
+    chkWeekends->setChecked(choices.markWeekends);
 }
 
 void GridStyleDialog::showLineColours()
@@ -297,6 +303,12 @@ void GridStyleDialog::fitTextsClicked()
 {
     const bool on = chkFitTexts->isChecked();
     storeChoice([on](GridChoices &choices) { choices.fitTexts = on; });
+}
+
+void GridStyleDialog::weekendsClicked()
+{
+    const bool on = chkWeekends->isChecked();
+    storeChoice([on](GridChoices &choices) { choices.markWeekends = on; });
 }
 
 void GridStyleDialog::storeChoice(const std::function<void(GridChoices &)> &store)

@@ -14,7 +14,7 @@ struct LineStyle;
 
 // The grid style and language dialog: colour, width and pattern of the date grid's border,
 // horizontal and vertical lines, the grid's language and its layout choices (first day of the
-// week, compact rows, fitted texts), of the current calendar. Every change
+// week, compact rows, fitted texts, weekends marked), of the current calendar. Every change
 // is stored at once and redrawn; while the dialog shows, the designer draws the grid without its
 // selection mark (and lays the month out anew in a newly chosen language). Controls carry their
 // names as object names, with the line number appended for the controls of a line (chkObjHide0,
@@ -42,6 +42,7 @@ public:
     void weekStartClicked();
     void compactRowsClicked();
     void fitTextsClicked();
+    void weekendsClicked();
     void continueClicked();
 
 private:
@@ -76,6 +77,7 @@ private:
     QComboBox *selWeekStart;
     QCheckBox *chkCompactRows;
     QCheckBox *chkFitTexts;
+    QCheckBox *chkWeekends;
     QPushButton *btnContinue;
     QToolButton *btnHelp;
     CalendarDocument &m_document;

@@ -66,6 +66,10 @@ bool isRedInk(QRgb pixel)
 {
     return qRed(pixel) > 150 && qGreen(pixel) < 150;
 }
+bool isBlueInk(QRgb pixel)
+{
+    return qBlue(pixel) > 150 && qRed(pixel) < 150 && qGreen(pixel) < 150;
+}
 
 // Bounding box, in millimetres, of the pixels inside the area (mm) that match.
 QRectF inkBounds(const QImage &image, const QRectF &area, bool (*matches)(QRgb))
@@ -808,6 +812,46 @@ private slots:
         QVERIFY(found);
         QVERIFY(!inkBounds(image, QRectF(11, 20 + (lastWeek - 1) * rowH + 1, 18, rowH - 2), isDark)
                      .isEmpty());
+    }
+
+    void weekendsInTheHolidaysStyle_data()
+    {
+        QTest::addColumn<WeekStart>("weekStart");
+        QTest::addColumn<bool>("markWeekends");
+        QTest::addColumn<QList<int>>("weekendColumns");
+        QTest::addRow("Monday first") << WeekStart::Monday << true << QList<int>{6, 7};
+        QTest::addRow("Sunday first") << WeekStart::Sunday << true << QList<int>{1, 7};
+        QTest::addRow("Saturday first") << WeekStart::Saturday << true << QList<int>{1, 2};
+        QTest::addRow("not marked") << WeekStart::Sunday << false << QList<int>{};
+    }
+    void weekendsInTheHolidaysStyle()
+    {
+        QFETCH(WeekStart, weekStart);
+        QFETCH(bool, markWeekends);
+        QFETCH(QList<int>, weekendColumns);
+        hideLines();
+        currentGrid().choices.weekStart = weekStart;
+        currentGrid().choices.markWeekends = markWeekends;
+        currentGrid().dayNumbers.shown = true;
+        currentGrid().dayNumbers.foreColour = Colour(Red);
+        currentGrid().dayNumbers.font.size = 12;
+        currentGrid().holidays.shown = true;
+        currentGrid().holidays.font.size = 12;
+        // January 2027: its second week row is full.
+        layOut(QDate(2027, 1, 1));
+        ImageTarget page(170, 120, Dpi);
+        draw(page);
+        for (int column = 1; column <= 7; ++column) {
+            const int day = month.cell(3, column).cellText.toInt();
+            const bool weekend = QDate(2027, 1, day).dayOfWeek() >= Qt::Saturday;
+            QCOMPARE(month.cell(3, column).isHoliday, weekend && markWeekends);
+            QCOMPARE(weekendColumns.contains(column), weekend && markWeekends);
+            const QRectF cell(10 + (column - 1) * 20, 20 + 14, 20, 14);
+            QCOMPARE(inkBounds(page.image(), cell, isBlueInk).isValid(),
+                     weekendColumns.contains(column));
+            QCOMPARE(inkBounds(page.image(), cell, isRedInk).isValid(),
+                     !weekendColumns.contains(column));
+        }
     }
 
     void fittedDayNamesAreAllShort_data()

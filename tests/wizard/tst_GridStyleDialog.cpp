@@ -423,6 +423,9 @@ void tst_GridStyleDialog::layoutChecksStoreTheirChoices_data()
     QTest::addRow("fitted texts") << "chkFitTexts"
                                   << "Short day names and a smaller title when needed"
                                   << GridChoices::FitTextsBit;
+    QTest::addRow("weekends") << "chkWeekends"
+                              << "Saturdays and Sundays in the holiday style"
+                              << GridChoices::MarkWeekendsBit;
 }
 
 void tst_GridStyleDialog::layoutChecksStoreTheirChoices()
