@@ -4,6 +4,8 @@
 #include "engine/gridtext.h"
 #include "platform/clock.h"
 
+#include <QLocale>
+
 namespace {
 bool Shown(const TextStyle &style)
 {
@@ -53,13 +55,26 @@ double rowWidth(const DrawingTarget &target, const MonthLayout &layout, int row)
 }
 } // namespace
 
+WeekStart weekStartFor(Qt::DayOfWeek firstDay)
+{
+    switch (firstDay) {
+    case Qt::Sunday:
+        return WeekStart::Sunday;
+    case Qt::Saturday:
+        return WeekStart::Saturday;
+    default:
+        return WeekStart::Monday;
+    }
+}
+
 void setGridDefaults(DateGridObject &grid)
 {
     grid.language = 1;
     grid.year = qint16(calendarYear());
     grid.fillColour = Colour::none();
     grid.reserved5 = -1;
-    grid.reserved6 = 0;
+    grid.choices = GridChoices{};
+    grid.choices.weekStart = weekStartFor(QLocale().firstDayOfWeek());
     grid.borderLine = LineStyle{2, LinePattern::Solid, QColor(Qt::black)};
     grid.horizontalLines = LineStyle{1, LinePattern::Solid, QColor(Qt::black)};
     grid.verticalLines = LineStyle{1, LinePattern::Solid, QColor(Qt::black)};
@@ -90,13 +105,15 @@ GridDrawing drawGrid(const Calendar &calendar, const MonthLayout &layout, Drawin
     const bool titleShown = Shown(grid.yearTitle);
     const bool dayNamesShown = Shown(grid.dayNames);
     const double colW = grid.width / 7.0;
-    const int n = 6 + (titleShown ? 1 : 0) + (dayNamesShown ? 1 : 0);
+    // Compact rows: only the weeks the month needs, when it has been laid out.
+    const int weeks = grid.choices.compactRows && layout.weekCount > 0 ? layout.weekCount : 6;
+    const int n = weeks + (titleShown ? 1 : 0) + (dayNamesShown ? 1 : 0);
     const double rowH = grid.height / double(n);
     const double left = grid.left;
     const double top = grid.top;
     const double right = left + 7 * colW;
 
-    // Bands: title, day names, then the six weeks (filled even when their numbers are hidden).
+    // Bands: title, day names, then the weeks (filled even when their numbers are hidden).
     if (titleShown && !grid.yearTitle.backColour.isNone())
         target.filledBox(left, top, right, top + rowH, grid.yearTitle.backColour.toQColor());
     const double namesTop = top + (titleShown ? rowH : 0);
@@ -105,7 +122,7 @@ GridDrawing drawGrid(const Calendar &calendar, const MonthLayout &layout, Drawin
                          grid.dayNames.backColour.toQColor());
     const double weeksTop = namesTop + (dayNamesShown ? rowH : 0);
     if (!grid.dayNumbers.backColour.isNone())
-        target.filledBox(left, weeksTop, right, weeksTop + 6 * rowH,
+        target.filledBox(left, weeksTop, right, weeksTop + weeks * rowH,
                          grid.dayNumbers.backColour.toQColor());
 
     const double gridRight = left + grid.width;
@@ -147,7 +164,12 @@ GridDrawing drawGrid(const Calendar &calendar, const MonthLayout &layout, Drawin
     }
     target.setDrawWidth(factor);
 
-    const DrawnGrid drawn{grid, layout, colW, rowH, options.deviceText, factor};
+    DrawnGrid drawn{grid, layout, colW, rowH, options.deviceText, factor};
+    if (grid.choices.fitTexts) {
+        drawn.shrinkTitle = true;
+        // Day names all short or all whole, never mixed in one row.
+        drawn.shortDayNames = dayNamesShown && !dayNamesFit(drawn, target, grid.dayNames);
+    }
     // The smallest size: measured in the font the last text left on the target.
     if (titleShown) {
         drawGridText(drawn, 0, 0, target, grid.yearTitle);
@@ -161,7 +183,7 @@ GridDrawing drawGrid(const Calendar &calendar, const MonthLayout &layout, Drawin
     }
     if (Shown(grid.dayNumbers)) {
         const bool holidaysShown = Shown(grid.holidays);
-        for (int row = 2; row <= 7; ++row) {
+        for (int row = 2; row <= weeks + 1; ++row) {
             for (int column = 1; column <= 7; ++column) {
                 const bool holiday = holidaysShown && layout.cell(row, column).isHoliday;
                 drawGridText(drawn, column, row, target, holiday ? grid.holidays : grid.dayNumbers);

@@ -12,7 +12,11 @@ class DrawingTarget;
 // The resolution the grid's pen widths are given in: the screen's.
 constexpr double ScreenDpi = 96;
 
-// Gives the grid the values of a new calendar (its area is left alone).
+// The grid's week start for a locale's first day of the week; Monday for a day it cannot start on.
+WeekStart weekStartFor(Qt::DayOfWeek firstDay);
+
+// Gives the grid the values of a new calendar (its area is left alone); the week starts on the
+// default locale's first day.
 void setGridDefaults(DateGridObject &grid);
 
 struct GridOptions {

@@ -9,6 +9,9 @@
 namespace {
 enum Anchor { None, Start, Middle, End };
 
+// A title is not made smaller than this (points): below it, it is cut instead.
+constexpr float SmallestTitle = 6;
+
 // Measures and draws a text in the style's font, either through the target's own text or at
 // device level on its painter (one font for both, sized in device pixels).
 class TextWriter
@@ -141,6 +144,16 @@ QPointF moonCentre(int position, double x0, double y0, double w, double h)
 }
 } // namespace
 
+bool dayNamesFit(const DrawnGrid &drawn, DrawingTarget &target, const TextStyle &style)
+{
+    const TextWriter writer(target, style, drawn.deviceLevel);
+    for (int column = 1; column <= 7; ++column) {
+        if (writer.width(drawn.layout.cell(1, column).cellText) > drawn.colW)
+            return false;
+    }
+    return true;
+}
+
 void drawGridText(const DrawnGrid &drawn, int column, int row, DrawingTarget &target,
                   const TextStyle &style)
 {
@@ -150,7 +163,13 @@ void drawGridText(const DrawnGrid &drawn, int column, int row, DrawingTarget &ta
     const double w = title ? 7 * drawn.colW : drawn.colW;
     const double h = drawn.rowH;
 
-    TextWriter writer(target, style, drawn.deviceLevel);
+    TextStyle fitted = style;
+    if (title && drawn.shrinkTitle) {
+        while (fitted.font.size > SmallestTitle
+               && TextWriter(target, fitted, drawn.deviceLevel).width(text) > w)
+            fitted.font.size = qMax(SmallestTitle, fitted.font.size - 1);
+    }
+    TextWriter writer(target, fitted, drawn.deviceLevel);
     double tw = writer.width(text);
     const double th = writer.height(text);
     if (title) {
@@ -159,7 +178,7 @@ void drawGridText(const DrawnGrid &drawn, int column, int row, DrawingTarget &ta
             text.chop(1);
             tw = writer.width(text);
         }
-    } else if (row == 1 && tw > w) {
+    } else if (row == 1 && (drawn.shortDayNames || tw > w)) {
         text = text.left(3);
         tw = writer.width(text);
     }

@@ -15,7 +15,12 @@ struct DrawnGrid {
     double rowH = 0;
     bool deviceLevel = false;
     double resolutionFactor = 1;
+    bool shortDayNames = false; // every day name cut to its first three letters
+    bool shrinkTitle = false;   // a title too wide is drawn smaller before it is cut
 };
+
+// True when every day name of the laid-out month fits its column in the style's font.
+bool dayNamesFit(const DrawnGrid &drawn, DrawingTarget &target, const TextStyle &style);
 
 // Draws one text of the date grid in its box at the style's anchor position: the title
 // (column 0, row 0) or the text of cell (row, column), and after a day number its moon mark.

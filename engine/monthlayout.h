@@ -20,8 +20,11 @@ struct MonthLayout {
     qint16 language = 0; // of the grid the month was laid out for
     QString title;       // month name and year
     // [row][column], both 1-based: row 1 the day names, rows 2 to 7 the weeks; columns 1 to 7
-    // Monday to Sunday. Row and column 0 stay empty.
+    // from the grid's first day of the week. Row and column 0 stay empty.
     std::array<std::array<GridCell, 8>, 8> cells;
+    // The day of the week of each column, Monday 1 to Sunday 7 as QDate counts; [0] unused.
+    std::array<int, 8> weekdays{};
+    int weekCount = 0; // week rows holding a day of the month: 4 to 6
 
     // A row or column out of range gives the nearest cell.
     const GridCell &cell(int row, int column) const
@@ -31,5 +34,6 @@ struct MonthLayout {
 };
 
 // Lays out the month of firstDay (the first day of a month) in the language of the calendar's
-// grid, with that year's moon phases.
+// grid, its weeks from the grid's first day of the week, with that year's moon phases; Saturdays
+// and Sundays are holidays when the grid marks weekends.
 MonthLayout layOutMonth(const Calendar &calendar, const QDate &firstDay);

@@ -83,6 +83,55 @@ enum class LinePattern : qint16 { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, Das
 // Stretch fills the area; best fit keeps the picture's proportions inside it.
 enum class FitMode : qint16 { Stretch = 0, BestFit = -1 };
 
+enum class WeekStart : qint16 { Monday = 0, Sunday = 1, Saturday = 2 };
+
+// The date grid's layout choices, kept in its Reserved6 (docs/calendar-file.md): 0, what every
+// earlier calendar holds, draws the grid as it always was. Bits not named here are kept as read.
+struct GridChoices {
+    WeekStart weekStart = WeekStart::Monday;
+    bool compactRows = false;  // only the week rows the month needs
+    bool fitTexts = false;     // short day names together, a smaller title before a cut one
+    bool markWeekends = false; // Saturdays and Sundays in the Holidays style
+    qint16 otherBits = 0;
+
+    static constexpr qint16 WeekStartBits = 0x3;
+    static constexpr qint16 CompactRowsBit = 0x4;
+    static constexpr qint16 FitTextsBit = 0x8;
+    static constexpr qint16 MarkWeekendsBit = 0x10;
+    static constexpr qint16 KnownBits
+        = WeekStartBits | CompactRowsBit | FitTextsBit | MarkWeekendsBit;
+
+    static constexpr GridChoices fromFile(qint16 stored)
+    {
+        GridChoices choices;
+        choices.weekStart = WeekStart(stored & WeekStartBits);
+        choices.compactRows = stored & CompactRowsBit;
+        choices.fitTexts = stored & FitTextsBit;
+        choices.markWeekends = stored & MarkWeekendsBit;
+        choices.otherBits = qint16(stored & ~KnownBits);
+        return choices;
+    }
+    constexpr qint16 toFile() const
+    {
+        return qint16((qint16(weekStart) & WeekStartBits) | (compactRows ? CompactRowsBit : 0)
+                      | (fitTexts ? FitTextsBit : 0) | (markWeekends ? MarkWeekendsBit : 0)
+                      | (otherBits & ~KnownBits));
+    }
+    // The week's first day, Monday 1 to Sunday 7 as QDate counts; an unknown code is Monday.
+    constexpr int firstDayOfWeek() const
+    {
+        switch (weekStart) {
+        case WeekStart::Sunday:
+            return 7;
+        case WeekStart::Saturday:
+            return 6;
+        default:
+            return 1;
+        }
+    }
+    bool operator==(const GridChoices &) const = default;
+};
+
 inline const QString DefinitionIdentification = QStringLiteral("Ombrel Calendar Definition File");
 
 struct TextOpt {
@@ -181,7 +230,7 @@ struct DateGridObject {
     TextStyle moonPhases;
     Colour fillColour = Colour::none();
     qint32 reserved5 = -1;
-    qint16 reserved6 = 0;
+    GridChoices choices; // stored as Reserved6
     LineStyle borderLine;
     LineStyle horizontalLines;
     LineStyle verticalLines;

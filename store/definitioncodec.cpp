@@ -142,7 +142,7 @@ void writeGrid(BinaryWriter &out, const DateGridObject &grid)
         write(out, *style);
     out.longValue(grid.fillColour.toFile());
     out.longValue(grid.reserved5);
-    out.integer(grid.reserved6);
+    out.integer(grid.choices.toFile());
     for (const LineStyle *line : {&grid.borderLine, &grid.horizontalLines, &grid.verticalLines})
         write(out, *line);
 }
@@ -160,7 +160,7 @@ void readGrid(BinaryReader &in, DateGridObject &grid)
         read(in, *style);
     grid.fillColour = Colour::fromFile(in.longValue());
     grid.reserved5 = in.longValue();
-    grid.reserved6 = in.integer();
+    grid.choices = GridChoices::fromFile(in.integer());
     for (LineStyle *line : {&grid.borderLine, &grid.horizontalLines, &grid.verticalLines})
         read(in, *line);
 }

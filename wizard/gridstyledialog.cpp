@@ -44,6 +44,9 @@ int patternPosition(LinePattern pattern)
     }
     return 0;
 }
+// The week starts in the order of their stored codes.
+const QString WeekStartNames[]
+    = {QStringLiteral("Monday"), QStringLiteral("Sunday"), QStringLiteral("Saturday")};
 } // namespace
 
 GridStyleDialog::GridStyleDialog(CalendarDocument &document, std::function<void()> redraw,
@@ -51,12 +54,26 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, std::function<void(
     : DesignerDialog(std::move(redraw), parent)
     , frame1(named(new QGroupBox(QStringLiteral("Language"), this), QStringLiteral("Frame1")))
     , selLang(named(new QComboBox(frame1), QStringLiteral("selLang")))
+    , frmLayout(named(new QGroupBox(QStringLiteral("Layout"), this), QStringLiteral("frmLayout")))
+    , lblWeekStart(named(new QLabel(QStringLiteral("First day of the week"), frmLayout),
+                         QStringLiteral("lblWeekStart")))
+    , selWeekStart(named(new QComboBox(frmLayout), QStringLiteral("selWeekStart")))
+    , chkCompactRows(
+          named(new QCheckBox(QStringLiteral("Only the weeks the month needs"), frmLayout),
+                QStringLiteral("chkCompactRows")))
+    , chkFitTexts(
+          named(new QCheckBox(QStringLiteral("Short day names and a smaller title when needed"),
+                              frmLayout),
+                QStringLiteral("chkFitTexts")))
+    , chkWeekends(named(
+          new QCheckBox(QStringLiteral("Saturdays and Sundays in the holiday style"), frmLayout),
+          QStringLiteral("chkWeekends")))
     , btnContinue(addContinueButton())
     , btnHelp(addHelpButton(HelpTopic::GridStyle))
     , m_document(document)
 {
     setWindowTitle(QStringLiteral("Set date grid options"));
-    setFixedSize(twips(5040), twips(4440));
+    setFixedSize(twips(5040), twips(5940));
     for (int k = 0; k < LineCount; ++k) {
         LineControls &c = lines[k];
         const QString n = QString::number(k);
@@ -102,8 +119,19 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, std::function<void(
     selLang->setGeometry(twips(240), twips(330), twips(3000), twips(315));
     connect(selLang, &QComboBox::activated, this, &GridStyleDialog::languageClicked);
 
-    btnHelp->setGeometry(twips(120), twips(3900), twips(420), twips(420));
-    btnContinue->setGeometry(twips(3660), twips(3900), twips(1260), twips(420));
+    frmLayout->setGeometry(twips(120), twips(3780), twips(4800), twips(1560));
+    lblWeekStart->setGeometry(twips(240), twips(360), twips(2100), twips(255));
+    selWeekStart->setGeometry(twips(2400), twips(330), twips(2160), twips(315));
+    chkCompactRows->setGeometry(twips(240), twips(690), twips(4440), twips(270));
+    chkFitTexts->setGeometry(twips(240), twips(960), twips(4440), twips(270));
+    chkWeekends->setGeometry(twips(240), twips(1230), twips(4440), twips(270));
+    connect(selWeekStart, &QComboBox::activated, this, &GridStyleDialog::weekStartClicked);
+    connect(chkCompactRows, &QCheckBox::clicked, this, &GridStyleDialog::compactRowsClicked);
+    connect(chkFitTexts, &QCheckBox::clicked, this, &GridStyleDialog::fitTextsClicked);
+    connect(chkWeekends, &QCheckBox::clicked, this, &GridStyleDialog::weekendsClicked);
+
+    btnHelp->setGeometry(twips(120), twips(5400), twips(420), twips(420));
+    btnContinue->setGeometry(twips(3660), twips(5400), twips(1260), twips(420));
     connect(btnContinue, &QPushButton::clicked, this, &GridStyleDialog::continueClicked);
     centreOnScreen(this);
 }
@@ -127,6 +155,7 @@ void GridStyleDialog::prepare()
     fillGridLists();
     showLineColours();
     showLineWidths();
+    showChoices();
 }
 
 void GridStyleDialog::fillGridLists()
@@ -142,6 +171,19 @@ void GridStyleDialog::fillGridLists()
     selLang->clear();
     for (qint16 language = 1; language <= languageCount(); ++language)
         selLang->addItem(languageName(language));
+    selWeekStart->clear();
+    for (const QString &day : WeekStartNames)
+        selWeekStart->addItem(day);
+}
+
+void GridStyleDialog::showChoices()
+{
+    const GridChoices &choices = m_document.calendar().grid.choices;
+    const int weekStart = int(choices.weekStart);
+    selWeekStart->setCurrentIndex(weekStart < int(std::size(WeekStartNames)) ? weekStart : -1);
+    chkCompactRows->setChecked(choices.compactRows);
+    chkFitTexts->setChecked(choices.fitTexts);
+    chkWeekends->setChecked(choices.markWeekends);
 }
 
 void GridStyleDialog::showLineColours()
@@ -247,6 +289,38 @@ void GridStyleDialog::languageClicked()
     if (loading)
         return;
     m_document.calendar().grid.language = languageIndex(selLang->currentText().trimmed());
+    Redraw();
+}
+
+void GridStyleDialog::weekStartClicked()
+{
+    const auto weekStart = WeekStart(selWeekStart->currentIndex());
+    storeChoice([weekStart](GridChoices &choices) { choices.weekStart = weekStart; });
+}
+
+void GridStyleDialog::compactRowsClicked()
+{
+    const bool on = chkCompactRows->isChecked();
+    storeChoice([on](GridChoices &choices) { choices.compactRows = on; });
+}
+
+void GridStyleDialog::fitTextsClicked()
+{
+    const bool on = chkFitTexts->isChecked();
+    storeChoice([on](GridChoices &choices) { choices.fitTexts = on; });
+}
+
+void GridStyleDialog::weekendsClicked()
+{
+    const bool on = chkWeekends->isChecked();
+    storeChoice([on](GridChoices &choices) { choices.markWeekends = on; });
+}
+
+void GridStyleDialog::storeChoice(const std::function<void(GridChoices &)> &store)
+{
+    if (loading)
+        return;
+    store(m_document.calendar().grid.choices);
     Redraw();
 }
 

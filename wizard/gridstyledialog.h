@@ -9,10 +9,12 @@ class CalendarDocument;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+struct GridChoices;
 struct LineStyle;
 
 // The grid style and language dialog: colour, width and pattern of the date grid's border,
-// horizontal and vertical lines, and the grid's language, of the current calendar. Every change
+// horizontal and vertical lines, the grid's language and its layout choices (first day of the
+// week, compact rows, fitted texts, weekends marked), of the current calendar. Every change
 // is stored at once and redrawn; while the dialog shows, the designer draws the grid without its
 // selection mark (and lays the month out anew in a newly chosen language). Controls carry their
 // names as object names, with the line number appended for the controls of a line (chkObjHide0,
@@ -37,6 +39,10 @@ public:
     void lineWidthClicked(int line);
     void linePatternClicked(int line);
     void languageClicked();
+    void weekStartClicked();
+    void compactRowsClicked();
+    void fitTextsClicked();
+    void weekendsClicked();
     void continueClicked();
 
 private:
@@ -56,6 +62,9 @@ private:
     void fillGridLists();
     void showLineColours();
     void showLineWidths();
+    void showChoices();
+    // A layout choice: stored and redrawn.
+    void storeChoice(const std::function<void(GridChoices &)> &store);
     // A width or pattern choice: stored, shown again and redrawn, with list events ignored.
     void storeListChoice(const std::function<void()> &store);
 
@@ -63,6 +72,12 @@ private:
     std::array<LineControls, LineCount> lines;
     QGroupBox *frame1;
     QComboBox *selLang;
+    QGroupBox *frmLayout;
+    QLabel *lblWeekStart;
+    QComboBox *selWeekStart;
+    QCheckBox *chkCompactRows;
+    QCheckBox *chkFitTexts;
+    QCheckBox *chkWeekends;
     QPushButton *btnContinue;
     QToolButton *btnHelp;
     CalendarDocument &m_document;

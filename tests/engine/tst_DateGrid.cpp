@@ -66,6 +66,10 @@ bool isRedInk(QRgb pixel)
 {
     return qRed(pixel) > 150 && qGreen(pixel) < 150;
 }
+bool isBlueInk(QRgb pixel)
+{
+    return qBlue(pixel) > 150 && qRed(pixel) < 150 && qGreen(pixel) < 150;
+}
 
 // Bounding box, in millimetres, of the pixels inside the area (mm) that match.
 QRectF inkBounds(const QImage &image, const QRectF &area, bool (*matches)(QRgb))
@@ -105,6 +109,19 @@ double darkRowAt(const QImage &image, double x, double y1, double y2)
 double darkColumnAt(const QImage &image, double y, double x1, double x2)
 {
     return darkCentre(image, Qt::Horizontal, y, x1, x2);
+}
+
+// Number of separate dark runs met going down at x from y1 to y2 (mm): the lines crossed.
+int darkRunsDown(const QImage &image, double x, double y1, double y2)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int y = toPx(y1); y <= toPx(y2); ++y) {
+        const bool dark = isDark(image.pixel(toPx(x), y));
+        runs += dark && !inRun ? 1 : 0;
+        inRun = dark;
+    }
+    return runs;
 }
 
 // Ink of a text printed alone in a font: what a cut text should look like.
@@ -199,6 +216,65 @@ private slots:
         QCOMPARE(currentGrid().year, qint16(year));
     }
 
+    void newCalendarTakesTheLocalesWeekStart_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<Qt::DayOfWeek>("localeFirstDay");
+        QTest::addColumn<WeekStart>("weekStart");
+        QTest::addRow("United States") << "en_US" << Qt::Sunday << WeekStart::Sunday;
+        QTest::addRow("Germany") << "de_DE" << Qt::Monday << WeekStart::Monday;
+        QTest::addRow("Egypt") << "ar_EG" << Qt::Saturday << WeekStart::Saturday;
+        // No grid starts on a Friday.
+        QTest::addRow("Maldives") << "dv_MV" << Qt::Friday << WeekStart::Monday;
+    }
+    void newCalendarTakesTheLocalesWeekStart()
+    {
+        QFETCH(QString, locale);
+        QFETCH(Qt::DayOfWeek, localeFirstDay);
+        QFETCH(WeekStart, weekStart);
+        QCOMPARE(QLocale(locale).firstDayOfWeek(), localeFirstDay);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        currentGrid().choices = GridChoices::fromFile(0x7FFF);
+        setGridDefaults(currentGrid());
+        QLocale::setDefault(before);
+        QCOMPARE(currentGrid().choices, (GridChoices{weekStart, false, false, false, 0}));
+    }
+
+    // Calendars made before the week start and the tidy grid existed: pages drawn at 96 dpi by
+    // that code are kept under tests/data/engine; OMBREL_WRITE_GRID_PAGES=1 writes them anew.
+    void drawsAsBeforeWithoutChoices_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<float>("width");
+        QTest::addRow("march2008") << QDate(2008, 3, 1) << 1 << 140.0f;
+        QTest::addRow("february2021") << QDate(2021, 2, 1) << 5 << 140.0f;
+        QTest::addRow("september2008-narrow") << QDate(2008, 9, 1) << 2 << 60.0f;
+    }
+    void drawsAsBeforeWithoutChoices()
+    {
+        QFETCH(QDate, first);
+        QFETCH(int, language);
+        QFETCH(float, width);
+        FixedClock clock(QDateTime(QDate(2031, 5, 4), QTime(9, 0)));
+        setGridDefaults(currentGrid());
+        currentGrid().language = qint16(language);
+        currentGrid().width = width;
+        currentGrid().holidays.shown = true;
+        layOut(first);
+        ImageTarget page(170, 120, ScreenDpi);
+        draw(page);
+        const QString path = QStringLiteral(TEST_DATA_DIR "/engine/grid96-%1.png")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()));
+        if (qEnvironmentVariableIntValue("OMBREL_WRITE_GRID_PAGES"))
+            QVERIFY(page.image().save(path));
+        const QImage before(path);
+        QVERIFY2(!before.isNull(), qPrintable(path));
+        QCOMPARE(page.image().convertToFormat(QImage::Format_RGB32),
+                 before.convertToFormat(QImage::Format_RGB32));
+    }
+
     void layOutMonth_data()
     {
         QTest::addColumn<QDate>("first");
@@ -231,6 +307,59 @@ private slots:
         QCOMPARE(month.cell(1, 7).cellText, QStringLiteral("Sunday"));
         QCOMPARE(month.title,
                  QLocale::c().monthName(first.month()) + " " + QString::number(first.year()));
+    }
+
+    void weekStartTable_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<WeekStart>("weekStart");
+        QTest::addColumn<int>("firstColumn");
+        QTest::addColumn<int>("weeks");
+        QTest::addColumn<QString>("firstDayName");
+        QTest::addRow("January 2027, Monday")
+            << QDate(2027, 1, 1) << WeekStart::Monday << 5 << 5 << "Monday";
+        QTest::addRow("January 2027, Sunday")
+            << QDate(2027, 1, 1) << WeekStart::Sunday << 6 << 6 << "Sunday";
+        QTest::addRow("January 2027, Saturday")
+            << QDate(2027, 1, 1) << WeekStart::Saturday << 7 << 6 << "Saturday";
+        QTest::addRow("February 2028, Monday")
+            << QDate(2028, 2, 1) << WeekStart::Monday << 2 << 5 << "Monday";
+        QTest::addRow("February 2028, Sunday")
+            << QDate(2028, 2, 1) << WeekStart::Sunday << 3 << 5 << "Sunday";
+        QTest::addRow("February 2028, Saturday")
+            << QDate(2028, 2, 1) << WeekStart::Saturday << 4 << 5 << "Saturday";
+        QTest::addRow("February 2027, Monday")
+            << QDate(2027, 2, 1) << WeekStart::Monday << 1 << 4 << "Monday";
+        // A code no program wrote is drawn as Monday first.
+        QTest::addRow("unknown code") << QDate(2027, 2, 1) << WeekStart(3) << 1 << 4 << "Monday";
+    }
+    void weekStartTable()
+    {
+        QFETCH(QDate, first);
+        QFETCH(WeekStart, weekStart);
+        QFETCH(int, firstColumn);
+        QFETCH(int, weeks);
+        QFETCH(QString, firstDayName);
+        currentGrid().choices.weekStart = weekStart;
+        layOut(first);
+        QCOMPARE(month.cell(2, firstColumn).cellText, QStringLiteral("1"));
+        QCOMPARE(month.cell(1, 1).cellText, firstDayName);
+        QCOMPARE(month.weekCount, weeks);
+        // Every day sits in the column of its weekday, under that day's name.
+        int days = 0;
+        for (int row = 2; row <= 7; ++row) {
+            for (int column = 1; column <= 7; ++column) {
+                const QString text = month.cell(row, column).cellText;
+                if (text.isEmpty())
+                    continue;
+                ++days;
+                QVERIFY(row - 1 <= weeks);
+                const int weekday = first.addDays(text.toInt() - 1).dayOfWeek();
+                QCOMPARE(month.weekdays[column], weekday);
+                QCOMPARE(month.cell(1, column).cellText, dayName(1, qint16(weekday)));
+            }
+        }
+        QCOMPARE(days, first.daysInMonth());
     }
 
     void moonPhasesReachTheCells()
@@ -652,6 +781,166 @@ private slots:
         QVERIFY2(qAbs(ink.width() - wanted.width()) < 0.2,
                  qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(wanted.width())));
         QVERIFY(qAbs(ink.center().x() - cell.center().x()) < 0.4);
+    }
+
+    void compactRows_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<WeekStart>("weekStart");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("lastWeek"); // the week row of the month's last day
+        QTest::addRow("February 2027, Monday first")
+            << QDate(2027, 2, 1) << WeekStart::Monday << true << 4 << 4;
+        QTest::addRow("February 2027, Sunday first")
+            << QDate(2027, 2, 1) << WeekStart::Sunday << true << 5 << 5;
+        QTest::addRow("January 2027, Sunday first: six weeks")
+            << QDate(2027, 1, 1) << WeekStart::Sunday << true << 6 << 6;
+        QTest::addRow("February 2027, not compact")
+            << QDate(2027, 2, 1) << WeekStart::Monday << false << 6 << 4;
+    }
+    void compactRows()
+    {
+        QFETCH(QDate, first);
+        QFETCH(WeekStart, weekStart);
+        QFETCH(bool, compact);
+        QFETCH(int, rows);
+        QFETCH(int, lastWeek);
+        currentGrid().choices.weekStart = weekStart;
+        currentGrid().choices.compactRows = compact;
+        currentGrid().dayNumbers.shown = true;
+        currentGrid().dayNumbers.font.size = 10;
+        layOut(first);
+        ImageTarget page(170, 120, Dpi);
+        draw(page);
+        const QImage &image = page.image();
+        // Between two columns' numbers, down the grid from border to border.
+        const double x = 10 + 20 * 0.5 - 6;
+        QCOMPARE(darkRunsDown(image, x, 21, 103), rows - 1);
+        const double rowH = 84.0 / rows;
+        for (int j = 1; j < rows; ++j)
+            QVERIFY(
+                qAbs(darkRowAt(image, x, 20 + j * rowH - 2, 20 + j * rowH + 2) - (20 + j * rowH))
+                < 0.2);
+        // The last day is drawn in its week's row.
+        const QString last = QString::number(first.daysInMonth());
+        bool found = false;
+        for (int column = 1; column <= 7; ++column)
+            found = found || month.cell(lastWeek + 1, column).cellText == last;
+        QVERIFY(found);
+        QVERIFY(!inkBounds(image, QRectF(11, 20 + (lastWeek - 1) * rowH + 1, 18, rowH - 2), isDark)
+                     .isEmpty());
+    }
+
+    void weekendsInTheHolidaysStyle_data()
+    {
+        QTest::addColumn<WeekStart>("weekStart");
+        QTest::addColumn<bool>("markWeekends");
+        QTest::addColumn<QList<int>>("weekendColumns");
+        QTest::addRow("Monday first") << WeekStart::Monday << true << QList<int>{6, 7};
+        QTest::addRow("Sunday first") << WeekStart::Sunday << true << QList<int>{1, 7};
+        QTest::addRow("Saturday first") << WeekStart::Saturday << true << QList<int>{1, 2};
+        QTest::addRow("not marked") << WeekStart::Sunday << false << QList<int>{};
+    }
+    void weekendsInTheHolidaysStyle()
+    {
+        QFETCH(WeekStart, weekStart);
+        QFETCH(bool, markWeekends);
+        QFETCH(QList<int>, weekendColumns);
+        hideLines();
+        currentGrid().choices.weekStart = weekStart;
+        currentGrid().choices.markWeekends = markWeekends;
+        currentGrid().dayNumbers.shown = true;
+        currentGrid().dayNumbers.foreColour = Colour(Red);
+        currentGrid().dayNumbers.font.size = 12;
+        currentGrid().holidays.shown = true;
+        currentGrid().holidays.font.size = 12;
+        // January 2027: its second week row is full.
+        layOut(QDate(2027, 1, 1));
+        ImageTarget page(170, 120, Dpi);
+        draw(page);
+        for (int column = 1; column <= 7; ++column) {
+            const int day = month.cell(3, column).cellText.toInt();
+            const bool weekend = QDate(2027, 1, day).dayOfWeek() >= Qt::Saturday;
+            QCOMPARE(month.cell(3, column).isHoliday, weekend && markWeekends);
+            QCOMPARE(weekendColumns.contains(column), weekend && markWeekends);
+            const QRectF cell(10 + (column - 1) * 20, 20 + 14, 20, 14);
+            QCOMPARE(inkBounds(page.image(), cell, isBlueInk).isValid(),
+                     weekendColumns.contains(column));
+            QCOMPARE(inkBounds(page.image(), cell, isRedInk).isValid(),
+                     !weekendColumns.contains(column));
+        }
+    }
+
+    void fittedDayNamesAreAllShort_data()
+    {
+        QTest::addColumn<bool>("fitTexts");
+        QTest::addColumn<float>("columnWidth");
+        QTest::addColumn<QString>("monday");
+        QTest::addRow("as before: only the long one cut") << false << 22.0f << "Monday";
+        QTest::addRow("fitted: all short") << true << 22.0f << "Mon";
+        QTest::addRow("fitted, wide enough: all whole") << true << 30.0f << "Monday";
+    }
+    void fittedDayNamesAreAllShort()
+    {
+        QFETCH(bool, fitTexts);
+        QFETCH(float, columnWidth);
+        QFETCH(QString, monday);
+        hideLines();
+        currentGrid().choices.fitTexts = fitTexts;
+        currentGrid().dayNames.shown = true;
+        currentGrid().dayNames.foreColour = Colour(Red);
+        currentGrid().width = 7 * columnWidth;
+        currentGrid().left = 5;
+        layOut(QDate(2008, 3, 1));
+        ImageTarget page(230, 120, Dpi);
+        page.setFont(currentGrid().dayNames.font);
+        QVERIFY(page.textWidth(QStringLiteral("Wednesday")) > 22);
+        QVERIFY(page.textWidth(QStringLiteral("Thursday")) < 22);
+        draw(page);
+        const QRectF cell(5, 20, columnWidth, 84.0 / 7);
+        const QRectF ink = inkBounds(page.image(), cell, isRedInk);
+        const QRectF wanted = inkOfText(monday, currentGrid().dayNames.font);
+        QVERIFY2(qAbs(ink.width() - wanted.width()) < 0.2,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(wanted.width())));
+    }
+
+    // A fitted title is drawn smaller, in whole points, before anything is cut.
+    void fittedTitleShrinksBeforeItIsCut()
+    {
+        hideLines();
+        currentGrid().choices.fitTexts = true;
+        currentGrid().yearTitle.shown = true;
+        currentGrid().yearTitle.foreColour = Colour(Red);
+        currentGrid().language = 2;
+        layOut(QDate(2027, 9, 1));
+        QCOMPARE(month.title, QStringLiteral("Septembre 2027"));
+        FontSpec font = currentGrid().yearTitle.font;
+        ImageTarget page(170, 120, Dpi);
+        page.setFont(font);
+        currentGrid().width = float(page.textWidth(QStringLiteral("Septembre 2")) + 1);
+        while (page.textWidth(month.title) > currentGrid().width) {
+            font.size -= 1;
+            page.setFont(font);
+        }
+        QVERIFY(font.size < 32 && font.size > 6);
+        draw(page);
+        const QRectF ink = inkBounds(page.image(), QRectF(0, 15, 170, 20), isRedInk);
+        const QRectF expected = inkOfText(month.title, font);
+        QVERIFY2(qAbs(ink.width() - expected.width()) < 0.2,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(ink.width()).arg(expected.width())));
+        QVERIFY(ink.left() >= 10 && ink.right() <= 10 + currentGrid().width);
+
+        // Too narrow even at the smallest size: cut, as the last resort.
+        currentGrid().width = 12;
+        page.clear();
+        draw(page);
+        const QRectF cut = inkBounds(page.image(), QRectF(0, 15, 170, 20), isRedInk);
+        QVERIFY(cut.isValid());
+        QVERIFY(cut.right() <= 10 + 12);
+        FontSpec smallest = font;
+        smallest.size = 6;
+        QVERIFY(qAbs(cut.height() - inkOfText(month.title, smallest).height()) < 0.15);
     }
 
     // The new moon disc across its centre: twice the radius plus the pen, which is one device

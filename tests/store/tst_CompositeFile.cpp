@@ -106,9 +106,11 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     TemporaryHome home;
     ScriptedMessages messages;
     // "img_05.jpeg" has 11 characters, "img_12.abcdef" 13.
-    const Calendar source
+    Calendar source
         = makeDefinition(QStringLiteral("Holiday pictures"), QStringLiteral("ABC1"), {1, 5, 12},
                          {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("abcdef")});
+    // Grid choices travel in the definition, unknown bits included.
+    source.grid.choices = GridChoices::fromFile(qint16(0x4000 | 0x1F));
     makeCurrent(home.resources(), source);
     const QString sourceFolder = QDir(home.resources()).filePath(QStringLiteral("ABC1"));
     const QByteArray caldef = readBytes(QDir(sourceFolder).filePath(DefinitionFileName));
@@ -171,6 +173,7 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     QCOMPARE(readBytes(unpacked.filePath(QStringLiteral("composite.file"))), packed);
     QVERIFY2(!QFile::exists(target), "the opened .cal file must be gone");
     QCOMPARE(expanded.calendar->header.displayName, QStringLiteral("Holiday pictures"));
+    QCOMPARE(expanded.calendar->grid.choices, source.grid.choices);
 }
 
 void tst_CompositeFile::calendarWithoutPicturesIsHeaderPlusDefinition()

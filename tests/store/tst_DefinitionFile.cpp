@@ -92,7 +92,8 @@ Calendar smallCalendar()
     return d;
 }
 
-QByteArray expectedSmallCalendar()
+// reserved6: the grid's choices as stored.
+QByteArray expectedSmallCalendar(qint16 reserved6 = 0)
 {
     Expected e;
     // CalendarHeader
@@ -124,7 +125,7 @@ QByteArray expectedSmallCalendar()
     e.I(-1).S("Arial").F(32).I(-1).I(0).I(0).I(0).L(0).L(-1).I(5);
     for (int i = 0; i < 4; ++i)
         e.I(0).S("").F(0).I(0).I(0).I(0).I(0).L(0).L(-1).I(5);
-    e.L(-1).L(-1).I(0);
+    e.L(-1).L(-1).I(reserved6);
     e.L(2).I(0).L(0).L(1).I(0).L(0).L(1).I(0).L(0);
     // PictureObject, long form
     e.F(16).F(0).F(0).F(0).Z(16);
@@ -211,6 +212,41 @@ private slots:
         QCOMPARE(decodeDefinition(encodeDefinition(original), decoded), DecodeResult::Ok);
         QVERIFY(decoded == original);
         QCOMPARE(decoded.header.displayName, original.header.displayName);
+    }
+
+    // The grid's choices live in Reserved6; bits this program does not know are kept as read.
+    void gridChoicesInReserved6_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<GridChoices>("choices");
+        QTest::addRow("none") << 0 << GridChoices{};
+        QTest::addRow("Sunday") << 1 << GridChoices{WeekStart::Sunday, false, false, false, 0};
+        QTest::addRow("Saturday, compact")
+            << 6 << GridChoices{WeekStart::Saturday, true, false, false, 0};
+        QTest::addRow("fitted, weekends")
+            << 0x18 << GridChoices{WeekStart::Monday, false, true, true, 0};
+        QTest::addRow("unknown week start, unknown bits")
+            << int(qint16(0x8123))
+            << GridChoices{WeekStart(3), false, false, false, qint16(0x8120)};
+    }
+    void gridChoicesInReserved6()
+    {
+        QFETCH(int, stored);
+        QFETCH(GridChoices, choices);
+        const QByteArray file = expectedSmallCalendar(qint16(stored));
+        Calendar decoded;
+        QCOMPARE(decodeDefinition(file, decoded), DecodeResult::Ok);
+        QCOMPARE(decoded.grid.choices, choices);
+        QCOMPARE(encodeDefinition(decoded).toHex(' '), file.toHex(' '));
+
+        // Saved by the document and opened again.
+        testDocument().calendar() = decoded;
+        QVERIFY(showOutcome(testDocument().save(QStringLiteral("CHOICES"))));
+        testDocument().calendar() = Calendar();
+        ScriptedMessages messages;
+        QVERIFY(showOutcome(testDocument().load(home->resources() + "/CHOICES/caldef.dat",
+                                                QStringLiteral("CHOICES"))));
+        QCOMPARE(testDocument().calendar().grid.choices, choices);
     }
 
     void emptyDisplayNameWritesZeroLength()

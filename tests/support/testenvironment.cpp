@@ -3,12 +3,22 @@
 #include "platform/clock.h"
 #include "platform/support.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 
 namespace {
 const char *const Variables[]
     = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"};
+
+// A new calendar takes its week start from the locale: tests see the same (Monday first) on
+// every machine.
+void pinLocale()
+{
+    QLocale::setDefault(QLocale::c());
 }
+Q_COREAPP_STARTUP_FUNCTION(pinLocale)
+} // namespace
 
 TemporaryHome::TemporaryHome()
 {

@@ -131,6 +131,10 @@ private slots:
     void widthAndPatternChoices();
     void languageShownAndChosen_data();
     void languageShownAndChosen();
+    void weekStartShownAndChosen_data();
+    void weekStartShownAndChosen();
+    void layoutChecksStoreTheirChoices_data();
+    void layoutChecksStoreTheirChoices();
     void selectionMarkIsLeftOffWhileShowing();
     void help();
 };
@@ -367,6 +371,82 @@ void tst_GridStyleDialog::languageShownAndChosen()
     QCOMPARE(d.redraws.size(), 1);
     QCOMPARE(d.redraws[0].title, QStringLiteral("März 2026"));
     QCOMPARE(d.month.cell(1, 1).cellText, QStringLiteral("Montag"));
+}
+
+void tst_GridStyleDialog::weekStartShownAndChosen_data()
+{
+    QTest::addColumn<WeekStart>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<WeekStart>("weekStart");
+    QTest::addColumn<QString>("firstColumn");
+
+    QTest::addRow("Monday to Sunday")
+        << WeekStart::Monday << 0 << 1 << WeekStart::Sunday << "Sunday";
+    QTest::addRow("Sunday to Saturday")
+        << WeekStart::Sunday << 1 << 2 << WeekStart::Saturday << "Saturday";
+    QTest::addRow("unknown code to Monday")
+        << WeekStart(3) << -1 << 0 << WeekStart::Monday << "Monday";
+}
+
+void tst_GridStyleDialog::weekStartShownAndChosen()
+{
+    QFETCH(WeekStart, stored);
+    QFETCH(int, chosen);
+    QFETCH(WeekStart, weekStart);
+    QFETCH(QString, firstColumn);
+    GridDialog d;
+    testDocument().calendar().grid.choices.weekStart = stored;
+    d.openDialog();
+    auto *list = d.find<QComboBox>(QStringLiteral("selWeekStart"));
+    QCOMPARE(items(list), QStringList({"Monday", "Sunday", "Saturday"}));
+    QCOMPARE(d.find<QLabel>(QStringLiteral("lblWeekStart"))->text(),
+             QStringLiteral("First day of the week"));
+    QTEST(list->currentIndex(), "shown");
+    QCOMPARE(testDocument().calendar().grid.choices.weekStart, stored);
+    QVERIFY(d.redraws.isEmpty());
+
+    GridDialog::choose(list, chosen);
+    QCOMPARE(testDocument().calendar().grid.choices.weekStart, weekStart);
+    QCOMPARE(d.redraws.size(), 1);
+    QCOMPARE(d.month.cell(1, 1).cellText, firstColumn);
+}
+
+void tst_GridStyleDialog::layoutChecksStoreTheirChoices_data()
+{
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint16>("bit");
+    QTest::addRow("compact rows") << "chkCompactRows"
+                                  << "Only the weeks the month needs"
+                                  << GridChoices::CompactRowsBit;
+    QTest::addRow("fitted texts") << "chkFitTexts"
+                                  << "Short day names and a smaller title when needed"
+                                  << GridChoices::FitTextsBit;
+    QTest::addRow("weekends") << "chkWeekends"
+                              << "Saturdays and Sundays in the holiday style"
+                              << GridChoices::MarkWeekendsBit;
+}
+
+void tst_GridStyleDialog::layoutChecksStoreTheirChoices()
+{
+    QFETCH(QString, check);
+    QFETCH(QString, text);
+    QFETCH(qint16, bit);
+    GridDialog d;
+    // Bits this program does not know stay as they are.
+    testDocument().calendar().grid.choices = GridChoices::fromFile(qint16(0x4000 | bit));
+    d.openDialog();
+    auto *box = d.find<QCheckBox>(check);
+    QCOMPARE(box->text(), text);
+    QVERIFY(box->isChecked());
+
+    box->click();
+    QCOMPARE(testDocument().calendar().grid.choices.toFile(), qint16(0x4000));
+    QCOMPARE(d.redraws.size(), 1);
+    box->click();
+    QCOMPARE(testDocument().calendar().grid.choices.toFile(), qint16(0x4000 | bit));
+    QCOMPARE(d.redraws.size(), 2);
 }
 
 void tst_GridStyleDialog::selectionMarkIsLeftOffWhileShowing()
