@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -25,3 +26,10 @@ template<typename Control> Control *named(Control *control, const QString &name)
 
 // Centres a top-level window on the screen it is on.
 void centreOnScreen(QWidget *window);
+
+// Where a window with that frame size goes so that it leaves the work area in sight: right of
+// it, else left, below or above, wholly on the available screen area; where no side has room,
+// the side with the most, kept on the screen.
+QRect besideFrame(const QSize &frame, const QRect &work, const QRect &available);
+// Moves a top-level window beside a control of another window (the designer's editor).
+void placeBeside(QWidget *window, const QWidget *work);

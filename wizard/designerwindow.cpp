@@ -430,6 +430,7 @@ void DesignerWindow::fineTuneClicked()
         m_document, [this](int which, float value) { updateFromValue(which, value); }, this);
     dialog.setUpFor(m_objID == 1 ? QStringLiteral("picture") : QStringLiteral("date grid"),
                     area.left, area.top, area.width, area.height, m_objID);
+    placeBeside(&dialog, picEdit);
     setCursor(Qt::WaitCursor);
     dialog.exec();
     unsetCursor();
@@ -467,7 +468,7 @@ void DesignerWindow::openTextStyle(int text)
         m_textStyle = new TextStyleDialog(
             m_document, [this] { updateEditor(); }, this);
     m_textStyle->setUpFor(text);
-    m_textStyle->show();
+    showBesideEditor(m_textStyle);
 }
 
 void DesignerWindow::openGridStyle()
@@ -476,7 +477,15 @@ void DesignerWindow::openGridStyle()
         m_gridStyle = new GridStyleDialog(
             m_document, [this] { updateEditor(); }, this);
     m_gridStyle->prepare();
-    m_gridStyle->show();
+    showBesideEditor(m_gridStyle);
+}
+
+// A dialog over the editor would hide what it changes; one already open stays where it is.
+void DesignerWindow::showBesideEditor(QWidget *dialog)
+{
+    if (!dialog->isVisible())
+        placeBeside(dialog, picEdit);
+    dialog->show();
 }
 
 void DesignerWindow::closeStyleDialogs()

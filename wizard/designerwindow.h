@@ -65,6 +65,7 @@ private:
     // The style dialogs belong to this designer, open beside it, and go with it.
     void openTextStyle(int text);
     void openGridStyle();
+    void showBesideEditor(QWidget *dialog);
     void closeStyleDialogs();
     void setSelectionTexts();
     void scrollPreviewToSelection();

@@ -104,6 +104,8 @@ private slots:
     void fineTuneAppliesTypedValues();
     void styleButtonsOpenTheDialogs();
     void styleButtonsShowTheRealDialogs();
+    void dialogsOpenBesideTheEditor_data();
+    void dialogsOpenBesideTheEditor();
     void continueGoesToStepFour();
     void closeBoxAsksBeforeAbandoning_data();
     void closeBoxAsksBeforeAbandoning();
@@ -534,6 +536,42 @@ void tst_DesignerWindow::styleButtonsShowTheRealDialogs()
     tabs->setCurrentIndex(1);
     QVERIFY(!textStyle->isVisible());
     QVERIFY(!gridStyle->isVisible());
+}
+
+void tst_DesignerWindow::dialogsOpenBesideTheEditor_data()
+{
+    QTest::addColumn<QString>("button");
+
+    QTest::addRow("text style") << QStringLiteral("btnSetStyle1");
+    QTest::addRow("grid style") << QStringLiteral("btnSetStyle5");
+    QTest::addRow("fine-tune") << QStringLiteral("btnFineTune");
+}
+
+// Each dialog leaves the editor in sight, wholly on the screen.
+void tst_DesignerWindow::dialogsOpenBesideTheEditor()
+{
+    QFETCH(QString, button);
+    DesignerWindow &window = designer();
+    // The test screen is 800 pixels wide: only from its left edge has the designer room beside.
+    window.move(window.screen()->availableGeometry().topLeft());
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
+    QRect frame;
+    QTimer::singleShot(0, this, [&frame] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            frame = modal->frameGeometry();
+            qobject_cast<QDialog *>(modal)->accept();
+        }
+    });
+    child<QPushButton>(window, button)->click();
+    for (QWidget *dialog : {qobject_cast<QWidget *>(window.findChild<TextStyleDialog *>()),
+                            qobject_cast<QWidget *>(window.findChild<GridStyleDialog *>())})
+        if (dialog && dialog->isVisible())
+            frame = dialog->frameGeometry();
+    QVERIFY(frame.isValid());
+    const QWidget *editor = child<QWidget>(window, QStringLiteral("picEdit"));
+    const QRect editorArea(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+    QVERIFY(!frame.intersects(editorArea));
+    QVERIFY(window.screen()->availableGeometry().contains(frame));
 }
 
 void tst_DesignerWindow::continueGoesToStepFour()
