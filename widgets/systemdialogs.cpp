@@ -4,21 +4,57 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 
+namespace {
+// The family the system draws a stored name with: fontconfig gives "Arial" its metric twin
+// Liberation Sans, and a family that is not installed its substitute.
+QString drawnFamily(const QString &name)
+{
+    return QFontInfo(QFont(name)).family();
+}
+
+QFont fontOf(const FontChoice &choice, const QString &family)
+{
+    QFont font(family);
+    font.setPointSizeF(choice.size > 0 ? choice.size : 10);
+    font.setBold(choice.bold);
+    font.setItalic(choice.italic);
+    font.setStrikeOut(choice.strikethru);
+    font.setUnderline(choice.underline);
+    return font;
+}
+
+bool sameChoice(const QFont &a, const QFont &b)
+{
+    return a.family() == b.family() && a.pointSizeF() == b.pointSizeF() && a.bold() == b.bold()
+           && a.italic() == b.italic() && a.strikeOut() == b.strikeOut()
+           && a.underline() == b.underline();
+}
+} // namespace
+
+// The dialog lists installed families only, so it is opened on the family the stored name is
+// drawn with. What comes back unchanged keeps the stored font, name and all, and keeping the
+// family keeps the stored name: "Arial" stays "Arial" in the file and prints as its twin.
 std::optional<FontChoice> QtDialogs::chooseFont(const FontChoice &initial)
 {
-    QFont font(initial.name);
-    font.setPointSizeF(initial.size > 0 ? initial.size : 10);
-    font.setBold(initial.bold);
-    font.setItalic(initial.italic);
-    font.setStrikeOut(initial.strikethru);
-    font.setUnderline(initial.underline);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
-    if (!ok)
+    const QString family = drawnFamily(initial.name);
+    // The platform's own dialog may match families its own way; Qt's keeps what it is given.
+    QFontDialog dialog(QApplication::activeWindow());
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setCurrentFont(fontOf(initial, family));
+    const QFont opened = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted)
         return {};
-    return FontChoice{chosen.family(), float(chosen.pointSizeF()), chosen.bold(),
-                      chosen.italic(), chosen.strikeOut(),         chosen.underline()};
+    const QFont chosen = dialog.selectedFont();
+    if (sameChoice(chosen, opened))
+        return initial;
+    return FontChoice{chosen.family() == family ? initial.name : chosen.family(),
+                      float(chosen.pointSizeF()),
+                      chosen.bold(),
+                      chosen.italic(),
+                      chosen.strikeOut(),
+                      chosen.underline()};
 }
 
 std::optional<QColor> QtDialogs::chooseColour(const QColor &initial)

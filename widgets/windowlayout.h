@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 class QLabel;
@@ -39,3 +40,10 @@ int buttonWidthForText(const QPushButton *button);
 // room for it: what lies below it in each container moves down, and the containers up to the
 // window (whose fixed size follows) grow by as much.
 void fitLabelHeight(QLabel *label);
+
+// Where a window with that frame size goes so that it leaves the work area in sight: right of
+// it, else left, below or above, wholly on the available screen area; where no side has room,
+// the side with the most, kept on the screen.
+QRect besideFrame(const QSize &frame, const QRect &work, const QRect &available);
+// Moves a top-level window beside a control of another window (the designer's editor).
+void placeBeside(QWidget *window, const QWidget *work);

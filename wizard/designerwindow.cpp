@@ -274,18 +274,37 @@ void DesignerWindow::updateEditor()
     showOutcome(m_gridDrawing.outcome);
     preview.refreshPage();
 
-    const QImage &source = preview.pageImage();
-    const int c = qRound(imageTwips.width() / 15.0);
-    const int d = qRound(imageTwips.height() / 15.0);
-    const int x = qRound((editor.width() - c) / 2.0);
-    const int y = qRound((editor.height() - d) / 2.0);
-    {
-        QPainter painter(&editor);
-        painter.drawImage(QRect(x, y, c, d), source, source.rect());
-    }
-    picEdit->setPixmap(QPixmap::fromImage(editor));
-
+    drawEditorPage(options);
     showOutcome(m_document.saveWithStage(Stage::PaperChosen));
+}
+
+// The editor's page is drawn at the editor's own scale and the screen's pixel ratio: shrinking
+// the preview's page would drop most of its lines, marks and hatching.
+void DesignerWindow::drawEditorPage(const GridOptions &options)
+{
+    const Calendar &calendar = m_document.calendar();
+    const QSizeF pageMm = pageSizeOf(m_document.page());
+    const double ratio = picEdit->devicePixelRatioF();
+    const int c = qRound(imageTwips.width() / 15.0 * ratio);
+    const int d = qRound(imageTwips.height() / 15.0 * ratio);
+    QImage drawn;
+    {
+        ImageTarget page(pageMm.width(), pageMm.height(), c / (pageMm.width() / 25.4));
+        drawPrintableArea(page, currentPrinter(), m_document.page());
+        drawPictureFrame(calendar.picture, page, m_objID == 1);
+        drawGrid(calendar, m_month, page, options);
+        drawn = page.image().copy();
+    }
+    QImage shown(picEdit->size() * ratio, QImage::Format_RGB32);
+    shown.fill(palette().color(QPalette::Window));
+    {
+        QPainter painter(&shown);
+        painter.drawImage(
+            QPoint(qRound((shown.width() - c) / 2.0), qRound((shown.height() - d) / 2.0)), drawn);
+    }
+    shown.setDevicePixelRatio(ratio);
+    editor = shown;
+    picEdit->setPixmap(QPixmap::fromImage(editor));
 }
 
 void DesignerWindow::updateFromValue(int which, float value)
@@ -431,6 +450,7 @@ void DesignerWindow::fineTuneClicked()
         m_document, [this](int which, float value) { updateFromValue(which, value); }, this);
     dialog.setUpFor(m_objID == 1 ? QStringLiteral("picture") : QStringLiteral("date grid"),
                     area.left, area.top, area.width, area.height, m_objID);
+    placeBeside(&dialog, picEdit);
     setCursor(Qt::WaitCursor);
     dialog.exec();
     unsetCursor();
@@ -468,7 +488,7 @@ void DesignerWindow::openTextStyle(int text)
         m_textStyle = new TextStyleDialog(
             m_document, [this] { updateEditor(); }, this);
     m_textStyle->setUpFor(text);
-    m_textStyle->show();
+    showBesideEditor(m_textStyle);
 }
 
 void DesignerWindow::openGridStyle()
@@ -477,7 +497,15 @@ void DesignerWindow::openGridStyle()
         m_gridStyle = new GridStyleDialog(
             m_document, [this] { updateEditor(); }, this);
     m_gridStyle->prepare();
-    m_gridStyle->show();
+    showBesideEditor(m_gridStyle);
+}
+
+// A dialog over the editor would hide what it changes; one already open stays where it is.
+void DesignerWindow::showBesideEditor(QWidget *dialog)
+{
+    if (!dialog->isVisible())
+        placeBeside(dialog, picEdit);
+    dialog->show();
 }
 
 void DesignerWindow::closeStyleDialogs()

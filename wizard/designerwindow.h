@@ -20,7 +20,8 @@ class TextStyleDialog;
 
 // Step three of the wizard: places the picture object and the date grid object on the page and
 // chooses the grid's texts. The page is drawn at full size into the preview's page picture and
-// shrunk into the editor; every redraw saves the calendar (StageReached 2 while designing).
+// at the editor's scale into the editor; every redraw saves the calendar (StageReached 2 while
+// designing).
 class DesignerWindow : public WizardStep
 {
     Q_OBJECT
@@ -65,6 +66,8 @@ private:
     // The style dialogs belong to this designer, open beside it, and go with it.
     void openTextStyle(int text);
     void openGridStyle();
+    void showBesideEditor(QWidget *dialog);
+    void drawEditorPage(const GridOptions &options);
     void closeStyleDialogs();
     void setSelectionTexts();
     void scrollPreviewToSelection();

@@ -13,11 +13,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 
 namespace {
 const QString OffPage = QStringLiteral(
@@ -35,12 +36,17 @@ bool acceptedCharacter(const QString &text)
 }
 } // namespace
 
-QString generalNumber(float value)
+float toTenths(float millimetres)
 {
-    char digits[32];
-    const auto result
-        = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general);
-    return QString::fromLatin1(digits, result.ptr - digits);
+    return std::round(millimetres * 10) / 10;
+}
+
+QString millimetreText(float millimetres)
+{
+    QString text = QString::number(double(toTenths(millimetres)), 'f', 1);
+    if (text.endsWith(QLatin1String(".0")))
+        text.chop(2);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 FineTuneDialog::FineTuneDialog(CalendarDocument &document, std::function<void(int, float)> apply,
@@ -73,6 +79,8 @@ FineTuneDialog::FineTuneDialog(CalendarDocument &document, std::function<void(in
                                  twips(315));
         txtCoord[i]->setMaxLength(6);
         txtCoord[i]->installEventFilter(this);
+        // The edges follow the typing; the object moves only when a value is committed.
+        connect(txtCoord[i], &QLineEdit::textEdited, this, &FineTuneDialog::refreshEdges);
     }
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -94,7 +102,13 @@ FineTuneDialog::FineTuneDialog(CalendarDocument &document, std::function<void(in
     bold.setBold(true);
     btnContinue->setFont(bold);
     btnContinue->setDefault(true);
-    connect(btnContinue, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnContinue, &QPushButton::clicked, this, [this] {
+        // A click that takes no focus (a shortcut) leaves the typed value in its box.
+        if (const auto box = std::find(txtCoord.begin(), txtCoord.end(), focusWidget());
+            box != txtCoord.end())
+            commitBox(int(box - txtCoord.begin()));
+        accept();
+    });
     connectHelp(btnHelp, HelpTopic::FineTune);
     centreOnScreen(this);
 }
@@ -113,9 +127,9 @@ void FineTuneDialog::setUpFor(const QString &What, float ObjLeft, float ObjTop, 
 void FineTuneDialog::refreshEdges()
 {
     lblRightAt->setText(QStringLiteral("Right at\r\n")
-                        + generalNumber(boxNumber(0) + boxNumber(1)));
+                        + millimetreText(boxNumber(0) + boxNumber(1)));
     lblBottomAt->setText(QStringLiteral("Bottom at\r\n")
-                         + generalNumber(boxNumber(2) + boxNumber(3)));
+                         + millimetreText(boxNumber(2) + boxNumber(3)));
 }
 
 std::optional<float> FineTuneDialog::boxValue(int index) const
@@ -135,26 +149,31 @@ float FineTuneDialog::boxNumber(int index) const
 
 void FineTuneDialog::showValue(int index, float value)
 {
-    txtCoord[index]->setText(generalNumber(value));
+    txtCoord[index]->setText(millimetreText(value));
+    committed[index] = txtCoord[index]->text();
 }
 
-void FineTuneDialog::coordinateKeyUp(int index, int keyCode, Qt::KeyboardModifiers shift)
+void FineTuneDialog::stepBox(int index, float step)
+{
+    txtCoord[index]->setText(millimetreText(std::max(0.0f, boxNumber(index) + step)));
+    commitBox(index);
+}
+
+void FineTuneDialog::commitBox(int index)
 {
     QLineEdit *box = txtCoord[index];
-    const int caret = box->cursorPosition();
-    if (keyCode == Qt::Key_Delete || keyCode == Qt::Key_Backspace) {
+    // A warning takes the focus from the box, which would commit it once more.
+    if (committing || box->text() == committed[index])
+        return;
+    const QScopedValueRollback<bool> once(committing, true);
+    const std::optional<float> typed = boxValue(index);
+    if (!typed) {
+        // Not a number (a lone or second full stop): the last value comes back.
+        box->setText(committed[index]);
         refreshEdges();
-        if (const std::optional<float> value = boxValue(index))
-            apply(index, *value);
         return;
     }
-    // Keypad digits wait for the next main-keyboard digit, like every other key.
-    if (keyCode < Qt::Key_0 || keyCode > Qt::Key_9 || shift.testFlag(Qt::KeypadModifier))
-        return;
-    std::optional<float> typed = boxValue(index);
-    if (!typed)
-        return;
-    float value = *typed;
+    float value = toTenths(*typed);
     const bool horizontal = index < 2;
     const float page = horizontal ? m_document.page().pageWidth : m_document.page().pageHeight;
     const int startBox = horizontal ? 0 : 2;
@@ -162,24 +181,21 @@ void FineTuneDialog::coordinateKeyUp(int index, int keyCode, Qt::KeyboardModifie
     if (index == startBox) {
         if (value > page) {
             showWarning(OffPage);
-            value = page - boxNumber(extentBox);
-            showValue(index, value);
+            value = toTenths(page - boxNumber(extentBox));
         }
         if (boxNumber(extentBox) + value > page) {
             showWarning(ExtendsOff);
-            const float extent = page - value;
+            const float extent = toTenths(page - value);
             showValue(extentBox, extent);
             apply(extentBox, extent);
         }
     } else if (boxNumber(startBox) + value > page) {
         showWarning(ExtendsOff);
-        value = page - boxNumber(startBox);
-        showValue(index, value);
+        value = toTenths(page - boxNumber(startBox));
     }
+    showValue(index, value);
     refreshEdges();
     apply(index, value);
-    if (caret <= box->text().size())
-        box->setCursorPosition(caret);
 }
 
 bool FineTuneDialog::eventFilter(QObject *watched, QEvent *event)
@@ -189,19 +205,35 @@ bool FineTuneDialog::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     const int index = int(box - txtCoord.begin());
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return !acceptedCharacter(static_cast<QKeyEvent *>(event)->text());
-    case QEvent::KeyRelease: {
+    case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat())
-            coordinateKeyUp(index, key->key(), key->modifiers());
-        return false;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Enter takes the value and stays in the box; Continue closes.
+            commitBox(index);
+            (*box)->selectAll();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const float step = key->modifiers().testFlag(Qt::ShiftModifier) ? 0.1f : 1.0f;
+            stepBox(index, key->key() == Qt::Key_Up ? step : -step);
+            return true;
+        }
+        default:
+            // Shortcuts (select all, copy, paste) stay; pasted text is checked on commit.
+            return !key->modifiers().testFlag(Qt::ControlModifier)
+                   && !acceptedCharacter(key->text());
+        }
     }
     case QEvent::FocusIn:
         // The box selects its text on focus; the caret goes to the end instead.
         (*box)->event(event);
         (*box)->setCursorPosition(int((*box)->text().size()));
         return true;
+    case QEvent::FocusOut:
+        commitBox(index);
+        return false;
     default:
         return false;
     }

@@ -62,8 +62,7 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, std::function<void(
           named(new QCheckBox(QStringLiteral("Only the weeks the month needs"), frmLayout),
                 QStringLiteral("chkCompactRows")))
     , chkFitTexts(
-          named(new QCheckBox(QStringLiteral("Short day names and a smaller title when needed"),
-                              frmLayout),
+          named(new QCheckBox(QStringLiteral("Short day names, smaller title to fit"), frmLayout),
                 QStringLiteral("chkFitTexts")))
     , chkWeekends(named(
           new QCheckBox(QStringLiteral("Saturdays and Sundays in the holiday style"), frmLayout),

@@ -79,8 +79,10 @@ TextStyleDialog::TextStyleDialog(CalendarDocument &document, std::function<void(
     , frmFont(named(new QGroupBox(QStringLiteral("Font"), this), QStringLiteral("frmFont")))
     , lblFontName(named(new QLabel(frmFont), QStringLiteral("lblFontName")))
     , lblFontSize(named(new QLabel(frmFont), QStringLiteral("lblFontSize")))
-    , btnChangeFont(named(new QPushButton(QStringLiteral("Change font and colour..."), frmFont),
+    , btnChangeFont(named(new QPushButton(QStringLiteral("Font..."), frmFont),
                           QStringLiteral("btnChangeFont")))
+    , btnChangeColour(named(new QPushButton(QStringLiteral("Colour..."), frmFont),
+                            QStringLiteral("btnChangeColour")))
     , frmPos(named(new QGroupBox(QStringLiteral("Position"), this), QStringLiteral("frmPos")))
     , frmBackCol(named(new QGroupBox(QStringLiteral("Background colour"), this),
                        QStringLiteral("frmBackCol")))
@@ -98,7 +100,8 @@ TextStyleDialog::TextStyleDialog(CalendarDocument &document, std::function<void(
     frmFont->setGeometry(twips(120), twips(60), twips(5160), twips(1860));
     lblFontName->setGeometry(twips(240), twips(300), twips(4680), twips(780));
     lblFontSize->setGeometry(twips(240), twips(1020), twips(2160), twips(780));
-    btnChangeFont->setGeometry(twips(2520), twips(1320), twips(2400), twips(420));
+    btnChangeFont->setGeometry(twips(2520), twips(1320), twips(1140), twips(420));
+    btnChangeColour->setGeometry(twips(3780), twips(1320), twips(1140), twips(420));
 
     frmPos->setGeometry(twips(120), twips(2040), twips(2160), twips(1560));
     auto *positions = new QButtonGroup(this);
@@ -119,6 +122,7 @@ TextStyleDialog::TextStyleDialog(CalendarDocument &document, std::function<void(
     connect(btnBGCol, &QPushButton::clicked, this, &TextStyleDialog::backgroundColourClicked);
     connect(btnTransparent, &QCheckBox::clicked, this, &TextStyleDialog::transparentClicked);
     connect(btnChangeFont, &QPushButton::clicked, this, &TextStyleDialog::changeFontClicked);
+    connect(btnChangeColour, &QPushButton::clicked, this, &TextStyleDialog::changeColourClicked);
 
     btnHelp->setGeometry(twips(120), twips(3780), twips(420), twips(420));
     btnContinue->setGeometry(twips(4020), twips(3780), twips(1260), twips(420));
@@ -135,8 +139,8 @@ void TextStyleDialog::setUpFor(int updateWhat)
 {
     textBeingEdited = qBound(int(TitleText), updateWhat, int(MoonText));
     const bool moon = editingMoon();
-    const QList<QWidget *> fontAndColour{lblFontName, lblFontSize, btnChangeFont, frmFont,
-                                         frmBackCol,  btnBGCol,    btnTransparent};
+    const QList<QWidget *> fontAndColour{lblFontName, lblFontSize, btnChangeFont, btnChangeColour,
+                                         frmFont,     frmBackCol,  btnBGCol,      btnTransparent};
     for (QWidget *control : fontAndColour)
         control->setEnabled(!moon);
     for (int i = 0; i < int(optPos.size()); ++i)
@@ -214,8 +218,7 @@ void TextStyleDialog::backgroundColourClicked()
     Redraw();
 }
 
-// The system's font dialog has no colour choice of its own, so the colour dialog follows it;
-// cancelling that keeps the chosen font in the old colour.
+// The font and the text colour each have their own dialog, so either can change alone.
 void TextStyleDialog::changeFontClicked()
 {
     std::optional<FontChoice> chosen = currentDialogs().chooseFont(dialogFont);
@@ -223,13 +226,20 @@ void TextStyleDialog::changeFontClicked()
         return;
     chosen->size = qBound(SmallestSize, chosen->size, LargestSize);
     dialogFont = *chosen;
-    if (const std::optional<QColor> colour = currentDialogs().chooseColour(textColour.toQColor()))
-        textColour = *colour;
-    if (!editingMoon()) {
-        TextStyle &style = lineStyle();
-        style.foreColour = textColour;
-        style.font = specOf(dialogFont);
-    }
+    if (!editingMoon())
+        lineStyle().font = specOf(dialogFont);
+    refreshSample();
+    Redraw();
+}
+
+void TextStyleDialog::changeColourClicked()
+{
+    const std::optional<QColor> colour = currentDialogs().chooseColour(textColour.toQColor());
+    if (!colour)
+        return;
+    textColour = *colour;
+    if (!editingMoon())
+        lineStyle().foreColour = textColour;
     refreshSample();
     Redraw();
 }

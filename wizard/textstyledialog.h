@@ -39,6 +39,7 @@ public:
     void transparentClicked();
     void backgroundColourClicked();
     void changeFontClicked();
+    void changeColourClicked();
     void continueClicked();
 
 private:
@@ -55,6 +56,7 @@ private:
     QLabel *lblFontName;
     QLabel *lblFontSize;
     QPushButton *btnChangeFont;
+    QPushButton *btnChangeColour;
     QGroupBox *frmPos;
     std::array<QRadioButton *, 9> optPos;
     QGroupBox *frmBackCol;

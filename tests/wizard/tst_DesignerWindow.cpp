@@ -90,6 +90,8 @@ private slots:
     void prepareShowsTheDesignerOnTabZero();
     void editorImageKeepsThePageProportions_data();
     void editorImageKeepsThePageProportions();
+    void editorShowsEveryLine_data();
+    void editorShowsEveryLine();
     void switchesFollowTheStoredTexts();
     void tabsSelectObjects_data();
     void tabsSelectObjects();
@@ -104,6 +106,8 @@ private slots:
     void fineTuneAppliesTypedValues();
     void styleButtonsOpenTheDialogs();
     void styleButtonsShowTheRealDialogs();
+    void dialogsOpenBesideTheEditor_data();
+    void dialogsOpenBesideTheEditor();
     void continueGoesToStepFour();
     void closeBoxAsksBeforeAbandoning_data();
     void closeBoxAsksBeforeAbandoning();
@@ -236,6 +240,85 @@ void tst_DesignerWindow::editorImageKeepsThePageProportions()
     }
     QCOMPARE(image.pixel(x + 1, y + 1), qRgb(255, 255, 255));
     QCOMPARE(image.pixel(x + c - 2, y + d - 2), qRgb(255, 255, 255));
+}
+
+void tst_DesignerWindow::editorShowsEveryLine_data()
+{
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("height");
+    QTest::addRow("A4 portrait") << 210.0f << 297.0f;
+    QTest::addRow("A4 landscape") << 297.0f << 210.0f;
+}
+
+// Every grid line and the picture's frame show in the editor where the page has them (within a
+// device pixel), at the screen's scale (run at 1x and, as tst_DesignerWindow.2x, at 2x).
+void tst_DesignerWindow::editorShowsEveryLine()
+{
+    QFETCH(float, width);
+    QFETCH(float, height);
+    testDocument().page().pageWidth = width;
+    testDocument().page().pageHeight = height;
+    DateGridObject &grid = testDocument().calendar().grid;
+    grid.borderLine.colour = QColor(Qt::green);
+    grid.horizontalLines.colour = QColor(Qt::blue);
+    grid.verticalLines.colour = QColor(Qt::red);
+    DesignerWindow &window = designer();
+    const QImage &image = window.editorImage();
+    const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    QCOMPARE(image.devicePixelRatio(), ratio);
+    QCOMPARE(image.size(), window.findChild<QWidget *>(QStringLiteral("picEdit"))->size() * ratio);
+
+    const double scale = qRound(window.editorImageTwips().width() / 15.0 * ratio) / double(width);
+    const double x0 = qRound((image.width() - width * scale) / 2.0);
+    const double y0 = qRound((image.height() - height * scale) / 2.0);
+    // Whether a line of that colour runs at least nine tenths of the way from (x1, y1) to
+    // (x2, y2) (mm, one of them the same), within a pixel across it.
+    const auto lineShown = [&](double x1, double y1, double x2, double y2, QRgb colour) {
+        const bool vertical = x1 == x2;
+        const double from = (vertical ? y1 : x1) * scale;
+        const double to = (vertical ? y2 : x2) * scale;
+        const double across = (vertical ? x1 * scale + x0 : y1 * scale + y0);
+        int samples = 0;
+        int found = 0;
+        for (int along = int(from) + 2; along < int(to) - 2; ++along, ++samples) {
+            for (int off = -1; off <= 1; ++off) {
+                const int a = qRound(across) + off;
+                const QPoint p = vertical ? QPoint(a, along + int(y0)) : QPoint(along + int(x0), a);
+                if (image.valid(p) && image.pixel(p) == colour) {
+                    ++found;
+                    break;
+                }
+            }
+        }
+        return samples > 0 && found * 10 >= samples * 9;
+    };
+
+    const double left = grid.left;
+    const double top = grid.top;
+    const double right = left + grid.width;
+    const double bottom = top + grid.height;
+    const double rowH = grid.height / 8.0; // title, day names and six weeks
+    for (int j = 1; j < 8; ++j)
+        QVERIFY2(lineShown(left, top + j * rowH, right, top + j * rowH, qRgb(0, 0, 255)),
+                 qPrintable(QStringLiteral("horizontal line %1").arg(j)));
+    for (int j = 1; j <= 6; ++j) {
+        const double x = left + j * grid.width / 7.0;
+        QVERIFY2(lineShown(x, top + rowH, x, bottom, qRgb(255, 0, 0)),
+                 qPrintable(QStringLiteral("vertical line %1").arg(j)));
+    }
+    QVERIFY(lineShown(left, top, left, bottom, qRgb(0, 255, 0)));
+    QVERIFY(lineShown(right, top, right, bottom, qRgb(0, 255, 0)));
+    QVERIFY(lineShown(left, top, right, top, qRgb(0, 255, 0)));
+    QVERIFY(lineShown(left, bottom, right, bottom, qRgb(0, 255, 0)));
+
+    const PictureObject &picture = testDocument().calendar().picture;
+    const double pr = picture.left + picture.width;
+    const double pb = picture.top + picture.height;
+    const QRgb cyan = qRgb(0, 255, 255);
+    QVERIFY(lineShown(picture.left, picture.top, picture.left, pb, cyan));
+    QVERIFY(lineShown(pr, picture.top, pr, pb, cyan));
+    QVERIFY(lineShown(picture.left, picture.top, pr, picture.top, cyan));
+    QVERIFY(lineShown(picture.left, pb, pr, pb, cyan));
 }
 
 void tst_DesignerWindow::switchesFollowTheStoredTexts()
@@ -534,6 +617,42 @@ void tst_DesignerWindow::styleButtonsShowTheRealDialogs()
     tabs->setCurrentIndex(1);
     QVERIFY(!textStyle->isVisible());
     QVERIFY(!gridStyle->isVisible());
+}
+
+void tst_DesignerWindow::dialogsOpenBesideTheEditor_data()
+{
+    QTest::addColumn<QString>("button");
+
+    QTest::addRow("text style") << QStringLiteral("btnSetStyle1");
+    QTest::addRow("grid style") << QStringLiteral("btnSetStyle5");
+    QTest::addRow("fine-tune") << QStringLiteral("btnFineTune");
+}
+
+// Each dialog leaves the editor in sight, wholly on the screen.
+void tst_DesignerWindow::dialogsOpenBesideTheEditor()
+{
+    QFETCH(QString, button);
+    DesignerWindow &window = designer();
+    // The test screen is 800 pixels wide: only from its left edge has the designer room beside.
+    window.move(window.screen()->availableGeometry().topLeft());
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
+    QRect frame;
+    QTimer::singleShot(0, this, [&frame] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            frame = modal->frameGeometry();
+            qobject_cast<QDialog *>(modal)->accept();
+        }
+    });
+    child<QPushButton>(window, button)->click();
+    for (QWidget *dialog : {qobject_cast<QWidget *>(window.findChild<TextStyleDialog *>()),
+                            qobject_cast<QWidget *>(window.findChild<GridStyleDialog *>())})
+        if (dialog && dialog->isVisible())
+            frame = dialog->frameGeometry();
+    QVERIFY(frame.isValid());
+    const QWidget *editor = child<QWidget>(window, QStringLiteral("picEdit"));
+    const QRect editorArea(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+    QVERIFY(!frame.intersects(editorArea));
+    QVERIFY(window.screen()->availableGeometry().contains(frame));
 }
 
 void tst_DesignerWindow::continueGoesToStepFour()

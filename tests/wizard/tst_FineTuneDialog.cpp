@@ -16,16 +16,22 @@ const QString ExtendsOff = QStringLiteral(
 
 using Applied = QList<QPair<int, float>>;
 
-// Types keys into a box: digits and other characters as typed on the main keyboard, 'B'
-// Backspace, 'D' Delete, 'K' the next digit on the numeric keypad.
+// Types keys into a box: digits and other characters as typed on the main keyboard, 'A'
+// Ctrl+A (select all), 'B' Backspace, 'U' and 'V' the Up and Down arrows, 'S' Shift+Up,
+// 'K' the next digit on the numeric keypad.
 void type(QLineEdit *box, const QString &keys)
 {
+    const QHash<QChar, QPair<Qt::Key, Qt::KeyboardModifiers>> special{
+        {QLatin1Char('A'), {Qt::Key_A, Qt::ControlModifier}},
+        {QLatin1Char('B'), {Qt::Key_Backspace, Qt::NoModifier}},
+        {QLatin1Char('U'), {Qt::Key_Up, Qt::NoModifier}},
+        {QLatin1Char('V'), {Qt::Key_Down, Qt::NoModifier}},
+        {QLatin1Char('S'), {Qt::Key_Up, Qt::ShiftModifier}},
+    };
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QChar key = keys[i];
-        if (key == QLatin1Char('B'))
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else if (key == QLatin1Char('D'))
-            QTest::keyClick(box, Qt::Key_Delete);
+        if (special.contains(key))
+            QTest::keyClick(box, special[key].first, special[key].second);
         else if (key == QLatin1Char('K'))
             QTest::keyClick(box, Qt::Key(Qt::Key_0 + keys[++i].digitValue()), Qt::KeypadModifier);
         else
@@ -41,8 +47,10 @@ class tst_FineTuneDialog : public QObject
 private slots:
     void init();
     void setUpForFillsTheBoxes();
-    void typingAppliesAndCorrects_data();
-    void typingAppliesAndCorrects();
+    void valuesShowTenths_data();
+    void valuesShowTenths();
+    void committingAppliesAndCorrects_data();
+    void committingAppliesAndCorrects();
     void focusPutsTheCaretAtTheEnd();
 
 private:
@@ -87,65 +95,106 @@ void tst_FineTuneDialog::setUpForFillsTheBoxes()
     QVERIFY(applied.isEmpty());
 }
 
-void tst_FineTuneDialog::typingAppliesAndCorrects_data()
+void tst_FineTuneDialog::valuesShowTenths_data()
 {
-    QTest::addColumn<QStringList>("boxes"); // Left, Width, Top, Height before typing
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("shown");
+
+    QTest::addRow("whole") << 32.0f << "32";
+    QTest::addRow("a tenth") << 148.5f << "148.5";
+    QTest::addRow("float noise") << 223.00299f << "223";
+    QTest::addRow("hundredths round") << 20.25f << "20.3";
+    QTest::addRow("below a twentieth") << 0.04f << "0";
+}
+
+void tst_FineTuneDialog::valuesShowTenths()
+{
+    QFETCH(float, value);
+    FineTuneDialog dialog(testDocument(), [](int, float) {});
+    dialog.setUpFor(QStringLiteral("picture"), value, 0, 0, value, 1);
+    QTEST(coordinateBox(dialog, 0)->text(), "shown");
+    QTEST(coordinateBox(dialog, 3)->text(), "shown");
+    QFETCH(QString, shown);
+    QCOMPARE(label(dialog, "lblRightAt"), QStringLiteral("Right at\r\n") + shown);
+}
+
+void tst_FineTuneDialog::committingAppliesAndCorrects_data()
+{
+    QTest::addColumn<QList<float>>("boxes"); // Left, Width, Top, Height before typing
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("commit"); // "enter", "focus" (it leaves the box) or nothing
     QTest::addColumn<Applied>("applied");
     QTest::addColumn<QStringList>("warnings");
     QTest::addColumn<QStringList>("after");
-    const QStringList a4{QStringLiteral("16"), QStringLiteral("178"), QStringLiteral("16"),
-                         QStringLiteral("127.5")};
-    auto with = [&a4](int index, const QString &text) {
-        QStringList boxes = a4;
+    const QList<float> a4{16, 178, 16, 127.5f};
+    const QStringList shown{QStringLiteral("16"), QStringLiteral("178"), QStringLiteral("16"),
+                            QStringLiteral("127.5")};
+    auto with = [&shown](int index, const QString &text) {
+        QStringList boxes = shown;
         boxes[index] = text;
         return boxes;
     };
+    const QString enter = QStringLiteral("enter");
+    const QString focus = QStringLiteral("focus");
+    QTest::addRow("typing alone applies nothing")
+        << a4 << 0 << QStringLiteral("A250") << QString() << Applied{} << QStringList{}
+        << with(0, QStringLiteral("250"));
     QTest::addRow("left past the page")
-        << with(0, QString()) << 0 << QStringLiteral("250") << Applied{{0, 2}, {0, 25}, {0, 32}}
-        << QStringList{OffPage} << with(0, QStringLiteral("32"));
+        << a4 << 0 << QStringLiteral("A250") << enter << Applied{{0, 32}} << QStringList{OffPage}
+        << with(0, QStringLiteral("32"));
     QTest::addRow("left pushes the width off")
-        << a4 << 0 << QStringLiteral("0") << Applied{{1, 50}, {0, 160}} << QStringList{ExtendsOff}
+        << a4 << 0 << QStringLiteral("0") << focus << Applied{{1, 50}, {0, 160}}
+        << QStringList{ExtendsOff}
         << QStringList{QStringLiteral("160"), QStringLiteral("50"), QStringLiteral("16"),
                        QStringLiteral("127.5")};
     QTest::addRow("width past the edge")
-        << with(1, QString()) << 1 << QStringLiteral("200") << Applied{{1, 2}, {1, 20}, {1, 194}}
+        << a4 << 1 << QStringLiteral("A200") << enter << Applied{{1, 194}}
         << QStringList{ExtendsOff} << with(1, QStringLiteral("194"));
     QTest::addRow("top past the page")
-        << with(2, QString()) << 2 << QStringLiteral("300") << Applied{{2, 3}, {2, 30}, {2, 169.5f}}
+        << a4 << 2 << QStringLiteral("A300") << focus << Applied{{2, 169.5f}}
         << QStringList{OffPage} << with(2, QStringLiteral("169.5"));
     QTest::addRow("height past the edge")
-        << with(3, QString()) << 3 << QStringLiteral("290") << Applied{{3, 2}, {3, 29}, {3, 281}}
+        << a4 << 3 << QStringLiteral("A290") << enter << Applied{{3, 281}}
         << QStringList{ExtendsOff} << with(3, QStringLiteral("281"));
     QTest::addRow("width emptied applies 0")
-        << with(1, QStringLiteral("5")) << 1 << QStringLiteral("B") << Applied{{1, 0}}
-        << QStringList{} << with(1, QString());
-    QTest::addRow("delete applies what is left")
-        << a4 << 1 << QStringLiteral("D") << Applied{{1, 178}} << QStringList{} << a4;
-    QTest::addRow("full stop waits for a digit")
-        << with(0, QStringLiteral("1")) << 0 << QStringLiteral(".5") << Applied{{0, 1.5f}}
-        << QStringList{} << with(0, QStringLiteral("1.5"));
-    QTest::addRow("keypad digits wait for a main digit")
-        << with(0, QStringLiteral("1")) << 0 << QStringLiteral("K2K33") << Applied{{0, 32}}
-        << QStringList{OffPage} << with(0, QStringLiteral("32"));
+        << a4 << 1 << QStringLiteral("BBB") << enter << Applied{{1, 0}} << QStringList{}
+        << with(1, QStringLiteral("0"));
+    QTest::addRow("the same value again applies nothing")
+        << a4 << 0 << QStringLiteral("B6") << enter << Applied{} << QStringList{} << shown;
+    QTest::addRow("hundredths are rounded to tenths")
+        << a4 << 0 << QStringLiteral("A1.25") << enter << Applied{{0, 1.3f}} << QStringList{}
+        << with(0, QStringLiteral("1.3"));
+    QTest::addRow("two full stops bring the last value back")
+        << a4 << 0 << QStringLiteral("A1.2.3") << enter << Applied{} << QStringList{} << shown;
+    QTest::addRow("keypad digits count like the others")
+        << a4 << 0 << QStringLiteral("AK2K5K0") << enter << Applied{{0, 32}} << QStringList{OffPage}
+        << with(0, QStringLiteral("32"));
     QTest::addRow("letters are discarded")
-        << with(0, QStringLiteral("1")) << 0 << QStringLiteral("x-") << Applied{} << QStringList{}
-        << with(0, QStringLiteral("1"));
-    QTest::addRow("two full stops are not a number")
-        << with(0, QStringLiteral("1")) << 0 << QStringLiteral(".2.3B") << Applied{{0, 1.2f}}
-        << QStringList{} << with(0, QStringLiteral("1.2."));
+        << a4 << 0 << QStringLiteral("x-") << enter << Applied{} << QStringList{} << shown;
     QTest::addRow("six characters at most")
-        << with(0, QString()) << 0 << QStringLiteral("1.23456")
-        << Applied{{0, 1}, {0, 1.2f}, {0, 1.23f}, {0, 1.234f}, {0, 1.2345f}, {0, 1.2345f}}
-        << QStringList{} << with(0, QStringLiteral("1.2345"));
+        << a4 << 0 << QStringLiteral("A1.23456") << enter << Applied{{0, 1.2f}} << QStringList{}
+        << with(0, QStringLiteral("1.2"));
+    QTest::addRow("up arrow: a millimetre")
+        << a4 << 0 << QStringLiteral("U") << QString() << Applied{{0, 17}} << QStringList{}
+        << with(0, QStringLiteral("17"));
+    QTest::addRow("shift and up arrow: a tenth")
+        << a4 << 3 << QStringLiteral("S") << QString() << Applied{{3, 127.6f}} << QStringList{}
+        << with(3, QStringLiteral("127.6"));
+    QTest::addRow("down arrow stops at 0")
+        << QList<float>{0.5f, 178, 16, 127.5f} << 0 << QStringLiteral("V") << QString()
+        << Applied{{0, 0}} << QStringList{} << with(0, QStringLiteral("0"));
+    QTest::addRow("up arrow past the edge is checked")
+        << QList<float>{16, 193, 16, 127.5f} << 1 << QStringLiteral("UU") << QString()
+        << Applied{{1, 194}, {1, 194}} << QStringList{ExtendsOff} << with(1, QStringLiteral("194"));
 }
 
-void tst_FineTuneDialog::typingAppliesAndCorrects()
+void tst_FineTuneDialog::committingAppliesAndCorrects()
 {
-    QFETCH(QStringList, boxes);
+    QFETCH(QList<float>, boxes);
     QFETCH(int, box);
     QFETCH(QString, keys);
+    QFETCH(QString, commit);
     QFETCH(Applied, applied);
     QFETCH(QStringList, warnings);
     QFETCH(QStringList, after);
@@ -154,13 +203,16 @@ void tst_FineTuneDialog::typingAppliesAndCorrects()
     FineTuneDialog dialog(testDocument(), [&](int which, float value) {
         seen.append({which, value});
     });
-    dialog.setUpFor(QStringLiteral("date grid"), 0, 0, 0, 0, 2);
-    for (int i = 0; i < 4; ++i)
-        coordinateBox(dialog, i)->setText(boxes[i]);
+    dialog.setUpFor(QStringLiteral("date grid"), boxes[0], boxes[2], boxes[1], boxes[3], 2);
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QLineEdit *target = coordinateBox(dialog, box);
     target->setFocus();
     type(target, keys);
+    if (commit == QLatin1String("enter"))
+        QTest::keyClick(target, Qt::Key_Return);
+    else if (commit == QLatin1String("focus"))
+        coordinateBox(dialog, (box + 1) % 4)->setFocus();
     QCOMPARE(seen, applied);
     QCOMPARE(messages.texts(), warnings);
     for (const MessageRequest &shown : messages.shown)
@@ -168,6 +220,8 @@ void tst_FineTuneDialog::typingAppliesAndCorrects()
     const QStringList texts{coordinateBox(dialog, 0)->text(), coordinateBox(dialog, 1)->text(),
                             coordinateBox(dialog, 2)->text(), coordinateBox(dialog, 3)->text()};
     QCOMPARE(texts, after);
+    // Enter takes the value; it does not close the dialog.
+    QVERIFY(dialog.isVisible());
 }
 
 void tst_FineTuneDialog::focusPutsTheCaretAtTheEnd()

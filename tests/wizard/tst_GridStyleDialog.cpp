@@ -421,7 +421,7 @@ void tst_GridStyleDialog::layoutChecksStoreTheirChoices_data()
                                   << "Only the weeks the month needs"
                                   << GridChoices::CompactRowsBit;
     QTest::addRow("fitted texts") << "chkFitTexts"
-                                  << "Short day names and a smaller title when needed"
+                                  << "Short day names, smaller title to fit"
                                   << GridChoices::FitTextsBit;
     QTest::addRow("weekends") << "chkWeekends"
                               << "Saturdays and Sundays in the holiday style"

@@ -84,8 +84,8 @@ private slots:
     void transparentBackground();
     void backgroundColour_data();
     void backgroundColour();
-    void fontAndColour_data();
-    void fontAndColour();
+    void fontOrColour_data();
+    void fontOrColour();
     void helpAndContinue();
 };
 
@@ -100,7 +100,8 @@ void tst_TextStyleDialog::controlsCarryTheirTexts()
     QCOMPARE(d.label("lblColour")->font().family(), QStringLiteral("Arial"));
     QCOMPARE(d.label("lblColour")->font().pointSizeF(), 12.0);
     QVERIFY(d.label("lblColour")->font().bold());
-    QCOMPARE(d.button("btnChangeFont")->text(), QStringLiteral("Change font and colour..."));
+    QCOMPARE(d.button("btnChangeFont")->text(), QStringLiteral("Font..."));
+    QCOMPARE(d.button("btnChangeColour")->text(), QStringLiteral("Colour..."));
     QCOMPARE(d.button("btnBGCol")->text(), QStringLiteral("Change..."));
     QCOMPARE(d.transparent()->text(), QStringLiteral("Transparent background"));
     QCOMPARE(d.button("btnContinue")->text(), QStringLiteral("Continue"));
@@ -161,7 +162,7 @@ void tst_TextStyleDialog::setUpForShowsTheText()
     QFETCH(QList<int>, usablePositions);
     for (int i = 0; i < 9; ++i)
         QCOMPARE(d.position(i)->isEnabled(), usablePositions.contains(i));
-    for (const char *name : {"btnChangeFont", "btnBGCol"})
+    for (const char *name : {"btnChangeFont", "btnChangeColour", "btnBGCol"})
         QCOMPARE(d.button(name)->isEnabled(), !moon);
     QCOMPARE(d.transparent()->isEnabled(), !moon);
     QCOMPARE(d.label("lblFontName")->isEnabled(), !moon);
@@ -286,33 +287,42 @@ void tst_TextStyleDialog::backgroundColour()
     QCOMPARE(d.redraws.size(), answer ? 1 : 0);
 }
 
-void tst_TextStyleDialog::fontAndColour_data()
+void tst_TextStyleDialog::fontOrColour_data()
 {
+    QTest::addColumn<QString>("button");
     QTest::addColumn<std::optional<FontChoice>>("font");
     QTest::addColumn<std::optional<qint32>>("colour");
     QTest::addColumn<FontSpec>("storedFont");
     QTest::addColumn<qint32>("storedColour");
     QTest::addColumn<QString>("sizeText");
 
+    const QString font = QStringLiteral("btnChangeFont");
+    const QString colour = QStringLiteral("btnChangeColour");
     const FontChoice serif{QStringLiteral("Liberation Serif"), 20, true, false, true, false};
     const FontSpec serifSpec{QStringLiteral("Liberation Serif"), 20, true, false, true, false};
-    QTest::addRow("font and colour") << std::optional(serif) << std::optional<qint32>(0xFF0000)
-                                     << serifSpec << qint32(0xFF0000) << "20pt";
-    QTest::addRow("colour cancelled keeps the font")
-        << std::optional(serif) << std::optional<qint32>() << serifSpec << qint32(0x000080)
-        << "20pt";
-    QTest::addRow("font cancelled") << std::optional<FontChoice>() << std::optional<qint32>(0xFF)
-                                    << Arial12 << qint32(0x000080) << "12pt";
+    QTest::addRow("font only") << font << std::optional(serif) << std::optional<qint32>(0xFF0000)
+                               << serifSpec << qint32(0x000080) << "20pt";
+    QTest::addRow("font cancelled")
+        << font << std::optional<FontChoice>() << std::optional<qint32>(0xFF) << Arial12
+        << qint32(0x000080) << "12pt";
     FontChoice huge = serif;
     huge.size = 72;
     FontSpec largest = serifSpec;
     largest.size = 36;
     QTest::addRow("size beyond the offered ones")
-        << std::optional(huge) << std::optional<qint32>(0) << largest << qint32(0) << "36pt";
+        << font << std::optional(huge) << std::optional<qint32>(0) << largest << qint32(0x000080)
+        << "36pt";
+    QTest::addRow("colour only") << colour << std::optional(serif)
+                                 << std::optional<qint32>(0xFF0000) << Arial12 << qint32(0xFF0000)
+                                 << "12pt";
+    QTest::addRow("colour cancelled") << colour << std::optional(serif) << std::optional<qint32>()
+                                      << Arial12 << qint32(0x000080) << "12pt";
 }
 
-void tst_TextStyleDialog::fontAndColour()
+// Font and text colour each have their own button and dialog; neither asks for the other.
+void tst_TextStyleDialog::fontOrColour()
 {
+    QFETCH(QString, button);
     QFETCH(std::optional<FontChoice>, font);
     QFETCH(std::optional<qint32>, colour);
     StyleDialog d;
@@ -323,16 +333,18 @@ void tst_TextStyleDialog::fontAndColour()
     d.dialogs.fonts.enqueue(font);
     d.answerColour(colour);
 
-    d.button("btnChangeFont")->click();
+    d.find<QPushButton>(button)->click();
+    const bool fontButton = button == QLatin1String("btnChangeFont");
     const FontChoice arial{QStringLiteral("Arial"), 12, false, false, false, false};
-    QCOMPARE(d.dialogs.fontsAsked, QList<FontChoice>{arial});
-    QCOMPARE(d.coloursAsked(), font ? QList<qint32>{0x000080} : QList<qint32>{});
+    QCOMPARE(d.dialogs.fontsAsked, fontButton ? QList<FontChoice>{arial} : QList<FontChoice>{});
+    QCOMPARE(d.coloursAsked(), fontButton ? QList<qint32>{} : QList<qint32>{0x000080});
     QTEST(d.lineStyle(DayNumberText).font, "storedFont");
     QTEST(d.lineStyle(DayNumberText).foreColour.toFile(), "storedColour");
     QTEST(d.label("lblFontSize")->text(), "sizeText");
-    QCOMPARE(d.redraws.size(), font ? 1 : 0);
-    if (font)
-        QCOMPARE(d.label("lblFontName")->text(), font->name);
+    const bool answered = fontButton ? bool(font) : bool(colour);
+    QCOMPARE(d.redraws.size(), answered ? 1 : 0);
+    QCOMPARE(d.label("lblFontName")->palette().color(QPalette::WindowText),
+             d.lineStyle(DayNumberText).foreColour.toQColor());
 }
 
 void tst_TextStyleDialog::helpAndContinue()
