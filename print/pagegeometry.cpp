@@ -39,7 +39,7 @@ QSizeF pageSizeFor(PaperSize paper, Orientation orientation)
 void updatePrintRotation(PageSetup &page, const Printer &printer)
 {
     page.printRotated = false;
-    const auto paper = PaperSize(printer.paperSizeCode());
+    const PaperSize paper = printer.paperSize();
     if (paper != PaperSize::A4 && paper != PaperSize::A5)
         return;
     if (page.paperSize == PaperSize::A4 && page.pageOrientation == Orientation::Landscape)

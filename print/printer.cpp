@@ -141,13 +141,13 @@ QString paperName(qint16 paperCode)
 
 QString paperDescription(const Printer &printer)
 {
-    switch (printer.paperSizeCode()) {
-    case 9:
+    switch (printer.paperSize()) {
+    case PaperSize::A4:
         return QStringLiteral("A4 (210 × 297 mm)");
-    case 11:
+    case PaperSize::A5:
         return QStringLiteral("A5 (148 × 210 mm)");
-    case 1:
-        return paperName(1);
+    case PaperSize::Letter:
+        return paperName(qint16(PaperSize::Letter));
     default:
         break;
     }
@@ -189,9 +189,9 @@ PdfFilePrinter::~PdfFilePrinter()
     killDoc();
 }
 
-qint16 PdfFilePrinter::paperSizeCode() const
+PaperSize PdfFilePrinter::paperSize() const
 {
-    return paperCodeOf(paper.pageSize());
+    return PaperSize(paperCodeOf(paper.pageSize()));
 }
 
 QSizeF PdfFilePrinter::paperSizeMm() const
@@ -199,19 +199,20 @@ QSizeF PdfFilePrinter::paperSizeMm() const
     return paper.pageSize().size(QPageSize::Millimeter);
 }
 
-qint16 PdfFilePrinter::orientation() const
+Orientation PdfFilePrinter::orientation() const
 {
-    return paper.orientation() == QPageLayout::Landscape ? 2 : 1;
+    return paper.orientation() == QPageLayout::Landscape ? Orientation::Landscape
+                                                         : Orientation::Portrait;
 }
 
-bool PdfFilePrinter::setOrientation(qint16 orientation, QString *error)
+bool PdfFilePrinter::setOrientation(Orientation orientation, QString *error)
 {
     if (printer) {
         if (error)
             *error = QStringLiteral("The orientation cannot change while a page is printed");
         return false;
     }
-    turn(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    turn(orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/pdfoutput.h"
+#include "store/calendar.h"
 
 #include <QList>
 #include <QPageLayout>
@@ -13,7 +14,6 @@
 class QPagedPaintDevice;
 class QPrinter;
 class QTemporaryDir;
-struct Calendar;
 
 // Print quality codes of the printer device mode: 0 the printer's default, -1 draft, -2 low,
 // -3 medium, -4 high.
@@ -33,13 +33,13 @@ class Printer
 public:
     virtual ~Printer();
 
-    // Device-mode code of the paper the printer holds (9 A4, 11 A5, 1 Letter, ...).
-    virtual qint16 paperSizeCode() const = 0;
+    // The paper the printer holds; a paper the enum does not name keeps its device-mode code
+    // (see paperName).
+    virtual PaperSize paperSize() const = 0;
     // Size of that paper in millimetres, portrait (as the printer is set up before a job).
     virtual QSizeF paperSizeMm() const = 0;
-    // 1 portrait, 2 landscape.
-    virtual qint16 orientation() const = 0;
-    virtual bool setOrientation(qint16 orientation, QString *error) = 0;
+    virtual Orientation orientation() const = 0;
+    virtual bool setOrientation(Orientation orientation, QString *error) = 0;
     // The selected resolution in dots per inch; 0 when the driver does not say.
     virtual int printQuality() const = 0;
     // Selects a quality code; false when the driver offers no such choice.
@@ -83,10 +83,10 @@ public:
                    ExistingPdf existing = ExistingPdf::Replace);
     ~PdfFilePrinter() override;
 
-    qint16 paperSizeCode() const override;
+    PaperSize paperSize() const override;
     QSizeF paperSizeMm() const override;
-    qint16 orientation() const override;
-    bool setOrientation(qint16 orientation, QString *error) override;
+    Orientation orientation() const override;
+    bool setOrientation(Orientation orientation, QString *error) override;
     int printQuality() const override;
     bool setPrintQuality(qint16 quality, QString *error) override;
     int resolution() const override;

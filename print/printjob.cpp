@@ -168,7 +168,7 @@ bool PrintJob::begin(qint16 quality)
     m_log.write(rotated ? QStringLiteral("Setting rotation to landscape ")
                         : QStringLiteral("Setting rotation to portrait "),
                 true);
-    if (!m_printer.setOrientation(rotated ? 2 : 1, &error))
+    if (!m_printer.setOrientation(rotated ? Orientation::Landscape : Orientation::Portrait, &error))
         return abandon(setupFailure, error);
     m_log.write(QStringLiteral("(done)"));
     m_log.write(QStringLiteral("Exiting Print_PrintSetup function."));

@@ -5,7 +5,6 @@
 #include "shell/homewindow.h"
 #include "store/calendardocument.h"
 #include "store/ui/managewindow.h"
-#include "update/ui/updatecheck.h"
 #include "wizard/designerwindow.h"
 #include "wizard/namestep.h"
 #include "wizard/picturestep.h"
@@ -39,7 +38,11 @@ void WindowFlow::open(WindowRole role)
     case WindowRole::Activity: {
         auto *home = create<HomeWindow>();
         m_home = home;
-        connect(home, &HomeWindow::updateCheckRequested, home, &checkForUpdate);
+        // Button and shift are those of the request: 0 and 0 for a plain click, 2 (right
+        // button) and 4 (Alt) to ask the test host. The home window hides meanwhile.
+        connect(home, &HomeWindow::updateCheckRequested, home, [this](int button, int shift) {
+            m_updateCheck.run(updateServerFor(button, shift));
+        });
         home->setManagementOpener(
             [this](const QString &name) { return create<ManageWindow>()->openCalendar(name); });
         home->prepareAndShow();

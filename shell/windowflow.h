@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/ui/updatecheck.h"
 #include "widgets/windowrole.h"
 
 #include <QList>
@@ -37,5 +38,6 @@ private:
     CalendarDocument &m_document;
     QList<QPointer<QWidget>> m_windows; // in the order they were opened
     QPointer<HomeWindow> m_home;
-    QString m_pendingFile; // null when none waits
+    QString m_pendingFile;     // null when none waits
+    UpdateCheck m_updateCheck; // keeps what earlier checks of this run were told
 };

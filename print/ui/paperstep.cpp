@@ -31,9 +31,9 @@ QString sizeCaption(const QString &name, QSizeF page)
 }
 } // namespace
 
-QString otherPaperMessage(qint16 printerPaperCode)
+QString otherPaperMessage(PaperSize printerPaper)
 {
-    return QStringLiteral("Your printer is configured to use ") + paperName(printerPaperCode)
+    return QStringLiteral("Your printer is configured to use ") + paperName(qint16(printerPaper))
            + QStringLiteral(" paper.") + CrLf + CrLf + AppInfo::Title + QStringLiteral(" is ")
            + QStringLiteral("designed to work with, and works best with, ")
            + QStringLiteral("A4 (297 × 210 mm) paper; or at a push A5 (210 ")
@@ -113,8 +113,8 @@ void PaperStep::load()
     orientationClicked(orientation);
     repaint();
     QCoreApplication::processEvents();
-    const qint16 paper = currentPrinter().paperSizeCode();
-    if (paper != 9 && paper != 11)
+    const PaperSize paper = currentPrinter().paperSize();
+    if (paper != PaperSize::A4 && paper != PaperSize::A5)
         showInformation(otherPaperMessage(paper));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-class CalendarDocument;
-
+#include "store/calendar.h"
 #include "widgets/wizardstep.h"
+
+class CalendarDocument;
 
 #include <QImage>
 
@@ -57,4 +58,4 @@ private:
 };
 
 // The opening box's text for a printer holding paper other than A4 or A5.
-QString otherPaperMessage(qint16 printerPaperCode);
+QString otherPaperMessage(PaperSize printerPaper);

@@ -22,7 +22,7 @@ public:
         *error = QStringLiteral("Quality not supported");
         return false;
     }
-    bool setOrientation(qint16 orientation, QString *error) override
+    bool setOrientation(Orientation orientation, QString *error) override
     {
         pagesStarted = 0;
         if (!failOrientation)

@@ -400,7 +400,8 @@ void tst_UpdateFlow::upgradeRunsVerifiedInstallerAndExits()
     scene.messages.replies.enqueue(MessageReply::Yes);
     User user(Offer::Upgrade, false);
 
-    checkForUpdate(0, 0);
+    UpdateCheck check;
+    check.run(updateServerFor(0, 0));
 
     QCOMPARE(scene.messages.texts(), QStringList(RunQuestion));
     QCOMPARE(scene.messages.shown[0].icon, MessageIcon::Question);

@@ -144,9 +144,3 @@ void UpdateCheck::run(UpdateServer server)
                     + versionText(available)
                     + QStringLiteral(", and you are already using that..."));
 }
-
-void checkForUpdate(int button, int shift)
-{
-    static UpdateCheck check;
-    check.run(updateServerFor(button, shift));
-}

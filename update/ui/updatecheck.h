@@ -21,8 +21,3 @@ private:
 
     UpdateEntries m_entries;
 };
-
-// The check of this program's run. Button and shift are those of the request: 0 and 0 for a
-// plain click, 2 (right button) and 4 (Alt) to ask the test host. The caller hides the home
-// window meanwhile and shows it again afterwards (unless the program is ending).
-void checkForUpdate(int button, int shift);
