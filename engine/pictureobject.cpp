@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -68,6 +69,35 @@ int devicePixels(double mm, double dpi, int ownPixels)
     return dpi > 0 ? qMax(1, static_cast<int>(std::ceil(mm * dpi / MmPerInch))) : ownPixels;
 }
 
+// The crop's stored units (MonthCrop).
+constexpr double CropOffsetUnits = 10000;
+constexpr double CropZoomUnits = 1000;
+
+qint16 storedOffset(double centre)
+{
+    return qint16(std::lround(std::clamp(centre - 0.5, -0.5, 0.5) * CropOffsetUnits));
+}
+
+// The crop with its centre where cropSource holds it, so that a drag past the picture's edge
+// does not have to be undone before the picture moves back.
+MonthCrop heldInside(MonthCrop crop, const QSizeF &areaMm, const QSizeF &pictureMm)
+{
+    const QPointF centre = cropSource(areaMm, pictureMm, crop).center();
+    crop.offsetX = storedOffset(centre.x());
+    crop.offsetY = storedOffset(centre.y());
+    return crop;
+}
+
+// The part of a decoded picture given in fractions of its size, to whole pixels.
+QImage shownPart(const QImage &image, const QRectF &source)
+{
+    const int left = int(std::lround(source.left() * image.width()));
+    const int top = int(std::lround(source.top() * image.height()));
+    const int right = int(std::lround(source.right() * image.width()));
+    const int bottom = int(std::lround(source.bottom() * image.height()));
+    return image.copy(left, top, std::max(1, right - left), std::max(1, bottom - top));
+}
+
 } // namespace
 
 QString monthPicturePath(const QString &folderPath, int month, const QString &extension)
@@ -84,6 +114,8 @@ void clearMonthPictures(PictureObject &picture)
         entry.fileExtension.clear();
         entry.fitMode = FitMode::BestFit;
     }
+    for (MonthExtra &extra : picture.monthExtras)
+        extra.crop = {};
 }
 
 void drawPictureFrame(const PictureObject &picture, DrawingTarget &target, bool selected)
@@ -143,6 +175,7 @@ Outcome associatePicture(PictureObject &picture, const QString &folderPath, cons
     entry.month = static_cast<qint16>(month);
     entry.fileExtension = extension;
     entry.fitMode = FitMode::BestFit;
+    picture.monthExtras[month - 1].crop = {};
     return outcome;
 }
 
@@ -156,6 +189,7 @@ Outcome erasePicture(PictureObject &picture, const QString &folderPath, int mont
     entry.month = -1;
     entry.fileExtension.clear();
     entry.fitMode = FitMode::BestFit;
+    picture.monthExtras[month - 1].crop = {};
 
     if (!QFileInfo::exists(path))
         return outcome;
@@ -181,6 +215,62 @@ QRectF picturePlacement(const QRectF &area, const QSizeF &pictureMm, bool bestFi
     const QSizeF size = pictureMm * s;
     return {area.left() + (area.width() - size.width()) / 2,
             area.top() + (area.height() - size.height()) / 2, size.width(), size.height()};
+}
+
+QRectF cropSource(const QSizeF &areaMm, const QSizeF &pictureMm, const MonthCrop &crop)
+{
+    if (areaMm.isEmpty() || pictureMm.isEmpty())
+        return {0, 0, 1, 1};
+    const double zoom = std::clamp(1 + crop.zoom / CropZoomUnits, 1.0, MaxCropZoom);
+    const double areaAspect = areaMm.width() / areaMm.height();
+    const double pictureAspect = pictureMm.width() / pictureMm.height();
+    QSizeF size = areaAspect >= pictureAspect ? QSizeF(1, pictureAspect / areaAspect)
+                                              : QSizeF(areaAspect / pictureAspect, 1);
+    size /= zoom;
+    const double x
+        = std::clamp(0.5 + crop.offsetX / CropOffsetUnits, size.width() / 2, 1 - size.width() / 2);
+    const double y = std::clamp(0.5 + crop.offsetY / CropOffsetUnits, size.height() / 2,
+                                1 - size.height() / 2);
+    return {x - size.width() / 2, y - size.height() / 2, size.width(), size.height()};
+}
+
+MonthCrop cropDragged(const MonthCrop &crop, const QSizeF &areaMm, const QSizeF &pictureMm,
+                      QPointF moved)
+{
+    const QRectF before = cropSource(areaMm, pictureMm, crop);
+    MonthCrop dragged = crop;
+    dragged.offsetX = storedOffset(before.center().x() - moved.x() * before.width());
+    dragged.offsetY = storedOffset(before.center().y() - moved.y() * before.height());
+    return heldInside(dragged, areaMm, pictureMm);
+}
+
+MonthCrop cropZoomed(const MonthCrop &crop, const QSizeF &areaMm, const QSizeF &pictureMm,
+                     double factor)
+{
+    const double zoom = std::clamp(1 + crop.zoom / CropZoomUnits, 1.0, MaxCropZoom);
+    MonthCrop zoomed = crop;
+    zoomed.zoom
+        = qint16(std::lround((std::clamp(zoom * factor, 1.0, MaxCropZoom) - 1) * CropZoomUnits));
+    return heldInside(zoomed, areaMm, pictureMm);
+}
+
+PictureFrame monthPictureFrame(const QRectF &area, const QSizeF &pictureMm, FitMode mode,
+                               const MonthCrop &crop)
+{
+    if (mode == FitMode::Crop)
+        return {area, cropSource(area.size(), pictureMm, crop)};
+    return {picturePlacement(area, pictureMm, mode == FitMode::BestFit)};
+}
+
+QSizeF monthPictureExtent(const PictureObject &picture, const QString &folderPath, int month)
+{
+    if (!validMonth(month) || picture.months[month - 1].month == -1)
+        return {};
+    PictureLoader loader;
+    const MonthPicture &entry = picture.months[month - 1];
+    if (!loader.open(monthPicturePath(folderPath, month, entry.fileExtension)))
+        return {};
+    return loader.extentHiMetric() / 100;
 }
 
 QString pictureFailureMessage(int month, const PictureError &error)
@@ -228,16 +318,25 @@ DecodedMonthPicture decodeMonthPicture(const PictureObject &picture, const QStri
         return decoded;
     }
     const QRectF area(picture.left, picture.top, picture.width, picture.height);
-    decoded.placed = picturePlacement(area, loader.extentHiMetric() / 100, entry.fitMode == FitMode::BestFit);
-    if (decoded.placed.isEmpty())
+    const PictureFrame frame = monthPictureFrame(area, loader.extentHiMetric() / 100, entry.fitMode,
+                                                 picture.monthExtras[month - 1].crop);
+    decoded.placed = frame.placed;
+    if (decoded.placed.isEmpty() || frame.source.isEmpty())
         return decoded;
-    // Decoded only about as large as it is drawn.
-    const QSize pixels(
-        devicePixels(decoded.placed.width(), dpi.width(), loader.pixelSize().width()),
-        devicePixels(decoded.placed.height(), dpi.height(), loader.pixelSize().height()));
+    // Decoded only about as large as it is drawn; a cropped picture so large that its shown
+    // part has the pixels the device needs.
+    const QSize own = loader.pixelSize();
+    const QSizeF shown(devicePixels(frame.placed.width(), dpi.width(),
+                                    int(std::ceil(own.width() * frame.source.width()))),
+                       devicePixels(frame.placed.height(), dpi.height(),
+                                    int(std::ceil(own.height() * frame.source.height()))));
+    const QSize pixels(int(std::ceil(shown.width() / frame.source.width())),
+                       int(std::ceil(shown.height() / frame.source.height())));
     decoded.image = loader.decode(pixels);
     if (decoded.image.isNull())
         outcome.warn(pictureFailureMessage(month, loader.error()));
+    else if (frame.source != QRectF(0, 0, 1, 1))
+        decoded.image = shownPart(decoded.image, frame.source);
     return decoded;
 }
 

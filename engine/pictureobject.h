@@ -5,6 +5,7 @@
 #include "store/calendar.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -34,7 +35,7 @@ Outcome associatePicture(PictureObject &picture, const QString &folderPath, cons
 // Deletes the month's stored copy and clears its entry; a file that will not go is reported.
 Outcome erasePicture(PictureObject &picture, const QString &folderPath, int month);
 
-// Draws the month's picture into the picture area (best fit or stretch). Problems come back
+// Draws the month's picture into the picture area (best fit, stretch or crop). Problems come back
 // as warnings and the drawing goes on without the picture; a missing file is reported only on
 // the screen, in print the area simply stays empty.
 Outcome drawMonthPicture(const PictureObject &picture, const QString &folderPath, int month,
@@ -48,6 +49,7 @@ struct DecodedMonthPicture {
     QImage image;    // null: nothing to draw
     QRectF placed;   // mm from the page's top-left corner
 };
+// A cropped picture comes decoded as only its shown part, at the resolution that part needs.
 DecodedMonthPicture decodeMonthPicture(const PictureObject &picture, const QString &folderPath,
                                        int month, QSizeF dpi, bool onPrinter);
 Outcome paintMonthPicture(const DecodedMonthPicture &decoded, DrawingTarget &target);
@@ -55,6 +57,37 @@ Outcome paintMonthPicture(const DecodedMonthPicture &decoded, DrawingTarget &tar
 // Where a picture of extent pictureMm goes in the area (mm from the page's top-left corner):
 // centred with its proportions kept (best fit), or filling the area (stretch).
 QRectF picturePlacement(const QRectF &area, const QSizeF &pictureMm, bool bestFit);
+
+// How far a cropped picture zooms: at 1 the largest part of the area's proportions shows, at
+// MaxCropZoom an eighth of it across; never less, so the picture always fills the area.
+constexpr double MaxCropZoom = 8;
+
+// The part of a picture of extent pictureMm that a cropped month shows in an area of areaMm,
+// in fractions of the picture's width and height from its top-left corner: the area's
+// proportions, shrunk by the zoom, around the crop's centre and held inside the picture.
+// Every drawer of a cropped picture takes the part from here.
+QRectF cropSource(const QSizeF &areaMm, const QSizeF &pictureMm, const MonthCrop &crop);
+
+// The crop once the picture was dragged by `moved`, in fractions of the area's width and
+// height (positive right and down): the picture follows the pointer as far as it still fills
+// the area.
+MonthCrop cropDragged(const MonthCrop &crop, const QSizeF &areaMm, const QSizeF &pictureMm,
+                      QPointF moved);
+// The crop zoomed by factor (above 1 closer), held between 1 and MaxCropZoom.
+MonthCrop cropZoomed(const MonthCrop &crop, const QSizeF &areaMm, const QSizeF &pictureMm,
+                     double factor);
+
+// Which part of a month's picture (fractions, as cropSource) is drawn where (placed, mm from
+// the page's top-left corner), for any fit mode.
+struct PictureFrame {
+    QRectF placed;
+    QRectF source = QRectF(0, 0, 1, 1);
+};
+PictureFrame monthPictureFrame(const QRectF &area, const QSizeF &pictureMm, FitMode mode,
+                               const MonthCrop &crop);
+
+// The extent of the month's stored picture in mm; empty when it has none or it does not open.
+QSizeF monthPictureExtent(const PictureObject &picture, const QString &folderPath, int month);
 
 // The warning shown when the month's picture cannot be drawn.
 QString pictureFailureMessage(int month, const PictureError &error);

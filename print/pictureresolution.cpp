@@ -27,12 +27,16 @@ int printedPictureResolution(const Calendar &calendar, const QString &folderPath
     if (!QFileInfo::exists(path) || !loader.open(path) || loader.kind() != PictureKind::Bitmap)
         return 0;
     const QRectF area(picture.left, picture.top, picture.width, picture.height);
-    const QRectF placed
-        = picturePlacement(area, loader.extentHiMetric() / 100, entry.fitMode == FitMode::BestFit);
+    const PictureFrame frame = monthPictureFrame(area, loader.extentHiMetric() / 100, entry.fitMode,
+                                                 picture.monthExtras[month - 1].crop);
+    const QRectF &placed = frame.placed;
     if (placed.isEmpty())
         return 0;
-    const double across = loader.pixelSize().width() * MmPerInch / placed.width();
-    const double down = loader.pixelSize().height() * MmPerInch / placed.height();
+    // A cropped picture spreads only its shown part over the area.
+    const double across
+        = loader.pixelSize().width() * frame.source.width() * MmPerInch / placed.width();
+    const double down
+        = loader.pixelSize().height() * frame.source.height() * MmPerInch / placed.height();
     return int(std::lround(std::min(across, down)));
 }
 

@@ -80,8 +80,10 @@ enum class PaperSize : qint16 { Letter = 1, A4 = 9, A5 = 11 };
 // How far the user has come on the design road; a calendar reopens at the next step.
 enum class Stage : qint16 { New = 0, Named = 1, PaperChosen = 2, Designed = 3, PicturesChosen = 4 };
 enum class LinePattern : qint16 { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
-// Stretch fills the area; best fit keeps the picture's proportions inside it.
-enum class FitMode : qint16 { Stretch = 0, BestFit = -1 };
+// Stretch fills the area; best fit keeps the picture's proportions inside it; crop fills the
+// area with the part of the picture of the area's proportions (its MonthExtra's crop says
+// which). Older readers draw any code but -1 stretched.
+enum class FitMode : qint16 { Stretch = 0, BestFit = -1, Crop = 1 };
 
 enum class WeekStart : qint16 { Monday = 0, Sunday = 1, Saturday = 2 };
 
@@ -174,8 +176,19 @@ struct MonthPicture {
     bool operator==(const MonthPicture &) const = default;
 };
 
+// Which part of the picture a cropped month shows, kept in the first six of the month extra
+// record's 16 reserved bytes (docs/calendar-file.md); all zero is the centred part, unzoomed.
+// The values are kept as read; the engine holds them to their limits where it draws.
+struct MonthCrop {
+    qint16 offsetX = 0; // the shown part's centre from the picture's, 1/10000 of its width
+    qint16 offsetY = 0; // likewise down, 1/10000 of its height
+    qint16 zoom = 0;    // thousandths above 1: 0 shows the largest part, 1000 half as much
+    bool operator==(const MonthCrop &) const = default;
+};
+
 struct MonthExtra {
-    QByteArray reserved = QByteArray(16, '\0');
+    MonthCrop crop;
+    QByteArray spare = QByteArray(10, '\0'); // the rest of the reserved bytes, kept as read
     MonthPicture picture{0, {}, FitMode::Stretch, {}};
     bool operator==(const MonthExtra &) const = default;
 };

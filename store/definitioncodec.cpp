@@ -188,7 +188,10 @@ void writePicture(BinaryWriter &out, const PictureObject &picture)
     for (const MonthPicture &month : picture.months)
         write(out, month);
     for (const MonthExtra &extra : picture.monthExtras) {
-        out.block(extra.reserved, 16);
+        out.integer(extra.crop.offsetX);
+        out.integer(extra.crop.offsetY);
+        out.integer(extra.crop.zoom);
+        out.block(extra.spare, 10);
         write(out, extra.picture);
     }
 }
@@ -200,7 +203,10 @@ void readLongPicture(BinaryReader &in, PictureObject &picture)
     for (MonthPicture &month : picture.months)
         read(in, month);
     for (MonthExtra &extra : picture.monthExtras) {
-        extra.reserved = in.block(16);
+        extra.crop.offsetX = in.integer();
+        extra.crop.offsetY = in.integer();
+        extra.crop.zoom = in.integer();
+        extra.spare = in.block(10);
         read(in, extra.picture);
     }
 }

@@ -13,6 +13,7 @@
 #include "widgets/busyprogress.h"
 #include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
+#include "wizard/cropdrag.h"
 #include "wizard/picturechooser.h"
 #include "wizard/previewwindow.h"
 
@@ -47,6 +48,8 @@ constexpr int LastYear = 2050;
 const QColor BrightGreen(0, 255, 0);
 const QColor DarkGreen(0, 128, 0);
 const QColor Magenta(255, 0, 255);
+// The fit mode of each of the selScale buttons.
+constexpr std::array<FitMode, 3> ScaleModes{FitMode::Stretch, FitMode::BestFit, FitMode::Crop};
 
 int pixels(double twips)
 {
@@ -95,7 +98,8 @@ PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
     , btnAssoc(named(new QPushButton(QStringLiteral("Associate a picture"), this), "btnAssoc"))
     , btnErase(named(new QPushButton(QStringLiteral("Erase picture"), this), "btnErase"))
     , selScale{named(new QRadioButton(QStringLiteral("Stretch to fill area"), this), "selScale0"),
-               named(new QRadioButton(QStringLiteral("Scale to best fit area"), this), "selScale1")}
+               named(new QRadioButton(QStringLiteral("Scale to best fit area"), this), "selScale1"),
+               named(new QRadioButton(QStringLiteral("Crop to fill area"), this), "selScale2")}
     , lblYear(named(new QLabel(QStringLiteral("When?"), this), "lblYear"))
     , selYear(named(new QComboBox(this), "selYear"))
     , lblInstr(named(new QLabel(QStringLiteral("Choose a month from the choice below, then "
@@ -110,6 +114,7 @@ PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
     , picSelectWrapper(named(new QWidget(this), "picSelectWrapper"))
     , picSelection(named(new QLabel(picSelectWrapper), "picSelection"))
     , scrollbar(named(new QScrollBar(Qt::Horizontal, this), "Scrollbar"))
+    , cropDrag(new CropDrag(picExample))
     , example(twips(ExampleSide), twips(ExampleSide), QImage::Format_RGB32)
     , m_document(document)
 {
@@ -128,14 +133,15 @@ PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
     lblWhen->setFont(bold);
     btnAssoc->setGeometry(twips(column), twips(540), twips(columnWidth), twips(420));
     btnErase->setGeometry(twips(column), twips(1020), twips(columnWidth), twips(420));
-    selScale[0]->setGeometry(twips(column), twips(1560), twips(columnWidth), twips(285));
-    selScale[1]->setGeometry(twips(column), twips(1860), twips(columnWidth), twips(285));
-    lblYear->setGeometry(twips(column), twips(2340), twips(720), twips(315));
+    for (int i = 0; i < int(selScale.size()); ++i)
+        selScale[i]->setGeometry(twips(column), twips(1500 + 270 * i), twips(columnWidth),
+                                 twips(270));
+    lblYear->setGeometry(twips(column), twips(2400), twips(720), twips(315));
     lblYear->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    selYear->setGeometry(twips(column + 840), twips(2310), twips(columnWidth - 840), twips(375));
+    selYear->setGeometry(twips(column + 840), twips(2370), twips(columnWidth - 840), twips(375));
     for (int year = FirstYear; year <= LastYear; ++year)
         selYear->addItem(QString::number(year));
-    lblInstr->setGeometry(twips(column), twips(2820), twips(columnWidth), twips(1140));
+    lblInstr->setGeometry(twips(column), twips(2880), twips(columnWidth), twips(1080));
     lblInstr->setWordWrap(true);
     lblInstr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     btnReturn->setGeometry(twips(column), twips(4020), twips(columnWidth), twips(420));
@@ -162,6 +168,8 @@ PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
     for (int i = 0; i < int(selScale.size()); ++i)
         connect(selScale[i], &QRadioButton::clicked, this, [this, i] { scaleClicked(i); });
     connect(selYear, &QComboBox::currentIndexChanged, this, &PictureStep::yearClicked);
+    connect(cropDrag, &CropDrag::cropMoved, this, &PictureStep::cropMoved);
+    connect(cropDrag, &CropDrag::cropChosen, this, &PictureStep::cropChosen);
     connect(scrollbar, &QScrollBar::valueChanged, this,
             [this](int value) { picSelection->move(-value, 0); });
     connect(&sharedPictureChooser(), &PictureChooser::fileChosen, this,
@@ -300,15 +308,22 @@ void PictureStep::showMonthState()
     lblWhen->setText(m_month.title);
     const MonthPicture &entry = m_document.calendar().picture.months[m_selectedMonth - 1];
     btnErase->setEnabled(entry.month != -1);
-    selScale[entry.fitMode == FitMode::BestFit ? 1 : 0]->setChecked(true);
+    const auto mode = std::find(ScaleModes.begin(), ScaleModes.end(), entry.fitMode);
+    selScale[mode == ScaleModes.end() ? 0 : mode - ScaleModes.begin()]->setChecked(true);
+    cropDrag->showMonth(examplePage(), pageSizeOf(m_document.page()), m_document.calendar().picture,
+                        m_document.folderPath(), m_selectedMonth);
+}
+
+QRect PictureStep::examplePage() const
+{
+    const int e = pixels(m_exampleSize.width());
+    const int f = pixels(m_exampleSize.height());
+    return {(example.width() - e) / 2, (example.height() - f) / 2, e, f};
 }
 
 void PictureStep::drawExampleQuick()
 {
-    const int e = pixels(m_exampleSize.width());
-    const int f = pixels(m_exampleSize.height());
-    const QRect to((example.width() - e) / 2, (example.height() - f) / 2, e, f);
-    stretchCopy(example, to, sharedPreview(pageSizeOf(m_document.page())).pageImage());
+    stretchCopy(example, examplePage(), sharedPreview(pageSizeOf(m_document.page())).pageImage());
     showExample();
 }
 
@@ -367,10 +382,23 @@ void PictureStep::scaleClicked(int index)
 {
     if (preparing)
         return;
-    m_document.calendar().picture.months[m_selectedMonth - 1].fitMode
-        = index == 1 ? FitMode::BestFit : FitMode::Stretch;
+    m_document.calendar().picture.months[m_selectedMonth - 1].fitMode = ScaleModes.at(index);
     saveChange();
     drawThumbnail(m_selectedMonth, true);
+}
+
+void PictureStep::cropMoved(const MonthCrop &crop)
+{
+    m_document.calendar().picture.monthExtras[m_selectedMonth - 1].crop = crop;
+    drawPage(m_selectedMonth);
+    drawExampleQuick();
+}
+
+void PictureStep::cropChosen(const MonthCrop &crop)
+{
+    m_document.calendar().picture.monthExtras[m_selectedMonth - 1].crop = crop;
+    saveChange();
+    drawThumbnail(m_selectedMonth, false);
 }
 
 void PictureStep::eraseClicked()

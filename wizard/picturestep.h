@@ -6,10 +6,12 @@ class CalendarDocument;
 #include "widgets/wizardstep.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include <array>
 
+class CropDrag;
 class MonthPictureQueue;
 
 class QComboBox;
@@ -80,6 +82,10 @@ private:
     void scaleClicked(int index);
     void showStrip();
     void showExample();
+    // Where the example shows the page, in its pixels.
+    QRect examplePage() const;
+    void cropMoved(const MonthCrop &crop);
+    void cropChosen(const MonthCrop &crop);
     // Stores stage 3 after a change made here and saves the definition.
     void saveChange();
 
@@ -87,7 +93,7 @@ private:
     QLabel *lblWhen;
     QPushButton *btnAssoc;
     QPushButton *btnErase;
-    std::array<QRadioButton *, 2> selScale;
+    std::array<QRadioButton *, 3> selScale;
     QLabel *lblYear;
     QComboBox *selYear;
     QLabel *lblInstr;
@@ -98,6 +104,7 @@ private:
     QWidget *picSelectWrapper;
     QLabel *picSelection;
     QScrollBar *scrollbar;
+    CropDrag *cropDrag;
 
     QImage strip;
     QImage example;

@@ -3,6 +3,7 @@
 #include "engine/pictureobject.h"
 #include "platform/messages.h"
 #include "store/calendarfile.h"
+#include "tests/support/gradientphoto.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -143,6 +146,13 @@ public:
 
 } // namespace
 
+// How QCOMPARE shows a crop.
+char *toString(const MonthCrop &crop)
+{
+    return QTest::toString(
+        QStringLiteral("%1,%2 zoom %3").arg(crop.offsetX).arg(crop.offsetY).arg(crop.zoom));
+}
+
 class tst_PictureObject : public QObject
 {
     Q_OBJECT
@@ -171,6 +181,15 @@ private slots:
     void queueDecodesWhatDrawingWould();
     void frameMarksTheArea_data();
     void frameMarksTheArea();
+    void cropFillsTheArea_data();
+    void cropFillsTheArea();
+    void cropCountsOnlyWhenCropping_data();
+    void cropCountsOnlyWhenCropping();
+    void cropZoomStaysWithinLimits_data();
+    void cropZoomStaysWithinLimits();
+    void cropDragStopsAtTheEdges_data();
+    void cropDragStopsAtTheEdges();
+    void cropDecodesWhatTheShownPartNeeds();
 };
 
 void tst_PictureObject::monthPicturePath()
@@ -581,6 +600,157 @@ void tst_PictureObject::frameMarksTheArea()
         white += image.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
     }
     QVERIFY2(cyan > 0 && white > cyan, qPrintable(QStringLiteral("%1 %2").arg(cyan).arg(white)));
+}
+
+void tst_PictureObject::cropFillsTheArea_data()
+{
+    QTest::addColumn<MonthCrop>("crop");
+    QTest::addColumn<QRectF>("shown"); // the part of the photo, in fractions of it
+    // A 3:2 photo in a 4:3 area: its full height and 8/9 of its width show.
+    QTest::addRow("centred") << MonthCrop{} << QRectF(1 / 18.0, 0, 8 / 9.0, 1);
+    QTest::addRow("far left") << MonthCrop{-5000, 0, 0} << QRectF(0, 0, 8 / 9.0, 1);
+    QTest::addRow("beyond the right edge")
+        << MonthCrop{20000, -3000, 0} << QRectF(1 / 9.0, 0, 8 / 9.0, 1);
+    QTest::addRow("zoom 2") << MonthCrop{0, 0, 1000} << QRectF(5 / 18.0, 0.25, 4 / 9.0, 0.5);
+    QTest::addRow("zoom 2, top left")
+        << MonthCrop{-5000, -5000, 1000} << QRectF(0, 0, 4 / 9.0, 0.5);
+    QTest::addRow("zoom past the most")
+        << MonthCrop{0, 0, 30000} << QRectF(4 / 9.0, 7 / 16.0, 1 / 9.0, 1 / 8.0);
+    QTest::addRow("zoom below 1") << MonthCrop{0, 0, -500} << QRectF(1 / 18.0, 0, 8 / 9.0, 1);
+}
+
+// The photo fills the 120 x 90 mm area exactly, undistorted: every point of the area shows
+// the point of the photo that the expected part puts there.
+void tst_PictureObject::cropFillsTheArea()
+{
+    QFETCH(MonthCrop, crop);
+    QFETCH(QRectF, shown);
+    CalendarFixture calendar;
+    calendar.picture.width = 120;
+    calendar.picture.height = 90;
+    calendar.store(3, writeGradientPhoto(calendar.chosenFolder.path()), QStringLiteral("png"),
+                   FitMode::Crop);
+    calendar.picture.monthExtras[2].crop = crop;
+    QCOMPARE(cropSource({120, 90}, {600 * 25.4 / 96, 400 * 25.4 / 96}, crop), shown);
+
+    for (const bool printer : {false, true}) {
+        const QImage page = calendar.draw(3, printer);
+        QVERIFY2(calendar.messages.shown.isEmpty(),
+                 qPrintable(calendar.messages.texts().join('|')));
+        QCOMPARE(paintedBounds(page), QRect(100, 100, 1200, 900));
+        for (int i = 0; i <= 10; ++i) {
+            for (int j = 0; j <= 10; ++j) {
+                const QPointF at(0.02 + 0.096 * i, 0.02 + 0.096 * j); // fractions of the area
+                const QRgb pixel = page.pixel(100 + int(at.x() * 1200), 100 + int(at.y() * 900));
+                const double wantRed = (shown.left() + at.x() * shown.width()) * 255;
+                const double wantGreen = (shown.top() + at.y() * shown.height()) * 255;
+                QVERIFY2(qAbs(qRed(pixel) - wantRed) < 6 && qAbs(qGreen(pixel) - wantGreen) < 6,
+                         qPrintable(QStringLiteral("at %1,%2: %3,%4 for %5,%6")
+                                        .arg(at.x())
+                                        .arg(at.y())
+                                        .arg(qRed(pixel))
+                                        .arg(qGreen(pixel))
+                                        .arg(wantRed)
+                                        .arg(wantGreen)));
+            }
+        }
+    }
+}
+
+void tst_PictureObject::cropCountsOnlyWhenCropping_data()
+{
+    QTest::addColumn<FitMode>("fitMode");
+    QTest::addRow("best fit") << FitMode::BestFit;
+    QTest::addRow("stretch") << FitMode::Stretch;
+    QTest::addRow("unknown code") << FitMode(7);
+}
+
+// Another mode draws as it always did, whatever the month extra record holds.
+void tst_PictureObject::cropCountsOnlyWhenCropping()
+{
+    QFETCH(FitMode, fitMode);
+    CalendarFixture calendar;
+    calendar.store(3, writeGradientPhoto(calendar.chosenFolder.path()), QStringLiteral("png"),
+                   fitMode);
+    const QImage plain = calendar.draw(3);
+    calendar.picture.monthExtras[2].crop = {-4000, 2500, 3000};
+    QCOMPARE(calendar.draw(3), plain);
+    calendar.picture.months[2].fitMode = FitMode::Crop;
+    QVERIFY(calendar.draw(3) != plain);
+}
+
+void tst_PictureObject::cropZoomStaysWithinLimits_data()
+{
+    QTest::addColumn<MonthCrop>("crop");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<MonthCrop>("expected");
+    QTest::addRow("closer") << MonthCrop{} << 2.0 << MonthCrop{0, 0, 1000};
+    QTest::addRow("a notch") << MonthCrop{0, 0, 1000} << 1.25 << MonthCrop{0, 0, 1500};
+    QTest::addRow("not below 1") << MonthCrop{} << 0.5 << MonthCrop{};
+    QTest::addRow("not past the most") << MonthCrop{0, 0, 6000} << 4.0 << MonthCrop{0, 0, 7000};
+    // Zoomed out from the right edge, the centre moves in as the part grows.
+    QTest::addRow("out at the edge") << MonthCrop{4444, 0, 7000} << 0.125 << MonthCrop{556, 0, 0};
+}
+
+void tst_PictureObject::cropZoomStaysWithinLimits()
+{
+    QFETCH(MonthCrop, crop);
+    QFETCH(double, factor);
+    QFETCH(MonthCrop, expected);
+    QCOMPARE(cropZoomed(crop, {120, 90}, {150, 100}, factor), expected);
+}
+
+void tst_PictureObject::cropDragStopsAtTheEdges_data()
+{
+    QTest::addColumn<MonthCrop>("crop");
+    QTest::addColumn<QPointF>("moved"); // fractions of the area
+    QTest::addColumn<MonthCrop>("expected");
+    // 3:2 in 4:3 at zoom 1: the centre moves 556 either way.
+    QTest::addRow("a little right") << MonthCrop{} << QPointF(0.05, 0) << MonthCrop{-444, 0, 0};
+    QTest::addRow("far right shows the left edge")
+        << MonthCrop{} << QPointF(3, 0) << MonthCrop{-556, 0, 0};
+    QTest::addRow("far left shows the right edge")
+        << MonthCrop{} << QPointF(-3, 0) << MonthCrop{556, 0, 0};
+    QTest::addRow("up and down do not move a full-height part")
+        << MonthCrop{} << QPointF(0, 0.5) << MonthCrop{};
+    QTest::addRow("zoomed, up") << MonthCrop{0, 0, 1000} << QPointF(0, -0.25)
+                                << MonthCrop{0, 1250, 1000};
+}
+
+// The part follows the pointer and stops where the picture's edge meets the area's.
+void tst_PictureObject::cropDragStopsAtTheEdges()
+{
+    QFETCH(MonthCrop, crop);
+    QFETCH(QPointF, moved);
+    QFETCH(MonthCrop, expected);
+    QCOMPARE(cropDragged(crop, {120, 90}, {150, 100}, moved), expected);
+}
+
+// A zoomed crop of a JPEG comes with at least the pixels its area needs on the device, yet
+// not decoded at full size.
+void tst_PictureObject::cropDecodesWhatTheShownPartNeeds()
+{
+    CalendarFixture calendar;
+    calendar.picture.width = 120;
+    calendar.picture.height = 90;
+    QImage photo(2400, 1600, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const QString source = calendar.chosenFolder.filePath(QStringLiteral("big.jpg"));
+    QVERIFY(photo.save(source, "JPEG"));
+    calendar.store(3, source, QStringLiteral("jpg"), FitMode::Crop);
+    calendar.picture.monthExtras[2].crop = {0, 0, 1000};
+
+    const double dpi = 96;
+    const DecodedMonthPicture decoded
+        = decodeMonthPicture(calendar.picture, calendar.folder, 3, {dpi, dpi}, false);
+    QCOMPARE(decoded.placed, QRectF(10, 10, 120, 90));
+    const QSize needed(int(std::ceil(120 * dpi / 25.4)), int(std::ceil(90 * dpi / 25.4)));
+    QVERIFY2(
+        decoded.image.width() >= needed.width() && decoded.image.height() >= needed.height(),
+        qPrintable(QStringLiteral("%1x%2").arg(decoded.image.width()).arg(decoded.image.height())));
+    // The shown part is 4/9 x 1/2 of the photo: 1067 x 800 at full size.
+    QVERIFY2(decoded.image.width() < 1067,
+             qPrintable(QStringLiteral("%1 wide").arg(decoded.image.width())));
 }
 
 QTEST_MAIN(tst_PictureObject)

@@ -4,6 +4,7 @@
 #include "print/printlog.h"
 #include "tests/print/failingprinter.h"
 #include "tests/print/printfixture.h"
+#include "tests/support/gradientphoto.h"
 #include "tests/support/openedfiles.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
@@ -58,6 +59,8 @@ private slots:
     void printableAreaOutline();
     void blockyPictureWarning_data();
     void blockyPictureWarning();
+    void croppedPicturePrintsAsOnTheScreen_data();
+    void croppedPicturePrintsAsOnTheScreen();
 
 private:
     // The test executables of this folder run side by side; each keeps its own log.
@@ -430,7 +433,8 @@ void tst_PrintJob::blockyPictureWarning()
     ScriptedMessages messages;
     QVERIFY(!makeCalendar(QStringLiteral("Photos"), qint16(code)).isEmpty());
     QVERIFY(givePicture(3, Qt::darkGreen, home.path(), pixels));
-    testDocument().calendar().picture.months[2].fitMode = FitMode::BestFit; // best fit, as chosen by default
+    testDocument().calendar().picture.months[2].fitMode
+        = FitMode::BestFit; // best fit, as chosen by default
     const Calendar &calendar = testDocument().calendar();
     const QString folder = testDocument().folderPath();
     QCOMPARE(lowResolutionNote(calendar, folder, 3), note);
@@ -461,6 +465,70 @@ void tst_PrintJob::printableAreaOutline()
     QVERIFY2(greenIn(36, 100, 39, 1000) > 100, "left edge at the printable area's offset");
     QVERIFY2(greenIn(754, 100, 757, 1000) > 100, "right edge at offset + width");
     QCOMPARE(greenIn(0, 0, 30, 1122), 0);
+}
+
+void tst_PrintJob::croppedPicturePrintsAsOnTheScreen_data()
+{
+    QTest::addColumn<MonthCrop>("crop");
+    QTest::addColumn<double>("leftEdgeRed"); // the photo's red at the area's left edge
+    QTest::addColumn<QString>("note");
+    // A 3:2 photo in the 178 x 127.5 mm area of A4: 93% of its width shows.
+    QTest::addRow("centred") << MonthCrop{} << 0.0347 * 255 << "March: 80 ppi, may look blocky";
+    QTest::addRow("far left") << MonthCrop{-5000, 0, 0} << 0.0 << "March: 80 ppi, may look blocky";
+    QTest::addRow("zoom 2, right")
+        << MonthCrop{5000, 0, 1000} << (1 - 0.9307 / 2) * 255 << "March: 40 ppi, may look blocky";
+}
+
+// The PDF that the job prints shows the part of the photo that the screen shows.
+void tst_PrintJob::croppedPicturePrintsAsOnTheScreen()
+{
+    QFETCH(MonthCrop, crop);
+    QFETCH(double, leftEdgeRed);
+    QFETCH(QString, note);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    QVERIFY(!makeCalendar(QStringLiteral("Cropped")).isEmpty());
+    Calendar &calendar = testDocument().calendar();
+    const QString photo = writeGradientPhoto(home.path());
+    QVERIFY(showOutcome(associatePicture(calendar.picture, testDocument().folderPath(), photo,
+                                         QStringLiteral("photo.png"), 3, askUser)));
+    calendar.picture.months[2].fitMode = FitMode::Crop;
+    calendar.picture.monthExtras[2].crop = crop;
+    QVERIFY(showOutcome(testDocument().save()));
+    QCOMPARE(lowResolutionNote(calendar, testDocument().folderPath(), 3), note);
+
+    const QString pdf = home.path() + QStringLiteral("/job.pdf");
+    PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4));
+    QVERIFY(printAsTheStepDoes(printer, {3}));
+    constexpr int Dpi = 72;
+    const QImage printed = rasterisePdf(pdf, Dpi, home.path());
+    QVERIFY2(!printed.isNull(), "pdftoppm (poppler-utils) rasterises the PDF");
+    ImageTarget screen(210, 297, Dpi);
+    QVERIFY(drawMonthPicture(calendar.picture, testDocument().folderPath(), 3, screen));
+
+    const PictureObject &area = calendar.picture;
+    const auto pixel = [](const QImage &image, double xMm, double yMm) {
+        return image.pixel(int(xMm * Dpi / 25.4), int(yMm * Dpi / 25.4));
+    };
+    for (int i = 0; i <= 8; ++i) {
+        for (int j = 0; j <= 8; ++j) {
+            // Points of the area, clear of its edges by a millimetre.
+            const double x = area.left + 1 + (area.width - 2) * i / 8;
+            const double y = area.top + 1 + (area.height - 2) * j / 8;
+            const QRgb onScreen = pixel(screen.image(), x, y);
+            const QRgb onPaper = pixel(printed, x, y);
+            QVERIFY2(qAbs(qRed(onScreen) - qRed(onPaper)) < 10
+                         && qAbs(qGreen(onScreen) - qGreen(onPaper)) < 10 && qBlue(onPaper) < 40,
+                     qPrintable(QStringLiteral("at %1,%2 mm: screen %3 paper %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(onScreen, 0, 16)
+                                    .arg(onPaper, 0, 16)));
+        }
+    }
+    const QRgb leftEdge = pixel(printed, area.left + 0.5, area.top + area.height / 2);
+    QVERIFY2(qAbs(qRed(leftEdge) - leftEdgeRed) < 5,
+             qPrintable(QStringLiteral("red %1").arg(qRed(leftEdge))));
 }
 
 QTEST_MAIN(tst_PrintJob)

@@ -111,6 +111,9 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
                          {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("abcdef")});
     // Grid choices travel in the definition, unknown bits included.
     source.grid.choices = GridChoices::fromFile(qint16(0x4000 | 0x1F));
+    // So does a month's crop.
+    source.picture.months[4].fitMode = FitMode::Crop;
+    source.picture.monthExtras[4].crop = {-1200, 300, 2500};
     makeCurrent(home.resources(), source);
     const QString sourceFolder = QDir(home.resources()).filePath(QStringLiteral("ABC1"));
     const QByteArray caldef = readBytes(QDir(sourceFolder).filePath(DefinitionFileName));
@@ -174,6 +177,8 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     QVERIFY2(!QFile::exists(target), "the opened .cal file must be gone");
     QCOMPARE(expanded.calendar->header.displayName, QStringLiteral("Holiday pictures"));
     QCOMPARE(expanded.calendar->grid.choices, source.grid.choices);
+    QCOMPARE(expanded.calendar->picture.months[4].fitMode, FitMode::Crop);
+    QVERIFY(expanded.calendar->picture.monthExtras[4].crop == source.picture.monthExtras[4].crop);
 }
 
 void tst_CompositeFile::calendarWithoutPicturesIsHeaderPlusDefinition()

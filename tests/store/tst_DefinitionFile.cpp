@@ -205,7 +205,8 @@ private slots:
         original.picture.reserved7 = QByteArray(16, '\x11');
         original.picture.months[11]
             = {12, QStringLiteral("png"), FitMode::Stretch, QStringLiteral("x")};
-        original.picture.monthExtras[5].reserved = QByteArray(16, '\x22');
+        original.picture.monthExtras[5].crop = {0x2222, 0x2222, 0x2222};
+        original.picture.monthExtras[5].spare = QByteArray(10, '\x22');
         original.picture.monthExtras[5].picture = {3, QStringLiteral("gif"), FitMode::BestFit, {}};
 
         Calendar decoded;
@@ -247,6 +248,45 @@ private slots:
         QVERIFY(showOutcome(testDocument().load(home->resources() + "/CHOICES/caldef.dat",
                                                 QStringLiteral("CHOICES"))));
         QCOMPARE(testDocument().calendar().grid.choices, choices);
+    }
+
+    // A month's crop lives in the first six reserved bytes of its extra record; the mode is
+    // FitMode 1 in its MonthPicture.
+    void monthCropInExtraRecord_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<MonthCrop>("crop");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addRow("centred") << 1 << MonthCrop{} << QByteArray(6, '\0');
+        QTest::addRow("left, down, zoom 2")
+            << 7 << MonthCrop{-556, 1250, 1000} << QByteArray::fromHex("d4fde204e803");
+        QTest::addRow("as read, beyond the limits")
+            << 12 << MonthCrop{-32768, 32767, -1} << QByteArray::fromHex("0080ff7fffff");
+    }
+    void monthCropInExtraRecord()
+    {
+        QFETCH(int, month);
+        QFETCH(MonthCrop, crop);
+        QFETCH(QByteArray, stored);
+        Calendar cropped = smallCalendar();
+        cropped.picture.months[month - 1].fitMode = FitMode::Crop;
+        cropped.picture.monthExtras[month - 1].crop = crop;
+        const QByteArray file = encodeDefinition(cropped);
+
+        // Each extra record: 16 bytes, then an empty MonthPicture of 8 bytes; December last.
+        const int extra = file.size() - (13 - month) * 24;
+        QCOMPARE(file.mid(extra, 16).toHex(' '), (stored + QByteArray(10, '\0')).toHex(' '));
+        QByteArray plain = file;
+        plain.replace(extra, 6, QByteArray(6, '\0'));
+        Calendar uncropped = smallCalendar();
+        uncropped.picture.months[month - 1].fitMode = FitMode::Crop;
+        QCOMPARE(plain.toHex(' '), encodeDefinition(uncropped).toHex(' '));
+
+        Calendar decoded;
+        QCOMPARE(decodeDefinition(file, decoded), DecodeResult::Ok);
+        QCOMPARE(decoded.picture.months[month - 1].fitMode, FitMode::Crop);
+        QVERIFY(decoded.picture.monthExtras[month - 1].crop == crop);
+        QCOMPARE(encodeDefinition(decoded).toHex(' '), file.toHex(' '));
     }
 
     void emptyDisplayNameWritesZeroLength()

@@ -3,6 +3,7 @@
 #include "engine/pictureobject.h"
 #include "platform/messages.h"
 #include "store/definitioncodec.h"
+#include "tests/support/gradientphoto.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -72,6 +74,18 @@ bool giveRedPicture(const QString &folder, int month, QSize size = {420, 297})
                                         testDocument().folderPath(),
                                         redPicture(folder, QStringLiteral("red.bmp"), size),
                                         QStringLiteral("red.bmp"), month, askUser));
+}
+
+// Associates the gradient photo (made in folder) with January, cropped to fill.
+bool giveCroppedPhoto(const QString &folder)
+{
+    Calendar &calendar = testDocument().calendar();
+    if (!showOutcome(associatePicture(calendar.picture, testDocument().folderPath(),
+                                      writeGradientPhoto(folder), QStringLiteral("photo.png"), 1,
+                                      askUser)))
+        return false;
+    calendar.picture.months[0].fitMode = FitMode::Crop;
+    return showOutcome(testDocument().save());
 }
 
 // The definition as stored in the calendar folder.
@@ -146,6 +160,10 @@ private slots:
     void eraseAsksFirst_data();
     void eraseAsksFirst();
     void scaleModeRedrawsAndSaves();
+    void dragChoosesTheShownPart_data();
+    void dragChoosesTheShownPart();
+    void wheelZoomsWithinLimits_data();
+    void wheelZoomsWithinLimits();
     void displayPreviewDrawsSelectedMonthAgain();
     void leavingStoresStage_data();
     void leavingStoresStage();
@@ -457,6 +475,96 @@ void tst_PictureStep::scaleModeRedrawsAndSaves()
     find<QRadioButton>(window, "selScale1")->click();
     QCOMPARE(storedDefinition().picture.months[0].fitMode, FitMode::BestFit);
     QCOMPARE(thumbnailCorner(window, 1), White);
+
+    // Cropped, the picture fills the area too.
+    find<QRadioButton>(window, "selScale2")->click();
+    QCOMPARE(storedDefinition().picture.months[0].fitMode, FitMode::Crop);
+    QCOMPARE(thumbnailCorner(window, 1), RedPixel);
+}
+
+void tst_PictureStep::dragChoosesTheShownPart_data()
+{
+    QTest::addColumn<int>("moved"); // pixels across the example
+    QTest::addColumn<int>("offsetX");
+    QTest::addColumn<double>("leftRed");  // the photo's red at the area's left edge
+    QTest::addColumn<double>("rightRed"); // and at its right edge
+    // The 3:2 gradient photo in a 100 x 148.5 mm area: 45% of its width shows.
+    QTest::addRow("not moved") << 0 << 0 << 0.2755 * 255 << 0.7245 * 255;
+    QTest::addRow("far right shows its left edge") << 400 << -2755 << 0.0 << 0.449 * 255;
+    QTest::addRow("far left shows its right edge") << -400 << 2755 << 0.551 * 255 << 255.0;
+    QTest::addRow("a little left") << -28 << 1119 << 0.3874 * 255 << 0.8269 * 255;
+}
+
+// A drag in the example moves the cropped picture and keeps the part it leaves showing.
+void tst_PictureStep::dragChoosesTheShownPart()
+{
+    QFETCH(int, moved);
+    QFETCH(int, offsetX);
+    QFETCH(double, leftRed);
+    QFETCH(double, rightRed);
+    makeCalendar(2008);
+    testDocument().calendar().picture.width = 100;
+    QVERIFY(giveCroppedPhoto(pictures->path()));
+    PictureStep window{testDocument()};
+    windows->watch(window);
+    window.prepare();
+    QVERIFY(find<QRadioButton>(window, "selScale2")->isChecked());
+
+    // The example shows the A4 page 236 x 333 pixels, 48 pixels in: the area is 112 x 166.
+    auto *example = find<QLabel>(window, "picExample");
+    const QPointF start(48 + 56, 83);
+    const auto send = [example](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                                Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, example->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(example, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, start + QPointF(moved * step / 4.0, 0), Qt::NoButton,
+             Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPointF(moved, 0), Qt::LeftButton, Qt::NoButton);
+
+    QCOMPARE(storedDefinition().picture.monthExtras[0].crop, (MonthCrop{qint16(offsetX), 0, 0}));
+    QCOMPARE(testDocument().calendar().picture.monthExtras[0].crop,
+             (MonthCrop{qint16(offsetX), 0, 0}));
+    const QRgb left = window.exampleImage().pixel(49, 83);
+    const QRgb right = window.exampleImage().pixel(48 + 110, 83);
+    QVERIFY2(qAbs(qRed(left) - leftRed) < 10 && qAbs(qRed(right) - rightRed) < 10,
+             qPrintable(QStringLiteral("red %1 and %2").arg(qRed(left)).arg(qRed(right))));
+    // The thumbnail was drawn again with the same part.
+    QVERIFY(qAbs(qRed(window.stripImage().pixel(ThumbLeft + 1, 20)) - qRed(left)) < 16);
+}
+
+void tst_PictureStep::wheelZoomsWithinLimits_data()
+{
+    QTest::addColumn<int>("notches"); // positive: closer
+    QTest::addColumn<int>("zoom");
+    QTest::addRow("one closer") << 1 << 250;
+    QTest::addRow("three closer") << 3 << 954;
+    QTest::addRow("no closer than the most") << 40 << 7000;
+    QTest::addRow("no further than the whole area") << -3 << 0;
+}
+
+void tst_PictureStep::wheelZoomsWithinLimits()
+{
+    QFETCH(int, notches);
+    QFETCH(int, zoom);
+    makeCalendar(2008);
+    QVERIFY(giveCroppedPhoto(pictures->path()));
+    PictureStep window{testDocument()};
+    windows->watch(window);
+    window.prepare();
+    const QImage before = window.exampleImage();
+
+    auto *example = find<QLabel>(window, "picExample");
+    const QPointF at(48 + 118, 83);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent wheel(at, example->mapToGlobal(at), {}, {0, notches > 0 ? 120 : -120},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(example, &wheel);
+    }
+    QCOMPARE(storedDefinition().picture.monthExtras[0].crop.zoom, qint16(zoom));
+    QCOMPARE(window.exampleImage() == before, zoom == 0);
 }
 
 void tst_PictureStep::displayPreviewDrawsSelectedMonthAgain()
