@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -180,6 +181,7 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, QWidget *parent)
     connect(btnPreview, &QPushButton::clicked, this, &DesignerWindow::previewClicked);
     connect(btnContinue, &QPushButton::clicked, this, &DesignerWindow::continueClicked);
     connectHelp(btnHelp, HelpTopic::Designer);
+    connect(&m_document, &CalendarDocument::changed, this, &DesignerWindow::documentChanged);
     centreOnScreen(this);
 }
 
@@ -257,6 +259,22 @@ bool DesignerWindow::gridStyleDialogShowing() const
 
 void DesignerWindow::updateEditor()
 {
+    saveDesign(m_document);
+}
+
+// Every save of the calendar, the designer's own and its dialogs', ends here; drawing saves
+// nothing, so there is no loop.
+void DesignerWindow::documentChanged()
+{
+    // Closed or not yet prepared, the designer leaves the preview to the step using it.
+    if (!isVisible())
+        return;
+    showSwitches();
+    redraw();
+}
+
+void DesignerWindow::redraw()
+{
     BusyCursor hourglass;
     const Calendar &calendar = m_document.calendar();
     // The month and day names come from the layout: a language chosen in the grid style
@@ -275,7 +293,6 @@ void DesignerWindow::updateEditor()
     preview.refreshPage();
 
     drawEditorPage(options);
-    showOutcome(m_document.saveWithStage(Stage::PaperChosen));
 }
 
 // The editor's page is drawn at the editor's own scale and the screen's pixel ratio: shrinking
@@ -417,13 +434,31 @@ void DesignerWindow::onGridClicked(int index)
     busy = true;
     const bool ticked = chkOnGrid[index]->isChecked();
     gridTextStyle(m_document.calendar().grid, index + 1).shown = ticked;
+    showSwitch(index, ticked);
+    updateEditor();
+    busy = false;
+}
+
+// The switch and the style buttons it governs, as a click leaves them.
+void DesignerWindow::showSwitch(int index, bool ticked)
+{
+    const QScopedValueRollback<bool> loading(loadingSwitches, true);
+    chkOnGrid[index]->setChecked(ticked);
     btnSetStyle[index]->setEnabled(ticked);
     if (index == 2) {
         chkOnGrid[3]->setEnabled(ticked);
         btnSetStyle[3]->setEnabled(ticked);
     }
-    updateEditor();
-    busy = false;
+}
+
+// A switch whose text changed elsewhere (an undo) shows it as its click would have.
+void DesignerWindow::showSwitches()
+{
+    for (int i = 0; i < int(chkOnGrid.size()); ++i) {
+        const bool shown = bool(gridTextStyle(m_document.calendar().grid, i + 1).shown);
+        if (chkOnGrid[i]->isChecked() != shown)
+            showSwitch(i, shown);
+    }
 }
 
 void DesignerWindow::setStyleClicked(int index)
@@ -485,8 +520,7 @@ void DesignerWindow::cancelClicked()
 void DesignerWindow::openTextStyle(int text)
 {
     if (!m_textStyle)
-        m_textStyle = new TextStyleDialog(
-            m_document, [this] { updateEditor(); }, this);
+        m_textStyle = new TextStyleDialog(m_document, this);
     m_textStyle->setUpFor(text);
     showBesideEditor(m_textStyle);
 }
@@ -494,8 +528,7 @@ void DesignerWindow::openTextStyle(int text)
 void DesignerWindow::openGridStyle()
 {
     if (!m_gridStyle)
-        m_gridStyle = new GridStyleDialog(
-            m_document, [this] { updateEditor(); }, this);
+        m_gridStyle = new GridStyleDialog(m_document, this);
     m_gridStyle->prepare();
     showBesideEditor(m_gridStyle);
 }

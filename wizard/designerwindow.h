@@ -19,9 +19,9 @@ class GridStyleDialog;
 class TextStyleDialog;
 
 // Step three of the wizard: places the picture object and the date grid object on the page and
-// chooses the grid's texts. The page is drawn at full size into the preview's page picture and
-// at the editor's scale into the editor; every redraw saves the calendar (StageReached 2 while
-// designing).
+// chooses the grid's texts. Every change is saved at once (StageReached 2 while designing); the
+// save's CalendarDocument::changed() redraws the page at full size into the preview's page
+// picture and at the editor's scale into the editor, whoever made the change.
 class DesignerWindow : public WizardStep
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
 
     // Sets the window up for the current calendar and shows it, on tab 0 with nothing selected.
     void prepare();
-    // Draws the page and the editor image, then saves.
+    // Saves the calendar, which draws the page and the editor image.
     void updateEditor();
     // Lays the grid out again for the current month, then updateEditor (after a language change).
     void fullUpdateEditor();
@@ -64,6 +64,10 @@ protected:
 
 private:
     // The style dialogs belong to this designer, open beside it, and go with it.
+    void documentChanged();
+    void redraw();
+    void showSwitch(int index, bool ticked);
+    void showSwitches();
     void openTextStyle(int text);
     void openGridStyle();
     void showBesideEditor(QWidget *dialog);

@@ -105,6 +105,8 @@ private slots:
     void updateFromValueStoresTheCoordinate();
     void fineTuneAppliesTypedValues();
     void styleButtonsOpenTheDialogs();
+    void everySaveRedrawsTheEditor_data();
+    void everySaveRedrawsTheEditor();
     void styleButtonsShowTheRealDialogs();
     void dialogsOpenBesideTheEditor_data();
     void dialogsOpenBesideTheEditor();
@@ -590,6 +592,44 @@ void tst_DesignerWindow::styleButtonsOpenTheDialogs()
     tabs->setCurrentIndex(1);
     QVERIFY(!window.findChild<GridStyleDialog *>()->isVisible());
     QVERIFY(!window.findChild<TextStyleDialog *>()->isVisible());
+}
+
+void tst_DesignerWindow::everySaveRedrawsTheEditor_data()
+{
+    QTest::addColumn<QString>("styleButton"); // empty: the document is saved from outside
+    QTest::addColumn<QString>("control");
+    QTest::addRow("grid style: horizontal lines hidden")
+        << QStringLiteral("btnSetStyle5") << QStringLiteral("chkObjHide1");
+    QTest::addRow("text style: title top left")
+        << QStringLiteral("btnSetStyle0") << QStringLiteral("optPos0");
+    QTest::addRow("another window's save") << QString() << QString();
+}
+
+// The dialogs and other windows only edit and save the calendar; the designer redraws from
+// the document's signal.
+void tst_DesignerWindow::everySaveRedrawsTheEditor()
+{
+    QFETCH(QString, styleButton);
+    QFETCH(QString, control);
+    DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
+    if (!styleButton.isEmpty())
+        child<QPushButton>(window, styleButton)->click();
+    const QImage before = window.editorImage();
+    const QImage previewBefore = sharedPreview().pageImage().copy();
+    if (control.isEmpty()) {
+        testDocument().calendar().grid.left = 30;
+        QVERIFY(testDocument().save().ok());
+    } else {
+        QDialog *dialog = styleButton == QLatin1String("btnSetStyle5")
+                              ? qobject_cast<QDialog *>(window.findChild<GridStyleDialog *>())
+                              : qobject_cast<QDialog *>(window.findChild<TextStyleDialog *>());
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>(control), Qt::LeftButton);
+    }
+    QVERIFY(window.editorImage() != before);
+    QVERIFY(sharedPreview().pageImage() != previewBefore);
+    QVERIFY(savedDefinition().grid == testDocument().calendar().grid);
+    QCOMPARE(savedDefinition().header.stageReached, Stage::PaperChosen);
 }
 
 void tst_DesignerWindow::styleButtonsShowTheRealDialogs()
