@@ -16,6 +16,7 @@
 #include "widgets/windowlayout.h"
 #include "wizard/finetunedialog.h"
 #include "wizard/gridstyledialog.h"
+#include "wizard/objectarea.h"
 #include "wizard/previewwindow.h"
 #include "wizard/textstyledialog.h"
 
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -40,52 +42,7 @@ const QString CrLf = QStringLiteral("\r\n");
 constexpr int EditorTwips = 6000;
 constexpr double TwipsPerMm = 1440 / 25.4;
 constexpr float PictureMinimum = 50; // mm, both ways
-
-// One object's place on the page, mm, whichever record holds it.
-struct ObjectArea {
-    float &left;
-    float &top;
-    float &width;
-    float &height;
-};
-
-ObjectArea areaOf(Calendar &calendar, int object)
-{
-    if (object == 1) {
-        PictureObject &picture = calendar.picture;
-        return {picture.left, picture.top, picture.width, picture.height};
-    }
-    DateGridObject &grid = calendar.grid;
-    return {grid.left, grid.top, grid.width, grid.height};
-}
-
-// Moves (or, resizing, sizes) one coordinate by delta and keeps it on the page and above the
-// minimum size; true when it had to be clamped.
-bool moveEdge(float &start, float &extent, float delta, bool resize, float minimum, float page)
-{
-    if (resize) {
-        extent += delta;
-        if (extent < minimum) {
-            extent = minimum;
-            return true;
-        }
-        if (start + extent > page) {
-            extent = page - start;
-            return true;
-        }
-        return false;
-    }
-    start += delta;
-    if (start < 0) {
-        start = 0;
-        return true;
-    }
-    if (start + extent > page) {
-        start = page - extent;
-        return true;
-    }
-    return false;
-}
+constexpr double HandlePixels = 5;   // how near a corner a press takes it, editor pixels
 
 QLabel *wrappingLabel(QWidget *parent, const QString &name)
 {
@@ -124,6 +81,8 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, QWidget *parent)
     picEdit->setObjectName(QStringLiteral("picEdit"));
     picEdit->setGeometry(twips(120), twips(120), twips(EditorTwips), twips(EditorTwips));
     picEdit->setFocusPolicy(Qt::ClickFocus);
+    // Hovering shows what a drag would do.
+    picEdit->setMouseTracking(true);
     picEdit->installEventFilter(this);
     editor.fill(palette().color(QPalette::Window));
     picEdit->setPixmap(QPixmap::fromImage(editor));
@@ -314,11 +273,13 @@ void DesignerWindow::drawEditorPage(const GridOptions &options)
     }
     QImage shown(picEdit->size() * ratio, QImage::Format_RGB32);
     shown.fill(palette().color(QPalette::Window));
+    const QPoint origin(qRound((shown.width() - c) / 2.0), qRound((shown.height() - d) / 2.0));
     {
         QPainter painter(&shown);
-        painter.drawImage(
-            QPoint(qRound((shown.width() - c) / 2.0), qRound((shown.height() - d) / 2.0)), drawn);
+        painter.drawImage(origin, drawn);
     }
+    m_pageOrigin = QPointF(origin) / ratio;
+    m_pixelsPerMm = c / ratio / pageMm.width();
     shown.setDevicePixelRatio(ratio);
     editor = shown;
     picEdit->setPixmap(QPixmap::fromImage(editor));
@@ -341,23 +302,22 @@ bool DesignerWindow::passKeyOn(int keyCode, Qt::KeyboardModifiers shift)
     const float step = shift.testFlag(Qt::ControlModifier) ? 20 : 2;
     const bool resize = shift.testFlag(Qt::ShiftModifier);
     const ObjectArea area = areaOf(m_document.calendar(), m_objID);
-    const float minimumWidth = m_objID == 1 ? PictureMinimum : m_gridDrawing.minWidth;
-    const float minimumHeight = m_objID == 1 ? PictureMinimum : m_gridDrawing.minHeight;
-    const float pageWidth = m_document.page().pageWidth;
-    const float pageHeight = m_document.page().pageHeight;
+    const AreaLimits limits = limitsOf(m_objID);
+    const float minimumWidth = limits.minimumWidth;
+    const float minimumHeight = limits.minimumHeight;
     bool clamped = false;
     switch (keyCode) {
     case Qt::Key_Left:
-        clamped = moveEdge(area.left, area.width, -step, resize, minimumWidth, pageWidth);
+        clamped = moveEdge(area.left, area.width, -step, resize, minimumWidth, limits.pageWidth);
         break;
     case Qt::Key_Right:
-        clamped = moveEdge(area.left, area.width, step, resize, minimumWidth, pageWidth);
+        clamped = moveEdge(area.left, area.width, step, resize, minimumWidth, limits.pageWidth);
         break;
     case Qt::Key_Up:
-        clamped = moveEdge(area.top, area.height, -step, resize, minimumHeight, pageHeight);
+        clamped = moveEdge(area.top, area.height, -step, resize, minimumHeight, limits.pageHeight);
         break;
     case Qt::Key_Down:
-        clamped = moveEdge(area.top, area.height, step, resize, minimumHeight, pageHeight);
+        clamped = moveEdge(area.top, area.height, step, resize, minimumHeight, limits.pageHeight);
         break;
     default:
         break;
@@ -368,13 +328,132 @@ bool DesignerWindow::passKeyOn(int keyCode, Qt::KeyboardModifiers shift)
     return true;
 }
 
+AreaLimits DesignerWindow::limitsOf(int object) const
+{
+    const bool picture = object == 1;
+    return {picture ? PictureMinimum : m_gridDrawing.minWidth,
+            picture ? PictureMinimum : m_gridDrawing.minHeight, m_document.page().pageWidth,
+            m_document.page().pageHeight};
+}
+
 bool DesignerWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == picEdit && event->type() == QEvent::KeyPress) {
+    if (watched != picEdit)
+        return WizardStep::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         return passKeyOn(key->key(), key->modifiers());
     }
-    return WizardStep::eventFilter(watched, event);
+    case QEvent::MouseButtonPress:
+        return mousePressed(*static_cast<QMouseEvent *>(event));
+    case QEvent::MouseMove:
+        return mouseMoved(*static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        return mouseReleased(*static_cast<QMouseEvent *>(event));
+    default:
+        return WizardStep::eventFilter(watched, event);
+    }
+}
+
+QPointF DesignerWindow::editorPoint(QPointF millimetres) const
+{
+    return m_pageOrigin + millimetres * m_pixelsPerMm;
+}
+
+QPointF DesignerWindow::pagePoint(QPointF editorPixels) const
+{
+    return (editorPixels - m_pageOrigin) / m_pixelsPerMm;
+}
+
+// What a press at point (mm) would take: the selected object's corners or body first, then the
+// body of the grid (drawn over the picture) or of the picture. Sets object to the one taken.
+Grip DesignerWindow::gripAtPoint(QPointF point, int &object)
+{
+    const double handle = HandlePixels / m_pixelsPerMm;
+    object = m_objID;
+    if (m_objID != 0) {
+        const Grip grip = gripAt(areaOf(m_document.calendar(), m_objID).rect(), point, handle);
+        if (grip != Grip::None)
+            return grip;
+    }
+    for (const int other : {2, 1}) {
+        if (areaOf(m_document.calendar(), other).rect().contains(point)) {
+            object = other;
+            return Grip::Body;
+        }
+    }
+    return Grip::None;
+}
+
+bool DesignerWindow::mousePressed(const QMouseEvent &event)
+{
+    if (event.button() != Qt::LeftButton || busy)
+        return false;
+    const QPointF point = pagePoint(event.position());
+    int object = 0;
+    const Grip grip = gripAtPoint(point, object);
+    if (grip == Grip::None)
+        return false;
+    if (object != m_objID) {
+        // Taking an object selects it, as its tab would.
+        busy = true;
+        optsTab->setCurrentIndex(object);
+        selectObject(object);
+        busy = false;
+    }
+    m_drag = {grip, areaOf(m_document.calendar(), object).rect(), point, false};
+    return true;
+}
+
+bool DesignerWindow::mouseMoved(const QMouseEvent &event)
+{
+    if (m_drag.grip == Grip::None) {
+        int object = 0;
+        picEdit->setCursor(cursorFor(gripAtPoint(pagePoint(event.position()), object)));
+        return false;
+    }
+    dragTo(event);
+    redraw();
+    return true;
+}
+
+bool DesignerWindow::mouseReleased(const QMouseEvent &event)
+{
+    if (m_drag.grip == Grip::None || event.button() != Qt::LeftButton)
+        return false;
+    dragTo(event);
+    m_drag = {};
+    // The whole drag is one change: saved once, on release.
+    updateEditor();
+    return true;
+}
+
+void DesignerWindow::dragTo(const QMouseEvent &event)
+{
+    const bool clamped = dragArea(areaOf(m_document.calendar(), m_objID), m_drag.start, m_drag.grip,
+                                  pagePoint(event.position()) - m_drag.from,
+                                  event.modifiers().testFlag(Qt::ShiftModifier), limitsOf(m_objID));
+    // A drag held against a limit beeps once, not at every move.
+    if (clamped && !m_drag.clamped)
+        QApplication::beep();
+    m_drag.clamped = clamped;
+}
+
+Qt::CursorShape DesignerWindow::cursorFor(Grip grip)
+{
+    switch (grip) {
+    case Grip::Body:
+        return Qt::SizeAllCursor;
+    case Grip::TopLeft:
+    case Grip::BottomRight:
+        return Qt::SizeFDiagCursor;
+    case Grip::TopRight:
+    case Grip::BottomLeft:
+        return Qt::SizeBDiagCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
 }
 
 void DesignerWindow::setSelectionTexts()
@@ -396,13 +475,7 @@ void DesignerWindow::tabClicked(int tab)
     if (busy)
         return;
     busy = true;
-    m_objID = tab;
-    setSelectionTexts();
-    if (tab != 2)
-        closeStyleDialogs();
-    if (tab != 0)
-        picEdit->setFocus();
-    updateEditor();
+    selectObject(tab);
     if (previewLoaded() && sharedPreview(pageSizeOf(m_document.page())).isVisible()) {
         sharedPreview(pageSizeOf(m_document.page())).raise();
         if (tab != 0)
@@ -413,6 +486,17 @@ void DesignerWindow::tabClicked(int tab)
             ->setFocus();
     }
     busy = false;
+}
+
+void DesignerWindow::selectObject(int object)
+{
+    m_objID = object;
+    setSelectionTexts();
+    if (object != 2)
+        closeStyleDialogs();
+    if (object != 0)
+        picEdit->setFocus();
+    updateEditor();
 }
 
 void DesignerWindow::scrollPreviewToSelection()

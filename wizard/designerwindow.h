@@ -4,6 +4,7 @@ class CalendarDocument;
 
 #include "engine/dategrid.h"
 #include "widgets/wizardstep.h"
+#include "wizard/objectarea.h"
 
 #include <QImage>
 #include <QPointer>
@@ -12,6 +13,7 @@ class CalendarDocument;
 
 class QCheckBox;
 class QLabel;
+class QMouseEvent;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -50,6 +52,9 @@ public:
     // The month shown and what its grid's last drawing measured.
     const MonthLayout &monthLayout() const { return m_month; }
     const GridDrawing &gridDrawing() const { return m_gridDrawing; }
+    // Where a page point (mm) shows in the editor, in the editor's pixels, and back.
+    QPointF editorPoint(QPointF millimetres) const;
+    QPointF pagePoint(QPointF editorPixels) const;
 
     void tabClicked(int tab);
     void onGridClicked(int index);
@@ -64,6 +69,15 @@ protected:
 
 private:
     // The style dialogs belong to this designer, open beside it, and go with it.
+    // Selects an object (the tab's number) as its tab does, without the preview.
+    void selectObject(int object);
+    AreaLimits limitsOf(int object) const;
+    Grip gripAtPoint(QPointF point, int &object);
+    bool mousePressed(const QMouseEvent &event);
+    bool mouseMoved(const QMouseEvent &event);
+    bool mouseReleased(const QMouseEvent &event);
+    void dragTo(const QMouseEvent &event);
+    static Qt::CursorShape cursorFor(Grip grip);
     void documentChanged();
     void redraw();
     void showSwitch(int index, bool ticked);
@@ -92,8 +106,19 @@ private:
     QPushButton *btnContinue;
     QToolButton *btnHelp;
 
+    // A mouse drag of the selected object: what it took, where it was, where the press was (mm).
+    struct Drag {
+        Grip grip = Grip::None;
+        QRectF start;
+        QPointF from;
+        bool clamped = false;
+    };
+
     QImage editor;
     QSize imageTwips;
+    QPointF m_pageOrigin; // the page's top-left corner in the editor, pixels
+    double m_pixelsPerMm = 1;
+    Drag m_drag;
     MonthLayout m_month;
     GridDrawing m_gridDrawing;
     int m_objID = 0;

@@ -10,6 +10,7 @@
 #include "wizard/designerwindow.h"
 #include "wizard/finetunedialog.h"
 #include "wizard/gridstyledialog.h"
+#include "wizard/objectarea.h"
 #include "wizard/previewwindow.h"
 #include "wizard/textstyledialog.h"
 
@@ -23,6 +24,8 @@
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(Grip)
 
 namespace {
 const QString Folder = QStringLiteral("B40F1D4C");
@@ -62,6 +65,27 @@ std::array<float, 4> areaOf(int objID)
     return {calendar.grid.left, calendar.grid.top, calendar.grid.width, calendar.grid.height};
 }
 
+// The editor point (pixels) of an object's part, or of the page's point (2, 2) mm for object 0.
+QPoint gripPoint(const DesignerWindow &window, int objID, Grip grip)
+{
+    if (objID == 0)
+        return window.editorPoint(QPointF(2, 2)).toPoint();
+    const std::array<float, 4> a = areaOf(objID);
+    const QRectF area(a[0], a[1], a[2], a[3]);
+    const QPointF points[] = {area.center(),   area.center(),     area.topLeft(),
+                              area.topRight(), area.bottomLeft(), area.bottomRight()};
+    return window.editorPoint(points[int(grip)]).toPoint();
+}
+
+// Presses on the editor, moves by the pixels in two steps and releases with the modifiers.
+void dragOnEditor(QWidget *editor, QPoint from, QPoint by, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mousePress(editor, Qt::LeftButton, {}, from);
+    QTest::mouseMove(editor, from + by / 2);
+    QTest::mouseMove(editor, from + by);
+    QTest::mouseRelease(editor, Qt::LeftButton, modifiers, from + by);
+}
+
 void placeObject(int objID, const std::array<float, 4> &area)
 {
     Calendar &calendar = testDocument().calendar();
@@ -98,6 +122,12 @@ private slots:
     void arrowKeysMoveAndSizeWithinLimits_data();
     void arrowKeysMoveAndSizeWithinLimits();
     void gridShrinksNoFurtherThanItsMinimum();
+    void mouseMovesAndSizesWithinLimits_data();
+    void mouseMovesAndSizesWithinLimits();
+    void mouseAndKeysStoreTheSame_data();
+    void mouseAndKeysStoreTheSame();
+    void cursorShowsWhatADragDoes_data();
+    void cursorShowsWhatADragDoes();
     void keysDoNothingWithNothingSelected();
     void selectedObjectMovesInTheEditor();
     void previewScrollsToTheSelection();
@@ -468,6 +498,168 @@ void tst_DesignerWindow::gridShrinksNoFurtherThanItsMinimum()
     QVERIFY(window.gridDrawing().minWidth > 0);
     QCOMPARE(testDocument().calendar().grid.width, window.gridDrawing().minWidth);
     QCOMPARE(testDocument().calendar().grid.height, window.gridDrawing().minHeight);
+}
+
+void tst_DesignerWindow::mouseMovesAndSizesWithinLimits_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("objID");         // 0: a point beside both objects
+    QTest::addColumn<QList<float>>("area"); // Left, Top, Width, Height
+    QTest::addColumn<Grip>("grip");
+    QTest::addColumn<QPoint>("by"); // pixels; 27 are 20.0 mm on the A4 page 283 pixels wide
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QList<float>>("expected");
+    QTest::addColumn<int>("selected");
+    const QList<float> picture{16, 16, 178, 127.5f};
+    const QList<float> square{16, 16, 100, 100};
+    const QList<float> grid{16, 148.5f, 178, 132.5f};
+    QTest::addRow("picture moved right and down")
+        << 1 << 1 << QList<float>{16, 16, 150, 100} << Grip::Body << QPoint(27, 27) << false
+        << QList<float>{36, 36, 150, 100} << 1;
+    QTest::addRow("a press on the grid selects and moves it")
+        << 0 << 2 << grid << Grip::Body << QPoint(0, -27) << false
+        << QList<float>{16, 128.5f, 178, 132.5f} << 2;
+    QTest::addRow("a click on the picture selects it and leaves it")
+        << 2 << 1 << picture << Grip::Body << QPoint() << false << picture << 1;
+    QTest::addRow("a press beside both selects nothing")
+        << 1 << 0 << picture << Grip::Body << QPoint(27, 27) << false << picture << 1;
+    QTest::addRow("moving stops at the left edge")
+        << 1 << 1 << picture << Grip::Body << QPoint(-40, 0) << false
+        << QList<float>{0, 16, 178, 127.5f} << 1;
+    QTest::addRow("moving stops at the bottom edge")
+        << 2 << 2 << grid << Grip::Body << QPoint(0, 40) << false
+        << QList<float>{16, 164.5f, 178, 132.5f} << 2;
+    QTest::addRow("bottom-right corner grows")
+        << 1 << 1 << square << Grip::BottomRight << QPoint(27, 27) << false
+        << QList<float>{16, 16, 120, 120} << 1;
+    QTest::addRow("top-left corner moves the near edges")
+        << 1 << 1 << square << Grip::TopLeft << QPoint(27, 27) << false
+        << QList<float>{36, 36, 80, 80} << 1;
+    QTest::addRow("bottom-left corner")
+        << 1 << 1 << QList<float>{50, 16, 100, 100} << Grip::BottomLeft << QPoint(-27, 27) << false
+        << QList<float>{30, 16, 120, 120} << 1;
+    QTest::addRow("a corner stops at the minimum size")
+        << 1 << 1 << QList<float>{16, 16, 60, 60} << Grip::TopLeft << QPoint(27, 27) << false
+        << QList<float>{26, 26, 50, 50} << 1;
+    QTest::addRow("a corner stops at the page edge")
+        << 1 << 1 << QList<float>{16, 16, 178, 100} << Grip::TopRight << QPoint(40, 0) << false
+        << QList<float>{16, 16, 194, 100} << 1;
+    QTest::addRow("shift keeps the proportions")
+        << 1 << 1 << QList<float>{16, 16, 100, 50} << Grip::BottomRight << QPoint(27, 0) << true
+        << QList<float>{16, 16, 120, 60} << 1;
+    QTest::addRow("shift keeps them against the page edge")
+        << 1 << 1 << QList<float>{16, 16, 100, 50} << Grip::BottomRight << QPoint(270, 0) << true
+        << QList<float>{16, 16, 194, 97} << 1;
+}
+
+// The mouse stores millimetres in the records as the keys do, within the same limits, and
+// saves once, when released.
+void tst_DesignerWindow::mouseMovesAndSizesWithinLimits()
+{
+    QFETCH(int, tab);
+    QFETCH(int, objID);
+    QFETCH(QList<float>, area);
+    QFETCH(Grip, grip);
+    QFETCH(QPoint, by);
+    QFETCH(bool, shift);
+    QFETCH(QList<float>, expected);
+    DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(tab);
+    const int moved = objID == 0 ? 1 : objID;
+    placeObject(moved, {area[0], area[1], area[2], area[3]});
+    window.updateEditor();
+    auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
+    dragOnEditor(editor, gripPoint(window, objID, grip), by,
+                 shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QTEST(window.objID(), "selected");
+    QTEST(child<QTabWidget>(window, QStringLiteral("OptsTab"))->currentIndex(), "selected");
+    const std::array<float, 4> now = areaOf(moved);
+    QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
+    const Calendar saved = savedDefinition();
+    QVERIFY(saved.picture == testDocument().calendar().picture);
+    QVERIFY(saved.grid == testDocument().calendar().grid);
+}
+
+void tst_DesignerWindow::mouseAndKeysStoreTheSame_data()
+{
+    QTest::addColumn<int>("objID");
+    QTest::addColumn<Grip>("grip");
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("presses");
+    const int ctrl = Qt::ControlModifier;
+    const int shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+    QTest::addRow("picture right 20 mm")
+        << 1 << Grip::Body << QPoint(27, 0) << int(Qt::Key_Right) << ctrl << 1;
+    QTest::addRow("picture up past the edge")
+        << 1 << Grip::Body << QPoint(0, -40) << int(Qt::Key_Up) << ctrl << 1;
+    QTest::addRow("picture widened to the page edge")
+        << 1 << Grip::BottomRight << QPoint(300, 0) << int(Qt::Key_Right) << shiftCtrl << 10;
+    QTest::addRow("grid narrowed to its minimum")
+        << 2 << Grip::BottomRight << QPoint(-300, 0) << int(Qt::Key_Left) << shiftCtrl << 10;
+    QTest::addRow("grid lowered to its minimum")
+        << 2 << Grip::BottomRight << QPoint(0, -300) << int(Qt::Key_Up) << shiftCtrl << 10;
+}
+
+void tst_DesignerWindow::mouseAndKeysStoreTheSame()
+{
+    QFETCH(int, objID);
+    QFETCH(Grip, grip);
+    QFETCH(QPoint, by);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, presses);
+    DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(objID);
+    auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
+    const Calendar start = testDocument().calendar();
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const Calendar byKeys = testDocument().calendar();
+    QVERIFY(!(byKeys == start));
+
+    testDocument().calendar() = start;
+    window.updateEditor();
+    dragOnEditor(editor, gripPoint(window, objID, grip), by);
+    const std::array<float, 4> keyed
+        = objID == 1 ? std::array<float, 4>{byKeys.picture.left, byKeys.picture.top,
+                                            byKeys.picture.width, byKeys.picture.height}
+                     : std::array<float, 4>{byKeys.grid.left, byKeys.grid.top, byKeys.grid.width,
+                                            byKeys.grid.height};
+    QCOMPARE(areaOf(objID), keyed);
+}
+
+void tst_DesignerWindow::cursorShowsWhatADragDoes_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("objID"); // 0: a point beside both objects
+    QTest::addColumn<Grip>("grip");
+    QTest::addColumn<Qt::CursorShape>("shape");
+    QTest::addRow("the selected picture moves") << 1 << 1 << Grip::Body << Qt::SizeAllCursor;
+    QTest::addRow("its bottom-right corner resizes")
+        << 1 << 1 << Grip::BottomRight << Qt::SizeFDiagCursor;
+    QTest::addRow("the grid's top-right corner resizes")
+        << 2 << 2 << Grip::TopRight << Qt::SizeBDiagCursor;
+    QTest::addRow("the grid moves while the picture is selected")
+        << 1 << 2 << Grip::Body << Qt::SizeAllCursor;
+    QTest::addRow("beside both, nothing") << 1 << 0 << Grip::Body << Qt::ArrowCursor;
+}
+
+void tst_DesignerWindow::cursorShowsWhatADragDoes()
+{
+    QFETCH(int, tab);
+    QFETCH(int, objID);
+    QFETCH(Grip, grip);
+    DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(tab);
+    auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
+    editor->setCursor(Qt::BlankCursor);
+    const QPoint at = gripPoint(window, objID, grip);
+    QMouseEvent hover(QEvent::MouseMove, at, editor->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &hover);
+    QTEST(editor->cursor().shape(), "shape");
 }
 
 void tst_DesignerWindow::keysDoNothingWithNothingSelected()
