@@ -20,6 +20,7 @@
 #include "wizard/previewwindow.h"
 #include "wizard/textstyledialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -73,6 +74,8 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, QWidget *parent)
     , btnPreview(new QPushButton(QStringLiteral("Display the full-size preview"), this))
     , btnContinue(new QPushButton(QStringLiteral("Continue"), this))
     , btnHelp(new QToolButton(this))
+    , m_undo(new QAction(this))
+    , m_redo(new QAction(this))
     , editor(twips(EditorTwips), twips(EditorTwips), QImage::Format_RGB32)
     , m_document(document)
 {
@@ -141,6 +144,12 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, QWidget *parent)
     connect(btnContinue, &QPushButton::clicked, this, &DesignerWindow::continueClicked);
     connectHelp(btnHelp, HelpTopic::Designer);
     connect(&m_document, &CalendarDocument::changed, this, &DesignerWindow::documentChanged);
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addActions({m_undo, m_redo});
+    connect(m_undo, &QAction::triggered, this, &DesignerWindow::undo);
+    connect(m_redo, &QAction::triggered, this, &DesignerWindow::redo);
     centreOnScreen(this);
 }
 
@@ -150,6 +159,7 @@ void DesignerWindow::prepare()
     PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
     connect(&preview, &PreviewWindow::keyPassOn, this,
             [this](int keyCode, Qt::KeyboardModifiers shift) { passKeyOn(keyCode, shift); });
+    preview.addActions({m_undo, m_redo});
     show();
     chkOnGrid[3]->setEnabled(false);
     btnSetStyle[3]->setEnabled(false);
@@ -196,6 +206,7 @@ void DesignerWindow::prepare()
     m_objID = 0;
     setSelectionTexts();
     fullUpdateEditor();
+    m_history.reset(m_document.calendar());
     busy = false;
 }
 
@@ -228,8 +239,30 @@ void DesignerWindow::documentChanged()
     // Closed or not yet prepared, the designer leaves the preview to the step using it.
     if (!isVisible())
         return;
+    m_history.record(m_document.calendar());
     showSwitches();
     redraw();
+}
+
+void DesignerWindow::undo()
+{
+    if (const std::optional<Calendar> previous = m_history.undo())
+        restore(*previous);
+}
+
+void DesignerWindow::redo()
+{
+    if (const std::optional<Calendar> next = m_history.redo())
+        restore(*next);
+}
+
+// The records go back as they were and are saved, which redraws the editor and shows them in
+// the switches and the open dialogs.
+void DesignerWindow::restore(const Calendar &records)
+{
+    m_drag = {};
+    m_document.calendar() = records;
+    updateEditor();
 }
 
 void DesignerWindow::redraw()
@@ -603,16 +636,20 @@ void DesignerWindow::cancelClicked()
 
 void DesignerWindow::openTextStyle(int text)
 {
-    if (!m_textStyle)
+    if (!m_textStyle) {
         m_textStyle = new TextStyleDialog(m_document, this);
+        m_textStyle->addActions({m_undo, m_redo});
+    }
     m_textStyle->setUpFor(text);
     showBesideEditor(m_textStyle);
 }
 
 void DesignerWindow::openGridStyle()
 {
-    if (!m_gridStyle)
+    if (!m_gridStyle) {
         m_gridStyle = new GridStyleDialog(m_document, this);
+        m_gridStyle->addActions({m_undo, m_redo});
+    }
     m_gridStyle->prepare();
     showBesideEditor(m_gridStyle);
 }

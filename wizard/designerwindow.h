@@ -4,6 +4,7 @@ class CalendarDocument;
 
 #include "engine/dategrid.h"
 #include "widgets/wizardstep.h"
+#include "wizard/designhistory.h"
 #include "wizard/objectarea.h"
 
 #include <QImage>
@@ -11,6 +12,7 @@ class CalendarDocument;
 
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QMouseEvent;
@@ -56,6 +58,11 @@ public:
     QPointF editorPoint(QPointF millimetres) const;
     QPointF pagePoint(QPointF editorPixels) const;
 
+    // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y, here, in the style dialogs and in the preview: the
+    // records before or after a design change come back and are saved.
+    void undo();
+    void redo();
+
     void tabClicked(int tab);
     void onGridClicked(int index);
     void setStyleClicked(int index);
@@ -79,6 +86,7 @@ private:
     void dragTo(const QMouseEvent &event);
     static Qt::CursorShape cursorFor(Grip grip);
     void documentChanged();
+    void restore(const Calendar &records);
     void redraw();
     void showSwitch(int index, bool ticked);
     void showSwitches();
@@ -105,6 +113,8 @@ private:
     QPushButton *btnPreview;
     QPushButton *btnContinue;
     QToolButton *btnHelp;
+    QAction *m_undo;
+    QAction *m_redo;
 
     // A mouse drag of the selected object: what it took, where it was, where the press was (mm).
     struct Drag {
@@ -119,6 +129,7 @@ private:
     QPointF m_pageOrigin; // the page's top-left corner in the editor, pixels
     double m_pixelsPerMm = 1;
     Drag m_drag;
+    DesignHistory m_history;
     MonthLayout m_month;
     GridDrawing m_gridDrawing;
     int m_objID = 0;

@@ -129,6 +129,8 @@ private slots:
     void cursorShowsWhatADragDoes_data();
     void cursorShowsWhatADragDoes();
     void keysDoNothingWithNothingSelected();
+    void undoAndRedoEveryDesignChange_data();
+    void undoAndRedoEveryDesignChange();
     void selectedObjectMovesInTheEditor();
     void previewScrollsToTheSelection();
     void updateFromValueStoresTheCoordinate_data();
@@ -660,6 +662,102 @@ void tst_DesignerWindow::cursorShowsWhatADragDoes()
                       Qt::NoModifier);
     QCoreApplication::sendEvent(editor, &hover);
     QTEST(editor->cursor().shape(), "shape");
+}
+
+void tst_DesignerWindow::undoAndRedoEveryDesignChange_data()
+{
+    QTest::addColumn<QString>("where"); // the window that has the keys
+    QTest::addColumn<QKeyCombination>("redoKey");
+    QTest::addRow("designer, Ctrl+Shift+Z")
+        << QStringLiteral("designer") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QTest::addRow("designer, Ctrl+Y") << QStringLiteral("designer") << (Qt::CTRL | Qt::Key_Y);
+    QTest::addRow("text style dialog")
+        << QStringLiteral("text style") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QTest::addRow("grid style dialog") << QStringLiteral("grid style") << (Qt::CTRL | Qt::Key_Y);
+    QTest::addRow("preview") << QStringLiteral("preview") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+// A key, a drag, a switch, both style dialogs and fine-tune each make one step; every undo and
+// redo brings the exact records back, saves them and shows them.
+void tst_DesignerWindow::undoAndRedoEveryDesignChange()
+{
+    QFETCH(QString, where);
+    QFETCH(QKeyCombination, redoKey);
+    DesignerWindow &window = designer();
+    auto *tabs = child<QTabWidget>(window, QStringLiteral("OptsTab"));
+    auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
+    auto *titleSwitch = child<QCheckBox>(window, QStringLiteral("chkOnGrid0"));
+    QList<Calendar> states{testDocument().calendar()};
+    const auto changed = [&] {
+        QVERIFY(!(testDocument().calendar() == states.last()));
+        states.append(testDocument().calendar());
+    };
+    tabs->setCurrentIndex(1);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    changed();
+    dragOnEditor(editor, gripPoint(window, 1, Grip::BottomRight), QPoint(-27, -27));
+    changed();
+    tabs->setCurrentIndex(2);
+    titleSwitch->click();
+    changed();
+    child<QPushButton>(window, QStringLiteral("btnSetStyle1"))->click();
+    auto *textStyle = window.findChild<TextStyleDialog *>();
+    QTest::mouseClick(textStyle->findChild<QAbstractButton *>(QStringLiteral("optPos0")),
+                      Qt::LeftButton);
+    changed();
+    child<QPushButton>(window, QStringLiteral("btnSetStyle5"))->click();
+    auto *gridStyle = window.findChild<GridStyleDialog *>();
+    auto *hideLines = gridStyle->findChild<QCheckBox *>(QStringLiteral("chkObjHide1"));
+    hideLines->click();
+    changed();
+    window.updateFromValue(0, 42.5f); // as fine-tune applies a typed value
+    changed();
+
+    QWidget *keys = &window;
+    if (where == QLatin1String("text style"))
+        keys = textStyle;
+    else if (where == QLatin1String("grid style"))
+        keys = gridStyle;
+    else if (where == QLatin1String("preview"))
+        window.previewClicked(), keys = &sharedPreview();
+    const auto press = [keys](QKeyCombination key) {
+        keys->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(keys));
+        QTest::keyClick(keys, key.key(), key.keyboardModifiers());
+    };
+    const auto shows = [&](const Calendar &records) {
+        QVERIFY(testDocument().calendar() == records);
+        const Calendar saved = savedDefinition();
+        QVERIFY(saved.picture == records.picture);
+        QVERIFY(saved.grid == records.grid);
+        QCOMPARE(titleSwitch->isChecked(), bool(records.grid.yearTitle.shown));
+        QCOMPARE(hideLines->isChecked(), records.grid.horizontalLines.colour.isNone());
+    };
+    const QImage drawnAtEnd = window.editorImage();
+    for (int step = int(states.size()) - 2; step >= 0; --step) {
+        press(Qt::CTRL | Qt::Key_Z);
+        shows(states[step]);
+    }
+    press(Qt::CTRL | Qt::Key_Z);
+    shows(states.first());
+    for (qsizetype step = 1; step < states.size(); ++step) {
+        press(redoKey);
+        shows(states[step]);
+    }
+    press(redoKey);
+    shows(states.last());
+    QCOMPARE(window.editorImage(), drawnAtEnd);
+
+    // A change after an undo drops the steps undone.
+    press(Qt::CTRL | Qt::Key_Z);
+    press(Qt::CTRL | Qt::Key_Z);
+    window.passKeyOn(Qt::Key_Down, Qt::ControlModifier);
+    const Calendar branched = testDocument().calendar();
+    QVERIFY(!(branched == states[states.size() - 3]));
+    press(redoKey);
+    shows(branched);
+    press(Qt::CTRL | Qt::Key_Z);
+    shows(states[states.size() - 3]);
 }
 
 void tst_DesignerWindow::keysDoNothingWithNothingSelected()
