@@ -3,10 +3,13 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
 constexpr double MmPerInch = 25.4;
+constexpr double ScreenDpi = 96;
 
 Qt::PenStyle penStyleFor(LinePattern pattern)
 {
@@ -104,8 +107,14 @@ double DrawingTarget::textHeight(const QString &) const
 
 QPen DrawingTarget::linePen(const QColor &colour) const
 {
-    QPen pen(colour, drawWidth, penStyleFor(drawStyle), Qt::FlatCap, Qt::MiterJoin);
-    return pen;
+    // Widths are screen-page pixels. A screen page drawn smaller (the designer's editor) thins
+    // its lines with it, to whole pixels and never below one, so no line vanishes and the
+    // selection marks do not swamp what they mark.
+    double width = drawWidth;
+    const double scale = pixelsPerMmX / (ScreenDpi / MmPerInch);
+    if (!isPrinter() && scale < 1)
+        width = std::max(1.0, std::round(width * scale));
+    return QPen(colour, width, penStyleFor(drawStyle), Qt::FlatCap, Qt::MiterJoin);
 }
 
 QBrush DrawingTarget::fillBrush() const

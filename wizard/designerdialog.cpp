@@ -1,6 +1,8 @@
 #include "wizard/designerdialog.h"
 
+#include "platform/messages.h"
 #include "platform/support.h"
+#include "store/calendardocument.h"
 #include "widgets/helpwindow.h"
 
 #include <QLabel>
@@ -8,18 +10,26 @@
 #include <QStyle>
 #include <QToolButton>
 
-DesignerDialog::DesignerDialog(std::function<void()> redraw, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , redraw(std::move(redraw))
+void saveDesign(CalendarDocument &document)
 {
-    setModal(false);
+    showOutcome(document.saveWithStage(Stage::PaperChosen));
 }
 
-void DesignerDialog::Redraw() const
+DesignerDialog::DesignerDialog(CalendarDocument &document, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_document(document)
 {
-    if (redraw)
-        redraw();
+    setModal(false);
+    connect(&document, &CalendarDocument::changed, this, [this] {
+        if (isVisible())
+            showDocument();
+    });
+}
+
+void DesignerDialog::saveChange() const
+{
+    saveDesign(m_document);
 }
 
 QPushButton *DesignerDialog::addContinueButton()

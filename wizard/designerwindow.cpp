@@ -16,16 +16,20 @@
 #include "widgets/windowlayout.h"
 #include "wizard/finetunedialog.h"
 #include "wizard/gridstyledialog.h"
+#include "wizard/objectarea.h"
 #include "wizard/previewwindow.h"
 #include "wizard/textstyledialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -39,52 +43,7 @@ const QString CrLf = QStringLiteral("\r\n");
 constexpr int EditorTwips = 6000;
 constexpr double TwipsPerMm = 1440 / 25.4;
 constexpr float PictureMinimum = 50; // mm, both ways
-
-// One object's place on the page, mm, whichever record holds it.
-struct ObjectArea {
-    float &left;
-    float &top;
-    float &width;
-    float &height;
-};
-
-ObjectArea areaOf(Calendar &calendar, int object)
-{
-    if (object == 1) {
-        PictureObject &picture = calendar.picture;
-        return {picture.left, picture.top, picture.width, picture.height};
-    }
-    DateGridObject &grid = calendar.grid;
-    return {grid.left, grid.top, grid.width, grid.height};
-}
-
-// Moves (or, resizing, sizes) one coordinate by delta and keeps it on the page and above the
-// minimum size; true when it had to be clamped.
-bool moveEdge(float &start, float &extent, float delta, bool resize, float minimum, float page)
-{
-    if (resize) {
-        extent += delta;
-        if (extent < minimum) {
-            extent = minimum;
-            return true;
-        }
-        if (start + extent > page) {
-            extent = page - start;
-            return true;
-        }
-        return false;
-    }
-    start += delta;
-    if (start < 0) {
-        start = 0;
-        return true;
-    }
-    if (start + extent > page) {
-        start = page - extent;
-        return true;
-    }
-    return false;
-}
+constexpr double HandlePixels = 5;   // how near a corner a press takes it, editor pixels
 
 QLabel *wrappingLabel(QWidget *parent, const QString &name)
 {
@@ -115,6 +74,8 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, QWidget *parent)
     , btnPreview(new QPushButton(QStringLiteral("Display the full-size preview"), this))
     , btnContinue(new QPushButton(QStringLiteral("Continue"), this))
     , btnHelp(new QToolButton(this))
+    , m_undo(new QAction(this))
+    , m_redo(new QAction(this))
     , editor(twips(EditorTwips), twips(EditorTwips), QImage::Format_RGB32)
     , m_document(document)
 {
@@ -123,6 +84,8 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, QWidget *parent)
     picEdit->setObjectName(QStringLiteral("picEdit"));
     picEdit->setGeometry(twips(120), twips(120), twips(EditorTwips), twips(EditorTwips));
     picEdit->setFocusPolicy(Qt::ClickFocus);
+    // Hovering shows what a drag would do.
+    picEdit->setMouseTracking(true);
     picEdit->installEventFilter(this);
     editor.fill(palette().color(QPalette::Window));
     picEdit->setPixmap(QPixmap::fromImage(editor));
@@ -180,6 +143,13 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, QWidget *parent)
     connect(btnPreview, &QPushButton::clicked, this, &DesignerWindow::previewClicked);
     connect(btnContinue, &QPushButton::clicked, this, &DesignerWindow::continueClicked);
     connectHelp(btnHelp, HelpTopic::Designer);
+    connect(&m_document, &CalendarDocument::changed, this, &DesignerWindow::documentChanged);
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addActions({m_undo, m_redo});
+    connect(m_undo, &QAction::triggered, this, &DesignerWindow::undo);
+    connect(m_redo, &QAction::triggered, this, &DesignerWindow::redo);
     centreOnScreen(this);
 }
 
@@ -189,6 +159,7 @@ void DesignerWindow::prepare()
     PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
     connect(&preview, &PreviewWindow::keyPassOn, this,
             [this](int keyCode, Qt::KeyboardModifiers shift) { passKeyOn(keyCode, shift); });
+    preview.addActions({m_undo, m_redo});
     show();
     chkOnGrid[3]->setEnabled(false);
     btnSetStyle[3]->setEnabled(false);
@@ -235,6 +206,7 @@ void DesignerWindow::prepare()
     m_objID = 0;
     setSelectionTexts();
     fullUpdateEditor();
+    m_history.reset(m_document.calendar());
     busy = false;
 }
 
@@ -257,6 +229,44 @@ bool DesignerWindow::gridStyleDialogShowing() const
 
 void DesignerWindow::updateEditor()
 {
+    saveDesign(m_document);
+}
+
+// Every save of the calendar, the designer's own and its dialogs', ends here; drawing saves
+// nothing, so there is no loop.
+void DesignerWindow::documentChanged()
+{
+    // Closed or not yet prepared, the designer leaves the preview to the step using it.
+    if (!isVisible())
+        return;
+    m_history.record(m_document.calendar());
+    showSwitches();
+    redraw();
+}
+
+void DesignerWindow::undo()
+{
+    if (const std::optional<Calendar> previous = m_history.undo())
+        restore(*previous);
+}
+
+void DesignerWindow::redo()
+{
+    if (const std::optional<Calendar> next = m_history.redo())
+        restore(*next);
+}
+
+// The records go back as they were and are saved, which redraws the editor and shows them in
+// the switches and the open dialogs.
+void DesignerWindow::restore(const Calendar &records)
+{
+    m_drag = {};
+    m_document.calendar() = records;
+    updateEditor();
+}
+
+void DesignerWindow::redraw()
+{
     BusyCursor hourglass;
     const Calendar &calendar = m_document.calendar();
     // The month and day names come from the layout: a language chosen in the grid style
@@ -275,7 +285,6 @@ void DesignerWindow::updateEditor()
     preview.refreshPage();
 
     drawEditorPage(options);
-    showOutcome(m_document.saveWithStage(Stage::PaperChosen));
 }
 
 // The editor's page is drawn at the editor's own scale and the screen's pixel ratio: shrinking
@@ -297,11 +306,13 @@ void DesignerWindow::drawEditorPage(const GridOptions &options)
     }
     QImage shown(picEdit->size() * ratio, QImage::Format_RGB32);
     shown.fill(palette().color(QPalette::Window));
+    const QPoint origin(qRound((shown.width() - c) / 2.0), qRound((shown.height() - d) / 2.0));
     {
         QPainter painter(&shown);
-        painter.drawImage(
-            QPoint(qRound((shown.width() - c) / 2.0), qRound((shown.height() - d) / 2.0)), drawn);
+        painter.drawImage(origin, drawn);
     }
+    m_pageOrigin = QPointF(origin) / ratio;
+    m_pixelsPerMm = c / ratio / pageMm.width();
     shown.setDevicePixelRatio(ratio);
     editor = shown;
     picEdit->setPixmap(QPixmap::fromImage(editor));
@@ -324,23 +335,22 @@ bool DesignerWindow::passKeyOn(int keyCode, Qt::KeyboardModifiers shift)
     const float step = shift.testFlag(Qt::ControlModifier) ? 20 : 2;
     const bool resize = shift.testFlag(Qt::ShiftModifier);
     const ObjectArea area = areaOf(m_document.calendar(), m_objID);
-    const float minimumWidth = m_objID == 1 ? PictureMinimum : m_gridDrawing.minWidth;
-    const float minimumHeight = m_objID == 1 ? PictureMinimum : m_gridDrawing.minHeight;
-    const float pageWidth = m_document.page().pageWidth;
-    const float pageHeight = m_document.page().pageHeight;
+    const AreaLimits limits = limitsOf(m_objID);
+    const float minimumWidth = limits.minimumWidth;
+    const float minimumHeight = limits.minimumHeight;
     bool clamped = false;
     switch (keyCode) {
     case Qt::Key_Left:
-        clamped = moveEdge(area.left, area.width, -step, resize, minimumWidth, pageWidth);
+        clamped = moveEdge(area.left, area.width, -step, resize, minimumWidth, limits.pageWidth);
         break;
     case Qt::Key_Right:
-        clamped = moveEdge(area.left, area.width, step, resize, minimumWidth, pageWidth);
+        clamped = moveEdge(area.left, area.width, step, resize, minimumWidth, limits.pageWidth);
         break;
     case Qt::Key_Up:
-        clamped = moveEdge(area.top, area.height, -step, resize, minimumHeight, pageHeight);
+        clamped = moveEdge(area.top, area.height, -step, resize, minimumHeight, limits.pageHeight);
         break;
     case Qt::Key_Down:
-        clamped = moveEdge(area.top, area.height, step, resize, minimumHeight, pageHeight);
+        clamped = moveEdge(area.top, area.height, step, resize, minimumHeight, limits.pageHeight);
         break;
     default:
         break;
@@ -351,13 +361,132 @@ bool DesignerWindow::passKeyOn(int keyCode, Qt::KeyboardModifiers shift)
     return true;
 }
 
+AreaLimits DesignerWindow::limitsOf(int object) const
+{
+    const bool picture = object == 1;
+    return {picture ? PictureMinimum : m_gridDrawing.minWidth,
+            picture ? PictureMinimum : m_gridDrawing.minHeight, m_document.page().pageWidth,
+            m_document.page().pageHeight};
+}
+
 bool DesignerWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == picEdit && event->type() == QEvent::KeyPress) {
+    if (watched != picEdit)
+        return WizardStep::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         return passKeyOn(key->key(), key->modifiers());
     }
-    return WizardStep::eventFilter(watched, event);
+    case QEvent::MouseButtonPress:
+        return mousePressed(*static_cast<QMouseEvent *>(event));
+    case QEvent::MouseMove:
+        return mouseMoved(*static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        return mouseReleased(*static_cast<QMouseEvent *>(event));
+    default:
+        return WizardStep::eventFilter(watched, event);
+    }
+}
+
+QPointF DesignerWindow::editorPoint(QPointF millimetres) const
+{
+    return m_pageOrigin + millimetres * m_pixelsPerMm;
+}
+
+QPointF DesignerWindow::pagePoint(QPointF editorPixels) const
+{
+    return (editorPixels - m_pageOrigin) / m_pixelsPerMm;
+}
+
+// What a press at point (mm) would take: the selected object's corners or body first, then the
+// body of the grid (drawn over the picture) or of the picture. Sets object to the one taken.
+Grip DesignerWindow::gripAtPoint(QPointF point, int &object)
+{
+    const double handle = HandlePixels / m_pixelsPerMm;
+    object = m_objID;
+    if (m_objID != 0) {
+        const Grip grip = gripAt(areaOf(m_document.calendar(), m_objID).rect(), point, handle);
+        if (grip != Grip::None)
+            return grip;
+    }
+    for (const int other : {2, 1}) {
+        if (areaOf(m_document.calendar(), other).rect().contains(point)) {
+            object = other;
+            return Grip::Body;
+        }
+    }
+    return Grip::None;
+}
+
+bool DesignerWindow::mousePressed(const QMouseEvent &event)
+{
+    if (event.button() != Qt::LeftButton || busy)
+        return false;
+    const QPointF point = pagePoint(event.position());
+    int object = 0;
+    const Grip grip = gripAtPoint(point, object);
+    if (grip == Grip::None)
+        return false;
+    if (object != m_objID) {
+        // Taking an object selects it, as its tab would.
+        busy = true;
+        optsTab->setCurrentIndex(object);
+        selectObject(object);
+        busy = false;
+    }
+    m_drag = {grip, areaOf(m_document.calendar(), object).rect(), point, false};
+    return true;
+}
+
+bool DesignerWindow::mouseMoved(const QMouseEvent &event)
+{
+    if (m_drag.grip == Grip::None) {
+        int object = 0;
+        picEdit->setCursor(cursorFor(gripAtPoint(pagePoint(event.position()), object)));
+        return false;
+    }
+    dragTo(event);
+    redraw();
+    return true;
+}
+
+bool DesignerWindow::mouseReleased(const QMouseEvent &event)
+{
+    if (m_drag.grip == Grip::None || event.button() != Qt::LeftButton)
+        return false;
+    dragTo(event);
+    m_drag = {};
+    // The whole drag is one change: saved once, on release.
+    updateEditor();
+    return true;
+}
+
+void DesignerWindow::dragTo(const QMouseEvent &event)
+{
+    const bool clamped = dragArea(areaOf(m_document.calendar(), m_objID), m_drag.start, m_drag.grip,
+                                  pagePoint(event.position()) - m_drag.from,
+                                  event.modifiers().testFlag(Qt::ShiftModifier), limitsOf(m_objID));
+    // A drag held against a limit beeps once, not at every move.
+    if (clamped && !m_drag.clamped)
+        QApplication::beep();
+    m_drag.clamped = clamped;
+}
+
+Qt::CursorShape DesignerWindow::cursorFor(Grip grip)
+{
+    switch (grip) {
+    case Grip::Body:
+        return Qt::SizeAllCursor;
+    case Grip::TopLeft:
+    case Grip::BottomRight:
+        return Qt::SizeFDiagCursor;
+    case Grip::TopRight:
+    case Grip::BottomLeft:
+        return Qt::SizeBDiagCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
 }
 
 void DesignerWindow::setSelectionTexts()
@@ -379,13 +508,7 @@ void DesignerWindow::tabClicked(int tab)
     if (busy)
         return;
     busy = true;
-    m_objID = tab;
-    setSelectionTexts();
-    if (tab != 2)
-        closeStyleDialogs();
-    if (tab != 0)
-        picEdit->setFocus();
-    updateEditor();
+    selectObject(tab);
     if (previewLoaded() && sharedPreview(pageSizeOf(m_document.page())).isVisible()) {
         sharedPreview(pageSizeOf(m_document.page())).raise();
         if (tab != 0)
@@ -396,6 +519,17 @@ void DesignerWindow::tabClicked(int tab)
             ->setFocus();
     }
     busy = false;
+}
+
+void DesignerWindow::selectObject(int object)
+{
+    m_objID = object;
+    setSelectionTexts();
+    if (object != 2)
+        closeStyleDialogs();
+    if (object != 0)
+        picEdit->setFocus();
+    updateEditor();
 }
 
 void DesignerWindow::scrollPreviewToSelection()
@@ -417,13 +551,31 @@ void DesignerWindow::onGridClicked(int index)
     busy = true;
     const bool ticked = chkOnGrid[index]->isChecked();
     gridTextStyle(m_document.calendar().grid, index + 1).shown = ticked;
+    showSwitch(index, ticked);
+    updateEditor();
+    busy = false;
+}
+
+// The switch and the style buttons it governs, as a click leaves them.
+void DesignerWindow::showSwitch(int index, bool ticked)
+{
+    const QScopedValueRollback<bool> loading(loadingSwitches, true);
+    chkOnGrid[index]->setChecked(ticked);
     btnSetStyle[index]->setEnabled(ticked);
     if (index == 2) {
         chkOnGrid[3]->setEnabled(ticked);
         btnSetStyle[3]->setEnabled(ticked);
     }
-    updateEditor();
-    busy = false;
+}
+
+// A switch whose text changed elsewhere (an undo) shows it as its click would have.
+void DesignerWindow::showSwitches()
+{
+    for (int i = 0; i < int(chkOnGrid.size()); ++i) {
+        const bool shown = bool(gridTextStyle(m_document.calendar().grid, i + 1).shown);
+        if (chkOnGrid[i]->isChecked() != shown)
+            showSwitch(i, shown);
+    }
 }
 
 void DesignerWindow::setStyleClicked(int index)
@@ -484,18 +636,20 @@ void DesignerWindow::cancelClicked()
 
 void DesignerWindow::openTextStyle(int text)
 {
-    if (!m_textStyle)
-        m_textStyle = new TextStyleDialog(
-            m_document, [this] { updateEditor(); }, this);
+    if (!m_textStyle) {
+        m_textStyle = new TextStyleDialog(m_document, this);
+        m_textStyle->addActions({m_undo, m_redo});
+    }
     m_textStyle->setUpFor(text);
     showBesideEditor(m_textStyle);
 }
 
 void DesignerWindow::openGridStyle()
 {
-    if (!m_gridStyle)
-        m_gridStyle = new GridStyleDialog(
-            m_document, [this] { updateEditor(); }, this);
+    if (!m_gridStyle) {
+        m_gridStyle = new GridStyleDialog(m_document, this);
+        m_gridStyle->addActions({m_undo, m_redo});
+    }
     m_gridStyle->prepare();
     showBesideEditor(m_gridStyle);
 }

@@ -4,14 +4,18 @@ class CalendarDocument;
 
 #include "engine/dategrid.h"
 #include "widgets/wizardstep.h"
+#include "wizard/designhistory.h"
+#include "wizard/objectarea.h"
 
 #include <QImage>
 #include <QPointer>
 
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QLabel;
+class QMouseEvent;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -19,9 +23,9 @@ class GridStyleDialog;
 class TextStyleDialog;
 
 // Step three of the wizard: places the picture object and the date grid object on the page and
-// chooses the grid's texts. The page is drawn at full size into the preview's page picture and
-// at the editor's scale into the editor; every redraw saves the calendar (StageReached 2 while
-// designing).
+// chooses the grid's texts. Every change is saved at once (StageReached 2 while designing); the
+// save's CalendarDocument::changed() redraws the page at full size into the preview's page
+// picture and at the editor's scale into the editor, whoever made the change.
 class DesignerWindow : public WizardStep
 {
     Q_OBJECT
@@ -31,7 +35,7 @@ public:
 
     // Sets the window up for the current calendar and shows it, on tab 0 with nothing selected.
     void prepare();
-    // Draws the page and the editor image, then saves.
+    // Saves the calendar, which draws the page and the editor image.
     void updateEditor();
     // Lays the grid out again for the current month, then updateEditor (after a language change).
     void fullUpdateEditor();
@@ -50,6 +54,14 @@ public:
     // The month shown and what its grid's last drawing measured.
     const MonthLayout &monthLayout() const { return m_month; }
     const GridDrawing &gridDrawing() const { return m_gridDrawing; }
+    // Where a page point (mm) shows in the editor, in the editor's pixels, and back.
+    QPointF editorPoint(QPointF millimetres) const;
+    QPointF pagePoint(QPointF editorPixels) const;
+
+    // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y, here, in the style dialogs and in the preview: the
+    // records before or after a design change come back and are saved.
+    void undo();
+    void redo();
 
     void tabClicked(int tab);
     void onGridClicked(int index);
@@ -64,6 +76,20 @@ protected:
 
 private:
     // The style dialogs belong to this designer, open beside it, and go with it.
+    // Selects an object (the tab's number) as its tab does, without the preview.
+    void selectObject(int object);
+    AreaLimits limitsOf(int object) const;
+    Grip gripAtPoint(QPointF point, int &object);
+    bool mousePressed(const QMouseEvent &event);
+    bool mouseMoved(const QMouseEvent &event);
+    bool mouseReleased(const QMouseEvent &event);
+    void dragTo(const QMouseEvent &event);
+    static Qt::CursorShape cursorFor(Grip grip);
+    void documentChanged();
+    void restore(const Calendar &records);
+    void redraw();
+    void showSwitch(int index, bool ticked);
+    void showSwitches();
     void openTextStyle(int text);
     void openGridStyle();
     void showBesideEditor(QWidget *dialog);
@@ -87,9 +113,23 @@ private:
     QPushButton *btnPreview;
     QPushButton *btnContinue;
     QToolButton *btnHelp;
+    QAction *m_undo;
+    QAction *m_redo;
+
+    // A mouse drag of the selected object: what it took, where it was, where the press was (mm).
+    struct Drag {
+        Grip grip = Grip::None;
+        QRectF start;
+        QPointF from;
+        bool clamped = false;
+    };
 
     QImage editor;
     QSize imageTwips;
+    QPointF m_pageOrigin; // the page's top-left corner in the editor, pixels
+    double m_pixelsPerMm = 1;
+    Drag m_drag;
+    DesignHistory m_history;
     MonthLayout m_month;
     GridDrawing m_gridDrawing;
     int m_objID = 0;

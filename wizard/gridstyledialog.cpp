@@ -49,9 +49,8 @@ const QString WeekStartNames[]
     = {QStringLiteral("Monday"), QStringLiteral("Sunday"), QStringLiteral("Saturday")};
 } // namespace
 
-GridStyleDialog::GridStyleDialog(CalendarDocument &document, std::function<void()> redraw,
-                                 QWidget *parent)
-    : DesignerDialog(std::move(redraw), parent)
+GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
+    : DesignerDialog(document, parent)
     , frame1(named(new QGroupBox(QStringLiteral("Language"), this), QStringLiteral("Frame1")))
     , selLang(named(new QComboBox(frame1), QStringLiteral("selLang")))
     , frmLayout(named(new QGroupBox(QStringLiteral("Layout"), this), QStringLiteral("frmLayout")))
@@ -69,7 +68,6 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, std::function<void(
           QStringLiteral("chkWeekends")))
     , btnContinue(addContinueButton())
     , btnHelp(addHelpButton(HelpTopic::GridStyle))
-    , m_document(document)
 {
     setWindowTitle(QStringLiteral("Set date grid options"));
     setFixedSize(twips(5040), twips(5940));
@@ -137,7 +135,7 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, std::function<void(
 
 LineStyle &GridStyleDialog::lineStyle(int line)
 {
-    DateGridObject &grid = m_document.calendar().grid;
+    DateGridObject &grid = document().calendar().grid;
     switch (line) {
     case Horizontal:
         return grid.horizontalLines;
@@ -152,6 +150,12 @@ void GridStyleDialog::prepare()
 {
     const QScopedValueRollback<bool> guard(loading, true);
     fillGridLists();
+    showDocument();
+}
+
+void GridStyleDialog::showDocument()
+{
+    const QScopedValueRollback<bool> guard(loading, true);
     showLineColours();
     showLineWidths();
     showChoices();
@@ -177,7 +181,7 @@ void GridStyleDialog::fillGridLists()
 
 void GridStyleDialog::showChoices()
 {
-    const GridChoices &choices = m_document.calendar().grid.choices;
+    const GridChoices &choices = document().calendar().grid.choices;
     const int weekStart = int(choices.weekStart);
     selWeekStart->setCurrentIndex(weekStart < int(std::size(WeekStartNames)) ? weekStart : -1);
     chkCompactRows->setChecked(choices.compactRows);
@@ -227,7 +231,7 @@ void GridStyleDialog::showLineWidths()
             c.selObjPattern->setEnabled(false);
         }
     }
-    const QString language = languageName(m_document.calendar().grid.language);
+    const QString language = languageName(document().calendar().grid.language);
     int found = -1;
     for (int i = 0; i < selLang->count() && found < 0; ++i) {
         if (selLang->itemText(i).trimmed() == language)
@@ -243,7 +247,7 @@ void GridStyleDialog::hideObjectClicked(int line)
     lineStyle(line).colour
         = lines[line].chkObjHide->isChecked() ? Colour::none() : Colour(Qt::black);
     showLineColours();
-    Redraw();
+    saveChange();
 }
 
 void GridStyleDialog::objectColourClicked(int line)
@@ -257,7 +261,7 @@ void GridStyleDialog::objectColourClicked(int line)
         return;
     lineStyle(line).colour = *chosen;
     showLineColours();
-    Redraw();
+    saveChange();
 }
 
 void GridStyleDialog::lineWidthClicked(int line)
@@ -280,15 +284,15 @@ void GridStyleDialog::storeListChoice(const std::function<void()> &store)
     const QScopedValueRollback<bool> guard(loading, true);
     store();
     showLineWidths();
-    Redraw();
+    saveChange();
 }
 
 void GridStyleDialog::languageClicked()
 {
     if (loading)
         return;
-    m_document.calendar().grid.language = languageIndex(selLang->currentText().trimmed());
-    Redraw();
+    document().calendar().grid.language = languageIndex(selLang->currentText().trimmed());
+    saveChange();
 }
 
 void GridStyleDialog::weekStartClicked()
@@ -319,13 +323,13 @@ void GridStyleDialog::storeChoice(const std::function<void(GridChoices &)> &stor
 {
     if (loading)
         return;
-    store(m_document.calendar().grid.choices);
-    Redraw();
+    store(document().calendar().grid.choices);
+    saveChange();
 }
 
 void GridStyleDialog::continueClicked()
 {
     hide();
-    Redraw();
+    saveChange();
     close();
 }

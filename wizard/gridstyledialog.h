@@ -5,6 +5,7 @@ class CalendarDocument;
 #include "wizard/designerdialog.h"
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +16,7 @@ struct LineStyle;
 // The grid style and language dialog: colour, width and pattern of the date grid's border,
 // horizontal and vertical lines, the grid's language and its layout choices (first day of the
 // week, compact rows, fitted texts, weekends marked), of the current calendar. Every change
-// is stored at once and redrawn; while the dialog shows, the designer draws the grid without its
+// is stored and saved at once; while the dialog shows, the designer draws the grid without its
 // selection mark (and lays the month out anew in a newly chosen language). Controls carry their
 // names as object names, with the line number appended for the controls of a line (chkObjHide0,
 // btnObjCol2, selObjWidth1, ...).
@@ -27,9 +28,7 @@ public:
     // The lines, numbered as the dialog's frames.
     enum Line { Border, Horizontal, Vertical, LineCount };
 
-    // redraw: the designer's updateEditor.
-    explicit GridStyleDialog(CalendarDocument &document, std::function<void()> redraw,
-                             QWidget *parent = nullptr);
+    explicit GridStyleDialog(CalendarDocument &document, QWidget *parent = nullptr);
 
     // Fills and sets every control from the current calendar.
     void prepare();
@@ -44,6 +43,9 @@ public:
     void fitTextsClicked();
     void weekendsClicked();
     void continueClicked();
+
+protected:
+    void showDocument() override;
 
 private:
     struct LineControls {
@@ -63,9 +65,9 @@ private:
     void showLineColours();
     void showLineWidths();
     void showChoices();
-    // A layout choice: stored and redrawn.
+    // A layout choice: stored and saved.
     void storeChoice(const std::function<void(GridChoices &)> &store);
-    // A width or pattern choice: stored, shown again and redrawn, with list events ignored.
+    // A width or pattern choice: stored, shown again and saved, with list events ignored.
     void storeListChoice(const std::function<void()> &store);
 
     bool loading = false;
@@ -80,5 +82,4 @@ private:
     QCheckBox *chkWeekends;
     QPushButton *btnContinue;
     QToolButton *btnHelp;
-    CalendarDocument &m_document;
 };

@@ -73,9 +73,8 @@ TextStyle &gridTextStyle(DateGridObject &grid, int text)
     }
 }
 
-TextStyleDialog::TextStyleDialog(CalendarDocument &document, std::function<void()> redraw,
-                                 QWidget *parent)
-    : DesignerDialog(std::move(redraw), parent)
+TextStyleDialog::TextStyleDialog(CalendarDocument &document, QWidget *parent)
+    : DesignerDialog(document, parent)
     , frmFont(named(new QGroupBox(QStringLiteral("Font"), this), QStringLiteral("frmFont")))
     , lblFontName(named(new QLabel(frmFont), QStringLiteral("lblFontName")))
     , lblFontSize(named(new QLabel(frmFont), QStringLiteral("lblFontSize")))
@@ -94,7 +93,6 @@ TextStyleDialog::TextStyleDialog(CalendarDocument &document, std::function<void(
                            QStringLiteral("btnTransparent")))
     , btnContinue(addContinueButton())
     , btnHelp(addHelpButton(HelpTopic::TextStyle))
-    , m_document(document)
 {
     setFixedSize(twips(5400), twips(4320));
     frmFont->setGeometry(twips(120), twips(60), twips(5160), twips(1860));
@@ -132,12 +130,23 @@ TextStyleDialog::TextStyleDialog(CalendarDocument &document, std::function<void(
 
 TextStyle &TextStyleDialog::lineStyle() const
 {
-    return gridTextStyle(m_document.calendar().grid, textBeingEdited);
+    return gridTextStyle(document().calendar().grid, textBeingEdited);
 }
 
 void TextStyleDialog::setUpFor(int updateWhat)
 {
     textBeingEdited = qBound(int(TitleText), updateWhat, int(MoonText));
+    // Opening stores the position shown, which a damaged or moon position changes.
+    positionClicked(showStyle());
+}
+
+void TextStyleDialog::showDocument()
+{
+    showStyle();
+}
+
+int TextStyleDialog::showStyle()
+{
     const bool moon = editingMoon();
     const QList<QWidget *> fontAndColour{lblFontName, lblFontSize, btnChangeFont, btnChangeColour,
                                          frmFont,     frmBackCol,  btnBGCol,      btnTransparent};
@@ -167,9 +176,9 @@ void TextStyleDialog::setUpFor(int updateWhat)
     textColour = style.foreColour;
     backColour = style.backColour;
     optPos[position - 1]->setChecked(true);
-    positionClicked(position - 1);
     if (!moon)
         refreshSample();
+    return position - 1;
 }
 
 void TextStyleDialog::refreshSample()
@@ -193,7 +202,7 @@ void TextStyleDialog::refreshSample()
 void TextStyleDialog::positionClicked(int index)
 {
     lineStyle().position = qint16(index + 1);
-    Redraw();
+    saveChange();
 }
 
 void TextStyleDialog::transparentClicked()
@@ -202,7 +211,7 @@ void TextStyleDialog::transparentClicked()
     if (!editingMoon())
         lineStyle().backColour = backColour;
     refreshSample();
-    Redraw();
+    saveChange();
 }
 
 void TextStyleDialog::backgroundColourClicked()
@@ -215,7 +224,7 @@ void TextStyleDialog::backgroundColourClicked()
     if (!editingMoon())
         lineStyle().backColour = backColour;
     refreshSample();
-    Redraw();
+    saveChange();
 }
 
 // The font and the text colour each have their own dialog, so either can change alone.
@@ -229,7 +238,7 @@ void TextStyleDialog::changeFontClicked()
     if (!editingMoon())
         lineStyle().font = specOf(dialogFont);
     refreshSample();
-    Redraw();
+    saveChange();
 }
 
 void TextStyleDialog::changeColourClicked()
@@ -241,7 +250,7 @@ void TextStyleDialog::changeColourClicked()
     if (!editingMoon())
         lineStyle().foreColour = textColour;
     refreshSample();
-    Redraw();
+    saveChange();
 }
 
 void TextStyleDialog::continueClicked()

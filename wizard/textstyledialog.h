@@ -18,19 +18,17 @@ TextStyle &gridTextStyle(DateGridObject &grid, int text);
 
 // The text style dialog: font, text colour, background colour and position of one text of the
 // current calendar's date grid; for the moon phases only the position. Every change is stored
-// at once and redrawn; "Continue" only closes. Controls carry their names as object names
+// and saved at once; "Continue" only closes. Controls carry their names as object names
 // (optPos0 to optPos8, btnChangeFont, ...).
 class TextStyleDialog : public DesignerDialog
 {
     Q_OBJECT
 
 public:
-    // redraw: the designer's updateEditor.
-    explicit TextStyleDialog(CalendarDocument &document, std::function<void()> redraw,
-                             QWidget *parent = nullptr);
+    explicit TextStyleDialog(CalendarDocument &document, QWidget *parent = nullptr);
 
     // Sets the dialog up for a text (GridText); again on the open dialog switches text. Stores
-    // the text's position and redraws once.
+    // the text's position and saves once.
     void setUpFor(int updateWhat);
     // The text being edited (GridText).
     int editedText() const { return textBeingEdited; }
@@ -42,7 +40,12 @@ public:
     void changeColourClicked();
     void continueClicked();
 
+protected:
+    void showDocument() override;
+
 private:
+    // Shows the edited text's stored style; returns the position button shown (0-based).
+    int showStyle();
     bool editingMoon() const { return textBeingEdited == MoonText; }
     TextStyle &lineStyle() const;
     void refreshSample();
@@ -65,5 +68,4 @@ private:
     QCheckBox *btnTransparent;
     QPushButton *btnContinue;
     QToolButton *btnHelp;
-    CalendarDocument &m_document;
 };

@@ -113,6 +113,36 @@ private slots:
         QVERIFY2(qAbs(width - 12.5) < 0.6, qPrintable(QString::number(width)));
     }
 
+    void smallScreenPagesThinTheirLines_data()
+    {
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("drawWidth");
+        QTest::addColumn<int>("pixels");
+        QTest::addRow("screen page keeps its widths") << 96.0 << 8.0 << 8;
+        QTest::addRow("finer page too") << 300.0 << 2.0 << 2;
+        QTest::addRow("editor at 1x: selection mark") << 34.0 << 8.0 << 3;
+        QTest::addRow("editor at 1x: border") << 34.0 << 2.0 << 1;
+        QTest::addRow("editor at 1x: thin line stays") << 34.0 << 1.0 << 1;
+        QTest::addRow("editor at 2x: selection mark") << 68.0 << 8.0 << 6;
+    }
+
+    // A page image smaller than the screen page thins its lines with it (widths are screen-page
+    // pixels) but never below one device pixel, so every line still shows.
+    void smallScreenPagesThinTheirLines()
+    {
+        QFETCH(double, dpi);
+        QFETCH(double, drawWidth);
+        ImageTarget page(100, 60, dpi);
+        page.setDrawWidth(drawWidth);
+        page.line(50, 5, 50, 55, Qt::black);
+        const QImage image = page.takeImage();
+        const int row = image.height() / 2;
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x)
+            dark += isDark(image.pixel(x, row)) ? 1 : 0;
+        QTEST(dark, "pixels");
+    }
+
     // Along a line 3 pixels wide: dashes (L) are several widths long, dots (S) one width.
     void penPatterns_data()
     {

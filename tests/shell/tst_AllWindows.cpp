@@ -118,13 +118,11 @@ void visitWindow(const QString &name, const std::function<void(QWidget &)> &look
         window.prepare();
         visit(window);
     } else if (name == QLatin1String("text style")) {
-        TextStyleDialog window{document, [] {
-                               }};
+        TextStyleDialog window{document};
         window.setUpFor(0);
         visit(window);
     } else if (name == QLatin1String("grid style")) {
-        GridStyleDialog window{document, [] {
-                               }};
+        GridStyleDialog window{document};
         window.prepare();
         visit(window);
     } else if (name == QLatin1String("fine-tune")) {

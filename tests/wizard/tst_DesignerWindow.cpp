@@ -10,6 +10,7 @@
 #include "wizard/designerwindow.h"
 #include "wizard/finetunedialog.h"
 #include "wizard/gridstyledialog.h"
+#include "wizard/objectarea.h"
 #include "wizard/previewwindow.h"
 #include "wizard/textstyledialog.h"
 
@@ -23,6 +24,8 @@
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(Grip)
 
 namespace {
 const QString Folder = QStringLiteral("B40F1D4C");
@@ -62,6 +65,27 @@ std::array<float, 4> areaOf(int objID)
     return {calendar.grid.left, calendar.grid.top, calendar.grid.width, calendar.grid.height};
 }
 
+// The editor point (pixels) of an object's part, or of the page's point (2, 2) mm for object 0.
+QPoint gripPoint(const DesignerWindow &window, int objID, Grip grip)
+{
+    if (objID == 0)
+        return window.editorPoint(QPointF(2, 2)).toPoint();
+    const std::array<float, 4> a = areaOf(objID);
+    const QRectF area(a[0], a[1], a[2], a[3]);
+    const QPointF points[] = {area.center(),   area.center(),     area.topLeft(),
+                              area.topRight(), area.bottomLeft(), area.bottomRight()};
+    return window.editorPoint(points[int(grip)]).toPoint();
+}
+
+// Presses on the editor, moves by the pixels in two steps and releases with the modifiers.
+void dragOnEditor(QWidget *editor, QPoint from, QPoint by, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mousePress(editor, Qt::LeftButton, {}, from);
+    QTest::mouseMove(editor, from + by / 2);
+    QTest::mouseMove(editor, from + by);
+    QTest::mouseRelease(editor, Qt::LeftButton, modifiers, from + by);
+}
+
 void placeObject(int objID, const std::array<float, 4> &area)
 {
     Calendar &calendar = testDocument().calendar();
@@ -98,13 +122,23 @@ private slots:
     void arrowKeysMoveAndSizeWithinLimits_data();
     void arrowKeysMoveAndSizeWithinLimits();
     void gridShrinksNoFurtherThanItsMinimum();
+    void mouseMovesAndSizesWithinLimits_data();
+    void mouseMovesAndSizesWithinLimits();
+    void mouseAndKeysStoreTheSame_data();
+    void mouseAndKeysStoreTheSame();
+    void cursorShowsWhatADragDoes_data();
+    void cursorShowsWhatADragDoes();
     void keysDoNothingWithNothingSelected();
+    void undoAndRedoEveryDesignChange_data();
+    void undoAndRedoEveryDesignChange();
     void selectedObjectMovesInTheEditor();
     void previewScrollsToTheSelection();
     void updateFromValueStoresTheCoordinate_data();
     void updateFromValueStoresTheCoordinate();
     void fineTuneAppliesTypedValues();
     void styleButtonsOpenTheDialogs();
+    void everySaveRedrawsTheEditor_data();
+    void everySaveRedrawsTheEditor();
     void styleButtonsShowTheRealDialogs();
     void dialogsOpenBesideTheEditor_data();
     void dialogsOpenBesideTheEditor();
@@ -468,6 +502,264 @@ void tst_DesignerWindow::gridShrinksNoFurtherThanItsMinimum()
     QCOMPARE(testDocument().calendar().grid.height, window.gridDrawing().minHeight);
 }
 
+void tst_DesignerWindow::mouseMovesAndSizesWithinLimits_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("objID");         // 0: a point beside both objects
+    QTest::addColumn<QList<float>>("area"); // Left, Top, Width, Height
+    QTest::addColumn<Grip>("grip");
+    QTest::addColumn<QPoint>("by"); // pixels; 27 are 20.0 mm on the A4 page 283 pixels wide
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QList<float>>("expected");
+    QTest::addColumn<int>("selected");
+    const QList<float> picture{16, 16, 178, 127.5f};
+    const QList<float> square{16, 16, 100, 100};
+    const QList<float> grid{16, 148.5f, 178, 132.5f};
+    QTest::addRow("picture moved right and down")
+        << 1 << 1 << QList<float>{16, 16, 150, 100} << Grip::Body << QPoint(27, 27) << false
+        << QList<float>{36, 36, 150, 100} << 1;
+    QTest::addRow("a press on the grid selects and moves it")
+        << 0 << 2 << grid << Grip::Body << QPoint(0, -27) << false
+        << QList<float>{16, 128.5f, 178, 132.5f} << 2;
+    QTest::addRow("a click on the picture selects it and leaves it")
+        << 2 << 1 << picture << Grip::Body << QPoint() << false << picture << 1;
+    QTest::addRow("a press beside both selects nothing")
+        << 1 << 0 << picture << Grip::Body << QPoint(27, 27) << false << picture << 1;
+    QTest::addRow("moving stops at the left edge")
+        << 1 << 1 << picture << Grip::Body << QPoint(-40, 0) << false
+        << QList<float>{0, 16, 178, 127.5f} << 1;
+    QTest::addRow("moving stops at the bottom edge")
+        << 2 << 2 << grid << Grip::Body << QPoint(0, 40) << false
+        << QList<float>{16, 164.5f, 178, 132.5f} << 2;
+    QTest::addRow("bottom-right corner grows")
+        << 1 << 1 << square << Grip::BottomRight << QPoint(27, 27) << false
+        << QList<float>{16, 16, 120, 120} << 1;
+    QTest::addRow("top-left corner moves the near edges")
+        << 1 << 1 << square << Grip::TopLeft << QPoint(27, 27) << false
+        << QList<float>{36, 36, 80, 80} << 1;
+    QTest::addRow("bottom-left corner")
+        << 1 << 1 << QList<float>{50, 16, 100, 100} << Grip::BottomLeft << QPoint(-27, 27) << false
+        << QList<float>{30, 16, 120, 120} << 1;
+    QTest::addRow("a corner stops at the minimum size")
+        << 1 << 1 << QList<float>{16, 16, 60, 60} << Grip::TopLeft << QPoint(27, 27) << false
+        << QList<float>{26, 26, 50, 50} << 1;
+    QTest::addRow("a corner stops at the page edge")
+        << 1 << 1 << QList<float>{16, 16, 178, 100} << Grip::TopRight << QPoint(40, 0) << false
+        << QList<float>{16, 16, 194, 100} << 1;
+    QTest::addRow("shift keeps the proportions")
+        << 1 << 1 << QList<float>{16, 16, 100, 50} << Grip::BottomRight << QPoint(27, 0) << true
+        << QList<float>{16, 16, 120, 60} << 1;
+    QTest::addRow("shift keeps them against the page edge")
+        << 1 << 1 << QList<float>{16, 16, 100, 50} << Grip::BottomRight << QPoint(270, 0) << true
+        << QList<float>{16, 16, 194, 97} << 1;
+}
+
+// The mouse stores millimetres in the records as the keys do, within the same limits, and
+// saves once, when released.
+void tst_DesignerWindow::mouseMovesAndSizesWithinLimits()
+{
+    QFETCH(int, tab);
+    QFETCH(int, objID);
+    QFETCH(QList<float>, area);
+    QFETCH(Grip, grip);
+    QFETCH(QPoint, by);
+    QFETCH(bool, shift);
+    QFETCH(QList<float>, expected);
+    DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(tab);
+    const int moved = objID == 0 ? 1 : objID;
+    placeObject(moved, {area[0], area[1], area[2], area[3]});
+    window.updateEditor();
+    auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
+    dragOnEditor(editor, gripPoint(window, objID, grip), by,
+                 shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QTEST(window.objID(), "selected");
+    QTEST(child<QTabWidget>(window, QStringLiteral("OptsTab"))->currentIndex(), "selected");
+    const std::array<float, 4> now = areaOf(moved);
+    QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
+    const Calendar saved = savedDefinition();
+    QVERIFY(saved.picture == testDocument().calendar().picture);
+    QVERIFY(saved.grid == testDocument().calendar().grid);
+}
+
+void tst_DesignerWindow::mouseAndKeysStoreTheSame_data()
+{
+    QTest::addColumn<int>("objID");
+    QTest::addColumn<Grip>("grip");
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("presses");
+    const int ctrl = Qt::ControlModifier;
+    const int shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+    QTest::addRow("picture right 20 mm")
+        << 1 << Grip::Body << QPoint(27, 0) << int(Qt::Key_Right) << ctrl << 1;
+    QTest::addRow("picture up past the edge")
+        << 1 << Grip::Body << QPoint(0, -40) << int(Qt::Key_Up) << ctrl << 1;
+    QTest::addRow("picture widened to the page edge")
+        << 1 << Grip::BottomRight << QPoint(300, 0) << int(Qt::Key_Right) << shiftCtrl << 10;
+    QTest::addRow("grid narrowed to its minimum")
+        << 2 << Grip::BottomRight << QPoint(-300, 0) << int(Qt::Key_Left) << shiftCtrl << 10;
+    QTest::addRow("grid lowered to its minimum")
+        << 2 << Grip::BottomRight << QPoint(0, -300) << int(Qt::Key_Up) << shiftCtrl << 10;
+}
+
+void tst_DesignerWindow::mouseAndKeysStoreTheSame()
+{
+    QFETCH(int, objID);
+    QFETCH(Grip, grip);
+    QFETCH(QPoint, by);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, presses);
+    DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(objID);
+    auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
+    const Calendar start = testDocument().calendar();
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const Calendar byKeys = testDocument().calendar();
+    QVERIFY(!(byKeys == start));
+
+    testDocument().calendar() = start;
+    window.updateEditor();
+    dragOnEditor(editor, gripPoint(window, objID, grip), by);
+    const std::array<float, 4> keyed
+        = objID == 1 ? std::array<float, 4>{byKeys.picture.left, byKeys.picture.top,
+                                            byKeys.picture.width, byKeys.picture.height}
+                     : std::array<float, 4>{byKeys.grid.left, byKeys.grid.top, byKeys.grid.width,
+                                            byKeys.grid.height};
+    QCOMPARE(areaOf(objID), keyed);
+}
+
+void tst_DesignerWindow::cursorShowsWhatADragDoes_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("objID"); // 0: a point beside both objects
+    QTest::addColumn<Grip>("grip");
+    QTest::addColumn<Qt::CursorShape>("shape");
+    QTest::addRow("the selected picture moves") << 1 << 1 << Grip::Body << Qt::SizeAllCursor;
+    QTest::addRow("its bottom-right corner resizes")
+        << 1 << 1 << Grip::BottomRight << Qt::SizeFDiagCursor;
+    QTest::addRow("the grid's top-right corner resizes")
+        << 2 << 2 << Grip::TopRight << Qt::SizeBDiagCursor;
+    QTest::addRow("the grid moves while the picture is selected")
+        << 1 << 2 << Grip::Body << Qt::SizeAllCursor;
+    QTest::addRow("beside both, nothing") << 1 << 0 << Grip::Body << Qt::ArrowCursor;
+}
+
+void tst_DesignerWindow::cursorShowsWhatADragDoes()
+{
+    QFETCH(int, tab);
+    QFETCH(int, objID);
+    QFETCH(Grip, grip);
+    DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(tab);
+    auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
+    editor->setCursor(Qt::BlankCursor);
+    const QPoint at = gripPoint(window, objID, grip);
+    QMouseEvent hover(QEvent::MouseMove, at, editor->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &hover);
+    QTEST(editor->cursor().shape(), "shape");
+}
+
+void tst_DesignerWindow::undoAndRedoEveryDesignChange_data()
+{
+    QTest::addColumn<QString>("where"); // the window that has the keys
+    QTest::addColumn<QKeyCombination>("redoKey");
+    QTest::addRow("designer, Ctrl+Shift+Z")
+        << QStringLiteral("designer") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QTest::addRow("designer, Ctrl+Y") << QStringLiteral("designer") << (Qt::CTRL | Qt::Key_Y);
+    QTest::addRow("text style dialog")
+        << QStringLiteral("text style") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QTest::addRow("grid style dialog") << QStringLiteral("grid style") << (Qt::CTRL | Qt::Key_Y);
+    QTest::addRow("preview") << QStringLiteral("preview") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+// A key, a drag, a switch, both style dialogs and fine-tune each make one step; every undo and
+// redo brings the exact records back, saves them and shows them.
+void tst_DesignerWindow::undoAndRedoEveryDesignChange()
+{
+    QFETCH(QString, where);
+    QFETCH(QKeyCombination, redoKey);
+    DesignerWindow &window = designer();
+    auto *tabs = child<QTabWidget>(window, QStringLiteral("OptsTab"));
+    auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
+    auto *titleSwitch = child<QCheckBox>(window, QStringLiteral("chkOnGrid0"));
+    QList<Calendar> states{testDocument().calendar()};
+    const auto changed = [&] {
+        QVERIFY(!(testDocument().calendar() == states.last()));
+        states.append(testDocument().calendar());
+    };
+    tabs->setCurrentIndex(1);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    changed();
+    dragOnEditor(editor, gripPoint(window, 1, Grip::BottomRight), QPoint(-27, -27));
+    changed();
+    tabs->setCurrentIndex(2);
+    titleSwitch->click();
+    changed();
+    child<QPushButton>(window, QStringLiteral("btnSetStyle1"))->click();
+    auto *textStyle = window.findChild<TextStyleDialog *>();
+    QTest::mouseClick(textStyle->findChild<QAbstractButton *>(QStringLiteral("optPos0")),
+                      Qt::LeftButton);
+    changed();
+    child<QPushButton>(window, QStringLiteral("btnSetStyle5"))->click();
+    auto *gridStyle = window.findChild<GridStyleDialog *>();
+    auto *hideLines = gridStyle->findChild<QCheckBox *>(QStringLiteral("chkObjHide1"));
+    hideLines->click();
+    changed();
+    window.updateFromValue(0, 42.5f); // as fine-tune applies a typed value
+    changed();
+
+    QWidget *keys = &window;
+    if (where == QLatin1String("text style"))
+        keys = textStyle;
+    else if (where == QLatin1String("grid style"))
+        keys = gridStyle;
+    else if (where == QLatin1String("preview"))
+        window.previewClicked(), keys = &sharedPreview();
+    const auto press = [keys](QKeyCombination key) {
+        keys->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(keys));
+        QTest::keyClick(keys, key.key(), key.keyboardModifiers());
+    };
+    const auto shows = [&](const Calendar &records) {
+        QVERIFY(testDocument().calendar() == records);
+        const Calendar saved = savedDefinition();
+        QVERIFY(saved.picture == records.picture);
+        QVERIFY(saved.grid == records.grid);
+        QCOMPARE(titleSwitch->isChecked(), bool(records.grid.yearTitle.shown));
+        QCOMPARE(hideLines->isChecked(), records.grid.horizontalLines.colour.isNone());
+    };
+    const QImage drawnAtEnd = window.editorImage();
+    for (int step = int(states.size()) - 2; step >= 0; --step) {
+        press(Qt::CTRL | Qt::Key_Z);
+        shows(states[step]);
+    }
+    press(Qt::CTRL | Qt::Key_Z);
+    shows(states.first());
+    for (qsizetype step = 1; step < states.size(); ++step) {
+        press(redoKey);
+        shows(states[step]);
+    }
+    press(redoKey);
+    shows(states.last());
+    QCOMPARE(window.editorImage(), drawnAtEnd);
+
+    // A change after an undo drops the steps undone.
+    press(Qt::CTRL | Qt::Key_Z);
+    press(Qt::CTRL | Qt::Key_Z);
+    window.passKeyOn(Qt::Key_Down, Qt::ControlModifier);
+    const Calendar branched = testDocument().calendar();
+    QVERIFY(!(branched == states[states.size() - 3]));
+    press(redoKey);
+    shows(branched);
+    press(Qt::CTRL | Qt::Key_Z);
+    shows(states[states.size() - 3]);
+}
+
 void tst_DesignerWindow::keysDoNothingWithNothingSelected()
 {
     DesignerWindow &window = designer();
@@ -590,6 +882,44 @@ void tst_DesignerWindow::styleButtonsOpenTheDialogs()
     tabs->setCurrentIndex(1);
     QVERIFY(!window.findChild<GridStyleDialog *>()->isVisible());
     QVERIFY(!window.findChild<TextStyleDialog *>()->isVisible());
+}
+
+void tst_DesignerWindow::everySaveRedrawsTheEditor_data()
+{
+    QTest::addColumn<QString>("styleButton"); // empty: the document is saved from outside
+    QTest::addColumn<QString>("control");
+    QTest::addRow("grid style: horizontal lines hidden")
+        << QStringLiteral("btnSetStyle5") << QStringLiteral("chkObjHide1");
+    QTest::addRow("text style: title top left")
+        << QStringLiteral("btnSetStyle0") << QStringLiteral("optPos0");
+    QTest::addRow("another window's save") << QString() << QString();
+}
+
+// The dialogs and other windows only edit and save the calendar; the designer redraws from
+// the document's signal.
+void tst_DesignerWindow::everySaveRedrawsTheEditor()
+{
+    QFETCH(QString, styleButton);
+    QFETCH(QString, control);
+    DesignerWindow &window = designer();
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
+    if (!styleButton.isEmpty())
+        child<QPushButton>(window, styleButton)->click();
+    const QImage before = window.editorImage();
+    const QImage previewBefore = sharedPreview().pageImage().copy();
+    if (control.isEmpty()) {
+        testDocument().calendar().grid.left = 30;
+        QVERIFY(testDocument().save().ok());
+    } else {
+        QDialog *dialog = styleButton == QLatin1String("btnSetStyle5")
+                              ? qobject_cast<QDialog *>(window.findChild<GridStyleDialog *>())
+                              : qobject_cast<QDialog *>(window.findChild<TextStyleDialog *>());
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>(control), Qt::LeftButton);
+    }
+    QVERIFY(window.editorImage() != before);
+    QVERIFY(sharedPreview().pageImage() != previewBefore);
+    QVERIFY(savedDefinition().grid == testDocument().calendar().grid);
+    QCOMPARE(savedDefinition().header.stageReached, Stage::PaperChosen);
 }
 
 void tst_DesignerWindow::styleButtonsShowTheRealDialogs()

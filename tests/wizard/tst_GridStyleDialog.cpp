@@ -44,8 +44,8 @@ bool drawsSelectionMark(const MonthLayout &month, GridOptions options)
 }
 
 // The grid style dialog as the designer opens it on a placed grid of a new calendar in
-// March 2026, laid out in English; colour dialogs answer from a script. Its redraw draws as the
-// designer does: the month laid out in the grid's language, the selected grid without its
+// March 2026, laid out in English; colour dialogs answer from a script. Every save redraws as
+// the designer does: the month laid out in the grid's language, the selected grid without its
 // mark while the dialog shows.
 struct GridDialog {
     GridDialog()
@@ -53,6 +53,12 @@ struct GridDialog {
     {
         initLanguages();
         testDocument().calendar() = Calendar{};
+        testDocument().calendar().header.folderName = QStringLiteral("GRID");
+        QDir().mkpath(calendarFolderPath(QStringLiteral("GRID")));
+        QObject::connect(&testDocument(), &CalendarDocument::changed, &window, [this] {
+            month = layOutMonth(testDocument().calendar(), QDate(2026, 3, 1));
+            redraws.append({testDocument().calendar().grid, month.title, drawsSelectionMark()});
+        });
         setGridDefaults(testDocument().calendar().grid);
         DateGridObject &grid = testDocument().calendar().grid;
         grid.left = 10;
@@ -99,11 +105,7 @@ struct GridDialog {
     ScriptedDialogs dialogs;
     QList<Redraw> redraws;
     MonthLayout month;
-    GridStyleDialog window{
-        testDocument(), [this] {
-            month = layOutMonth(testDocument().calendar(), QDate(2026, 3, 1));
-            redraws.append({testDocument().calendar().grid, month.title, drawsSelectionMark()});
-        }};
+    GridStyleDialog window{testDocument()};
 };
 
 QStringList items(const QComboBox *list)

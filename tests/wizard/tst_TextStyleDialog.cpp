@@ -17,13 +17,18 @@
 namespace {
 const FontSpec Arial12{QStringLiteral("Arial"), 12, false, false, false, false};
 
-// The text style dialog as the designer opens it for a new calendar's grid: every redraw is
-// recorded with the grid as it stood then, font and colour dialogs answer from a script.
+// The text style dialog as the designer opens it for a new calendar's grid: every save, which
+// redraws the designer, is recorded with the grid as it stood then; font and colour dialogs
+// answer from a script.
 struct StyleDialog {
     StyleDialog()
     {
         testDocument().calendar() = Calendar{};
+        testDocument().calendar().header.folderName = QStringLiteral("STYLE");
+        QDir().mkpath(calendarFolderPath(QStringLiteral("STYLE")));
         setGridDefaults(testDocument().calendar().grid);
+        QObject::connect(&testDocument(), &CalendarDocument::changed, &window,
+                         [this] { redraws.append(testDocument().calendar().grid); });
         window.show();
     }
 
@@ -63,9 +68,7 @@ struct StyleDialog {
     TemporaryHome home;
     ScriptedDialogs dialogs;
     QList<DateGridObject> redraws;
-    TextStyleDialog window{testDocument(), [this] {
-                               redraws.append(testDocument().calendar().grid);
-                           }};
+    TextStyleDialog window{testDocument()};
 };
 } // namespace
 

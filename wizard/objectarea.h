@@ -1,0 +1,47 @@
+#pragma once
+
+#include "store/calendar.h"
+
+#include <QPointF>
+#include <QRectF>
+
+// One object's place on the page, millimetres from the page's top-left corner, whichever
+// record holds it.
+struct ObjectArea {
+    float &left;
+    float &top;
+    float &width;
+    float &height;
+
+    QRectF rect() const { return {left, top, width, height}; }
+    void setRect(const QRectF &area) const; // writes through to the record
+};
+
+// object: 1 the picture object, 2 the date grid object.
+ObjectArea areaOf(Calendar &calendar, int object);
+
+// Where an object may go: within the page and not below its minimum size, millimetres.
+struct AreaLimits {
+    float minimumWidth;
+    float minimumHeight;
+    float pageWidth;
+    float pageHeight;
+};
+
+// Moves (or, resizing, sizes from the far edge) one coordinate by delta and keeps it on the
+// page and above the minimum size; true when it had to be clamped. The arrow keys and the
+// mouse both go through it.
+bool moveEdge(float &start, float &extent, float delta, bool resize, float minimum, float page);
+
+// The part of an object that a mouse press takes.
+enum class Grip { None, Body, TopLeft, TopRight, BottomLeft, BottomRight };
+
+// The grip at point (mm) of an object at area; a corner within handle (mm) of the point wins
+// over the body.
+Grip gripAt(const QRectF &area, QPointF point, double handle);
+
+// Puts the object where a drag that began with it at start has taken it: moved by delta (mm)
+// with the body, or resized by a corner whose opposite corner stays; keepRatio keeps start's
+// proportions. Values go in tenths of a millimetre. True when a limit clamped it.
+bool dragArea(const ObjectArea &area, const QRectF &start, Grip grip, QPointF delta, bool keepRatio,
+              const AreaLimits &limits);
