@@ -251,6 +251,7 @@ private slots:
         QTest::addRow("march2008") << QDate(2008, 3, 1) << 1 << 140.0f;
         QTest::addRow("february2021") << QDate(2021, 2, 1) << 5 << 140.0f;
         QTest::addRow("september2008-narrow") << QDate(2008, 9, 1) << 2 << 60.0f;
+        QTest::addRow("december2027") << QDate(2027, 12, 1) << 1 << 140.0f;
     }
     void drawsAsBeforeWithoutChoices()
     {
