@@ -154,14 +154,42 @@ QPointF cellCorner(const DrawnGrid &drawn, int column, int row)
     return {grid.left + (column - 1) * drawn.colW, grid.top + band * drawn.rowH};
 }
 
-// The style with its font made a point smaller at a time, down to `smallest`, until the text
-// fits the width.
-TextStyle shrunkToFit(DrawingTarget &target, TextStyle style, bool deviceLevel, const QString &text,
-                      double width, float smallest)
+// The width of the widest of the lines.
+double widest(const TextWriter &writer, const QStringList &lines)
 {
-    while (style.font.size > smallest && TextWriter(target, style, deviceLevel).width(text) > width)
+    double width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, writer.width(line));
+    return width;
+}
+
+// The style with its font made a point smaller at a time, down to `smallest`, until every line
+// fits the width.
+TextStyle shrunkToFit(DrawingTarget &target, TextStyle style, bool deviceLevel,
+                      const QStringList &lines, double width, float smallest)
+{
+    while (style.font.size > smallest
+           && widest(TextWriter(target, style, deviceLevel), lines) > width)
         style.font.size = qMax(smallest, style.font.size - 1);
     return style;
+}
+
+// The text in two lines, broken at the space that leaves the longer line shortest; the text
+// alone when it has no space.
+QStringList twoLines(const TextWriter &writer, const QString &text)
+{
+    QStringList best{text};
+    double bestWidth = writer.width(text);
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i > 0;
+         i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        const QStringList lines{text.left(i), text.mid(i + 1)};
+        const double width = widest(writer, lines);
+        if (width < bestWidth) {
+            best = lines;
+            bestWidth = width;
+        }
+    }
+    return best;
 }
 
 // Drops characters from the text's end until it fits the width; tw is its width after.
@@ -187,20 +215,30 @@ bool dayNamesFit(const DrawnGrid &drawn, DrawingTarget &target, const TextStyle 
 
 void drawHolidayName(const DrawnGrid &drawn, int column, int row, DrawingTarget &target)
 {
-    QString text = drawn.layout.cell(row, column).holidayName;
+    const QString name = drawn.layout.cell(row, column).holidayName;
     const TextStyle &holidays = drawn.grid.holidays;
     const double w = drawn.colW - 2; // 1 mm clear of each side
-    TextStyle small = holidays;
-    small.font.size = qMax(SmallestName, holidays.font.size / 3);
-    small = shrunkToFit(target, small, drawn.deviceLevel, text, w, SmallestName);
+    TextStyle start = holidays;
+    start.font.size = qMax(SmallestName, holidays.font.size / 3);
+    // One line as small as it may be, else two lines, cut only as the last resort.
+    QStringList lines{name};
+    TextStyle small = shrunkToFit(target, start, drawn.deviceLevel, lines, w, SmallestName);
+    if (widest(TextWriter(target, small, drawn.deviceLevel), lines) > w) {
+        lines = twoLines(TextWriter(target, start, drawn.deviceLevel), name);
+        small = shrunkToFit(target, start, drawn.deviceLevel, lines, w, SmallestName);
+    }
     TextWriter writer(target, small, drawn.deviceLevel);
-    double tw = writer.width(text);
-    cutToFit(writer, text, tw, w);
-    const double th = writer.height(text);
+    const double lineHeight = writer.height(name);
     const QPointF corner = cellCorner(drawn, column, row);
     const bool numberAtFoot = verticalAnchor(drawn.grid.dayNumbers.position) == End;
-    const double y = numberAtFoot ? corner.y() + 1 : corner.y() + drawn.rowH - th - 1;
-    writer.draw(text, corner.x() + (drawn.colW - tw) / 2, y, holidays.foreColour.toQColor());
+    double y
+        = numberAtFoot ? corner.y() + 1 : corner.y() + drawn.rowH - lines.size() * lineHeight - 1;
+    for (QString &line : lines) {
+        double tw = writer.width(line);
+        cutToFit(writer, line, tw, w);
+        writer.draw(line, corner.x() + (drawn.colW - tw) / 2, y, holidays.foreColour.toQColor());
+        y += lineHeight;
+    }
 }
 
 void drawGridText(const DrawnGrid &drawn, int column, int row, DrawingTarget &target,
@@ -214,7 +252,7 @@ void drawGridText(const DrawnGrid &drawn, int column, int row, DrawingTarget &ta
 
     const TextStyle fitted
         = title && drawn.shrinkTitle
-              ? shrunkToFit(target, style, drawn.deviceLevel, text, w, SmallestTitle)
+              ? shrunkToFit(target, style, drawn.deviceLevel, {text}, w, SmallestTitle)
               : style;
     TextWriter writer(target, fitted, drawn.deviceLevel);
     double tw = writer.width(text);

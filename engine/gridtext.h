@@ -23,7 +23,8 @@ struct DrawnGrid {
 bool dayNamesFit(const DrawnGrid &drawn, DrawingTarget &target, const TextStyle &style);
 
 // Draws the holiday's name of cell (row, column) small in its cell, in the Holidays style's font
-// and colour: at the cell's foot, or at its head when the day number stands at the foot.
+// and colour, in one line or two: at the cell's foot, or at its head when the day number stands
+// at the foot.
 void drawHolidayName(const DrawnGrid &drawn, int column, int row, DrawingTarget &target);
 
 // Draws one text of the date grid in its box at the style's anchor position: the title
