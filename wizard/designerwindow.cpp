@@ -190,8 +190,10 @@ void DesignerWindow::prepare()
     connect(&preview, &PreviewWindow::keyPassOn, this,
             [this](int keyCode, Qt::KeyboardModifiers shift) { passKeyOn(keyCode, shift); });
     show();
-    chkOnGrid[3]->setEnabled(false);
-    btnSetStyle[3]->setEnabled(false);
+    // The holidays are day numbers too: their switch is usable exactly when those are shown.
+    const bool numbersShown = bool(m_document.calendar().grid.dayNumbers.shown);
+    chkOnGrid[3]->setEnabled(numbersShown);
+    btnSetStyle[3]->setEnabled(numbersShown);
 
     const PageSetup &page = m_document.page();
     const double width = page.pageWidth * TwipsPerMm;
