@@ -192,6 +192,16 @@ GridDrawing drawGrid(const Calendar &calendar, const MonthLayout &layout, Drawin
             drawing.minHeight += float(target.textWidth(measured.cellText));
             drawing.minWidth = qMax(drawing.minWidth, float(rowWidth(target, layout, row)));
         }
+        // After the numbers, so that the smallest size is measured as before.
+        if (holidaysShown && grid.choices.holidayNames) {
+            for (int row = 2; row <= weeks + 1; ++row) {
+                for (int column = 1; column <= 7; ++column) {
+                    const GridCell &cell = layout.cell(row, column);
+                    if (cell.isHoliday && !cell.holidayName.isEmpty())
+                        drawHolidayName(drawn, column, row, target);
+                }
+            }
+        }
     }
     drawing.minWidth += 5;
     drawing.minHeight -= 15;

@@ -11,6 +11,8 @@ enum Anchor { None, Start, Middle, End };
 
 // A title is not made smaller than this (points): below it, it is cut instead.
 constexpr float SmallestTitle = 6;
+// Nor a holiday's name, which starts at a third of the Holidays style's size.
+constexpr float SmallestName = 5;
 
 // Measures and draws a text in the style's font, either through the target's own text or at
 // device level on its painter (one font for both, sized in device pixels).
@@ -126,20 +128,77 @@ double offset(Anchor anchor, double box, double text, double startInset)
     }
 }
 
-QPointF moonCentre(int position, double x0, double y0, double w, double h)
+// The mark's centre by the moon's position, inset from the cell's corner (mm).
+QPointF moonCentre(int position, double x0, double y0, double w, double h, QPointF inset)
 {
     switch (position) {
     case 1:
     case 2:
-        return {x0 + 2, y0 + 3};
+        return {x0 + inset.x(), y0 + inset.y()};
     case 3:
-        return {x0 + w - 2, y0 + 3};
+        return {x0 + w - inset.x(), y0 + inset.y()};
     case 7:
-        return {x0 + 2, y0 + h - 3};
+        return {x0 + inset.x(), y0 + h - inset.y()};
     case 9:
-        return {x0 + w - 2, y0 + h - 3};
+        return {x0 + w - inset.x(), y0 + h - inset.y()};
     default:
         return {x0, y0};
+    }
+}
+
+// The top-left corner (mm) of cell (row, column) in the drawn grid.
+QPointF cellCorner(const DrawnGrid &drawn, int column, int row)
+{
+    const DateGridObject &grid = drawn.grid;
+    const int band = row - (grid.yearTitle.shown ? 0 : 1) - (grid.dayNames.shown ? 0 : 1);
+    return {grid.left + (column - 1) * drawn.colW, grid.top + band * drawn.rowH};
+}
+
+// The width of the widest of the lines.
+double widest(const TextWriter &writer, const QStringList &lines)
+{
+    double width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, writer.width(line));
+    return width;
+}
+
+// The style with its font made a point smaller at a time, down to `smallest`, until every line
+// fits the width.
+TextStyle shrunkToFit(DrawingTarget &target, TextStyle style, bool deviceLevel,
+                      const QStringList &lines, double width, float smallest)
+{
+    while (style.font.size > smallest
+           && widest(TextWriter(target, style, deviceLevel), lines) > width)
+        style.font.size = qMax(smallest, style.font.size - 1);
+    return style;
+}
+
+// The text in two lines, broken at the space that leaves the longer line shortest; the text
+// alone when it has no space.
+QStringList twoLines(const TextWriter &writer, const QString &text)
+{
+    QStringList best{text};
+    double bestWidth = writer.width(text);
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i > 0;
+         i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        const QStringList lines{text.left(i), text.mid(i + 1)};
+        const double width = widest(writer, lines);
+        if (width < bestWidth) {
+            best = lines;
+            bestWidth = width;
+        }
+    }
+    return best;
+}
+
+// Drops characters from the text's end until it fits the width; tw is its width after.
+void cutToFit(const TextWriter &writer, QString &text, double &tw, double width)
+{
+    // An empty text is as short as it gets, even in a grid of negative width.
+    while (!text.isEmpty() && width < tw) {
+        text.chop(1);
+        tw = writer.width(text);
     }
 }
 } // namespace
@@ -154,6 +213,34 @@ bool dayNamesFit(const DrawnGrid &drawn, DrawingTarget &target, const TextStyle 
     return true;
 }
 
+void drawHolidayName(const DrawnGrid &drawn, int column, int row, DrawingTarget &target)
+{
+    const QString name = drawn.layout.cell(row, column).holidayName;
+    const TextStyle &holidays = drawn.grid.holidays;
+    const double w = drawn.colW - 2; // 1 mm clear of each side
+    TextStyle start = holidays;
+    start.font.size = qMax(SmallestName, holidays.font.size / 3);
+    // One line as small as it may be, else two lines, cut only as the last resort.
+    QStringList lines{name};
+    TextStyle small = shrunkToFit(target, start, drawn.deviceLevel, lines, w, SmallestName);
+    if (widest(TextWriter(target, small, drawn.deviceLevel), lines) > w) {
+        lines = twoLines(TextWriter(target, start, drawn.deviceLevel), name);
+        small = shrunkToFit(target, start, drawn.deviceLevel, lines, w, SmallestName);
+    }
+    TextWriter writer(target, small, drawn.deviceLevel);
+    const double lineHeight = writer.height(name);
+    const QPointF corner = cellCorner(drawn, column, row);
+    const bool numberAtFoot = verticalAnchor(drawn.grid.dayNumbers.position) == End;
+    double y
+        = numberAtFoot ? corner.y() + 1 : corner.y() + drawn.rowH - lines.size() * lineHeight - 1;
+    for (QString &line : lines) {
+        double tw = writer.width(line);
+        cutToFit(writer, line, tw, w);
+        writer.draw(line, corner.x() + (drawn.colW - tw) / 2, y, holidays.foreColour.toQColor());
+        y += lineHeight;
+    }
+}
+
 void drawGridText(const DrawnGrid &drawn, int column, int row, DrawingTarget &target,
                   const TextStyle &style)
 {
@@ -163,21 +250,15 @@ void drawGridText(const DrawnGrid &drawn, int column, int row, DrawingTarget &ta
     const double w = title ? 7 * drawn.colW : drawn.colW;
     const double h = drawn.rowH;
 
-    TextStyle fitted = style;
-    if (title && drawn.shrinkTitle) {
-        while (fitted.font.size > SmallestTitle
-               && TextWriter(target, fitted, drawn.deviceLevel).width(text) > w)
-            fitted.font.size = qMax(SmallestTitle, fitted.font.size - 1);
-    }
+    const TextStyle fitted
+        = title && drawn.shrinkTitle
+              ? shrunkToFit(target, style, drawn.deviceLevel, {text}, w, SmallestTitle)
+              : style;
     TextWriter writer(target, fitted, drawn.deviceLevel);
     double tw = writer.width(text);
     const double th = writer.height(text);
     if (title) {
-        // An empty title is as short as it gets, even in a grid of negative width.
-        while (!text.isEmpty() && w < tw) {
-            text.chop(1);
-            tw = writer.width(text);
-        }
+        cutToFit(writer, text, tw, w);
     } else if (row == 1 && (drawn.shortDayNames || tw > w)) {
         text = text.left(3);
         tw = writer.width(text);
@@ -185,23 +266,23 @@ void drawGridText(const DrawnGrid &drawn, int column, int row, DrawingTarget &ta
 
     const double dx = offset(horizontalAnchor(style.position), w, tw, 1);
     const double dy = offset(verticalAnchor(style.position), h, th, 0);
-    double x0 = grid.left;
-    double y0 = grid.top;
-    if (!title) {
-        const int band = row - (grid.yearTitle.shown ? 0 : 1) - (grid.dayNames.shown ? 0 : 1);
-        x0 += (column - 1) * w;
-        y0 += band * h;
-    }
+    const QPointF corner = title ? QPointF(grid.left, grid.top) : cellCorner(drawn, column, row);
+    const double x0 = corner.x();
+    const double y0 = corner.y();
     writer.draw(text, x0 + dx, y0 + dy, style.foreColour.toQColor());
 
     const quint8 phase = title ? 0 : quint8(drawn.layout.cell(row, column).moonPhase);
     if (grid.moonPhases.shown && (phase == 1 || phase == 3)) {
-        const QPointF centre = moonCentre(grid.moonPhases.position, x0, y0, w, h);
+        // The large mark is a quarter of the row high, the same size on every target.
+        const bool large = grid.choices.largeMoon;
+        const double radius = large                         ? h / 8
+                              : drawn.resolutionFactor == 1 ? 0.95
+                                                            : 0.25 * drawn.resolutionFactor;
+        const QPointF inset = large ? QPointF(radius + 1, radius + 1) : QPointF(2, 3);
+        const QPointF centre = moonCentre(grid.moonPhases.position, x0, y0, w, h, inset);
         target.setFillStyle(DrawingTarget::FillSolid);
         target.setFillColor(phase == 1 ? Qt::black : Qt::white);
-        target.circle(centre.x(), centre.y(),
-                      drawn.resolutionFactor == 1 ? 0.95 : 0.25 * drawn.resolutionFactor,
-                      Qt::black);
+        target.circle(centre.x(), centre.y(), radius, Qt::black);
     }
     target.setFillStyle(DrawingTarget::FillNone);
 }

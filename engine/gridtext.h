@@ -22,6 +22,11 @@ struct DrawnGrid {
 // True when every day name of the laid-out month fits its column in the style's font.
 bool dayNamesFit(const DrawnGrid &drawn, DrawingTarget &target, const TextStyle &style);
 
+// Draws the holiday's name of cell (row, column) small in its cell, in the Holidays style's font
+// and colour, in one line or two: at the cell's foot, or at its head when the day number stands
+// at the foot.
+void drawHolidayName(const DrawnGrid &drawn, int column, int row, DrawingTarget &target);
+
 // Draws one text of the date grid in its box at the style's anchor position: the title
 // (column 0, row 0) or the text of cell (row, column), and after a day number its moon mark.
 void drawGridText(const DrawnGrid &drawn, int column, int row, DrawingTarget &target,

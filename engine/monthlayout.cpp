@@ -1,5 +1,6 @@
 #include "engine/monthlayout.h"
 
+#include "engine/holidays.h"
 #include "engine/languages.h"
 #include "engine/moon.h"
 
@@ -23,6 +24,18 @@ MonthLayout layOutMonth(const Calendar &calendar, const QDate &firstDay)
         cell.cellText = QString::number(i + 1);
         cell.moonPhase = Moon::moonPhaseOn(phases, qint16(month), qint16(i + 1));
         cell.isHoliday = markWeekends && layout.weekdays[a % 7 + 1] >= Qt::Saturday;
+    }
+    const QList<Holiday> holidays
+        = HolidayRules::builtIn().holidaysOf(calendar.grid.choices.holidayRegion, year);
+    for (const Holiday &holiday : holidays) {
+        if (holiday.date.month() != month)
+            continue;
+        const int a = holiday.date.day() - 1 + lead;
+        GridCell &cell = layout.cells[a / 7 + 2][a % 7 + 1];
+        cell.isHoliday = true;
+        // Two holidays on one day: the first named keeps the cell.
+        if (cell.holidayName.isEmpty())
+            cell.holidayName = holiday.name;
     }
     const qint16 language = calendar.grid.language;
     layout.language = language;

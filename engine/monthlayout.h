@@ -12,6 +12,7 @@
 struct GridCell {
     QString cellText; // empty outside the month
     bool isHoliday = false;
+    QString holidayName;  // the public holiday of the grid's region on this day, if any
     qint16 moonPhase = 0; // 0 none, 1 new moon, 3 full moon
 };
 
@@ -35,5 +36,6 @@ struct MonthLayout {
 
 // Lays out the month of firstDay (the first day of a month) in the language of the calendar's
 // grid, its weeks from the grid's first day of the week, with that year's moon phases; Saturdays
-// and Sundays are holidays when the grid marks weekends.
+// and Sundays are holidays when the grid marks weekends, and so are the public holidays of the
+// grid's holiday region.
 MonthLayout layOutMonth(const Calendar &calendar, const QDate &firstDay);

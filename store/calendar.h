@@ -94,14 +94,23 @@ struct GridChoices {
     bool compactRows = false;  // only the week rows the month needs
     bool fitTexts = false;     // short day names together, a smaller title before a cut one
     bool markWeekends = false; // Saturdays and Sundays in the Holidays style
+    qint16 holidayRegion = 0;  // public holidays in the Holidays style; 0 none
+    bool holidayNames = false; // a holiday's name printed small in its day
+    bool largeMoon = false;    // moon marks a quarter of the row high
     qint16 otherBits = 0;
 
     static constexpr qint16 WeekStartBits = 0x3;
     static constexpr qint16 CompactRowsBit = 0x4;
     static constexpr qint16 FitTextsBit = 0x8;
     static constexpr qint16 MarkWeekendsBit = 0x10;
-    static constexpr qint16 KnownBits
-        = WeekStartBits | CompactRowsBit | FitTextsBit | MarkWeekendsBit;
+    static constexpr int RegionShift = 5;
+    static constexpr qint16 RegionBits = 0x7E0; // six bits: regions 1 to 63
+    static constexpr qint16 HolidayNamesBit = 0x800;
+    static constexpr qint16 LargeMoonBit = 0x1000;
+    static constexpr qint16 KnownBits = WeekStartBits | CompactRowsBit | FitTextsBit
+                                        | MarkWeekendsBit | RegionBits | HolidayNamesBit
+                                        | LargeMoonBit;
+    static constexpr qint16 LargestRegion = RegionBits >> RegionShift;
 
     static constexpr GridChoices fromFile(qint16 stored)
     {
@@ -110,6 +119,9 @@ struct GridChoices {
         choices.compactRows = stored & CompactRowsBit;
         choices.fitTexts = stored & FitTextsBit;
         choices.markWeekends = stored & MarkWeekendsBit;
+        choices.holidayRegion = qint16((stored & RegionBits) >> RegionShift);
+        choices.holidayNames = stored & HolidayNamesBit;
+        choices.largeMoon = stored & LargeMoonBit;
         choices.otherBits = qint16(stored & ~KnownBits);
         return choices;
     }
@@ -117,6 +129,8 @@ struct GridChoices {
     {
         return qint16((qint16(weekStart) & WeekStartBits) | (compactRows ? CompactRowsBit : 0)
                       | (fitTexts ? FitTextsBit : 0) | (markWeekends ? MarkWeekendsBit : 0)
+                      | ((holidayRegion << RegionShift) & RegionBits)
+                      | (holidayNames ? HolidayNamesBit : 0) | (largeMoon ? LargeMoonBit : 0)
                       | (otherBits & ~KnownBits));
     }
     // The week's first day, Monday 1 to Sunday 7 as QDate counts; an unknown code is Monday.

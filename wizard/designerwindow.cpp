@@ -161,8 +161,10 @@ void DesignerWindow::prepare()
             [this](int keyCode, Qt::KeyboardModifiers shift) { passKeyOn(keyCode, shift); });
     preview.addActions({m_undo, m_redo});
     show();
-    chkOnGrid[3]->setEnabled(false);
-    btnSetStyle[3]->setEnabled(false);
+    // The holidays are day numbers too: their switch is usable exactly when those are shown.
+    const bool numbersShown = bool(m_document.calendar().grid.dayNumbers.shown);
+    chkOnGrid[3]->setEnabled(numbersShown);
+    btnSetStyle[3]->setEnabled(numbersShown);
 
     const PageSetup &page = m_document.page();
     const double width = page.pageWidth * TwipsPerMm;

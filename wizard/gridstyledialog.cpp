@@ -1,6 +1,7 @@
 #include "wizard/gridstyledialog.h"
 
 #include "engine/drawingtarget.h"
+#include "engine/holidays.h"
 #include "engine/languages.h"
 #include "platform/dialogs.h"
 #include "platform/helptopics.h"
@@ -47,6 +48,8 @@ int patternPosition(LinePattern pattern)
 // The week starts in the order of their stored codes.
 const QString WeekStartNames[]
     = {QStringLiteral("Monday"), QStringLiteral("Sunday"), QStringLiteral("Saturday")};
+// The moon mark sizes, small first as a calendar stores them.
+const QString MoonSizeNames[] = {QStringLiteral("Small"), QStringLiteral("Large")};
 } // namespace
 
 GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
@@ -66,11 +69,21 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
     , chkWeekends(named(
           new QCheckBox(QStringLiteral("Saturdays and Sundays in the holiday style"), frmLayout),
           QStringLiteral("chkWeekends")))
+    , frmMarks(named(new QGroupBox(QStringLiteral("Holidays and moon"), this),
+                     QStringLiteral("frmMarks")))
+    , lblRegion(named(new QLabel(QStringLiteral("Public holidays of"), frmMarks),
+                      QStringLiteral("lblRegion")))
+    , selRegion(named(new QComboBox(frmMarks), QStringLiteral("selRegion")))
+    , chkHolidayNames(named(new QCheckBox(QStringLiteral("Holiday names in their days"), frmMarks),
+                            QStringLiteral("chkHolidayNames")))
+    , lblMoonSize(
+          named(new QLabel(QStringLiteral("Moon marks"), frmMarks), QStringLiteral("lblMoonSize")))
+    , selMoonSize(named(new QComboBox(frmMarks), QStringLiteral("selMoonSize")))
     , btnContinue(addContinueButton())
     , btnHelp(addHelpButton(HelpTopic::GridStyle))
 {
     setWindowTitle(QStringLiteral("Set date grid options"));
-    setFixedSize(twips(5040), twips(5940));
+    setFixedSize(twips(5040), twips(7380));
     for (int k = 0; k < LineCount; ++k) {
         LineControls &c = lines[k];
         const QString n = QString::number(k);
@@ -127,8 +140,18 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
     connect(chkFitTexts, &QCheckBox::clicked, this, &GridStyleDialog::fitTextsClicked);
     connect(chkWeekends, &QCheckBox::clicked, this, &GridStyleDialog::weekendsClicked);
 
-    btnHelp->setGeometry(twips(120), twips(5400), twips(420), twips(420));
-    btnContinue->setGeometry(twips(3660), twips(5400), twips(1260), twips(420));
+    frmMarks->setGeometry(twips(120), twips(5400), twips(4800), twips(1380));
+    lblRegion->setGeometry(twips(240), twips(360), twips(2100), twips(255));
+    selRegion->setGeometry(twips(2400), twips(330), twips(2160), twips(315));
+    chkHolidayNames->setGeometry(twips(240), twips(690), twips(4440), twips(270));
+    lblMoonSize->setGeometry(twips(240), twips(990), twips(2100), twips(255));
+    selMoonSize->setGeometry(twips(2400), twips(960), twips(2160), twips(315));
+    connect(selRegion, &QComboBox::activated, this, &GridStyleDialog::holidayRegionClicked);
+    connect(chkHolidayNames, &QCheckBox::clicked, this, &GridStyleDialog::holidayNamesClicked);
+    connect(selMoonSize, &QComboBox::activated, this, &GridStyleDialog::moonSizeClicked);
+
+    btnHelp->setGeometry(twips(120), twips(6840), twips(420), twips(420));
+    btnContinue->setGeometry(twips(3660), twips(6840), twips(1260), twips(420));
     connect(btnContinue, &QPushButton::clicked, this, &GridStyleDialog::continueClicked);
     centreOnScreen(this);
 }
@@ -177,6 +200,13 @@ void GridStyleDialog::fillGridLists()
     selWeekStart->clear();
     for (const QString &day : WeekStartNames)
         selWeekStart->addItem(day);
+    selRegion->clear();
+    selRegion->addItem(QStringLiteral("None"), 0);
+    for (const HolidayRegion &region : HolidayRules::builtIn().regions())
+        selRegion->addItem(region.name, region.code);
+    selMoonSize->clear();
+    for (const QString &size : MoonSizeNames)
+        selMoonSize->addItem(size);
 }
 
 void GridStyleDialog::showChoices()
@@ -187,6 +217,10 @@ void GridStyleDialog::showChoices()
     chkCompactRows->setChecked(choices.compactRows);
     chkFitTexts->setChecked(choices.fitTexts);
     chkWeekends->setChecked(choices.markWeekends);
+    // A region this program has no rules for selects nothing and is kept until one is chosen.
+    selRegion->setCurrentIndex(selRegion->findData(choices.holidayRegion));
+    chkHolidayNames->setChecked(choices.holidayNames);
+    selMoonSize->setCurrentIndex(choices.largeMoon ? 1 : 0);
 }
 
 void GridStyleDialog::showLineColours()
@@ -317,6 +351,24 @@ void GridStyleDialog::weekendsClicked()
 {
     const bool on = chkWeekends->isChecked();
     storeChoice([on](GridChoices &choices) { choices.markWeekends = on; });
+}
+
+void GridStyleDialog::holidayRegionClicked()
+{
+    const auto region = qint16(selRegion->currentData().toInt());
+    storeChoice([region](GridChoices &choices) { choices.holidayRegion = region; });
+}
+
+void GridStyleDialog::holidayNamesClicked()
+{
+    const bool on = chkHolidayNames->isChecked();
+    storeChoice([on](GridChoices &choices) { choices.holidayNames = on; });
+}
+
+void GridStyleDialog::moonSizeClicked()
+{
+    const bool large = selMoonSize->currentIndex() == 1;
+    storeChoice([large](GridChoices &choices) { choices.largeMoon = large; });
 }
 
 void GridStyleDialog::storeChoice(const std::function<void(GridChoices &)> &store)

@@ -14,9 +14,10 @@ struct GridChoices;
 struct LineStyle;
 
 // The grid style and language dialog: colour, width and pattern of the date grid's border,
-// horizontal and vertical lines, the grid's language and its layout choices (first day of the
-// week, compact rows, fitted texts, weekends marked), of the current calendar. Every change
-// is stored and saved at once; while the dialog shows, the designer draws the grid without its
+// horizontal and vertical lines, the grid's language, its layout choices (first day of the
+// week, compact rows, fitted texts, weekends marked) and its marks (public holidays of a region,
+// their names, the moon marks' size), of the current calendar. Every change is stored and saved
+// at once; while the dialog shows, the designer draws the grid without its
 // selection mark (and lays the month out anew in a newly chosen language). Controls carry their
 // names as object names, with the line number appended for the controls of a line (chkObjHide0,
 // btnObjCol2, selObjWidth1, ...).
@@ -42,6 +43,9 @@ public:
     void compactRowsClicked();
     void fitTextsClicked();
     void weekendsClicked();
+    void holidayRegionClicked();
+    void holidayNamesClicked();
+    void moonSizeClicked();
     void continueClicked();
 
 protected:
@@ -80,6 +84,12 @@ private:
     QCheckBox *chkCompactRows;
     QCheckBox *chkFitTexts;
     QCheckBox *chkWeekends;
+    QGroupBox *frmMarks;
+    QLabel *lblRegion;
+    QComboBox *selRegion;
+    QCheckBox *chkHolidayNames;
+    QLabel *lblMoonSize;
+    QComboBox *selMoonSize;
     QPushButton *btnContinue;
     QToolButton *btnHelp;
 };

@@ -251,6 +251,7 @@ private slots:
         QTest::addRow("march2008") << QDate(2008, 3, 1) << 1 << 140.0f;
         QTest::addRow("february2021") << QDate(2021, 2, 1) << 5 << 140.0f;
         QTest::addRow("september2008-narrow") << QDate(2008, 9, 1) << 2 << 60.0f;
+        QTest::addRow("december2027") << QDate(2027, 12, 1) << 1 << 140.0f;
     }
     void drawsAsBeforeWithoutChoices()
     {
@@ -872,6 +873,110 @@ private slots:
         }
     }
 
+    // Public holidays of the grid's region, found in the page by the Holidays style's colour.
+    void regionHolidaysInTheHolidaysStyle_data()
+    {
+        QTest::addColumn<int>("region");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QList<int>>("holidays");
+        QTest::addColumn<QList<int>>("workdays");
+        QTest::addRow("England and Wales, Christmas 2027 moved")
+            << 1 << QDate(2027, 12, 1) << QList<int>{25, 26, 27, 28} << QList<int>{24, 29};
+        QTest::addRow("England and Wales, Easter 2027")
+            << 1 << QDate(2027, 3, 1) << QList<int>{26, 29} << QList<int>{25, 27, 28};
+        QTest::addRow("United States, Thanksgiving 2027")
+            << 3 << QDate(2027, 11, 1) << QList<int>{11, 25} << QList<int>{24, 26};
+        QTest::addRow("Japan, March 2027 substitute")
+            << 9 << QDate(2027, 3, 1) << QList<int>{21, 22} << QList<int>{20, 23};
+        QTest::addRow("Germany, Easter 2028")
+            << 6 << QDate(2028, 4, 1) << QList<int>{14, 17} << QList<int>{13, 15, 16, 18};
+        QTest::addRow("no region")
+            << 0 << QDate(2027, 12, 1) << QList<int>{} << QList<int>{25, 26, 27, 28};
+    }
+    void regionHolidaysInTheHolidaysStyle()
+    {
+        QFETCH(int, region);
+        QFETCH(QDate, first);
+        QFETCH(QList<int>, holidays);
+        QFETCH(QList<int>, workdays);
+        hideLines();
+        currentGrid().choices.holidayRegion = qint16(region);
+        currentGrid().dayNumbers.shown = true;
+        currentGrid().dayNumbers.foreColour = Colour(Red);
+        currentGrid().dayNumbers.font.size = 12;
+        currentGrid().holidays.shown = true;
+        currentGrid().holidays.font.size = 12;
+        layOut(first);
+        ImageTarget page(170, 120, Dpi);
+        draw(page);
+        // Monday first: the day's cell from its weekday.
+        const auto cellOf = [&first](int day) {
+            const int a = day - 1 + first.dayOfWeek() - 1;
+            return QRectF(10 + (a % 7) * 20, 20 + (a / 7) * 14, 20, 14);
+        };
+        for (int day : holidays) {
+            QVERIFY2(inkBounds(page.image(), cellOf(day), isBlueInk).isValid(),
+                     qPrintable(QString::number(day)));
+            QVERIFY(!inkBounds(page.image(), cellOf(day), isRedInk).isValid());
+        }
+        for (int day : workdays) {
+            QVERIFY2(inkBounds(page.image(), cellOf(day), isRedInk).isValid(),
+                     qPrintable(QString::number(day)));
+            QVERIFY(!inkBounds(page.image(), cellOf(day), isBlueInk).isValid());
+        }
+    }
+
+    // Names small at the cell's foot, or at its head under a day number standing at the foot.
+    void holidayNamesInTheirDays_data()
+    {
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<bool>("holidaysShown");
+        QTest::addColumn<int>("numberPosition");
+        QTest::addRow("names at the foot") << true << true << 2;
+        QTest::addRow("names at the head") << true << true << 8;
+        QTest::addRow("names off") << false << true << 2;
+        QTest::addRow("holidays hidden") << true << false << 2;
+    }
+    void holidayNamesInTheirDays()
+    {
+        QFETCH(bool, names);
+        QFETCH(bool, holidaysShown);
+        QFETCH(int, numberPosition);
+        hideLines();
+        currentGrid().choices.holidayRegion = 1;
+        currentGrid().choices.holidayNames = names;
+        currentGrid().dayNumbers.shown = true;
+        currentGrid().dayNumbers.font.size = 12;
+        currentGrid().dayNumbers.position = qint16(numberPosition);
+        currentGrid().holidays.shown = holidaysShown;
+        currentGrid().holidays.font.size = 12;
+        currentGrid().holidays.position = qint16(numberPosition);
+        currentGrid().holidays.foreColour = Colour(Red);
+        layOut(QDate(2027, 12, 1));
+        QCOMPARE(month.cell(6, 2).holidayName, QStringLiteral("Boxing Day (substitute day)"));
+        QCOMPARE(month.cell(6, 3).holidayName, QString());
+        ImageTarget page(170, 120, Dpi);
+        draw(page);
+        // 28 December: row 6, column 2; the 29th beside it is no holiday. The name's half of
+        // the cell is the one away from the number.
+        const bool atFoot = numberPosition < 7;
+        const auto nameArea = [atFoot](int column) {
+            const double top = 20 + 4 * 14 + (atFoot ? 8 : 0);
+            return QRectF(10 + (column - 1) * 20, top, 20, 6);
+        };
+        const QRectF name = inkBounds(page.image(), nameArea(2), isRedInk);
+        QCOMPARE(name.isValid(), names && holidaysShown);
+        QVERIFY(!inkBounds(page.image(), nameArea(3), isDark).isValid());
+        if (!name.isValid())
+            return;
+        // Small (two lines of "Boxing Day (substitute day)"), wider than a number, within the
+        // cell and 1 mm clear of its edges.
+        QVERIFY2(name.height() > 3 && name.height() < 4.5 && name.width() > 8,
+                 qPrintable(QStringLiteral("%1 x %2").arg(name.width()).arg(name.height())));
+        QVERIFY(name.left() >= 31 && name.right() <= 49);
+        QVERIFY(atFoot ? name.bottom() <= 20 + 5 * 14 - 1 : name.top() >= 20 + 4 * 14 + 1);
+    }
+
     void fittedDayNamesAreAllShort_data()
     {
         QTest::addColumn<bool>("fitTexts");
@@ -949,36 +1054,52 @@ private slots:
     {
         QTest::addColumn<bool>("printer");
         QTest::addColumn<double>("dpi");
+        QTest::addColumn<bool>("large");
         QTest::addColumn<double>("radius"); // mm
-        QTest::addRow("screen") << false << 300.0 << 0.95;
-        QTest::addRow("300 dpi printer") << true << 300.0 << 0.25 * 300 / 96;
-        QTest::addRow("600 dpi printer") << true << 600.0 << 0.25 * 6.25;
+        QTest::addColumn<QPointF>("inset"); // of the centre from the cell's top-left corner, mm
+        const QPointF smallInset(2, 3);
+        QTest::addRow("screen") << false << 300.0 << false << 0.95 << smallInset;
+        QTest::addRow("300 dpi printer") << true << 300.0 << false << 0.25 * 300 / 96 << smallInset;
+        QTest::addRow("600 dpi printer") << true << 600.0 << false << 0.25 * 6.25 << smallInset;
+        // A quarter of the 14 mm row, wherever it is drawn.
+        const QPointF largeInset(1.75 + 1, 1.75 + 1);
+        QTest::addRow("large on the screen") << false << 300.0 << true << 1.75 << largeInset;
+        QTest::addRow("large on a 600 dpi printer") << true << 600.0 << true << 1.75 << largeInset;
     }
     void moonMarkSizeFollowsTheResolution()
     {
         QFETCH(bool, printer);
         QFETCH(double, dpi);
+        QFETCH(bool, large);
         QFETCH(double, radius);
+        QFETCH(QPointF, inset);
         hideLines();
         currentGrid().dayNumbers.shown = true;
         currentGrid().dayNumbers.font.size = 12;
         currentGrid().moonPhases.shown = true;
+        currentGrid().choices.largeMoon = large;
         layOut(QDate(2008, 3, 1));
         PrinterPage page(dpi);
         {
             DeviceTarget target(&page.image, printer);
             draw(target);
         }
-        // New moon Friday 7th: row 3, column 5, its mark centred 2 mm in and 3 mm down.
+        // New moon Friday 7th: row 3, column 5.
         const double px = dpi / 25.4;
         const double pen = (printer ? dpi / 96 : 1) / px;
-        const int y = int((20 + 14 + 3) * px);
+        const int y = int((20 + 14 + inset.y()) * px);
         double across = 0;
-        for (int x = int((10 + 4 * 20.0) * px); x <= int((10 + 4 * 20.0 + 5) * px); ++x)
-            across += (255 - qGray(page.image.pixel(x, y))) / 255.0;
+        double inkAt = 0;
+        for (int x = int((10 + 4 * 20.0) * px); x <= int((10 + 4 * 20.0 + 5) * px); ++x) {
+            const double ink = (255 - qGray(page.image.pixel(x, y))) / 255.0;
+            across += ink;
+            inkAt += ink * (x + 0.5);
+        }
+        const double centre = inkAt / across / px - (10 + 4 * 20.0);
         across /= px;
         QVERIFY2(qAbs(across - (2 * radius + pen)) < 0.1,
                  qPrintable(QStringLiteral("%1 mm for %2").arg(across).arg(2 * radius + pen)));
+        QVERIFY2(qAbs(centre - inset.x()) < 0.1, qPrintable(QString::number(centre)));
     }
 
     void printerPensScaleWithResolution()

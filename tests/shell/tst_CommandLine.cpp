@@ -1,6 +1,7 @@
 #include "shell/commandline.h"
 #include "store/calendarfile.h"
 #include "store/catalogue.h"
+#include "tests/print/printfixture.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/testenvironment.h"
 
@@ -127,6 +128,8 @@ private slots:
     void controlCharactersAreEscaped_data();
     void controlCharactersAreEscaped();
     void pageBeyondPaperIsRefused();
+    void holidaysAreDrawnAndPrinted_data();
+    void holidaysAreDrawnAndPrinted();
 };
 
 void tst_CommandLine::helpListsTheCommands()
@@ -463,6 +466,80 @@ void tst_CommandLine::pageBeyondPaperIsRefused()
     rusage usage{};
     QCOMPARE(::getrusage(RUSAGE_CHILDREN, &usage), 0);
     QVERIFY2(usage.ru_maxrss < 200 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
+}
+
+void tst_CommandLine::holidaysAreDrawnAndPrinted_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dpi");
+    QTest::addColumn<int>("region");
+    QTest::addRow("render on the screen") << "render"
+                                          << "96" << 1;
+    QTest::addRow("render as printed") << "render"
+                                       << "300" << 1;
+    QTest::addRow("render without a region") << "render"
+                                             << "96" << 0;
+    QTest::addRow("print") << "print"
+                           << "" << 1;
+    QTest::addRow("print without a region") << "print"
+                                            << "" << 0;
+}
+
+// December 2027 of England and Wales: Christmas and Boxing Day move to the 27th and 28th, which
+// come out in the Holidays style's blue beside the black 29th.
+void tst_CommandLine::holidaysAreDrawnAndPrinted()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, dpi);
+    QFETCH(int, region);
+    TemporaryHome home;
+    Calendar calendar = makeDefinition(QStringLiteral("Holidays"), QStringLiteral("HOL1"));
+    initLanguages();
+    setGridDefaults(calendar.grid);
+    calendar.grid.year = 2027;
+    calendar.grid.left = 20;
+    calendar.grid.top = 40;
+    calendar.grid.width = 140;
+    calendar.grid.height = 84;
+    calendar.grid.yearTitle.shown = false;
+    calendar.grid.dayNames.shown = false;
+    calendar.grid.choices = {.holidayRegion = qint16(region)};
+    writeFolder(home.resources(), calendar);
+    const QString output
+        = QDir(home.path()).filePath(command == "render" ? "page.png" : "page.pdf");
+    const QStringList arguments
+        = command == "render"
+              ? QStringList{"render", "Holidays", "--month", "12", "--dpi", dpi, "--png", output}
+              : QStringList{"print", "Holidays", "--months", "12", "--pdf", output};
+    const Run run = ombrel(arguments, home.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QImage page
+        = command == "render" ? QImage(output) : rasterisePdf(output, 100, home.path());
+    QVERIFY(!page.isNull());
+    const double px = page.width() / 210.0; // pixels per millimetre of the A4 page
+    const auto blueIn = [&](const QRectF &mm) {
+        const QRect area(QPointF(mm.topLeft() * px).toPoint(),
+                         QPointF(mm.bottomRight() * px).toPoint());
+        for (int y = area.top(); y < area.bottom(); ++y)
+            for (int x = area.left(); x < area.right(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.blue() > 150 && c.red() < 120 && c.green() < 120)
+                    return true;
+            }
+        return false;
+    };
+    if (command == "print") {
+        // The printed page may sit at the paper's margins: the whole page is searched.
+        QCOMPARE(blueIn(QRectF(0, 0, 210, 297)), region != 0);
+        return;
+    }
+    // Monday first: the 27th to 29th are columns 1 to 3 of the fifth week.
+    const auto cell = [](int column) {
+        return QRectF(20 + (column - 1) * 20, 40 + 4 * 14, 20, 14);
+    };
+    QCOMPARE(blueIn(cell(1)), region != 0);
+    QCOMPARE(blueIn(cell(2)), region != 0);
+    QVERIFY(!blueIn(cell(3)));
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLine)

@@ -109,8 +109,8 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     Calendar source
         = makeDefinition(QStringLiteral("Holiday pictures"), QStringLiteral("ABC1"), {1, 5, 12},
                          {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("abcdef")});
-    // Grid choices travel in the definition, unknown bits included.
-    source.grid.choices = GridChoices::fromFile(qint16(0x4000 | 0x1F));
+    // Grid choices travel in the definition: every option, and an unknown bit.
+    source.grid.choices = GridChoices::fromFile(qint16(0x4000 | 0x1FFF));
     // So does a month's crop.
     source.picture.months[4].fitMode = FitMode::Crop;
     source.picture.monthExtras[4].crop = {-1200, 300, 2500};

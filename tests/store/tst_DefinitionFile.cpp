@@ -201,6 +201,12 @@ private slots:
         original.grid.holidays.font
             = {QStringLiteral("Liberation Serif"), 28, false, true, true, true};
         original.grid.moonPhases.position = 9;
+        original.grid.choices = {.weekStart = WeekStart::Saturday,
+                                 .markWeekends = true,
+                                 .holidayRegion = 9,
+                                 .holidayNames = true,
+                                 .largeMoon = true,
+                                 .otherBits = 0x4000};
         original.grid.verticalLines = {3, LinePattern::DashDotDot, Colour::fromFile(0x00FF00)};
         original.picture.reserved7 = QByteArray(16, '\x11');
         original.picture.months[11]
@@ -226,9 +232,17 @@ private slots:
             << 6 << GridChoices{WeekStart::Saturday, true, false, false, 0};
         QTest::addRow("fitted, weekends")
             << 0x18 << GridChoices{WeekStart::Monday, false, true, true, 0};
-        QTest::addRow("unknown week start, unknown bits")
+        QTest::addRow("England and Wales, names, large moon")
+            << 0x1820 << GridChoices{.holidayRegion = 1, .holidayNames = true, .largeMoon = true};
+        QTest::addRow("Australia, Sunday first")
+            << 0x141 << GridChoices{.weekStart = WeekStart::Sunday, .holidayRegion = 10};
+        QTest::addRow("largest region code") << 0x7E0 << GridChoices{.holidayRegion = 63};
+        QTest::addRow("unknown week start, region 9, unknown bits")
             << int(qint16(0x8123))
-            << GridChoices{WeekStart(3), false, false, false, qint16(0x8120)};
+            << GridChoices{
+                   .weekStart = WeekStart(3), .holidayRegion = 9, .otherBits = qint16(0x8000)};
+        QTest::addRow("every unknown bit")
+            << int(qint16(0xE000)) << GridChoices{.otherBits = qint16(0xE000)};
     }
     void gridChoicesInReserved6()
     {

@@ -117,6 +117,8 @@ private slots:
     void editorShowsEveryLine_data();
     void editorShowsEveryLine();
     void switchesFollowTheStoredTexts();
+    void holidaysSwitchGoesWithDayNumbers_data();
+    void holidaysSwitchGoesWithDayNumbers();
     void tabsSelectObjects_data();
     void tabsSelectObjects();
     void arrowKeysMoveAndSizeWithinLimits_data();
@@ -373,10 +375,10 @@ void tst_DesignerWindow::switchesFollowTheStoredTexts()
     const QList<bool> ticked{chk[0]->isChecked(), chk[1]->isChecked(), chk[2]->isChecked(),
                              chk[3]->isChecked(), chk[4]->isChecked()};
     QCOMPARE(ticked, (QList<bool>{false, true, true, true, false}));
-    // Holidays starts disabled even under ticked day numbers; switched-off texts keep their
-    // style buttons until clicked.
-    QVERIFY(!chk[3]->isEnabled());
-    QVERIFY(!btn[3]->isEnabled());
+    // Holidays is usable under ticked day numbers; switched-off texts keep their style buttons
+    // until clicked.
+    QVERIFY(chk[3]->isEnabled());
+    QVERIFY(btn[3]->isEnabled());
     QVERIFY(btn[0]->isEnabled());
 
     chk[0]->click();
@@ -393,6 +395,32 @@ void tst_DesignerWindow::switchesFollowTheStoredTexts()
     QVERIFY(btn[3]->isEnabled());
     QVERIFY(chk[3]->isChecked());
     QCOMPARE(testDocument().calendar().grid.holidays.shown, Flag(true));
+}
+
+void tst_DesignerWindow::holidaysSwitchGoesWithDayNumbers_data()
+{
+    QTest::addColumn<bool>("dayNumbers");
+    QTest::addRow("day numbers shown") << true;
+    QTest::addRow("day numbers hidden") << false;
+}
+
+void tst_DesignerWindow::holidaysSwitchGoesWithDayNumbers()
+{
+    QFETCH(bool, dayNumbers);
+    DateGridObject &grid = testDocument().calendar().grid;
+    grid.dayNumbers.shown = dayNumbers;
+    grid.holidays.shown = true;
+    DesignerWindow &window = designer();
+    auto *holidays = child<QCheckBox>(window, QStringLiteral("chkOnGrid3"));
+    QCOMPARE(holidays->isEnabled(), dayNumbers);
+    QCOMPARE(child<QPushButton>(window, QStringLiteral("btnSetStyle3"))->isEnabled(), dayNumbers);
+    if (!dayNumbers)
+        return;
+    // Switched off, stored and saved.
+    holidays->click();
+    QCOMPARE(savedDefinition().grid.holidays.shown, Flag(false));
+    holidays->click();
+    QCOMPARE(savedDefinition().grid.holidays.shown, Flag(true));
 }
 
 void tst_DesignerWindow::tabsSelectObjects_data()

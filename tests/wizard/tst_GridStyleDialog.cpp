@@ -137,6 +137,10 @@ private slots:
     void weekStartShownAndChosen();
     void layoutChecksStoreTheirChoices_data();
     void layoutChecksStoreTheirChoices();
+    void holidayRegionShownAndChosen_data();
+    void holidayRegionShownAndChosen();
+    void moonSizeShownAndChosen_data();
+    void moonSizeShownAndChosen();
     void selectionMarkIsLeftOffWhileShowing();
     void help();
 };
@@ -428,6 +432,8 @@ void tst_GridStyleDialog::layoutChecksStoreTheirChoices_data()
     QTest::addRow("weekends") << "chkWeekends"
                               << "Saturdays and Sundays in the holiday style"
                               << GridChoices::MarkWeekendsBit;
+    QTest::addRow("holiday names") << "chkHolidayNames"
+                                   << "Holiday names in their days" << GridChoices::HolidayNamesBit;
 }
 
 void tst_GridStyleDialog::layoutChecksStoreTheirChoices()
@@ -449,6 +455,84 @@ void tst_GridStyleDialog::layoutChecksStoreTheirChoices()
     box->click();
     QCOMPARE(testDocument().calendar().grid.choices.toFile(), qint16(0x4000 | bit));
     QCOMPARE(d.redraws.size(), 2);
+}
+
+void tst_GridStyleDialog::holidayRegionShownAndChosen_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("region");
+    QTest::addColumn<QString>("twentieth"); // the holiday on 20 March 2026
+    QTest::addRow("none to Japan") << 0 << 0 << "Japan" << 9 << "Shunbun no Hi";
+    QTest::addRow("Japan to none") << 9 << 9 << "None" << 0 << "";
+    QTest::addRow("unknown region kept until chosen") << 40 << -1 << "England and Wales" << 1 << "";
+}
+
+void tst_GridStyleDialog::holidayRegionShownAndChosen()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, chosen);
+    QFETCH(int, region);
+    QFETCH(QString, twentieth);
+    GridDialog d;
+    testDocument().calendar().grid.choices.holidayRegion = qint16(stored);
+    testDocument().calendar().grid.choices.otherBits = 0x4000;
+    d.openDialog();
+    QCOMPARE(d.find<QGroupBox>(QStringLiteral("frmMarks"))->title(),
+             QStringLiteral("Holidays and moon"));
+    QCOMPARE(d.find<QLabel>(QStringLiteral("lblRegion"))->text(),
+             QStringLiteral("Public holidays of"));
+    auto *list = d.find<QComboBox>(QStringLiteral("selRegion"));
+    QCOMPARE(items(list),
+             QStringList({"None", "England and Wales", "Scotland", "United States (federal)",
+                          "Canada", "France", "Germany", "Spain", "Italy", "Japan", "Australia"}));
+    QTEST(list->currentIndex(), "shown");
+    QCOMPARE(testDocument().calendar().grid.choices.holidayRegion, stored);
+    QVERIFY(d.redraws.isEmpty());
+
+    GridDialog::choose(list, list->findText(chosen));
+    QCOMPARE(testDocument().calendar().grid.choices.holidayRegion, region);
+    QCOMPARE(testDocument().calendar().grid.choices.otherBits, 0x4000);
+    QCOMPARE(d.redraws.size(), 1);
+    // The redraw laid the month out with the region's holidays.
+    const GridCell *found = nullptr;
+    for (int row = 2; row <= 7 && !found; ++row) {
+        for (int column = 1; column <= 7; ++column) {
+            if (d.month.cell(row, column).cellText == QLatin1String("20"))
+                found = &d.month.cell(row, column);
+        }
+    }
+    QVERIFY(found);
+    const GridCell &cell = *found;
+    QCOMPARE(cell.holidayName, twentieth);
+    QCOMPARE(cell.isHoliday, !twentieth.isEmpty());
+}
+
+void tst_GridStyleDialog::moonSizeShownAndChosen_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::addRow("small to large") << false << 0;
+    QTest::addRow("large to small") << true << 1;
+}
+
+void tst_GridStyleDialog::moonSizeShownAndChosen()
+{
+    QFETCH(bool, stored);
+    QFETCH(int, shown);
+    GridDialog d;
+    testDocument().calendar().grid.choices.largeMoon = stored;
+    d.openDialog();
+    QCOMPARE(d.find<QLabel>(QStringLiteral("lblMoonSize"))->text(), QStringLiteral("Moon marks"));
+    auto *list = d.find<QComboBox>(QStringLiteral("selMoonSize"));
+    QCOMPARE(items(list), QStringList({"Small", "Large"}));
+    QCOMPARE(list->currentIndex(), shown);
+
+    GridDialog::choose(list, 1 - shown);
+    QCOMPARE(testDocument().calendar().grid.choices.largeMoon, !stored);
+    QCOMPARE(d.redraws.size(), 1);
+    QCOMPARE(d.redraws[0].grid.choices.largeMoon, !stored);
 }
 
 void tst_GridStyleDialog::selectionMarkIsLeftOffWhileShowing()
