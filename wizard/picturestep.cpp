@@ -72,12 +72,13 @@ QSize fitPage(const PageSetup &page, int side)
     return {int(std::lround(width / scale)), int(std::lround(height / scale))};
 }
 
-// A stretching copy that keeps whole source pixels (colour on colour), no smoothing.
-void stretchCopy(QImage &destination, const QRect &to, const QImage &source)
+// A window image of that logical size at the screen's pixel ratio, in the button colour.
+QImage screenImage(QSize size, double ratio)
 {
-    QPainter painter(&destination);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(to, source, source.rect());
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(buttonFace());
+    return image;
 }
 } // namespace
 
@@ -115,13 +116,12 @@ PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
     , picSelection(named(new QLabel(picSelectWrapper), "picSelection"))
     , scrollbar(named(new QScrollBar(Qt::Horizontal, this), "Scrollbar"))
     , cropDrag(new CropDrag(picExample))
-    , example(twips(ExampleSide), twips(ExampleSide), QImage::Format_RGB32)
+    , example(screenImage(QSize(twips(ExampleSide), twips(ExampleSide)), devicePixelRatioF()))
     , m_document(document)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step four - Associate pictures with each month"));
     setFixedSize(twips(7575), twips(7260));
     picExample->setGeometry(twips(120), twips(120), twips(ExampleSide), twips(ExampleSide));
-    example.fill(buttonFace());
     showExample();
 
     const int column = 5280;
@@ -204,9 +204,8 @@ void PictureStep::buildThumbnails()
 {
     BusyProgress busy;
     busy.updateStatus(QString(), 0, 1);
-    strip = QImage(twips(SlotWidth * 12), twips(StripHeight), QImage::Format_RGB32);
-    strip.fill(buttonFace());
-    picSelection->resize(strip.size());
+    strip = screenImage(QSize(twips(SlotWidth * 12), twips(StripHeight)), devicePixelRatioF());
+    picSelection->resize(strip.deviceIndependentSize().toSize());
     showStrip();
     // Small pictures: several are decoded side by side while a page is drawn.
     constexpr int ThumbnailsAhead = 3;
@@ -225,13 +224,22 @@ void PictureStep::drawPage(int month, MonthPictureQueue *pictures)
 {
     const Calendar &calendar = m_document.calendar();
     m_month = layOutMonth(calendar, QDate(calendar.grid.year, month, 1));
-    ImageTarget &page = sharedPreview(pageSizeOf(m_document.page())).page();
+    PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
+    ImageTarget &page = preview.page();
+    // Decoded once for the preview's page; the thumbnail and the example draw it again at
+    // their own sizes.
+    const DecodedMonthPicture picture
+        = pictures ? pictures->take(month)
+                   : decodeMonthPicture(calendar.picture, m_document.folderPath(), month,
+                                        QSizeF(page.dpiX(), page.dpiY()), page.isPrinter());
+    const auto draw = [picture, calendar, layout = m_month](DrawingTarget &target) {
+        Outcome drawn = paintMonthPicture(picture, target);
+        return drawn.append(drawGrid(calendar, layout, target).outcome);
+    };
     page.clear();
-    showOutcome(pictures
-                    ? paintMonthPicture(pictures->take(month), page)
-                    : drawMonthPicture(calendar.picture, m_document.folderPath(), month, page));
-    showOutcome(drawGrid(calendar, m_month, page).outcome);
-    sharedPreview(pageSizeOf(m_document.page())).refreshPage();
+    showOutcome(draw(page));
+    m_drawing = draw;
+    preview.setPageDrawing(draw);
 }
 
 void PictureStep::drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue *pictures)
@@ -243,17 +251,19 @@ void PictureStep::drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue
     }
     drawPage(month, pictures);
 
-    const QImage &page = sharedPreview(pageSizeOf(m_document.page())).pageImage();
+    const double ratio = strip.devicePixelRatio();
     const int c = pixels(thumbnail.width());
     const int d = pixels(thumbnail.height());
     const int p = twips(StripHeight);
     const int x = (month - 1) * (p + 10) + (p - c) / 2;
     const int y = (p - d) / 2;
+    const QImage page
+        = drawPageImage(pageSizeOf(m_document.page()), qRound(c * ratio), ratio, m_drawing);
     {
         QPainter painter(&strip);
         painter.fillRect(x - 4, y - 4, c + 8, d + 8, buttonFace());
+        painter.drawImage(QPointF(x, y), page);
     }
-    stretchCopy(strip, QRect(x, y, c, d), page);
 
     QPainter painter(&strip);
     QFont numberFont(QStringLiteral("Times New Roman"), 56);
@@ -318,12 +328,20 @@ QRect PictureStep::examplePage() const
 {
     const int e = pixels(m_exampleSize.width());
     const int f = pixels(m_exampleSize.height());
-    return {(example.width() - e) / 2, (example.height() - f) / 2, e, f};
+    return {(twips(ExampleSide) - e) / 2, (twips(ExampleSide) - f) / 2, e, f};
 }
 
 void PictureStep::drawExampleQuick()
 {
-    stretchCopy(example, examplePage(), sharedPreview(pageSizeOf(m_document.page())).pageImage());
+    const double ratio = devicePixelRatioF();
+    if (example.devicePixelRatio() != ratio)
+        example = screenImage(example.deviceIndependentSize().toSize(), ratio);
+    const QRect page = examplePage();
+    QPainter painter(&example);
+    painter.fillRect(QRectF(QPointF(0, 0), example.deviceIndependentSize()), buttonFace());
+    painter.drawImage(page.topLeft(), drawPageImage(pageSizeOf(m_document.page()),
+                                                    qRound(page.width() * ratio), ratio, m_drawing));
+    painter.end();
     showExample();
 }
 

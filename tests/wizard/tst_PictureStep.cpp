@@ -4,11 +4,13 @@
 #include "platform/messages.h"
 #include "store/definitioncodec.h"
 #include "tests/support/gradientphoto.h"
+#include "tests/support/pagelines.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/busywindow.h"
+#include "widgets/windowlayout.h"
 #include "wizard/picturechooser.h"
 #include "wizard/picturestep.h"
 #include "wizard/previewwindow.h"
@@ -149,6 +151,8 @@ private slots:
     void prepareFitsPagesAndYear_data();
     void prepareFitsPagesAndYear();
     void thumbnailsShowPicturesAndSelection();
+    void thumbnailAndExampleShowEveryLine_data();
+    void thumbnailAndExampleShowEveryLine();
     void thumbnailMarksBlockyPictures_data();
     void thumbnailMarksBlockyPictures();
     void doubleClickSelectsMonth_data();
@@ -273,6 +277,59 @@ void tst_PictureStep::thumbnailsShowPicturesAndSelection()
     QVERIFY(framePixel(window, 2) != Magenta);
     // The example shows January, the selected month: white where the picture would be.
     QCOMPARE(window.exampleImage().pixel(60, 10), White);
+}
+
+void tst_PictureStep::thumbnailAndExampleShowEveryLine_data()
+{
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("height");
+    QTest::addRow("A4 portrait") << 210.0f << 297.0f;
+    QTest::addRow("A4 landscape") << 297.0f << 210.0f;
+}
+
+// Every grid line shows in a thumbnail and in the example where the page has it (within a
+// device pixel), at the screen's scale (run at 1x and, as tst_PictureStep.2x, at 2x).
+void tst_PictureStep::thumbnailAndExampleShowEveryLine()
+{
+    QFETCH(float, width);
+    QFETCH(float, height);
+    makeCalendar(2027, width, height);
+    colourGridLines(testDocument().calendar().grid);
+    PictureStep window{testDocument()};
+    windows->watch(window);
+    window.prepare();
+    const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    const DateGridObject &grid = testDocument().calendar().grid;
+
+    const QImage &strip = window.stripImage();
+    QCOMPARE(strip.devicePixelRatio(), ratio);
+    const int slot = twips(1390);
+    // The month number is green (its smoothed edges greenish) and the selection magenta.
+    const auto coveredByNumber = [](QRgb pixel) {
+        return pixel == Magenta || (qGreen(pixel) > qRed(pixel) && qGreen(pixel) > qBlue(pixel));
+    };
+    const int c = qRound(window.thumbnailSize().width() / 15.0);
+    const int d = qRound(window.thumbnailSize().height() / 15.0);
+    for (int month : {1, 7, 12}) {
+        const PageInImage thumbnail{
+            strip, QPointF((month - 1) * (slot + 10) + (slot - c) / 2, (slot - d) / 2) * ratio,
+            qRound(c * ratio) / double(width), coveredByNumber};
+        // The month number covers up to half of some lines (its smoothed edges too); a line
+        // lost by shrinking a larger page is not there at all.
+        const QStringList missing = thumbnail.missingGridLines(grid, 0.5);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("month %1: ").arg(month)
+                                               + missing.join(QStringLiteral(", "))));
+    }
+
+    const QImage &example = window.exampleImage();
+    QCOMPARE(example.devicePixelRatio(), ratio);
+    const int side = twips(5000);
+    const int e = qRound(window.exampleSize().width() / 15.0);
+    const int f = qRound(window.exampleSize().height() / 15.0);
+    const PageInImage page{example, QPointF((side - e) / 2, (side - f) / 2) * ratio,
+                           qRound(e * ratio) / double(width)};
+    const QStringList missing = page.missingGridLines(grid);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 void tst_PictureStep::thumbnailMarksBlockyPictures_data()
