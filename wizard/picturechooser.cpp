@@ -83,7 +83,8 @@ PictureChooser::PictureChooser(QWidget *parent)
     , preview(twips(4480), twips(4320), QImage::Format_RGB32)
 {
     setWindowTitle(QStringLiteral("Associate Picture..."));
-    setFixedSize(twips(7080), twips(5295));
+    // The buttons sit below the information line, not on it.
+    setFixedSize(twips(7080), twips(5415));
     selDrive->setGeometry(twips(120), twips(120), twips(2160), twips(315));
     selDir->setGeometry(twips(120), twips(520), twips(2160), twips(1980));
     selFile->setGeometry(twips(120), twips(2580), twips(2160), twips(2220));
@@ -91,10 +92,10 @@ PictureChooser::PictureChooser(QWidget *parent)
     picPreview->setGeometry(twips(60), twips(220), twips(4480), twips(4320));
     lblPicInfo->setGeometry(twips(2400), twips(4680), twips(4600), twips(240));
     lblPicInfo->setAlignment(Qt::AlignCenter);
-    btnHelp->setGeometry(twips(120), twips(4860), twips(375), twips(375));
+    btnHelp->setGeometry(twips(120), twips(4980), twips(375), twips(375));
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnCancel->setGeometry(twips(4560), twips(4860), twips(1140), twips(375));
-    btnContinue->setGeometry(twips(5820), twips(4860), twips(1140), twips(375));
+    btnCancel->setGeometry(twips(4560), twips(4980), twips(1140), twips(375));
+    btnContinue->setGeometry(twips(5820), twips(4980), twips(1140), twips(375));
     QFont bold = btnContinue->font();
     bold.setBold(true);
     btnContinue->setFont(bold);

@@ -40,6 +40,8 @@ constexpr double TwipsPerPixel = 15;
 constexpr double TwipsPerMm = 1440 / 25.4;
 constexpr int StripHeight = 1390; // S, twips
 constexpr int SlotWidth = StripHeight + 150;
+constexpr int StripTop = 5460; // below Continue
+
 constexpr int ExampleSide = 5000;   // picExample, twips
 constexpr int ViewportWidth = 7215; // picSelectWrapper, twips
 constexpr int FirstYear = 2000;
@@ -153,11 +155,12 @@ PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
     btnContinue->setFont(bold);
     btnContinue->setDefault(true);
 
-    picSelectWrapper->setGeometry(twips(120), twips(5280), twips(ViewportWidth),
+    picSelectWrapper->setGeometry(twips(120), twips(StripTop), twips(ViewportWidth),
                                   twips(StripHeight));
     picSelection->setGeometry(0, 0, twips(SlotWidth * 12), twips(StripHeight));
     picSelection->installEventFilter(this);
-    scrollbar->setGeometry(twips(120), twips(5280 + StripHeight), twips(ViewportWidth), twips(255));
+    scrollbar->setGeometry(twips(120), twips(StripTop + StripHeight), twips(ViewportWidth),
+                           twips(255));
 
     connect(btnAssoc, &QPushButton::clicked, this, &PictureStep::associateClicked);
     connect(btnErase, &QPushButton::clicked, this, &PictureStep::eraseClicked);

@@ -161,7 +161,7 @@ void tst_PictureChooser::windowStartsInTheCurrentFolder()
     PictureChooser &window = *chooser.window;
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Associate Picture..."));
-    QCOMPARE(window.size(), QSize(twips(7080), twips(5295)));
+    QCOMPARE(window.size(), QSize(twips(7080), twips(5415)));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(
         !(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
