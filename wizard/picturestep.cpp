@@ -20,7 +20,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -81,6 +84,18 @@ QImage screenImage(QSize size, double ratio)
     image.setDevicePixelRatio(ratio);
     image.fill(buttonFace());
     return image;
+}
+
+// The first local file of a drag from a file manager; empty when it carries none.
+QString droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            return url.toLocalFile();
+    }
+    return {};
 }
 } // namespace
 
@@ -159,6 +174,8 @@ PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
                                   twips(StripHeight));
     picSelection->setGeometry(0, 0, twips(SlotWidth * 12), twips(StripHeight));
     picSelection->installEventFilter(this);
+    // Photos dragged from a file manager onto a thumbnail become that month's picture.
+    picSelection->setAcceptDrops(true);
     scrollbar->setGeometry(twips(120), twips(StripTop + StripHeight), twips(ViewportWidth),
                            twips(255));
 
@@ -367,25 +384,56 @@ void PictureStep::selectMonth(int month)
     drawThumbnail(month, false);
 }
 
+int PictureStep::monthAt(QPointF position) const
+{
+    const double slot = picSelection->width() * TwipsPerPixel / 12;
+    return std::clamp(int(position.x() * TwipsPerPixel / slot) + 1, 1, 12);
+}
+
 bool PictureStep::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == picSelection) {
-        if (event->type() == QEvent::ToolTip) {
-            const auto *help = static_cast<QHelpEvent *>(event);
-            const double slot = picSelection->width() * TwipsPerPixel / 12;
-            const int month = std::clamp(int(help->pos().x() * TwipsPerPixel / slot) + 1, 1, 12);
-            QToolTip::showText(help->globalPos(), lowResolution.at(month - 1), picSelection);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonPress) {
-            lastPress = static_cast<QMouseEvent *>(event)->position().x() * TwipsPerPixel;
-        } else if (event->type() == QEvent::MouseButtonDblClick) {
-            const double slot = picSelection->width() * TwipsPerPixel / 12;
-            selectMonth(std::clamp(int(lastPress / slot) + 1, 1, 12));
-            return true;
-        }
+    if (watched != picSelection)
+        return WizardStep::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QToolTip::showText(help->globalPos(), lowResolution.at(monthAt(help->pos()) - 1),
+                           picSelection);
+        return true;
     }
-    return WizardStep::eventFilter(watched, event);
+    case QEvent::MouseButtonPress: {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() == Qt::LeftButton && monthAt(press->position()) != m_selectedMonth)
+            selectMonth(monthAt(press->position()));
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        return true; // its press selected the month
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (!droppedFile(drag->mimeData()).isEmpty())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QString file = droppedFile(drop->mimeData());
+        if (file.isEmpty())
+            return true;
+        drop->acceptProposedAction();
+        const int month = monthAt(drop->position());
+        if (month != m_selectedMonth)
+            selectMonth(month);
+        // Exactly as if the file had been picked in the chooser for that month.
+        pictureChosen(file, QFileInfo(file).fileName());
+        return true;
+    }
+    default:
+        return WizardStep::eventFilter(watched, event);
+    }
 }
 
 void PictureStep::yearClicked(int index)

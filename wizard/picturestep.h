@@ -7,6 +7,7 @@ class CalendarDocument;
 #include "wizard/pageimage.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 
@@ -80,6 +81,8 @@ private:
     void drawPage(int month, MonthPictureQueue *pictures = nullptr);
     void showMonthState();
     void selectMonth(int month);
+    // The month whose thumbnail slot lies under the point of the strip.
+    int monthAt(QPointF position) const;
     void yearClicked(int index);
     void scaleClicked(int index);
     void showStrip();
@@ -116,7 +119,6 @@ private:
     MonthLayout m_month;
     PageDrawing m_drawing; // the page drawn last
     int m_selectedMonth = 1;
-    double lastPress = 0; // twips
     bool preparing = false;
     CalendarDocument &m_document;
 };

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -66,7 +67,8 @@ QString redPicture(const QString &folder, const QString &name, QSize size = {420
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::red);
     const QString path = folder + QLatin1Char('/') + name;
-    return image.save(path) ? path : QString();
+    // A name without an extension still holds a picture.
+    return image.save(path, name.contains(QLatin1Char('.')) ? nullptr : "BMP") ? path : QString();
 }
 
 // Associates a red picture (made in folder) with the month.
@@ -131,12 +133,29 @@ void addAnswers()
     QTest::addRow("yes") << MessageReply::Yes;
 }
 
-void doubleClickStrip(PictureStep &window, int x)
+void clickStrip(PictureStep &window, int x, bool twice)
 {
     auto *strip = find<QLabel>(window, "picSelection");
     QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(x, 40));
     QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(x, 40));
-    QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(x, 40));
+    if (twice)
+        QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(x, 40));
+}
+
+// Sends a drag of the URLs from a file manager onto the strip at x, then drops it; whether
+// the strip took the drag.
+bool dropOnStrip(PictureStep &window, int x, const QList<QUrl> &urls)
+{
+    auto *strip = find<QLabel>(window, "picSelection");
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(x, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(strip, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(x, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(strip, &drop);
+    return drop.isAccepted();
 }
 } // namespace
 
@@ -155,8 +174,10 @@ private slots:
     void thumbnailAndExampleShowEveryLine();
     void thumbnailMarksBlockyPictures_data();
     void thumbnailMarksBlockyPictures();
-    void doubleClickSelectsMonth_data();
-    void doubleClickSelectsMonth();
+    void clickSelectsMonth_data();
+    void clickSelectsMonth();
+    void droppedPhotoBecomesTheMonthsPicture_data();
+    void droppedPhotoBecomesTheMonthsPicture();
     void choosingYearRebuildsFromJanuary();
     void chosenFileIsAssociatedAndSaved();
     void failedOrDeclinedAssociationChangesNothing_data();
@@ -361,19 +382,25 @@ void tst_PictureStep::thumbnailMarksBlockyPictures()
     QVERIFY(!amber(4));
 }
 
-void tst_PictureStep::doubleClickSelectsMonth_data()
+void tst_PictureStep::clickSelectsMonth_data()
 {
     QTest::addColumn<int>("x");
+    QTest::addColumn<bool>("twice");
     QTest::addColumn<int>("month");
     QTest::addColumn<QString>("title");
-    QTest::addRow("first slot") << 5 << 1 << QStringLiteral("January 2008");
-    QTest::addRow("middle of June") << 5 * SlotPixels + 50 << 6 << QStringLiteral("June 2008");
-    QTest::addRow("right end of December") << 1231 << 12 << QStringLiteral("December 2008");
+    QTest::addRow("first slot, double-click") << 5 << true << 1 << QStringLiteral("January 2008");
+    QTest::addRow("middle of June")
+        << 5 * SlotPixels + 50 << false << 6 << QStringLiteral("June 2008");
+    QTest::addRow("middle of June, double-click")
+        << 5 * SlotPixels + 50 << true << 6 << QStringLiteral("June 2008");
+    QTest::addRow("right end of December")
+        << 1231 << false << 12 << QStringLiteral("December 2008");
 }
 
-void tst_PictureStep::doubleClickSelectsMonth()
+void tst_PictureStep::clickSelectsMonth()
 {
     QFETCH(int, x);
+    QFETCH(bool, twice);
     QFETCH(int, month);
     QFETCH(QString, title);
     makeCalendar(2008);
@@ -382,7 +409,7 @@ void tst_PictureStep::doubleClickSelectsMonth()
     windows->watch(window);
     window.prepare();
     window.show();
-    doubleClickStrip(window, x);
+    clickStrip(window, x, twice);
 
     QCOMPARE(window.selectedMonth(), month);
     QCOMPARE(find<QLabel>(window, "lblWhen")->text(), title);
@@ -394,6 +421,46 @@ void tst_PictureStep::doubleClickSelectsMonth()
     QCOMPARE(window.exampleImage().pixel(60, 10), RedPixel);
 }
 
+void tst_PictureStep::droppedPhotoBecomesTheMonthsPicture_data()
+{
+    QTest::addColumn<QString>("name"); // dropped from the pictures folder; empty: a web address
+    QTest::addColumn<bool>("taken");   // whether the strip takes the drag
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("associated");
+    QTest::addRow("photo") << QStringLiteral("holiday.bmp") << true << QStringList() << true;
+    QTest::addRow("file without extension")
+        << QStringLiteral("holiday") << true
+        << QStringList{QStringLiteral("Unable to associate this file, its type cannot be "
+                                      "determined (doesn't appear to have an extension, i.e. "
+                                      "\".jpeg\").")}
+        << false;
+    QTest::addRow("web address") << QString() << false << QStringList() << false;
+}
+
+// A photo dropped from a file manager onto May's thumbnail selects May and goes through the
+// same checks and messages as a file picked in the chooser.
+void tst_PictureStep::droppedPhotoBecomesTheMonthsPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, associated);
+    makeCalendar(2008);
+    const QUrl url = name.isEmpty() ? QUrl(QStringLiteral("https://example.org/holiday.bmp"))
+                                    : QUrl::fromLocalFile(redPicture(pictures->path(), name));
+    PictureStep window{testDocument()};
+    windows->watch(window);
+    window.prepare();
+    window.show();
+
+    QCOMPARE(dropOnStrip(window, 4 * SlotPixels + 50, {url}), taken);
+    QCOMPARE(this->messages->texts(), messages);
+    QCOMPARE(window.selectedMonth(), taken ? 5 : 1);
+    QCOMPARE(storedDefinition().picture.months[4].month, qint16(associated ? 5 : -1));
+    QCOMPARE(QFile::exists(calendarFile(QStringLiteral("img_05.bmp"))), associated);
+    QCOMPARE(thumbnailCorner(window, 5), associated ? RedPixel : White);
+}
+
 void tst_PictureStep::choosingYearRebuildsFromJanuary()
 {
     makeCalendar(2008);
@@ -401,7 +468,7 @@ void tst_PictureStep::choosingYearRebuildsFromJanuary()
     windows->watch(window);
     window.prepare();
     window.show();
-    doubleClickStrip(window, 4 * SlotPixels + 50);
+    clickStrip(window, 4 * SlotPixels + 50, true);
     auto *scroll = find<QScrollBar>(window, "Scrollbar");
     scroll->setValue(300);
     QCOMPARE(find<QLabel>(window, "picSelection")->x(), -300);
