@@ -359,8 +359,9 @@ void PictureStep::drawExampleQuick()
     const QRect page = examplePage();
     QPainter painter(&example);
     painter.fillRect(QRectF(QPointF(0, 0), example.deviceIndependentSize()), buttonFace());
-    painter.drawImage(page.topLeft(), drawPageImage(pageSizeOf(m_document.page()),
-                                                    qRound(page.width() * ratio), ratio, m_drawing));
+    painter.drawImage(page.topLeft(),
+                      drawPageImage(pageSizeOf(m_document.page()), qRound(page.width() * ratio),
+                                    ratio, m_drawing));
     painter.end();
     showExample();
 }
