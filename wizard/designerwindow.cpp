@@ -276,46 +276,42 @@ void DesignerWindow::redraw()
     if (!m_month.firstDay.isValid() || m_month.language != calendar.grid.language)
         layOutThisMonth();
     PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
-    ImageTarget &page = preview.page();
-    page.clear();
-    drawPrintableArea(page, currentPrinter(), m_document.page());
-    drawPictureFrame(calendar.picture, page, m_objID == 1);
     // While the grid style dialog shows, the grid's lines are seen without the selection mark.
     const GridOptions options{.selectionMark = m_objID == 2 && !gridStyleDialogShowing()};
-    m_gridDrawing = drawGrid(calendar, m_month, page, options);
+    const auto draw = [calendar, month = m_month, setup = m_document.page(), options,
+                       pictureSelected = m_objID == 1](DrawingTarget &page) {
+        drawPrintableArea(page, currentPrinter(), setup);
+        drawPictureFrame(calendar.picture, page, pictureSelected);
+        return drawGrid(calendar, month, page, options);
+    };
+    ImageTarget &page = preview.page();
+    page.clear();
+    m_gridDrawing = draw(page);
     showOutcome(m_gridDrawing.outcome);
-    preview.refreshPage();
+    preview.setPageDrawing(draw);
 
-    drawEditorPage(options);
+    drawEditorPage(draw);
 }
 
 // The editor's page is drawn at the editor's own scale and the screen's pixel ratio: shrinking
 // the preview's page would drop most of its lines, marks and hatching.
-void DesignerWindow::drawEditorPage(const GridOptions &options)
+void DesignerWindow::drawEditorPage(const PageDrawing &draw)
 {
-    const Calendar &calendar = m_document.calendar();
     const QSizeF pageMm = pageSizeOf(m_document.page());
     const double ratio = picEdit->devicePixelRatioF();
     const int c = qRound(imageTwips.width() / 15.0 * ratio);
     const int d = qRound(imageTwips.height() / 15.0 * ratio);
-    QImage drawn;
-    {
-        ImageTarget page(pageMm.width(), pageMm.height(), c / (pageMm.width() / 25.4));
-        drawPrintableArea(page, currentPrinter(), m_document.page());
-        drawPictureFrame(calendar.picture, page, m_objID == 1);
-        drawGrid(calendar, m_month, page, options);
-        drawn = page.image().copy();
-    }
+    const QImage drawn = drawPageImage(pageMm, c, ratio, draw);
     QImage shown(picEdit->size() * ratio, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(ratio);
     shown.fill(palette().color(QPalette::Window));
     const QPoint origin(qRound((shown.width() - c) / 2.0), qRound((shown.height() - d) / 2.0));
     {
         QPainter painter(&shown);
-        painter.drawImage(origin, drawn);
+        painter.drawImage(QPointF(origin) / ratio, drawn);
     }
     m_pageOrigin = QPointF(origin) / ratio;
     m_pixelsPerMm = c / ratio / pageMm.width();
-    shown.setDevicePixelRatio(ratio);
     editor = shown;
     picEdit->setPixmap(QPixmap::fromImage(editor));
 }

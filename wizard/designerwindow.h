@@ -6,6 +6,7 @@ class CalendarDocument;
 #include "widgets/wizardstep.h"
 #include "wizard/designhistory.h"
 #include "wizard/objectarea.h"
+#include "wizard/pageimage.h"
 
 #include <QImage>
 #include <QPointer>
@@ -93,7 +94,7 @@ private:
     void openTextStyle(int text);
     void openGridStyle();
     void showBesideEditor(QWidget *dialog);
-    void drawEditorPage(const GridOptions &options);
+    void drawEditorPage(const PageDrawing &draw);
     void closeStyleDialogs();
     void setSelectionTexts();
     void scrollPreviewToSelection();

@@ -4,6 +4,7 @@
 #include "engine/pictureobject.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
+#include "platform/settings.h"
 #include "platform/support.h"
 #include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 
@@ -47,10 +49,33 @@ void writeCentred(QImage &image, const QColor &colour, const QStringList &lines)
 }
 } // namespace
 
-const QStringList PictureChooser::filePattern{QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
-                                              QStringLiteral("*.jpe"), QStringLiteral("*.bmp"),
-                                              QStringLiteral("*.gif"), QStringLiteral("*.rle"),
-                                              QStringLiteral("*.wmf")};
+// Every kind the picture loader reads.
+const QStringList PictureChooser::filePattern{
+    QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.jpe"),
+    QStringLiteral("*.png"), QStringLiteral("*.bmp"),  QStringLiteral("*.gif"),
+    QStringLiteral("*.tif"), QStringLiteral("*.tiff"), QStringLiteral("*.webp"),
+    QStringLiteral("*.rle"), QStringLiteral("*.wmf")};
+
+namespace {
+QStringList picturesIn(const QString &folder)
+{
+    return QDir(folder).entryList(PictureChooser::filePattern, QDir::Files,
+                                  QDir::Name | QDir::IgnoreCase);
+}
+} // namespace
+
+const QString PictureChooser::FolderSetting = QStringLiteral("PictureChooser/folder");
+
+QString PictureChooser::startFolder()
+{
+    const QString remembered = loadSetting(FolderSetting).toString();
+    if (!remembered.isEmpty() && QDir(remembered).exists())
+        return remembered;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QDir(pictures).exists())
+        return pictures;
+    return QDir::homePath();
+}
 
 QString pictureKindText(int kind)
 {
@@ -83,7 +108,8 @@ PictureChooser::PictureChooser(QWidget *parent)
     , preview(twips(4480), twips(4320), QImage::Format_RGB32)
 {
     setWindowTitle(QStringLiteral("Associate Picture..."));
-    setFixedSize(twips(7080), twips(5295));
+    // The buttons sit below the information line, not on it.
+    setFixedSize(twips(7080), twips(5415));
     selDrive->setGeometry(twips(120), twips(120), twips(2160), twips(315));
     selDir->setGeometry(twips(120), twips(520), twips(2160), twips(1980));
     selFile->setGeometry(twips(120), twips(2580), twips(2160), twips(2220));
@@ -91,10 +117,10 @@ PictureChooser::PictureChooser(QWidget *parent)
     picPreview->setGeometry(twips(60), twips(220), twips(4480), twips(4320));
     lblPicInfo->setGeometry(twips(2400), twips(4680), twips(4600), twips(240));
     lblPicInfo->setAlignment(Qt::AlignCenter);
-    btnHelp->setGeometry(twips(120), twips(4860), twips(375), twips(375));
+    btnHelp->setGeometry(twips(120), twips(4980), twips(375), twips(375));
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnCancel->setGeometry(twips(4560), twips(4860), twips(1140), twips(375));
-    btnContinue->setGeometry(twips(5820), twips(4860), twips(1140), twips(375));
+    btnCancel->setGeometry(twips(4560), twips(4980), twips(1140), twips(375));
+    btnContinue->setGeometry(twips(5820), twips(4980), twips(1140), twips(375));
     QFont bold = btnContinue->font();
     bold.setBold(true);
     btnContinue->setFont(bold);
@@ -107,8 +133,9 @@ PictureChooser::PictureChooser(QWidget *parent)
     btnContinue->setObjectName(QStringLiteral("btnContinue"));
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
 
-    // Both lists start at the process's current folder, the drive list at its drive.
-    if (!selDir->setPath(QDir::currentPath()))
+    // Both lists start at the folder used last (the Pictures folder the first time), the drive
+    // list at its drive.
+    if (!selDir->setPath(startFolder()))
         selDir->setPath(QDir::homePath());
     fillDriveList();
     fillFileList(selDir->path());
@@ -126,6 +153,8 @@ PictureChooser::PictureChooser(QWidget *parent)
             fileClicked();
     });
     connect(selFile, &QListWidget::itemDoubleClicked, this, &PictureChooser::continueClicked);
+    // Pictures saved or copied into the open folder while the chooser shows appear at once.
+    connect(&watcher, &QFileSystemWatcher::directoryChanged, this, &PictureChooser::refreshFiles);
     connect(btnContinue, &QPushButton::clicked, this, &PictureChooser::continueClicked);
     connect(btnCancel, &QPushButton::clicked, this, &PictureChooser::cancelClicked);
     connectHelp(btnHelp, HelpTopic::PictureChooser);
@@ -205,6 +234,7 @@ void PictureChooser::driveChanged()
 void PictureChooser::folderChanged()
 {
     fillFileList(selDir->path());
+    saveSetting(FolderSetting, selDir->path());
     // Nothing is remembered for a depth that was never known (before the first change).
     if (lastPressed > 0 && depthKnown(currentDepth)) {
         remembered[currentDepth - 1] = lastPressed;
@@ -303,13 +333,30 @@ void PictureChooser::showPreview()
 
 void PictureChooser::fillFileList(const QString &folder)
 {
+    if (!watcher.directories().isEmpty())
+        watcher.removePaths(watcher.directories());
+    watcher.addPath(folder);
     fileFolder = folder;
     busy = true;
     selFile->clear();
-    selFile->addItems(
-        QDir(folder).entryList(filePattern, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    selFile->addItems(picturesIn(folder));
     selFile->setCurrentRow(-1);
     busy = false;
+}
+
+void PictureChooser::refreshFiles()
+{
+    const QString selected = selectedFileName();
+    busy = true;
+    selFile->clear();
+    selFile->addItems(picturesIn(fileFolder));
+    const QList<QListWidgetItem *> kept = selFile->findItems(selected, Qt::MatchExactly);
+    selFile->setCurrentRow(kept.isEmpty() ? (selFile->count() > 0 ? 0 : -1)
+                                          : selFile->row(kept.first()));
+    busy = false;
+    // The preview changes only when the shown file went (or the first one came).
+    if (selectedFileName() != selected)
+        fileClicked();
 }
 
 QString PictureChooser::selectedFileName() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFileSystemWatcher>
 #include <QImage>
 #include <QStringList>
 
@@ -15,7 +16,8 @@ class QPushButton;
 class QToolButton;
 
 // The picture chooser of step four: a drive list, a folder list and the picture files of the
-// open folder, with a preview of the selected file scaled to fit. The association step keeps
+// open folder (kept up to date), with a preview of the selected file scaled to fit; a click
+// previews a file, a double-click or Enter picks it. The association step keeps
 // one chooser for the whole run and shows it modeless for each month; "Associate" and "Cancel"
 // hide it, so it keeps its drive, folder and file for the next month.
 class PictureChooser : public QDialog
@@ -25,6 +27,11 @@ class PictureChooser : public QDialog
 public:
     // The file list shows only these files (any letter case).
     static const QStringList filePattern;
+    // The setting that keeps the folder opened last, where the next chooser starts.
+    static const QString FolderSetting;
+    // Where a new chooser starts: the folder opened last if it is still there, else the user's
+    // Pictures folder, else the home folder.
+    static QString startFolder();
 
     explicit PictureChooser(QWidget *parent = nullptr);
 
@@ -56,6 +63,8 @@ protected:
 
 private:
     void fillFileList(const QString &folder);
+    // The open folder's files listed again, keeping the selected one.
+    void refreshFiles();
     bool drawPicture(const QString &path, QString *error);
     void showNotice(const QString &first, const QString &second);
     void clearPreview();
@@ -74,6 +83,7 @@ private:
     QPushButton *btnContinue;
     QToolButton *btnHelp;
 
+    QFileSystemWatcher watcher; // the open folder
     QStringList drives;
     QString fileFolder;
     QImage preview;

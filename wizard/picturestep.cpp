@@ -20,7 +20,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -40,6 +43,8 @@ constexpr double TwipsPerPixel = 15;
 constexpr double TwipsPerMm = 1440 / 25.4;
 constexpr int StripHeight = 1390; // S, twips
 constexpr int SlotWidth = StripHeight + 150;
+constexpr int StripTop = 5460; // below Continue
+
 constexpr int ExampleSide = 5000;   // picExample, twips
 constexpr int ViewportWidth = 7215; // picSelectWrapper, twips
 constexpr int FirstYear = 2000;
@@ -72,12 +77,25 @@ QSize fitPage(const PageSetup &page, int side)
     return {int(std::lround(width / scale)), int(std::lround(height / scale))};
 }
 
-// A stretching copy that keeps whole source pixels (colour on colour), no smoothing.
-void stretchCopy(QImage &destination, const QRect &to, const QImage &source)
+// A window image of that logical size at the screen's pixel ratio, in the button colour.
+QImage screenImage(QSize size, double ratio)
 {
-    QPainter painter(&destination);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(to, source, source.rect());
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(buttonFace());
+    return image;
+}
+
+// The first local file of a drag from a file manager; empty when it carries none.
+QString droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            return url.toLocalFile();
+    }
+    return {};
 }
 } // namespace
 
@@ -115,13 +133,12 @@ PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
     , picSelection(named(new QLabel(picSelectWrapper), "picSelection"))
     , scrollbar(named(new QScrollBar(Qt::Horizontal, this), "Scrollbar"))
     , cropDrag(new CropDrag(picExample))
-    , example(twips(ExampleSide), twips(ExampleSide), QImage::Format_RGB32)
+    , example(screenImage(QSize(twips(ExampleSide), twips(ExampleSide)), devicePixelRatioF()))
     , m_document(document)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step four - Associate pictures with each month"));
     setFixedSize(twips(7575), twips(7260));
     picExample->setGeometry(twips(120), twips(120), twips(ExampleSide), twips(ExampleSide));
-    example.fill(buttonFace());
     showExample();
 
     const int column = 5280;
@@ -153,11 +170,14 @@ PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
     btnContinue->setFont(bold);
     btnContinue->setDefault(true);
 
-    picSelectWrapper->setGeometry(twips(120), twips(5280), twips(ViewportWidth),
+    picSelectWrapper->setGeometry(twips(120), twips(StripTop), twips(ViewportWidth),
                                   twips(StripHeight));
     picSelection->setGeometry(0, 0, twips(SlotWidth * 12), twips(StripHeight));
     picSelection->installEventFilter(this);
-    scrollbar->setGeometry(twips(120), twips(5280 + StripHeight), twips(ViewportWidth), twips(255));
+    // Photos dragged from a file manager onto a thumbnail become that month's picture.
+    picSelection->setAcceptDrops(true);
+    scrollbar->setGeometry(twips(120), twips(StripTop + StripHeight), twips(ViewportWidth),
+                           twips(255));
 
     connect(btnAssoc, &QPushButton::clicked, this, &PictureStep::associateClicked);
     connect(btnErase, &QPushButton::clicked, this, &PictureStep::eraseClicked);
@@ -204,9 +224,8 @@ void PictureStep::buildThumbnails()
 {
     BusyProgress busy;
     busy.updateStatus(QString(), 0, 1);
-    strip = QImage(twips(SlotWidth * 12), twips(StripHeight), QImage::Format_RGB32);
-    strip.fill(buttonFace());
-    picSelection->resize(strip.size());
+    strip = screenImage(QSize(twips(SlotWidth * 12), twips(StripHeight)), devicePixelRatioF());
+    picSelection->resize(strip.deviceIndependentSize().toSize());
     showStrip();
     // Small pictures: several are decoded side by side while a page is drawn.
     constexpr int ThumbnailsAhead = 3;
@@ -225,13 +244,22 @@ void PictureStep::drawPage(int month, MonthPictureQueue *pictures)
 {
     const Calendar &calendar = m_document.calendar();
     m_month = layOutMonth(calendar, QDate(calendar.grid.year, month, 1));
-    ImageTarget &page = sharedPreview(pageSizeOf(m_document.page())).page();
+    PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
+    ImageTarget &page = preview.page();
+    // Decoded once for the preview's page; the thumbnail and the example draw it again at
+    // their own sizes.
+    const DecodedMonthPicture picture
+        = pictures ? pictures->take(month)
+                   : decodeMonthPicture(calendar.picture, m_document.folderPath(), month,
+                                        QSizeF(page.dpiX(), page.dpiY()), page.isPrinter());
+    const auto draw = [picture, calendar, layout = m_month](DrawingTarget &target) {
+        Outcome drawn = paintMonthPicture(picture, target);
+        return drawn.append(drawGrid(calendar, layout, target).outcome);
+    };
     page.clear();
-    showOutcome(pictures
-                    ? paintMonthPicture(pictures->take(month), page)
-                    : drawMonthPicture(calendar.picture, m_document.folderPath(), month, page));
-    showOutcome(drawGrid(calendar, m_month, page).outcome);
-    sharedPreview(pageSizeOf(m_document.page())).refreshPage();
+    showOutcome(draw(page));
+    m_drawing = draw;
+    preview.setPageDrawing(draw);
 }
 
 void PictureStep::drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue *pictures)
@@ -243,17 +271,19 @@ void PictureStep::drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue
     }
     drawPage(month, pictures);
 
-    const QImage &page = sharedPreview(pageSizeOf(m_document.page())).pageImage();
+    const double ratio = strip.devicePixelRatio();
     const int c = pixels(thumbnail.width());
     const int d = pixels(thumbnail.height());
     const int p = twips(StripHeight);
     const int x = (month - 1) * (p + 10) + (p - c) / 2;
     const int y = (p - d) / 2;
+    const QImage page
+        = drawPageImage(pageSizeOf(m_document.page()), qRound(c * ratio), ratio, m_drawing);
     {
         QPainter painter(&strip);
         painter.fillRect(x - 4, y - 4, c + 8, d + 8, buttonFace());
+        painter.drawImage(QPointF(x, y), page);
     }
-    stretchCopy(strip, QRect(x, y, c, d), page);
 
     QPainter painter(&strip);
     QFont numberFont(QStringLiteral("Times New Roman"), 56);
@@ -318,12 +348,21 @@ QRect PictureStep::examplePage() const
 {
     const int e = pixels(m_exampleSize.width());
     const int f = pixels(m_exampleSize.height());
-    return {(example.width() - e) / 2, (example.height() - f) / 2, e, f};
+    return {(twips(ExampleSide) - e) / 2, (twips(ExampleSide) - f) / 2, e, f};
 }
 
 void PictureStep::drawExampleQuick()
 {
-    stretchCopy(example, examplePage(), sharedPreview(pageSizeOf(m_document.page())).pageImage());
+    const double ratio = devicePixelRatioF();
+    if (example.devicePixelRatio() != ratio)
+        example = screenImage(example.deviceIndependentSize().toSize(), ratio);
+    const QRect page = examplePage();
+    QPainter painter(&example);
+    painter.fillRect(QRectF(QPointF(0, 0), example.deviceIndependentSize()), buttonFace());
+    painter.drawImage(page.topLeft(),
+                      drawPageImage(pageSizeOf(m_document.page()), qRound(page.width() * ratio),
+                                    ratio, m_drawing));
+    painter.end();
     showExample();
 }
 
@@ -346,25 +385,56 @@ void PictureStep::selectMonth(int month)
     drawThumbnail(month, false);
 }
 
+int PictureStep::monthAt(QPointF position) const
+{
+    const double slot = picSelection->width() * TwipsPerPixel / 12;
+    return std::clamp(int(position.x() * TwipsPerPixel / slot) + 1, 1, 12);
+}
+
 bool PictureStep::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == picSelection) {
-        if (event->type() == QEvent::ToolTip) {
-            const auto *help = static_cast<QHelpEvent *>(event);
-            const double slot = picSelection->width() * TwipsPerPixel / 12;
-            const int month = std::clamp(int(help->pos().x() * TwipsPerPixel / slot) + 1, 1, 12);
-            QToolTip::showText(help->globalPos(), lowResolution.at(month - 1), picSelection);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonPress) {
-            lastPress = static_cast<QMouseEvent *>(event)->position().x() * TwipsPerPixel;
-        } else if (event->type() == QEvent::MouseButtonDblClick) {
-            const double slot = picSelection->width() * TwipsPerPixel / 12;
-            selectMonth(std::clamp(int(lastPress / slot) + 1, 1, 12));
-            return true;
-        }
+    if (watched != picSelection)
+        return WizardStep::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QToolTip::showText(help->globalPos(), lowResolution.at(monthAt(help->pos()) - 1),
+                           picSelection);
+        return true;
     }
-    return WizardStep::eventFilter(watched, event);
+    case QEvent::MouseButtonPress: {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() == Qt::LeftButton && monthAt(press->position()) != m_selectedMonth)
+            selectMonth(monthAt(press->position()));
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        return true; // its press selected the month
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (!droppedFile(drag->mimeData()).isEmpty())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QString file = droppedFile(drop->mimeData());
+        if (file.isEmpty())
+            return true;
+        drop->acceptProposedAction();
+        const int month = monthAt(drop->position());
+        if (month != m_selectedMonth)
+            selectMonth(month);
+        // Exactly as if the file had been picked in the chooser for that month.
+        pictureChosen(file, QFileInfo(file).fileName());
+        return true;
+    }
+    default:
+        return WizardStep::eventFilter(watched, event);
+    }
 }
 
 void PictureStep::yearClicked(int index)

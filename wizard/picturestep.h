@@ -4,8 +4,10 @@ class CalendarDocument;
 
 #include "engine/monthlayout.h"
 #include "widgets/wizardstep.h"
+#include "wizard/pageimage.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 
@@ -22,10 +24,11 @@ class QScrollBar;
 class QToolButton;
 class PictureChooser;
 
-// Step four of the wizard: a strip of twelve month thumbnails (each the finished page shrunk),
+// Step four of the wizard: a strip of twelve month thumbnails (each the finished page, small),
 // a larger example of the selected month, and the month's picture, fit mode and the calendar's
-// year. Every page is drawn at full size into the preview window's page picture and shrunk from
-// there. Controls carry their names as object names (picSelection, selYear, btnErase, ...).
+// year. Every page is drawn into the preview window's page picture and again at the size of its
+// thumbnail and the example, so that its lines stay. Controls carry their names as object names
+// (picSelection, selYear, btnErase, ...).
 class PictureStep : public WizardStep
 {
     Q_OBJECT
@@ -40,7 +43,7 @@ public:
 
     // The selected month drawn at full size into the example; stores stage 3.
     void drawExample();
-    // The page the preview holds, shrunk into the example without drawing it again.
+    // The page drawn last, drawn again at the example's size (its picture is not read again).
     void drawExampleQuick();
 
     // The picture chooser's answer for the month selected at that moment.
@@ -78,6 +81,8 @@ private:
     void drawPage(int month, MonthPictureQueue *pictures = nullptr);
     void showMonthState();
     void selectMonth(int month);
+    // The month whose thumbnail slot lies under the point of the strip.
+    int monthAt(QPointF position) const;
     void yearClicked(int index);
     void scaleClicked(int index);
     void showStrip();
@@ -112,8 +117,8 @@ private:
     std::array<QString, 12> lowResolution;
     QSize m_exampleSize; // twips
     MonthLayout m_month;
+    PageDrawing m_drawing; // the page drawn last
     int m_selectedMonth = 1;
-    double lastPress = 0; // twips
     bool preparing = false;
     CalendarDocument &m_document;
 };

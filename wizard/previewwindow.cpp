@@ -13,6 +13,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 constexpr double PixelsPerMm = 96 / 25.4;
@@ -28,26 +32,50 @@ int mmToTwips(int mm)
     return qRound(mm * 1440 / 25.4);
 }
 
-// Shows an image that others draw into; it repaints when asked.
+// Shows the page: drawn anew at the size and pixel ratio it is shown at when the page's drawing
+// is known, otherwise the page picture others drew into, scaled.
 class PagePicture : public QWidget
 {
 public:
-    PagePicture(const QImage &image, QWidget *parent)
+    PagePicture(const QImage &image, QSizeF pageMm, QWidget *parent)
         : QWidget(parent)
         , image(image)
+        , pageMm(pageMm)
     {
         resize(image.size());
     }
+
+    void setDrawing(PageDrawing draw)
+    {
+        drawing = std::move(draw);
+        shown = QImage();
+        update();
+    }
+    const QImage &shownImage() const { return shown; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.drawImage(0, 0, image);
+        if (!drawing) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, size() != image.size());
+            painter.drawImage(rect(), image);
+            return;
+        }
+        const double ratio = devicePixelRatioF();
+        const int across = qRound(width() * ratio);
+        if (shown.isNull() || shown.width() != across || shown.devicePixelRatio() != ratio)
+            shown = drawPageImage(pageMm, across, ratio, drawing);
+        // The page's proportions may leave a pixel row of the view uncovered.
+        painter.fillRect(rect(), Qt::white);
+        painter.drawImage(QPointF(0, 0), shown);
     }
 
 private:
     const QImage &image;
+    QSizeF pageMm;
+    PageDrawing drawing;
+    QImage shown; // the drawing at the shown size, kept until the size or the page changes
 };
 
 QPointer<PreviewWindow> &loadedPreview()
@@ -61,10 +89,11 @@ PreviewWindow::PreviewWindow(QSizeF pageMm, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_page(std::make_unique<ImageTarget>(pageMm.width(), pageMm.height()))
     , picWrapper(new QWidget(this))
-    , picPreview(new PagePicture(m_page->image(), picWrapper))
+    , picPreview(new PagePicture(m_page->image(), pageMm, picWrapper))
     , picBuffer(new QLabel(picWrapper))
     , HScroll(new QScrollBar(Qt::Horizontal, this))
     , VScroll(new QScrollBar(Qt::Vertical, this))
+    , btnFit(new QToolButton(this))
     , pageWidth(qRound(pageMm.width()))
     , pageHeight(qRound(pageMm.height()))
     , pageWidthTwips(mmToTwips(pageWidth))
@@ -76,6 +105,12 @@ PreviewWindow::PreviewWindow(QSizeF pageMm, QWidget *parent)
     picBuffer->setObjectName(QStringLiteral("picBuffer"));
     HScroll->setObjectName(QStringLiteral("HScroll"));
     VScroll->setObjectName(QStringLiteral("VScroll"));
+    btnFit->setObjectName(QStringLiteral("btnFit"));
+    btnFit->setCheckable(true);
+    btnFit->setAutoRaise(true);
+    btnFit->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+    btnFit->setToolTip(QStringLiteral("Fit the whole page in the window"));
+    connect(btnFit, &QToolButton::toggled, this, &PreviewWindow::redraw);
     picPreview->setFocusPolicy(Qt::StrongFocus);
     picPreview->installEventFilter(this);
     picBuffer->hide();
@@ -98,7 +133,27 @@ const QImage &PreviewWindow::pageImage() const
 
 void PreviewWindow::refreshPage()
 {
-    picPreview->update();
+    static_cast<PagePicture *>(picPreview)->setDrawing({});
+}
+
+void PreviewWindow::setPageDrawing(PageDrawing draw)
+{
+    static_cast<PagePicture *>(picPreview)->setDrawing(std::move(draw));
+}
+
+const QImage &PreviewWindow::shownPage() const
+{
+    return static_cast<const PagePicture *>(picPreview)->shownImage();
+}
+
+void PreviewWindow::setFitToWindow(bool fit)
+{
+    btnFit->setChecked(fit);
+}
+
+bool PreviewWindow::fitsToWindow() const
+{
+    return btnFit->isChecked();
 }
 
 void PreviewWindow::setBufferPicture(const QImage &picture)
@@ -126,9 +181,16 @@ void PreviewWindow::redraw()
     picWrapper->setGeometry(0, 0, pixels(viewWidth), pixels(viewHeight));
     HScroll->setGeometry(0, pixels(viewHeight), pixels(viewWidth), pixels(ScrollBarMm));
     VScroll->setGeometry(pixels(viewWidth), 0, pixels(ScrollBarMm), pixels(viewHeight));
-    VScroll->setEnabled(pageHeight > viewHeight);
-    HScroll->setEnabled(pageWidth > viewWidth);
-    // A disabled bar keeps its values, so the position comes back when it is needed again.
+    btnFit->setGeometry(pixels(viewWidth), pixels(viewHeight), this->width() - pixels(viewWidth),
+                        this->height() - pixels(viewHeight));
+    const QSize fullSize = m_page->image().size();
+    // Fitted, the page is shrunk (never enlarged) to the viewport and nothing scrolls.
+    const QSize fitted = fullSize.scaled(picWrapper->size(), Qt::KeepAspectRatio)
+                             .boundedTo(fullSize)
+                             .expandedTo(QSize(1, 1));
+    picPreview->resize(fitsToWindow() ? fitted : fullSize);
+    VScroll->setEnabled(!fitsToWindow() && pageHeight > viewHeight);
+    HScroll->setEnabled(!fitsToWindow() && pageWidth > viewWidth);
     if (VScroll->isEnabled()) {
         VScroll->setMaximum(qRound(pageHeight - viewHeight));
         VScroll->setSingleStep(qRound(height / 4));
@@ -146,6 +208,11 @@ void PreviewWindow::applyScroll()
 {
     // A page that fits is not offset by a disabled bar's old value: it could not be scrolled
     // back into view.
+    if (fitsToWindow()) {
+        picPreview->move((picWrapper->width() - picPreview->width()) / 2,
+                         (picWrapper->height() - picPreview->height()) / 2);
+        return;
+    }
     const int left = HScroll->isEnabled() ? HScroll->value() : 0;
     const int top = VScroll->isEnabled() ? VScroll->value() : 0;
     picPreview->move(-pixels(left), -pixels(top));
@@ -190,7 +257,9 @@ void PreviewWindow::resizeEvent(QResizeEvent *event)
 }
 
 // Keeps the window between 4000 x 3000 twips and the page plus room for the frame, caption and
-// scroll bars, so that maximising shows the whole page when it fits on the screen.
+// scroll bars, so that maximising shows the whole page when it fits on the screen; and within
+// the screen's available area, so that its title bar and scroll bars can be reached (the page
+// scrolls, or is fitted, within it).
 void PreviewWindow::limitSize()
 {
     resizing = true;
@@ -203,12 +272,21 @@ void PreviewWindow::limitSize()
     if ((outer.width() > widest || outer.height() > highest) && isMaximized())
         showNormal();
     outer = outer.boundedTo(QSize(widest, highest));
+    const QScreen *screen = this->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (screen)
+        outer = outer.boundedTo(available.size());
     if (outer != frameGeometry().size())
         resize(outer - frame);
-    if (const QScreen *screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        if (frameGeometry().bottom() > available.bottom())
-            move(x(), available.top());
+    if (screen && !available.contains(frameGeometry())) {
+        const QRect placed = frameGeometry();
+        const int left
+            = std::clamp(placed.left(), available.left(),
+                         std::max(available.left(), available.right() - placed.width() + 1));
+        const int top
+            = std::clamp(placed.top(), available.top(),
+                         std::max(available.top(), available.bottom() - placed.height() + 1));
+        move(left, top);
     }
     resizing = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/pagesetup.h"
+#include "wizard/pageimage.h"
 
 #include <QImage>
 #include <QSizeF>
@@ -11,12 +12,13 @@
 class ImageTarget;
 class QLabel;
 class QScrollBar;
+class QToolButton;
 
 // The full-size page picture: the designer and the association step draw a whole calendar page
-// into it at screen resolution (96 dpi) and shrink it into their own views. Shown, it lets the
-// user scroll over the page at full size. It also holds the picture file loaded last for drawing
-// or choosing (picBuffer). Its close box only hides it, so the picture stays available.
-// Positions and sizes in this window are millimetres.
+// into it at screen resolution (96 dpi). Shown, it lets the user scroll over the page at full
+// size, or see it whole, shrunk to the window; either way it is drawn at the size shown. It also
+// holds the picture file loaded last for drawing or choosing (picBuffer). Its close box only hides
+// it, so the picture stays available. Positions and sizes in this window are millimetres.
 class PreviewWindow : public QWidget
 {
     Q_OBJECT
@@ -26,10 +28,20 @@ public:
     explicit PreviewWindow(QSizeF pageMm, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
-    // The page picture to draw on; call refreshPage afterwards to show what was drawn.
+    // The page picture to draw on; call refreshPage afterwards to show what was drawn (scaled),
+    // or setPageDrawing with the drawing just made, which the window repeats at the size and
+    // pixel ratio it shows the page at, so that it stays sharp.
     ImageTarget &page() { return *m_page; }
     const QImage &pageImage() const;
     void refreshPage();
+    void setPageDrawing(PageDrawing draw);
+    // The page as last drawn on the screen by its drawing (null without one).
+    const QImage &shownPage() const;
+
+    // Shows the whole page shrunk into the window (the corner button) instead of at full size
+    // with scroll bars.
+    void setFitToWindow(bool fit);
+    bool fitsToWindow() const;
 
     // The picture file loaded last (picBuffer); null when none.
     const QImage &bufferPicture() const { return buffer; }
@@ -71,6 +83,7 @@ private:
     QLabel *picBuffer;
     QScrollBar *HScroll;
     QScrollBar *VScroll;
+    QToolButton *btnFit;
 
     int pageWidth = 0; // whole millimetres
     int pageHeight = 0;

@@ -96,8 +96,9 @@ TextStyleDialog::TextStyleDialog(CalendarDocument &document, QWidget *parent)
 {
     setFixedSize(twips(5400), twips(4320));
     frmFont->setGeometry(twips(120), twips(60), twips(5160), twips(1860));
-    lblFontName->setGeometry(twips(240), twips(300), twips(4680), twips(780));
-    lblFontSize->setGeometry(twips(240), twips(1020), twips(2160), twips(780));
+    // Ends where the size line begins.
+    lblFontName->setGeometry(twips(240), twips(300), twips(4680), twips(750));
+    lblFontSize->setGeometry(twips(240), twips(1050), twips(2160), twips(750));
     btnChangeFont->setGeometry(twips(2520), twips(1320), twips(1140), twips(420));
     btnChangeColour->setGeometry(twips(3780), twips(1320), twips(1140), twips(420));
 

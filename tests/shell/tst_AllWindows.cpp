@@ -225,6 +225,36 @@ QStringList textsThatDoNotFit(const QWidget &window)
     return cut;
 }
 
+// "a / b" for every two visible named controls of one container (the program's own, not the
+// parts Qt builds a control from) that cover each other. A picture filling its container (a
+// background) and a one-pixel focus holder cover nothing.
+QStringList overlappingControls(const QWidget &window)
+{
+    QStringList overlaps;
+    QList<const QWidget *> containers{&window};
+    containers += window.findChildren<const QWidget *>();
+    for (const QWidget *container : containers) {
+        QList<const QWidget *> controls;
+        for (const QObject *child : container->children()) {
+            const auto *control = qobject_cast<const QWidget *>(child);
+            if (control && !control->isWindow() && control->isVisibleTo(&window)
+                && !control->objectName().isEmpty()
+                && !control->objectName().startsWith(QLatin1String("qt_"))
+                && control->geometry() != container->rect() && control->width() > 1
+                && control->height() > 1)
+                controls.append(control);
+        }
+        for (int i = 0; i < controls.size(); ++i) {
+            for (int j = i + 1; j < controls.size(); ++j) {
+                if (controls[i]->geometry().intersects(controls[j]->geometry()))
+                    overlaps.append(controls[i]->objectName() + QStringLiteral(" / ")
+                                    + controls[j]->objectName());
+            }
+        }
+    }
+    return overlaps;
+}
+
 } // namespace
 
 // Every window of the program, made as the program shows it.
@@ -238,6 +268,8 @@ private slots:
     void textsFit();
     void f1OpensTheFocusedWindowsTopic_data() { textsFit_data(); }
     void f1OpensTheFocusedWindowsTopic();
+    void windowsFitTheScreen_data() { textsFit_data(); }
+    void windowsFitTheScreen();
 
 private:
     TemporaryHome home;
@@ -294,6 +326,27 @@ void tst_AllWindows::f1OpensTheFocusedWindowsTopic()
     });
     installHelpViewer({});
     QCOMPARE(shown, QList<int>{topic});
+}
+
+// Each window lies wholly on the screen's available area, and none of its controls covers
+// another (run on a 1280 x 800 screen, and as tst_AllWindows.2x on 2560 x 1600 at 2x).
+void tst_AllWindows::windowsFitTheScreen()
+{
+    QFETCH(QString, window);
+    bool visited = false;
+    visitWindow(window, [&visited](QWidget &shown) {
+        visited = true;
+        const QRect available = shown.screen()->availableGeometry();
+        QVERIFY2(available.contains(shown.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(shown.frameGeometry().x())
+                                .arg(shown.frameGeometry().y())
+                                .arg(shown.frameGeometry().width())
+                                .arg(shown.frameGeometry().height())));
+        const QStringList overlaps = overlappingControls(shown);
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QStringLiteral("; "))));
+    });
+    QVERIFY(visited);
 }
 
 QTEST_MAIN(tst_AllWindows)

@@ -2,6 +2,7 @@
 #include "engine/languages.h"
 #include "store/definitioncodec.h"
 #include "tests/support/calendarfixtures.h"
+#include "tests/support/pagelines.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
@@ -295,9 +296,7 @@ void tst_DesignerWindow::editorShowsEveryLine()
     testDocument().page().pageWidth = width;
     testDocument().page().pageHeight = height;
     DateGridObject &grid = testDocument().calendar().grid;
-    grid.borderLine.colour = QColor(Qt::green);
-    grid.horizontalLines.colour = QColor(Qt::blue);
-    grid.verticalLines.colour = QColor(Qt::red);
+    colourGridLines(grid);
     DesignerWindow &window = designer();
     const QImage &image = window.editorImage();
     const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
@@ -305,56 +304,15 @@ void tst_DesignerWindow::editorShowsEveryLine()
     QCOMPARE(image.size(), window.findChild<QWidget *>(QStringLiteral("picEdit"))->size() * ratio);
 
     const double scale = qRound(window.editorImageTwips().width() / 15.0 * ratio) / double(width);
-    const double x0 = qRound((image.width() - width * scale) / 2.0);
-    const double y0 = qRound((image.height() - height * scale) / 2.0);
-    // Whether a line of that colour runs at least nine tenths of the way from (x1, y1) to
-    // (x2, y2) (mm, one of them the same), within a pixel across it.
-    const auto lineShown = [&](double x1, double y1, double x2, double y2, QRgb colour) {
-        const bool vertical = x1 == x2;
-        const double from = (vertical ? y1 : x1) * scale;
-        const double to = (vertical ? y2 : x2) * scale;
-        const double across = (vertical ? x1 * scale + x0 : y1 * scale + y0);
-        int samples = 0;
-        int found = 0;
-        for (int along = int(from) + 2; along < int(to) - 2; ++along, ++samples) {
-            for (int off = -1; off <= 1; ++off) {
-                const int a = qRound(across) + off;
-                const QPoint p = vertical ? QPoint(a, along + int(y0)) : QPoint(along + int(x0), a);
-                if (image.valid(p) && image.pixel(p) == colour) {
-                    ++found;
-                    break;
-                }
-            }
-        }
-        return samples > 0 && found * 10 >= samples * 9;
-    };
-
-    const double left = grid.left;
-    const double top = grid.top;
-    const double right = left + grid.width;
-    const double bottom = top + grid.height;
-    const double rowH = grid.height / 8.0; // title, day names and six weeks
-    for (int j = 1; j < 8; ++j)
-        QVERIFY2(lineShown(left, top + j * rowH, right, top + j * rowH, qRgb(0, 0, 255)),
-                 qPrintable(QStringLiteral("horizontal line %1").arg(j)));
-    for (int j = 1; j <= 6; ++j) {
-        const double x = left + j * grid.width / 7.0;
-        QVERIFY2(lineShown(x, top + rowH, x, bottom, qRgb(255, 0, 0)),
-                 qPrintable(QStringLiteral("vertical line %1").arg(j)));
-    }
-    QVERIFY(lineShown(left, top, left, bottom, qRgb(0, 255, 0)));
-    QVERIFY(lineShown(right, top, right, bottom, qRgb(0, 255, 0)));
-    QVERIFY(lineShown(left, top, right, top, qRgb(0, 255, 0)));
-    QVERIFY(lineShown(left, bottom, right, bottom, qRgb(0, 255, 0)));
-
+    const PageInImage page{image,
+                           QPointF(qRound((image.width() - width * scale) / 2.0),
+                                   qRound((image.height() - height * scale) / 2.0)),
+                           scale};
+    QStringList missing = page.missingGridLines(grid);
     const PictureObject &picture = testDocument().calendar().picture;
-    const double pr = picture.left + picture.width;
-    const double pb = picture.top + picture.height;
-    const QRgb cyan = qRgb(0, 255, 255);
-    QVERIFY(lineShown(picture.left, picture.top, picture.left, pb, cyan));
-    QVERIFY(lineShown(pr, picture.top, pr, pb, cyan));
-    QVERIFY(lineShown(picture.left, picture.top, pr, picture.top, cyan));
-    QVERIFY(lineShown(picture.left, pb, pr, pb, cyan));
+    missing += page.missingBox(QRectF(picture.left, picture.top, picture.width, picture.height),
+                               qRgb(0, 255, 255), QStringLiteral("picture frame"));
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 void tst_DesignerWindow::switchesFollowTheStoredTexts()

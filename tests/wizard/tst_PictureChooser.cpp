@@ -1,5 +1,7 @@
+#include "platform/settings.h"
 #include "platform/support.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testenvironment.h"
 #include "widgets/windowlayout.h"
 #include "wizard/drivelist.h"
 #include "wizard/folderlist.h"
@@ -34,13 +36,12 @@ void makePath(const QString &path)
     QVERIFY2(QDir().mkpath(path), qPrintable(path));
 }
 
-// The chooser as the association step shows it: started in the process's current folder,
-// which is the given folder for the test's lifetime.
+// The chooser as the association step shows it, started in the given folder as the folder
+// opened last.
 struct Chooser {
     explicit Chooser(const QString &folder)
-        : previous(QDir::currentPath())
     {
-        QDir::setCurrent(folder);
+        saveSetting(PictureChooser::FolderSetting, folder);
         window = std::make_unique<PictureChooser>();
         QObject::connect(window.get(), &PictureChooser::fileChosen,
                          [this](const QString &name, const QString &title) {
@@ -48,7 +49,6 @@ struct Chooser {
                          });
         window->show();
     }
-    ~Chooser() { QDir::setCurrent(previous); }
 
     template<typename T> T *control(const char *name) const
     {
@@ -108,7 +108,6 @@ struct Chooser {
         return marks;
     }
 
-    QString previous;
     ScriptedMessages messages;
     std::unique_ptr<PictureChooser> window;
     QList<QStringList> chosen;
@@ -132,7 +131,14 @@ class tst_PictureChooser : public QObject
     Q_OBJECT
 
 private slots:
-    void windowStartsInTheCurrentFolder();
+    void windowStartsInTheLastFolder();
+    void firstStartInThePicturesFolder_data();
+    void firstStartInThePicturesFolder();
+    void lastFolderIsRememberedAcrossChoosers();
+    void everyKindIsListedAndPreviewed_data();
+    void everyKindIsListedAndPreviewed();
+    void fileCreatedWhileOpenAppears_data();
+    void fileCreatedWhileOpenAppears();
     void fileListShowsOnlyPictures();
     void previewOfEachFile_data();
     void previewOfEachFile();
@@ -149,9 +155,13 @@ private slots:
     void folderDepth_data();
     void folderDepth();
     void drives();
+
+private:
+    // The settings go to a folder of the test's own.
+    TemporaryHome home;
 };
 
-void tst_PictureChooser::windowStartsInTheCurrentFolder()
+void tst_PictureChooser::windowStartsInTheLastFolder()
 {
     QTemporaryDir dir;
     writePicture(dir.filePath(QStringLiteral("a.bmp")), {8, 8});
@@ -161,7 +171,7 @@ void tst_PictureChooser::windowStartsInTheCurrentFolder()
     PictureChooser &window = *chooser.window;
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Associate Picture..."));
-    QCOMPARE(window.size(), QSize(twips(7080), twips(5295)));
+    QCOMPARE(window.size(), QSize(twips(7080), twips(5415)));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(
         !(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -188,14 +198,112 @@ void tst_PictureChooser::fileListShowsOnlyPictures()
 {
     QTemporaryDir dir;
     for (const char *name : {"b.JPG", "a.jpeg", "c.jpe", "d.bmp", "E.gif", "f.rle", "g.wmf",
-                             "h.png", "notes.txt", "jpg"})
+                             "h.png", "i.TIF", "j.tiff", "k.WEBP", "notes.txt", "jpg"})
         QFile(dir.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
     makePath(dir.filePath(QStringLiteral("folder.jpg")));
     Chooser chooser(dir.path());
-    QCOMPARE(PictureChooser::filePattern.join(QLatin1Char(';')),
-             QStringLiteral("*.jpg;*.jpeg;*.jpe;*.bmp;*.gif;*.rle;*.wmf"));
+    QCOMPARE(
+        PictureChooser::filePattern.join(QLatin1Char(';')),
+        QStringLiteral("*.jpg;*.jpeg;*.jpe;*.png;*.bmp;*.gif;*.tif;*.tiff;*.webp;*.rle;*.wmf"));
     QCOMPARE(chooser.fileNames(),
-             QStringList({"a.jpeg", "b.JPG", "c.jpe", "d.bmp", "E.gif", "f.rle", "g.wmf"}));
+             QStringList({"a.jpeg", "b.JPG", "c.jpe", "d.bmp", "E.gif", "f.rle", "g.wmf", "h.png",
+                          "i.TIF", "j.tiff", "k.WEBP"}));
+}
+
+void tst_PictureChooser::firstStartInThePicturesFolder_data()
+{
+    QTest::addColumn<bool>("picturesFolder"); // whether ~/Pictures exists
+    QTest::addColumn<QString>("remembered");  // relative to home; empty: nothing remembered
+    QTest::addColumn<QString>("expected");    // relative to home
+    QTest::addRow("first time") << true << QString() << QStringLiteral("Pictures");
+    QTest::addRow("first time, no Pictures folder") << false << QString() << QString();
+    QTest::addRow("remembered folder gone")
+        << true << QStringLiteral("gone") << QStringLiteral("Pictures");
+    QTest::addRow("remembered folder")
+        << true << QStringLiteral("Trips") << QStringLiteral("Trips");
+}
+
+void tst_PictureChooser::firstStartInThePicturesFolder()
+{
+    QFETCH(bool, picturesFolder);
+    QFETCH(QString, remembered);
+    QFETCH(QString, expected);
+    TemporaryHome fresh;
+    const QDir home(fresh.path());
+    if (picturesFolder)
+        makePath(home.filePath(QStringLiteral("Pictures")));
+    makePath(home.filePath(QStringLiteral("Trips")));
+    if (!remembered.isEmpty())
+        saveSetting(PictureChooser::FolderSetting, home.filePath(remembered));
+    PictureChooser window;
+    QCOMPARE(window.folder(), QDir(home.filePath(expected)).canonicalPath());
+}
+
+// The folder opened in one chooser is where the next one starts, as in a later run.
+void tst_PictureChooser::lastFolderIsRememberedAcrossChoosers()
+{
+    QTemporaryDir dir;
+    const QString photos = dir.filePath(QStringLiteral("Photos"));
+    makePath(photos);
+    {
+        Chooser chooser(dir.path());
+        chooser.pressFolder(chooser.subfolderIndex(QStringLiteral("Photos")));
+        QCOMPARE(chooser.window->folder(), QDir(photos).canonicalPath());
+    }
+    PictureChooser next;
+    QCOMPARE(next.folder(), QDir(photos).canonicalPath());
+}
+
+void tst_PictureChooser::everyKindIsListedAndPreviewed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addRow("JPEG, upper case") << QStringLiteral("SUNSET.JPG") << QByteArray("jpeg");
+    QTest::addRow("PNG") << QStringLiteral("cat.png") << QByteArray("png");
+    QTest::addRow("BMP") << QStringLiteral("dog.bmp") << QByteArray("bmp");
+    QTest::addRow("TIFF, upper case") << QStringLiteral("SCAN.TIFF") << QByteArray("tiff");
+    QTest::addRow("TIF") << QStringLiteral("scan.tif") << QByteArray("tiff");
+    QTest::addRow("WebP") << QStringLiteral("beach.WebP") << QByteArray("webp");
+}
+
+void tst_PictureChooser::everyKindIsListedAndPreviewed()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QTemporaryDir dir;
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY2(image.save(dir.filePath(name), format.constData()), format.constData());
+    Chooser chooser(dir.path());
+    QCOMPARE(chooser.fileNames(), QStringList{name});
+    chooser.clickFile(name);
+    QCOMPARE(chooser.info(), QStringLiteral("( Picture, 16 × 8 )"));
+    QCOMPARE(chooser.reds({{149, 144}}), QStringLiteral("R")); // the middle of the preview
+}
+
+void tst_PictureChooser::fileCreatedWhileOpenAppears_data()
+{
+    QTest::addColumn<bool>("empty"); // the folder held no picture before
+    QTest::addRow("beside another") << false;
+    QTest::addRow("into an empty folder") << true;
+}
+
+// A picture saved into the open folder appears without leaving it; the selected file stays
+// selected, and in a folder that was empty the new one is selected and previewed.
+void tst_PictureChooser::fileCreatedWhileOpenAppears()
+{
+    QFETCH(bool, empty);
+    QTemporaryDir dir;
+    if (!empty)
+        writePicture(dir.filePath(QStringLiteral("a.bmp")), {8, 8});
+    Chooser chooser(dir.path());
+    if (!empty)
+        chooser.clickFile(QStringLiteral("a.bmp"));
+    writePicture(dir.filePath(QStringLiteral("b.png")), {20, 10});
+    QTRY_VERIFY(chooser.fileNames().contains(QStringLiteral("b.png")));
+    QCOMPARE(chooser.selectedFile(), QLatin1String(empty ? "b.png" : "a.bmp"));
+    QCOMPARE(chooser.info(),
+             empty ? QStringLiteral("( Picture, 20 × 10 )") : QStringLiteral("( Picture, 8 × 8 )"));
 }
 
 void tst_PictureChooser::previewOfEachFile_data()

@@ -4,11 +4,13 @@
 #include "platform/messages.h"
 #include "store/definitioncodec.h"
 #include "tests/support/gradientphoto.h"
+#include "tests/support/pagelines.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/busywindow.h"
+#include "widgets/windowlayout.h"
 #include "wizard/picturechooser.h"
 #include "wizard/picturestep.h"
 #include "wizard/previewwindow.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -64,7 +67,8 @@ QString redPicture(const QString &folder, const QString &name, QSize size = {420
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::red);
     const QString path = folder + QLatin1Char('/') + name;
-    return image.save(path) ? path : QString();
+    // A name without an extension still holds a picture.
+    return image.save(path, name.contains(QLatin1Char('.')) ? nullptr : "BMP") ? path : QString();
 }
 
 // Associates a red picture (made in folder) with the month.
@@ -129,12 +133,29 @@ void addAnswers()
     QTest::addRow("yes") << MessageReply::Yes;
 }
 
-void doubleClickStrip(PictureStep &window, int x)
+void clickStrip(PictureStep &window, int x, bool twice)
 {
     auto *strip = find<QLabel>(window, "picSelection");
     QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(x, 40));
     QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(x, 40));
-    QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(x, 40));
+    if (twice)
+        QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(x, 40));
+}
+
+// Sends a drag of the URLs from a file manager onto the strip at x, then drops it; whether
+// the strip took the drag.
+bool dropOnStrip(PictureStep &window, int x, const QList<QUrl> &urls)
+{
+    auto *strip = find<QLabel>(window, "picSelection");
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(x, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(strip, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(x, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(strip, &drop);
+    return drop.isAccepted();
 }
 } // namespace
 
@@ -149,10 +170,14 @@ private slots:
     void prepareFitsPagesAndYear_data();
     void prepareFitsPagesAndYear();
     void thumbnailsShowPicturesAndSelection();
+    void thumbnailAndExampleShowEveryLine_data();
+    void thumbnailAndExampleShowEveryLine();
     void thumbnailMarksBlockyPictures_data();
     void thumbnailMarksBlockyPictures();
-    void doubleClickSelectsMonth_data();
-    void doubleClickSelectsMonth();
+    void clickSelectsMonth_data();
+    void clickSelectsMonth();
+    void droppedPhotoBecomesTheMonthsPicture_data();
+    void droppedPhotoBecomesTheMonthsPicture();
     void choosingYearRebuildsFromJanuary();
     void chosenFileIsAssociatedAndSaved();
     void failedOrDeclinedAssociationChangesNothing_data();
@@ -275,6 +300,59 @@ void tst_PictureStep::thumbnailsShowPicturesAndSelection()
     QCOMPARE(window.exampleImage().pixel(60, 10), White);
 }
 
+void tst_PictureStep::thumbnailAndExampleShowEveryLine_data()
+{
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("height");
+    QTest::addRow("A4 portrait") << 210.0f << 297.0f;
+    QTest::addRow("A4 landscape") << 297.0f << 210.0f;
+}
+
+// Every grid line shows in a thumbnail and in the example where the page has it (within a
+// device pixel), at the screen's scale (run at 1x and, as tst_PictureStep.2x, at 2x).
+void tst_PictureStep::thumbnailAndExampleShowEveryLine()
+{
+    QFETCH(float, width);
+    QFETCH(float, height);
+    makeCalendar(2027, width, height);
+    colourGridLines(testDocument().calendar().grid);
+    PictureStep window{testDocument()};
+    windows->watch(window);
+    window.prepare();
+    const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    const DateGridObject &grid = testDocument().calendar().grid;
+
+    const QImage &strip = window.stripImage();
+    QCOMPARE(strip.devicePixelRatio(), ratio);
+    const int slot = twips(1390);
+    // The month number is green (its smoothed edges greenish) and the selection magenta.
+    const auto coveredByNumber = [](QRgb pixel) {
+        return pixel == Magenta || (qGreen(pixel) > qRed(pixel) && qGreen(pixel) > qBlue(pixel));
+    };
+    const int c = qRound(window.thumbnailSize().width() / 15.0);
+    const int d = qRound(window.thumbnailSize().height() / 15.0);
+    for (int month : {1, 7, 12}) {
+        const PageInImage thumbnail{
+            strip, QPointF((month - 1) * (slot + 10) + (slot - c) / 2, (slot - d) / 2) * ratio,
+            qRound(c * ratio) / double(width), coveredByNumber};
+        // The month number covers up to half of some lines (its smoothed edges too); a line
+        // lost by shrinking a larger page is not there at all.
+        const QStringList missing = thumbnail.missingGridLines(grid, 0.5);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("month %1: ").arg(month)
+                                               + missing.join(QStringLiteral(", "))));
+    }
+
+    const QImage &example = window.exampleImage();
+    QCOMPARE(example.devicePixelRatio(), ratio);
+    const int side = twips(5000);
+    const int e = qRound(window.exampleSize().width() / 15.0);
+    const int f = qRound(window.exampleSize().height() / 15.0);
+    const PageInImage page{example, QPointF((side - e) / 2, (side - f) / 2) * ratio,
+                           qRound(e * ratio) / double(width)};
+    const QStringList missing = page.missingGridLines(grid);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+}
+
 void tst_PictureStep::thumbnailMarksBlockyPictures_data()
 {
     QTest::addColumn<QSize>("pixels");
@@ -304,19 +382,25 @@ void tst_PictureStep::thumbnailMarksBlockyPictures()
     QVERIFY(!amber(4));
 }
 
-void tst_PictureStep::doubleClickSelectsMonth_data()
+void tst_PictureStep::clickSelectsMonth_data()
 {
     QTest::addColumn<int>("x");
+    QTest::addColumn<bool>("twice");
     QTest::addColumn<int>("month");
     QTest::addColumn<QString>("title");
-    QTest::addRow("first slot") << 5 << 1 << QStringLiteral("January 2008");
-    QTest::addRow("middle of June") << 5 * SlotPixels + 50 << 6 << QStringLiteral("June 2008");
-    QTest::addRow("right end of December") << 1231 << 12 << QStringLiteral("December 2008");
+    QTest::addRow("first slot, double-click") << 5 << true << 1 << QStringLiteral("January 2008");
+    QTest::addRow("middle of June")
+        << 5 * SlotPixels + 50 << false << 6 << QStringLiteral("June 2008");
+    QTest::addRow("middle of June, double-click")
+        << 5 * SlotPixels + 50 << true << 6 << QStringLiteral("June 2008");
+    QTest::addRow("right end of December")
+        << 1231 << false << 12 << QStringLiteral("December 2008");
 }
 
-void tst_PictureStep::doubleClickSelectsMonth()
+void tst_PictureStep::clickSelectsMonth()
 {
     QFETCH(int, x);
+    QFETCH(bool, twice);
     QFETCH(int, month);
     QFETCH(QString, title);
     makeCalendar(2008);
@@ -325,7 +409,7 @@ void tst_PictureStep::doubleClickSelectsMonth()
     windows->watch(window);
     window.prepare();
     window.show();
-    doubleClickStrip(window, x);
+    clickStrip(window, x, twice);
 
     QCOMPARE(window.selectedMonth(), month);
     QCOMPARE(find<QLabel>(window, "lblWhen")->text(), title);
@@ -337,6 +421,46 @@ void tst_PictureStep::doubleClickSelectsMonth()
     QCOMPARE(window.exampleImage().pixel(60, 10), RedPixel);
 }
 
+void tst_PictureStep::droppedPhotoBecomesTheMonthsPicture_data()
+{
+    QTest::addColumn<QString>("name"); // dropped from the pictures folder; empty: a web address
+    QTest::addColumn<bool>("taken");   // whether the strip takes the drag
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("associated");
+    QTest::addRow("photo") << QStringLiteral("holiday.bmp") << true << QStringList() << true;
+    QTest::addRow("file without extension")
+        << QStringLiteral("holiday") << true
+        << QStringList{QStringLiteral("Unable to associate this file, its type cannot be "
+                                      "determined (doesn't appear to have an extension, i.e. "
+                                      "\".jpeg\").")}
+        << false;
+    QTest::addRow("web address") << QString() << false << QStringList() << false;
+}
+
+// A photo dropped from a file manager onto May's thumbnail selects May and goes through the
+// same checks and messages as a file picked in the chooser.
+void tst_PictureStep::droppedPhotoBecomesTheMonthsPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, associated);
+    makeCalendar(2008);
+    const QUrl url = name.isEmpty() ? QUrl(QStringLiteral("https://example.org/holiday.bmp"))
+                                    : QUrl::fromLocalFile(redPicture(pictures->path(), name));
+    PictureStep window{testDocument()};
+    windows->watch(window);
+    window.prepare();
+    window.show();
+
+    QCOMPARE(dropOnStrip(window, 4 * SlotPixels + 50, {url}), taken);
+    QCOMPARE(this->messages->texts(), messages);
+    QCOMPARE(window.selectedMonth(), taken ? 5 : 1);
+    QCOMPARE(storedDefinition().picture.months[4].month, qint16(associated ? 5 : -1));
+    QCOMPARE(QFile::exists(calendarFile(QStringLiteral("img_05.bmp"))), associated);
+    QCOMPARE(thumbnailCorner(window, 5), associated ? RedPixel : White);
+}
+
 void tst_PictureStep::choosingYearRebuildsFromJanuary()
 {
     makeCalendar(2008);
@@ -344,7 +468,7 @@ void tst_PictureStep::choosingYearRebuildsFromJanuary()
     windows->watch(window);
     window.prepare();
     window.show();
-    doubleClickStrip(window, 4 * SlotPixels + 50);
+    clickStrip(window, 4 * SlotPixels + 50, true);
     auto *scroll = find<QScrollBar>(window, "Scrollbar");
     scroll->setValue(300);
     QCOMPARE(find<QLabel>(window, "picSelection")->x(), -300);

@@ -1,7 +1,10 @@
+#include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
+#include "engine/languages.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
 #include "shell/homewindow.h"
+#include "tests/support/pagelines.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/windowlayout.h"
@@ -53,6 +56,7 @@ class tst_PreviewWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void loadTakesThePage_data();
     void loadTakesThePage();
@@ -65,7 +69,15 @@ private slots:
     void showHelpOpensTopicOrContents_data();
     void showHelpOpensTopicOrContents();
     void homeClearsAndClosesThePreview();
+    void pageIsDrawnAtTheShownSize_data();
+    void pageIsDrawnAtTheShownSize();
+    void windowFitsTheScreen();
 };
+
+void tst_PreviewWindow::initTestCase()
+{
+    initLanguages();
+}
 
 void tst_PreviewWindow::cleanup()
 {
@@ -157,12 +169,12 @@ void tst_PreviewWindow::windowSizeIsLimited_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("maximise");
-    QTest::addColumn<QSize>("expected"); // outer size; 0 height: the screen's height
+    QTest::addColumn<QSize>("expected"); // outer size
     QTest::addRow("dragged too small")
         << QSize(100, 100) << false << QSize(twips(4000), twips(3000));
     QTest::addRow("dragged larger than the page")
         << QSize(2000, 2000) << false << QSize(twips(8447 + 420), twips(11906 + 740));
-    QTest::addRow("maximised") << QSize() << true << QSize(twips(8447 + 420), 0);
+    QTest::addRow("maximised") << QSize() << true << QSize(twips(8447 + 420), twips(11906 + 740));
 }
 
 void tst_PreviewWindow::windowSizeIsLimited()
@@ -176,7 +188,6 @@ void tst_PreviewWindow::windowSizeIsLimited()
     if (maximise) {
         window.showMaximized();
         QCoreApplication::processEvents();
-        expected.setHeight(window.screen()->availableGeometry().height());
     } else {
         resizeTo(window, size);
     }
@@ -274,6 +285,72 @@ void tst_PreviewWindow::homeClearsAndClosesThePreview()
     QVERIFY(!window);
 
     QCOMPARE(sharedPreview(QSizeF(148.5, 297)).pageSizeMm(), QSize(149, 297));
+}
+
+void tst_PreviewWindow::pageIsDrawnAtTheShownSize_data()
+{
+    QTest::addColumn<bool>("fitted");
+    QTest::addRow("full size") << false;
+    QTest::addRow("fitted to the window") << true;
+}
+
+// The page's drawing is repeated at the size it is shown at and the screen's pixel ratio, so
+// every grid line is where the page has it (run at 1x and, as tst_PreviewWindow.2x, at 2x).
+void tst_PreviewWindow::pageIsDrawnAtTheShownSize()
+{
+    QFETCH(bool, fitted);
+    Calendar calendar;
+    setGridDefaults(calendar.grid);
+    calendar.grid.year = 2027;
+    calendar.grid.left = 10;
+    calendar.grid.top = 20;
+    calendar.grid.width = 120;
+    calendar.grid.height = 90;
+    colourGridLines(calendar.grid);
+    const MonthLayout month = layOutMonth(calendar, QDate(2027, 3, 1));
+    PreviewWindow &window = loadFor(148.5, 210);
+    window.setPageDrawing([&](DrawingTarget &page) { drawGrid(calendar, month, page); });
+    window.setFitToWindow(fitted);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    resizeTo(window, QSize(400, 300));
+    picture(window)->grab(); // paints
+
+    const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    const QImage &shown = window.shownPage();
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    QCOMPARE(shown.width(), qRound(picture(window)->width() * ratio));
+    // Its height follows the page's proportions in millimetres, the view's whole pixels.
+    QVERIFY(qAbs(shown.height() - picture(window)->height() * ratio) <= 2);
+    const QSize wrapper = window.findChild<QWidget *>(QStringLiteral("picWrapper"))->size();
+    // Fitted, the whole page is in sight and nothing scrolls.
+    QCOMPARE(wrapper.expandedTo(picture(window)->size()) == wrapper, fitted);
+    QCOMPARE(bar(window, "VScroll")->isEnabled(), !fitted);
+    const PageInImage page{shown, {}, shown.width() / 148.5};
+    const QStringList missing = page.missingGridLines(calendar.grid);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+}
+
+// On a screen lower than the page (tst_PreviewWindow.small: 1280 x 800, at 1x and 2x) the
+// window stays on the screen and its bar scrolls to the bottom of the page.
+void tst_PreviewWindow::windowFitsTheScreen()
+{
+    PreviewWindow &window = loadFor(210, 297);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY(available.height() < twips(16838));
+    QVERIFY(available.contains(window.frameGeometry()));
+    resizeTo(window, QSize(2000, 2000));
+    QVERIFY(available.contains(window.frameGeometry()));
+    QScrollBar *vertical = bar(window, "VScroll");
+    QVERIFY(vertical->isEnabled());
+    vertical->setValue(vertical->maximum());
+    const QWidget *wrapper = window.findChild<QWidget *>(QStringLiteral("picWrapper"));
+    // The page's bottom edge at the view's, within the half millimetre the bar rounds to.
+    const int bottom = picture(window)->geometry().bottom();
+    QVERIFY2(qAbs(bottom - wrapper->height()) <= 2,
+             qPrintable(QStringLiteral("%1 in %2").arg(bottom).arg(wrapper->height())));
 }
 
 QTEST_MAIN(tst_PreviewWindow)
