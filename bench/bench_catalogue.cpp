@@ -1,6 +1,6 @@
 // Catalogue scan and composite file speed.
 //
-// 1. scanCatalogue over 2,000 calendar folders and 200 composite files of 20 MB each (sparse),
+// 1. Catalogue::scan over 2,000 calendar folders and 200 composite files of 20 MB each (sparse),
 //    half in the resource folder and half in the documents folder: the scan reads only headers.
 // 2. Packing and unpacking a calendar with twelve 8 MB pictures, each side by side with `cat`
 //    writing the same bytes (and `cat` followed by `sync` of the written files, since every
@@ -132,10 +132,11 @@ void benchScan(const QString &documents)
         write(path, encodeCompositeHeader(header) + caldef, CompositeSize);
     }
     QList<qint64> times;
+    Catalogue catalogue;
     for (int run = 0; run < Runs; ++run)
-        times.append(milliseconds(scanCatalogue));
+        times.append(milliseconds([&catalogue] { catalogue = Catalogue::scan(); }));
     std::printf("ScanCatalogue: %d entries (%d folders, %d composite files of %lld MB)\n",
-                catalogueCount(), Folders, Composites, CompositeSize >> 20);
+                catalogue.count(), Folders, Composites, CompositeSize >> 20);
     std::printf("  first run %lld ms, median of %d runs %lld ms (target: under 200 ms)\n",
                 times.first(), Runs, median(times));
 }
@@ -195,10 +196,10 @@ void benchComposite(const QString &work)
         unpackCat.append(milliseconds([&] { shell(catPictures); }));
         unpackCatSync.append(milliseconds(
             [&] { shell(catPictures + QStringLiteral(" && sync %1").arg(shellQuoted(catCopy))); }));
-        scanCatalogue();
+        const Catalogue catalogue = Catalogue::scan();
         ExpandedComposite expanded;
-        unpack.append(
-            milliseconds([&] { expanded = expandComposite(packed, catalogue(), progress); }));
+        unpack.append(milliseconds(
+            [&] { expanded = expandComposite(packed, catalogue.entries(), progress); }));
         if (expanded.calendar)
             QDir(calendarFolderPath(expanded.calendar->header.folderName)).removeRecursively();
         QFile::rename(unpackedCopy, packed);

@@ -220,8 +220,10 @@ int main(int argc, char *argv[])
                                 pixels(placed.y()),
                                 pixels(placed.width()),
                                 pixels(placed.height())};
+    // Every run writes over the PDF of the run before.
     const QStringList print
-        = {program, QStringLiteral("print"), QStringLiteral("Bench"), QStringLiteral("--pdf"), pdf};
+        = {program, QStringLiteral("print"),  QStringLiteral("Bench"), QStringLiteral("--pdf"),
+           pdf,     QStringLiteral("--force")};
     const QStringList printOne
         = print + QStringList{QStringLiteral("--months"), QStringLiteral("1")};
     const QStringList render = {program,

@@ -1,13 +1,18 @@
 #include "engine/jpegdecoder.h"
 
+#include "engine/rowscaler.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QSysInfo>
 
 #include <csetjmp>
-#include <cstdio>
+#include <cstdio> // before jpeglib.h, which uses FILE
+#include <jerror.h>
 #include <jpeglib.h>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -32,12 +37,76 @@ void leave(j_common_ptr info)
 void stayQuiet(j_common_ptr)
 {}
 
+// The file read in large pieces. libjpeg-turbo takes its fast Huffman path only while a few KB
+// of input lie ready, which its own stdio source (4 KB a read) leaves true a quarter of the
+// time; here nearly always, without holding the whole file.
+struct ChunkedSource {
+    static constexpr size_t ChunkBytes = 256 * 1024;
+
+    explicit ChunkedSource(std::FILE *input)
+        : file(input)
+        , chunk(ChunkBytes)
+    {
+        manager.init_source = [](j_decompress_ptr) {
+        };
+        manager.fill_input_buffer = fill;
+        manager.skip_input_data = skip;
+        manager.resync_to_restart = jpeg_resync_to_restart;
+        manager.term_source = [](j_decompress_ptr) {
+        };
+    }
+
+    static ChunkedSource &of(j_decompress_ptr info)
+    {
+        return *reinterpret_cast<ChunkedSource *>(info->src);
+    }
+
+    static boolean fill(j_decompress_ptr info)
+    {
+        ChunkedSource &source = of(info);
+        size_t count = std::fread(source.chunk.data(), 1, source.chunk.size(), source.file);
+        if (count == 0) {
+            if (!source.anyRead)
+                ERREXIT(info, JERR_INPUT_EMPTY);
+            // A truncated file: ends here, the rest of the picture grey, as libjpeg's own does.
+            WARNMS(info, JWRN_JPEG_EOF);
+            source.chunk[0] = 0xFF;
+            source.chunk[1] = JPEG_EOI;
+            count = 2;
+        }
+        source.anyRead = true;
+        source.manager.next_input_byte = source.chunk.data();
+        source.manager.bytes_in_buffer = count;
+        return TRUE;
+    }
+
+    static void skip(j_decompress_ptr info, long count)
+    {
+        jpeg_source_mgr &manager = of(info).manager;
+        while (count > long(manager.bytes_in_buffer)) {
+            count -= long(manager.bytes_in_buffer);
+            fill(info);
+        }
+        if (count > 0) {
+            manager.next_input_byte += count;
+            manager.bytes_in_buffer -= size_t(count);
+        }
+    }
+
+    jpeg_source_mgr manager{}; // first: libjpeg sees only this
+    std::FILE *file;
+    std::vector<JOCTET> chunk;
+    bool anyRead = false;
+};
+static_assert(std::is_standard_layout_v<ChunkedSource>);
+
 // One file being decoded. Each step that may fail sets its own jump target and holds no object
 // with a destructor, so libjpeg's error exit unwinds nothing.
 class JpegFile
 {
 public:
     explicit JpegFile(std::FILE *file)
+        : source(file)
     {
         info.err = jpeg_std_error(&errors);
         errors.error_exit = leave;
@@ -45,7 +114,7 @@ public:
         if (setjmp(errors.jump))
             return;
         jpeg_create_decompress(&info);
-        jpeg_stdio_src(&info, file);
+        info.src = &source.manager;
         created = true;
     }
     ~JpegFile() { jpeg_destroy_decompress(&info); }
@@ -87,9 +156,30 @@ public:
         return true;
     }
 
+    // The same, each strip of rows handed to the scaler, which shrinks it into its target.
+    bool readInto(RowScaler &scaler)
+    {
+        if (setjmp(errors.jump))
+            return false;
+        jpeg_start_decompress(&info);
+        JSAMPROW rows[RowsPerRead];
+        for (int i = 0; i < RowsPerRead; ++i)
+            rows[i] = scaler.stripLine(i);
+        while (info.output_scanline < info.output_height) {
+            const JDIMENSION count
+                = qMin<JDIMENSION>(RowsPerRead, info.output_height - info.output_scanline);
+            const JDIMENSION read = jpeg_read_scanlines(&info, rows, count);
+            scaler.addStrip(int(read));
+        }
+        jpeg_finish_decompress(&info);
+        scaler.finish();
+        return true;
+    }
+
     jpeg_decompress_struct info{};
 
 private:
+    ChunkedSource source;
     JumpingErrors errors{};
     bool created = false;
 };
@@ -125,7 +215,7 @@ QSize jpegDecodeSize(QSize fullSize, QSize needed)
     return {scaled(fullSize.width(), numerator), scaled(fullSize.height(), numerator)};
 }
 
-QImage decodeJpeg(const QString &path, QSize needed)
+QImage decodeJpeg(const QString &path, QSize needed, JpegSize fit)
 {
     const std::unique_ptr<std::FILE, FileCloser> file(
         std::fopen(QFile::encodeName(path).constData(), "rb"));
@@ -157,6 +247,16 @@ QImage decodeJpeg(const QString &path, QSize needed)
     if (!withinAllocationLimit(size, format) || !jpeg.startAt(numerator, space)
         || QSize(int(jpeg.info.output_width), int(jpeg.info.output_height)) != size)
         return {};
+    if (fit == JpegSize::Exactly && !size.boundedTo(needed).isEmpty()
+        && size.boundedTo(needed) != size) {
+        QImage image(size.boundedTo(needed), format);
+        if (image.isNull())
+            return {};
+        RowScaler scaler(size, image, RowsPerRead);
+        if (!jpeg.readInto(scaler))
+            return {};
+        return image;
+    }
     QImage image(size, format);
     if (image.isNull() || !jpeg.readInto(image.bits(), image.bytesPerLine()))
         return {};

@@ -12,8 +12,14 @@
 // both directions; the full size when none smaller does.
 QSize jpegDecodeSize(QSize fullSize, QSize needed);
 
-// Decodes the JPEG file at jpegDecodeSize(its size, needed), as stored (no EXIF turn):
+// How large a decoded photo comes: at libjpeg's own scale (up to 1/8 larger each way than
+// needed, nothing resampled), or shrunk to exactly the size needed (never enlarged) on the
+// way out of the decoder, without holding it at the larger size.
+enum class JpegSize { AtOrAbove, Exactly };
+
+// Decodes the JPEG file at jpegDecodeSize(its size, needed), or exactly at needed (bounded by
+// the photo's size) for JpegSize::Exactly, as stored (no EXIF turn):
 // RGB32 for colour, Grayscale8 for grey. A null image when the file is not a JPEG this
 // decoder takes (CMYK, damaged, too large for the image allocation limit): the caller then
 // reads it the general way, which says why.
-QImage decodeJpeg(const QString &path, QSize needed);
+QImage decodeJpeg(const QString &path, QSize needed, JpegSize fit = JpegSize::AtOrAbove);

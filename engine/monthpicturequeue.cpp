@@ -12,7 +12,8 @@ MonthPictureQueue::MonthPictureQueue(const PictureObject &picture, const QString
     , m_onPrinter(onPrinter)
     , m_ahead(qMax(1, ahead))
 {
-    m_workers.setMaxThreadCount(m_ahead);
+    // The picture asked for and those ahead of it decode at once, one a worker.
+    m_workers.setMaxThreadCount(m_ahead + 1);
     // Workers that stay keep their allocator arena, and with it the memory of earlier months.
     m_workers.setExpiryTimeout(-1);
 }

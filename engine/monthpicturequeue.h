@@ -13,10 +13,12 @@
 
 // The pictures of a run of months, each decoded on a worker thread while the months before it
 // are drawn, so that decoding and drawing share the cores. Besides the picture being drawn, at
-// most `ahead` decoded pictures wait: printing keeps one (two full-page photos alive at most),
-// small thumbnails more. The same `ahead` workers decode every picture, the first too, so their
-// memory is reused from month to month. The calendar's picture entries are copied: the queue
-// reads nothing of the caller's while it works.
+// most `ahead` pictures are decoded or being decoded: printing keeps one (two page photos
+// alive at most, about 12 MB each at 300 dpi), small thumbnails more. The picture asked for
+// and those ahead of it decode at once, each on its own worker: both cores decode while a page
+// waits. The same workers decode every picture, the first too, so their memory is reused from
+// month to month. The calendar's picture entries are copied: the queue reads nothing of the
+// caller's while it works.
 class MonthPictureQueue
 {
 public:

@@ -258,13 +258,13 @@ bool PictureLoader::openMetafile(const QByteArray &bytes)
     return true;
 }
 
-QImage PictureLoader::decode(QSize size)
+QImage PictureLoader::decode(QSize size, JpegSize fit)
 {
     m_error = {};
     size = size.expandedTo({1, 1});
     switch (m_kind) {
     case PictureKind::Bitmap:
-        return decodeBitmap(size.boundedTo(pixels));
+        return decodeBitmap(size.boundedTo(pixels), fit);
     case PictureKind::Metafile:
         return decodeMetafile(size);
     case PictureKind::None:
@@ -275,13 +275,13 @@ QImage PictureLoader::decode(QSize size)
     return {};
 }
 
-QImage PictureLoader::decodeBitmap(QSize size)
+QImage PictureLoader::decodeBitmap(QSize size, JpegSize fit)
 {
     if (jpeg) {
         QSize stored = size;
         if (swapsSides(transformation))
             stored.transpose();
-        QImage image = decodeJpeg(path, stored);
+        QImage image = decodeJpeg(path, stored, fit);
         if (!image.isNull())
             return turnedUpright(std::move(image), transformation);
         // Not one for the direct decoder: Qt's reader says what is wrong, or reads it anyway.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/jpegdecoder.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QImageIOHandler>
@@ -43,16 +45,17 @@ public:
 
     // The whole picture drawn into size pixels (any proportions). A JPEG photo comes at the
     // nearest size at or above it that libjpeg decodes to directly (at most 1/8 of its size
-    // more each way), to be scaled where it is drawn. A bitmap is never decoded larger than it
-    // is. A null image on failure (see Error).
-    QImage decode(QSize size);
+    // more each way), to be scaled where it is drawn; with JpegSize::Exactly it is shrunk to
+    // size as it is decoded. A bitmap is never decoded larger than it is. A null image on
+    // failure (see Error).
+    QImage decode(QSize size, JpegSize fit = JpegSize::AtOrAbove);
 
     const PictureError &error() const { return m_error; }
 
 private:
     bool openBitmap();
     bool openMetafile(const QByteArray &bytes);
-    QImage decodeBitmap(QSize size);
+    QImage decodeBitmap(QSize size, JpegSize fit);
     QImage decodeMetafile(QSize size);
     bool fail(PictureFailure code, const QString &description);
 

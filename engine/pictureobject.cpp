@@ -332,7 +332,9 @@ DecodedMonthPicture decodeMonthPicture(const PictureObject &picture, const QStri
                                     int(std::ceil(own.height() * frame.source.height()))));
     const QSize pixels(int(std::ceil(shown.width() / frame.source.width())),
                        int(std::ceil(shown.height() / frame.source.height())));
-    decoded.image = loader.decode(pixels);
+    // A printer embeds what it is handed (a driver or the PDF writer re-encodes every pixel):
+    // the device pixels the picture covers, no more.
+    decoded.image = loader.decode(pixels, onPrinter ? JpegSize::Exactly : JpegSize::AtOrAbove);
     if (decoded.image.isNull())
         outcome.warn(pictureFailureMessage(month, loader.error()));
     else if (frame.source != QRectF(0, 0, 1, 1))

@@ -43,7 +43,8 @@ Outcome drawMonthPicture(const PictureObject &picture, const QString &folderPath
 
 // The two halves of drawMonthPicture, so that a picture can be decoded on another thread while
 // the page before it is drawn: what the month's picture will look like on a device of the
-// given resolution (onPrinter: a printer), then the drawing of it on that device.
+// given resolution (onPrinter: a printer, which is handed the picture at exactly the device
+// pixels it covers; a screen gets it as decoded, up to 1/8 larger), then the drawing of it.
 struct DecodedMonthPicture {
     Outcome outcome; // the warnings of reading it
     QImage image;    // null: nothing to draw

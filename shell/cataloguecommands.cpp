@@ -30,8 +30,9 @@ QString table(const QList<CatalogueEntry> &entries)
     QList<QStringList> rows = {headings};
     for (const CatalogueEntry &entry : entries)
         // Escaped before the columns are measured.
-        rows.append({withControlsEscaped(entry.displayName), QString::number(qint16(entry.stageReached)),
-                     kind(entry), withControlsEscaped(entry.definitionPath)});
+        rows.append({withControlsEscaped(entry.displayName),
+                     QString::number(qint16(entry.header.stageReached)), kind(entry),
+                     withControlsEscaped(entry.definitionPath)});
     QList<qsizetype> widths(headings.size(), 0);
     for (const QStringList &row : rows) {
         for (qsizetype column = 0; column < row.size(); ++column)
@@ -52,7 +53,7 @@ QString asJson(const QList<CatalogueEntry> &entries)
     QJsonArray array;
     for (const CatalogueEntry &entry : entries)
         array.append(QJsonObject{{QStringLiteral("name"), entry.displayName},
-                                 {QStringLiteral("stage"), qint16(entry.stageReached)},
+                                 {QStringLiteral("stage"), qint16(entry.header.stageReached)},
                                  {QStringLiteral("composite"), entry.isComposite},
                                  {QStringLiteral("path"), entry.definitionPath}});
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)).trimmed();
@@ -70,8 +71,8 @@ int list(const QStringList &arguments)
     if (!json && !arguments.isEmpty())
         return usage("list [--json]");
     initialiseResourceFolder();
-    scanCatalogue();
-    printOut(json ? asJson(catalogue()) : table(catalogue()));
+    const Catalogue catalogue = Catalogue::scan();
+    printOut(json ? asJson(catalogue.entries()) : table(catalogue.entries()));
     return 0;
 }
 
@@ -89,15 +90,15 @@ int pack(const QStringList &arguments)
         return 1;
     }
     initialiseResourceFolder();
-    scanCatalogue();
-    if (!findCatalogued(name)) {
+    const Catalogue catalogue = Catalogue::scan();
+    if (!catalogue.find(name)) {
         printError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
                    + QStringLiteral("\"."));
         return 1;
     }
     // Packing is a management task: the calendar's opening message is not shown.
     CalendarDocument document;
-    const bool opened = showOutcome(openCatalogued(document, name, true));
+    const bool opened = showOutcome(openCatalogued(document, catalogue, name, true));
     if (!opened)
         return 1;
     const Calendar &calendar = document.calendar();
@@ -122,10 +123,11 @@ int unpack(const QStringList &arguments)
         return usage("unpack FILE.cal");
     initialiseResourceFolder();
     // The catalogue tells which folder calendars the unpacked name must not clash with.
-    scanCatalogue();
+    const Catalogue catalogue = Catalogue::scan();
     NullProgress progress;
-    const ExpandedComposite expanded = expandComposite(
-        QFileInfo(arguments[0]).absoluteFilePath(), catalogue(), progress, CompositeSource::Keep);
+    const ExpandedComposite expanded
+        = expandComposite(QFileInfo(arguments[0]).absoluteFilePath(), catalogue.entries(), progress,
+                          CompositeSource::Keep);
     if (!showOutcome(expanded.outcome) || !expanded.calendar)
         return 1;
     printOut(calendarFolderPath(expanded.calendar->header.folderName));

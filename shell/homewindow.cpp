@@ -30,6 +30,7 @@
 #include <numeric>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -174,18 +175,22 @@ void HomeWindow::prepare()
     if (btnOpen->fontMetrics().horizontalAdvance(OpenCaption) > btnOpen->width())
         btnOpen->setText(QStringLiteral("Open existing calendar"));
 
-    scanCatalogue();
-    // Each line keeps the catalogue index of its entry, so that entries of one name each open
+    m_catalogue = Catalogue::scan();
+    // Each line knows the catalogue index of its entry, so that entries of one name each open
     // their own calendar.
-    const QStringList labels = catalogueLabels();
-    QList<int> order(labels.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&labels](int a, int b) {
+    const QStringList labels = m_catalogue.labels();
+    m_lineEntries.resize(labels.size());
+    std::iota(m_lineEntries.begin(), m_lineEntries.end(), 0);
+    std::stable_sort(m_lineEntries.begin(), m_lineEntries.end(), [&labels](int a, int b) {
         return labels[a].compare(labels[b], Qt::CaseInsensitive) < 0;
     });
+    QStringList lines;
+    lines.reserve(labels.size());
+    for (const int index : std::as_const(m_lineEntries))
+        lines.append(labels[index]);
+    // All lines at once: one by one, thousands of calendars made the list most of the start.
     selExCal->clear();
-    for (int index : order)
-        selExCal->addItem(labels[index], index);
+    selExCal->addItems(lines);
     const bool any = !labels.isEmpty();
     if (any)
         selExCal->setCurrentIndex(0);
@@ -241,7 +246,7 @@ void HomeWindow::openSelected()
     bool opened = false;
     {
         BusyProgress progress;
-        opened = showOutcome(openCatalogued(m_document, entry, false, &progress));
+        opened = showOutcome(openCatalogued(m_document, m_catalogue, entry, false, &progress));
     }
     continueOpened(opened);
 }
@@ -251,7 +256,7 @@ void HomeWindow::openFile(const QString &path)
     bool opened = false;
     {
         BusyProgress progress;
-        opened = showOutcome(openComposite(m_document, path, progress));
+        opened = showOutcome(openComposite(m_document, m_catalogue, path, progress));
     }
     continueOpened(opened);
 }
@@ -275,10 +280,10 @@ void HomeWindow::continueOpened(bool opened)
 
 const CatalogueEntry *HomeWindow::selectedEntry() const
 {
-    const int index = selExCal->currentData().toInt();
-    if (selExCal->currentIndex() < 0 || index >= catalogueCount())
+    const int line = selExCal->currentIndex();
+    if (line < 0 || line >= m_lineEntries.size())
         return nullptr;
-    return &catalogue()[index];
+    return &m_catalogue.entries()[m_lineEntries[line]];
 }
 
 void HomeWindow::manageCalendar(const QString &name)

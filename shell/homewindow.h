@@ -1,10 +1,11 @@
 #pragma once
 
 class CalendarDocument;
-struct CatalogueEntry;
 
+#include "store/catalogue.h"
 #include "widgets/windowrole.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -82,5 +83,7 @@ private:
     // Shift state of the last press on btnOpen: 1 shift, 2 control, 4 alt, added together.
     int shift = 0;
     CalendarDocument &m_document;
+    Catalogue m_catalogue;    // as the list shows it
+    QList<int> m_lineEntries; // the catalogue index of each line of the list
     std::function<bool(const QString &name)> m_openManagement;
 };

@@ -19,8 +19,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QImageWriter>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <memory>
@@ -63,15 +63,15 @@ bool loadCalendarNamed(CalendarDocument &document, const QString &name, QTempora
                        QString &folder)
 {
     initialiseResourceFolder();
-    scanCatalogue();
-    const CatalogueEntry *entry = findCatalogued(name);
+    const Catalogue catalogue = Catalogue::scan();
+    const CatalogueEntry *entry = catalogue.find(name);
     if (!entry) {
         printError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
                    + QStringLiteral("\"."));
         return false;
     }
     if (!entry->isComposite) {
-        if (!showOutcome(openCatalogued(document, name, false)))
+        if (!showOutcome(openCatalogued(document, catalogue, name, false)))
             return false;
         folder = document.folderPath();
         return true;

@@ -110,8 +110,8 @@ Outcome deleteCalendarFolder(const QString &folderName)
 
 Outcome reopenFolderCalendar(CalendarDocument &document, const QString &folderName)
 {
-    scanCatalogue();
-    for (const CatalogueEntry &entry : catalogue()) {
+    const Catalogue catalogue = Catalogue::scan();
+    for (const CatalogueEntry &entry : catalogue.entries()) {
         if (!entry.isComposite && entry.entryName == folderName)
             return loadFolderEntry(document, entry);
     }
@@ -120,8 +120,8 @@ Outcome reopenFolderCalendar(CalendarDocument &document, const QString &folderNa
 
 Outcome reopenLastFolderCalendar(CalendarDocument &document)
 {
-    scanCatalogue();
-    const QList<CatalogueEntry> &entries = catalogue();
+    const Catalogue catalogue = Catalogue::scan();
+    const QList<CatalogueEntry> &entries = catalogue.entries();
     for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
         if (entry->isComposite)
             continue;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,17 +24,11 @@
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
-QList<CatalogueEntry> &entries()
-{
-    static QList<CatalogueEntry> entries;
-    return entries;
-}
 
-void append(const CalendarHeader &header, const QString &entryName, const QString &definitionPath,
-            bool isComposite)
+void append(QList<CatalogueEntry> &entries, const CalendarHeader &header, const QString &entryName,
+            const QString &definitionPath, bool isComposite)
 {
-    entries().append(
-        {header.displayName, entryName, definitionPath, isComposite, header.stageReached});
+    entries.append({header.displayName, entryName, definitionPath, isComposite, header});
 }
 
 // The definition in a folder of the resource folder, opened through the resource folder's
@@ -61,7 +56,7 @@ std::optional<CalendarHeader> probeDefinitionIn(int resources, const char *folde
 
 // With thousands of calendars the scan is most of the start: the folder is read directly,
 // taking each entry's type from the listing where the file system gives it.
-void scanResourceFolder()
+void scanResourceFolder(QList<CatalogueEntry> &entries)
 {
     const QString resources = resourceFolder();
     const std::unique_ptr<DIR, int (*)(DIR *)> folder(
@@ -87,17 +82,17 @@ void scanResourceFolder()
             if (isStagingFolderName(entryName))
                 continue;
             if (const auto header = probeDefinitionIn(descriptor, name))
-                append(*header, entryName,
+                append(entries, *header, entryName,
                        base.filePath(entryName + QLatin1Char('/') + DefinitionFileName), false);
         } else {
             const QString path = base.filePath(entryName);
             if (const auto header = probeComposite(path))
-                append(*header, entryName, path, true);
+                append(entries, *header, entryName, path, true);
         }
     }
 }
 
-void scanDocumentsFolder()
+void scanDocumentsFolder(QList<CatalogueEntry> &entries)
 {
     const QString documents = documentsFolder();
     if (documents.isEmpty())
@@ -107,7 +102,7 @@ void scanDocumentsFolder()
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
         if (const auto header = probeComposite(info.filePath()))
-            append(*header, info.fileName(), info.filePath(), true);
+            append(entries, *header, info.fileName(), info.filePath(), true);
     }
 }
 
@@ -125,21 +120,17 @@ QString location(const CatalogueEntry &entry, const QString &name)
 }
 } // namespace
 
-const QList<CatalogueEntry> &catalogue()
+Catalogue Catalogue::scan()
 {
-    return entries();
+    Catalogue catalogue;
+    scanResourceFolder(catalogue.m_entries);
+    scanDocumentsFolder(catalogue.m_entries);
+    return catalogue;
 }
 
-int catalogueCount()
+Catalogue scanCatalogue()
 {
-    return int(entries().size());
-}
-
-void scanCatalogue()
-{
-    entries().clear();
-    scanResourceFolder();
-    scanDocumentsFolder();
+    return Catalogue::scan();
 }
 
 std::optional<CalendarHeader> probeComposite(const QString &path)
@@ -159,57 +150,77 @@ std::optional<CalendarHeader> probeComposite(const QString &path)
     return header;
 }
 
-const CatalogueEntry *findCatalogued(const QString &name)
+const CatalogueEntry *Catalogue::find(const QString &name) const
 {
     const QString wanted = name.trimmed();
-    for (const CatalogueEntry &entry : entries()) {
+    for (const CatalogueEntry &entry : m_entries) {
         if (entry.displayName.trimmed() == wanted)
             return &entry;
     }
     return nullptr;
 }
 
-QStringList catalogueLabels()
+QStringList Catalogue::labels() const
 {
-    const QList<CatalogueEntry> &all = entries();
-    // Names compare trimmed, as findCatalogued matches them.
-    const auto shared = [](const QStringList &labels, const QString &label) {
-        return labels.count(label.trimmed()) > 1;
+    // Names compare trimmed, as find matches them. Counted once each: with thousands of
+    // calendars, counting every name against every other is most of the start.
+    const auto counted = [](const QStringList &keys) {
+        QHash<QString, int> counts;
+        counts.reserve(keys.size());
+        for (const QString &key : keys)
+            ++counts[key];
+        return counts;
     };
     QStringList names;
-    for (const CatalogueEntry &entry : all)
+    names.reserve(m_entries.size());
+    for (const CatalogueEntry &entry : m_entries)
         names.append(entry.displayName.trimmed());
+    const QHash<QString, int> nameCounts = counted(names);
     QStringList labels;
     QStringList keys;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const bool composite = all[i].isComposite;
-        labels.append(composite && shared(names, names[i])
-                          ? all[i].displayName + QStringLiteral(" (composite file)")
-                          : all[i].displayName);
+    labels.reserve(m_entries.size());
+    keys.reserve(m_entries.size());
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const CatalogueEntry &entry = m_entries[i];
+        labels.append(entry.isComposite && nameCounts.value(names[i]) > 1
+                          ? entry.displayName + QStringLiteral(" (composite file)")
+                          : entry.displayName);
         keys.append(labels.last().trimmed());
     }
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (!shared(keys, keys[i]))
+    const QHash<QString, int> keyCounts = counted(keys);
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (keyCounts.value(keys[i]) < 2)
             continue;
-        labels[i] = all[i].displayName
-                    + (all[i].isComposite ? QStringLiteral(" (composite file ")
-                                                  : QStringLiteral(" ("))
-                    + all[i].entryName + QLatin1Char(')');
+        const CatalogueEntry &entry = m_entries[i];
+        labels[i]
+            = entry.displayName
+              + (entry.isComposite ? QStringLiteral(" (composite file ") : QStringLiteral(" ("))
+              + entry.entryName + QLatin1Char(')');
     }
     return labels;
 }
 
-Outcome openCatalogued(CalendarDocument &document, const QString &name, bool forManagement,
-                       Progress *progress)
+QString Catalogue::locationText(const QString &name) const
 {
-    const CatalogueEntry *entry = findCatalogued(name);
+    if (isEmpty())
+        return QStringLiteral("No calendars yet (you should not see this!).");
+    const CatalogueEntry *entry = find(name);
     if (!entry)
-        return Outcome().failQuietly();
-    return openCatalogued(document, *entry, forManagement, progress);
+        return QStringLiteral("Unable to find a match for \"") + name + QStringLiteral("\"...");
+    return location(*entry, name);
 }
 
-Outcome openCatalogued(CalendarDocument &document, CatalogueEntry entry, bool forManagement,
-                       Progress *progress)
+Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, const QString &name,
+                       bool forManagement, Progress *progress)
+{
+    const CatalogueEntry *entry = catalogue.find(name);
+    if (!entry)
+        return Outcome().failQuietly();
+    return openCatalogued(document, catalogue, *entry, forManagement, progress);
+}
+
+Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, CatalogueEntry entry,
+                       bool forManagement, Progress *progress)
 {
     if (!entry.isComposite)
         return document.load(entry.definitionPath, entry.entryName, !forManagement);
@@ -225,25 +236,16 @@ Outcome openCatalogued(CalendarDocument &document, CatalogueEntry entry, bool fo
             .failQuietly();
     }
     NullProgress silent;
-    return openComposite(document, entry.definitionPath, progress ? *progress : silent);
+    return openComposite(document, catalogue, entry.definitionPath, progress ? *progress : silent);
 }
 
-Outcome openComposite(CalendarDocument &document, const QString &path, Progress &progress)
+Outcome openComposite(CalendarDocument &document, const Catalogue &catalogue, const QString &path,
+                      Progress &progress)
 {
-    ExpandedComposite expanded = expandComposite(path, entries(), progress);
+    ExpandedComposite expanded = expandComposite(path, catalogue.entries(), progress);
     if (expanded.calendar)
         document.setCalendar(*expanded.calendar);
     return expanded.outcome;
-}
-
-QString locationText(const QString &name)
-{
-    if (catalogueCount() == 0)
-        return QStringLiteral("No calendars yet (you should not see this!).");
-    const CatalogueEntry *entry = findCatalogued(name);
-    if (!entry)
-        return QStringLiteral("Unable to find a match for \"") + name + QStringLiteral("\"...");
-    return location(*entry, name);
 }
 
 QString locationText(const CatalogueEntry &entry)

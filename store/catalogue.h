@@ -11,52 +11,69 @@
 class CalendarDocument;
 class Progress;
 
-// The calendars the user can open: every calendar folder in the resource folder, every
-// composite file in it (any file name), and every "*.cal" file directly in the documents
-// folder, in the order the file system lists them.
+// One calendar the user can open, as its header was read by the last scan.
 struct CatalogueEntry {
-    QString displayName;    // as read from the calendar's header
+    QString displayName;    // the header's, as listed
     QString entryName;      // folder name, or the composite file's name with its extension
     QString definitionPath; // the folder's "caldef.dat", or the composite file
     bool isComposite = false;
-    Stage stageReached = Stage::New; // from the same header
+    CalendarHeader header; // the calendar's header (never the calendar being edited)
     bool operator==(const CatalogueEntry &) const = default;
 };
 
-// The catalogue as last scanned; names need not be unique.
-const QList<CatalogueEntry> &catalogue();
-int catalogueCount();
+// The calendars the user can open: every calendar folder in the resource folder, every
+// composite file in it (any file name), and every "*.cal" file directly in the documents
+// folder, in the order the file system lists them. A value: each scan makes a new one, and
+// whoever lists or opens calendars holds the one it scanned. Names need not be unique.
+class Catalogue
+{
+public:
+    // Reads the disk: only headers, into the entries.
+    static Catalogue scan();
 
-// Rebuilds the catalogue from the disk. Reads only headers, into the entries.
-void scanCatalogue();
+    const QList<CatalogueEntry> &entries() const { return m_entries; }
+    int count() const { return int(m_entries.size()); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+
+    // The first entry whose display name equals name once both are trimmed (case-sensitive);
+    // nullptr when none does.
+    const CatalogueEntry *find(const QString &name) const;
+
+    // What the open list shows for each entry, in catalogue order: the display name; where
+    // several entries share it, a composite file adds " (composite file)", and where that still
+    // does not tell them apart, each adds its folder or file name as well.
+    QStringList labels() const;
+
+    // What the user is told about where the named calendar lies.
+    QString locationText(const QString &name) const;
+
+private:
+    QList<CatalogueEntry> m_entries;
+};
+
+// Catalogue::scan(), for the callers that only want a fresh list.
+Catalogue scanCatalogue();
 
 // The embedded header of a composite file, when it is loadable; a file too short for both
 // headers never counts as one.
 std::optional<CalendarHeader> probeComposite(const QString &path);
 
-// The first entry, in catalogue order, whose display name equals name once both are trimmed
-// (case-sensitive); nullptr when none does.
-const CatalogueEntry *findCatalogued(const QString &name);
-
-// What the open list shows for each entry, in catalogue order: the display name; where several
-// entries share it, a composite file adds " (composite file)", and where that still does not
-// tell them apart, each adds its folder or file name as well.
-QStringList catalogueLabels();
-
-// Opens the named calendar in the document: loads a folder calendar, or unpacks a composite
-// file (showing its steps on progress when given). For management a composite file is
-// refused with a message, and a folder calendar opens without its load message. Failed, with
-// every reason, when nothing was opened (quietly when no calendar has that name).
-Outcome openCatalogued(CalendarDocument &document, const QString &name, bool forManagement,
-                       Progress *progress = nullptr);
+// Opens the named calendar of the catalogue in the document: loads a folder calendar, or
+// unpacks a composite file (showing its steps on progress when given). For management a
+// composite file is refused with a message, and a folder calendar opens without its load
+// message. Failed, with every reason, when nothing was opened (quietly when no calendar has
+// that name).
+Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, const QString &name,
+                       bool forManagement, Progress *progress = nullptr);
+// The same for one entry (a copy: the catalogue it came from may be replaced while it opens);
+// catalogue tells which names an unpacked composite file must not take.
+Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, CatalogueEntry entry,
+                       bool forManagement, Progress *progress = nullptr);
 // Unpacks the composite file at path into a new calendar folder and opens that in the
-// document (the catalogue as last scanned tells which names are taken); failed, with every
-// reason, when the file is not a composite file or could not be unpacked.
-Outcome openComposite(CalendarDocument &document, const QString &path, Progress &progress);
-// The same for one entry of the catalogue (a copy: opening may rescan it).
-Outcome openCatalogued(CalendarDocument &document, CatalogueEntry entry, bool forManagement,
-                       Progress *progress = nullptr);
+// document (catalogue tells which names are taken); failed, with every reason, when the file
+// is not a composite file or could not be unpacked.
+Outcome openComposite(CalendarDocument &document, const Catalogue &catalogue, const QString &path,
+                      Progress &progress);
 
-// What the user is told about where the named calendar, or the entry, lies.
-QString locationText(const QString &name);
+// What the user is told about where the entry lies.
 QString locationText(const CatalogueEntry &entry);

@@ -102,7 +102,7 @@ void NameStep::continueClicked()
     const QString name = txtName->text().trimmed();
     CalendarHeader &header = m_document.calendar().header;
     // A calendar that exists already may take any name, even another calendar's.
-    if (header.folderName.isEmpty() && isNameCatalogued(catalogue(), name)) {
+    if (header.folderName.isEmpty() && isNameCatalogued(Catalogue::scan().entries(), name)) {
         showWarning(QStringLiteral("Sorry, another calendar already exists with this name.\r\n"
                                    "Please call your new calendar something else."));
         return;

@@ -147,7 +147,7 @@ bool ManageWindow::openCalendar(const QString &name)
 {
     if (name.isEmpty()) {
         prepareWithoutCalendar();
-    } else if (showOutcome(openCatalogued(m_document, name, true))) {
+    } else if (showOutcome(openCatalogued(m_document, Catalogue::scan(), name, true))) {
         prepareForCalendar();
     } else {
         closeWindow();
@@ -224,7 +224,7 @@ QString ManageWindow::askNewName(const QString &title, const QString &verb, cons
     if (name == CalendarNameDialog::cancelMarker || name.isEmpty()
         || (ownNameIsNoChange && name == m_document.calendar().header.displayName))
         return {};
-    if (isNameCatalogued(catalogue(), name)) {
+    if (isNameCatalogued(Catalogue::scan().entries(), name)) {
         showWarning(QStringLiteral("Sorry, another calendar already exists with this name, "
                                    "unable to perform ")
                     + verb.toLower() + QLatin1Char('.'));

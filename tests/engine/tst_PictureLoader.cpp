@@ -23,6 +23,8 @@ bool near(QRgb pixel, Qt::GlobalColor colour)
 
 } // namespace
 
+Q_DECLARE_METATYPE(JpegSize)
+
 class tst_PictureLoader : public QObject
 {
     Q_OBJECT
@@ -109,21 +111,32 @@ void tst_PictureLoader::jpegDecodesAtItsOwnScale_data()
 {
     QTest::addColumn<bool>("grey");
     QTest::addColumn<QSize>("asked");
+    QTest::addColumn<JpegSize>("fit");
     QTest::addColumn<QSize>("decoded");
     QTest::addColumn<QImage::Format>("format");
+    const JpegSize scale = JpegSize::AtOrAbove;
     QTest::addRow("colour between scales")
-        << false << QSize(30, 20) << QSize(32, 24) << QImage::Format_RGB32;
+        << false << QSize(30, 20) << scale << QSize(32, 24) << QImage::Format_RGB32;
     QTest::addRow("colour at full size")
-        << false << QSize(64, 48) << QSize(64, 48) << QImage::Format_RGB32;
-    QTest::addRow("grey") << true << QSize(16, 12) << QSize(16, 12) << QImage::Format_Grayscale8;
+        << false << QSize(64, 48) << scale << QSize(64, 48) << QImage::Format_RGB32;
+    QTest::addRow("grey") << true << QSize(16, 12) << scale << QSize(16, 12)
+                          << QImage::Format_Grayscale8;
+    QTest::addRow("colour shrunk exactly")
+        << false << QSize(30, 20) << JpegSize::Exactly << QSize(30, 20) << QImage::Format_RGB32;
+    QTest::addRow("colour stretched, never enlarged")
+        << false << QSize(100, 13) << JpegSize::Exactly << QSize(64, 13) << QImage::Format_RGB32;
+    QTest::addRow("grey shrunk exactly")
+        << true << QSize(13, 10) << JpegSize::Exactly << QSize(13, 10) << QImage::Format_Grayscale8;
 }
 
 // A 64 x 48 photo (red left half, blue right half, or black and white) comes straight from
-// libjpeg at n/8 of its size, in the format it is drawn from, with its colours in place.
+// libjpeg at n/8 of its size, or shrunk on the way to exactly the size asked, in the format
+// it is drawn from, with its colours in place.
 void tst_PictureLoader::jpegDecodesAtItsOwnScale()
 {
     QFETCH(bool, grey);
     QFETCH(QSize, asked);
+    QFETCH(JpegSize, fit);
     QFETCH(QSize, decoded);
     QFETCH(QImage::Format, format);
     QTemporaryDir dir;
@@ -139,7 +152,7 @@ void tst_PictureLoader::jpegDecodesAtItsOwnScale()
 
     PictureLoader loader;
     QVERIFY(loader.open(path));
-    const QImage image = loader.decode(asked);
+    const QImage image = loader.decode(asked, fit);
     QCOMPARE(image.size(), decoded);
     QCOMPARE(image.format(), format);
     const int y = decoded.height() / 2;

@@ -177,6 +177,8 @@ private slots:
     void failureMessages();
     void metafileDraws();
     void rotatedPhotoIsDrawnUpright();
+    void printerGetsTheDevicePixels_data();
+    void printerGetsTheDevicePixels();
     void queueDecodesWhatDrawingWould_data();
     void queueDecodesWhatDrawingWould();
     void frameMarksTheArea_data();
@@ -525,6 +527,48 @@ void tst_PictureObject::rotatedPhotoIsDrawnUpright()
         qPrintable(QStringLiteral("left %1 width %2").arg(painted.left()).arg(painted.width())));
     QVERIFY(near(page.pixel(1000, 300), Qt::red));
     QVERIFY(near(page.pixel(1000, 900), Qt::blue));
+}
+
+void tst_PictureObject::printerGetsTheDevicePixels_data()
+{
+    // An 800 x 600 photo best fitted into the 180 x 100 mm area: 133.3 x 100 mm.
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<bool>("onPrinter");
+    QTest::addColumn<QSize>("expected");
+    QTest::addRow("printer, between two scales") << 100.0 << true << QSize(525, 394);
+    QTest::addRow("screen, the scale above") << 100.0 << false << QSize(600, 450);
+    QTest::addRow("printer, small") << 50.0 << true << QSize(263, 197);
+    QTest::addRow("screen, small") << 50.0 << false << QSize(300, 225);
+    QTest::addRow("printer, never enlarged") << 300.0 << true << QSize(800, 600);
+}
+
+// A printer embeds what it is handed: exactly the device pixels the picture covers, smoothly
+// scaled from the decoder's nearest larger size, never larger than the photo itself.
+void tst_PictureObject::printerGetsTheDevicePixels()
+{
+    QFETCH(double, dpi);
+    QFETCH(bool, onPrinter);
+    QFETCH(QSize, expected);
+    QImage photo(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 255 / 799, y * 255 / 599, 128));
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(photo.save(&buffer, "JPEG", 95));
+    CalendarFixture calendar;
+    calendar.store(3, calendar.chosen(QStringLiteral("photo.jpg"), jpeg), QStringLiteral("jpg"));
+
+    const DecodedMonthPicture decoded
+        = decodeMonthPicture(calendar.picture, calendar.folder, 3, {dpi, dpi}, onPrinter);
+    QVERIFY(decoded.outcome.messages().isEmpty());
+    QCOMPARE(decoded.image.size(), expected);
+    // The whole photo, scaled: its corners keep their colours.
+    QVERIFY(near(decoded.image.pixel(0, 0), QColor(0, 0, 128)));
+    QVERIFY(near(decoded.image.pixel(expected.width() - 1, expected.height() - 1),
+                 QColor(255, 255, 128)));
 }
 
 void tst_PictureObject::queueDecodesWhatDrawingWould_data()

@@ -147,21 +147,12 @@ void tst_PrintAccuracy::photoEmbeddedAsJpegAtOrAboveThePagesResolution()
     QCOMPARE(rows.size(), 1);
     const QStringList columns = rows.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QCOMPARE(columns.value(8), QStringLiteral("jpeg"));
-    // Decoded straight at libjpeg's smallest scale n/8 that gives 300 ppi both ways, and
-    // embedded as decoded: no resampling to the exact size.
-    const QSize embedded(columns.value(3).toInt(), columns.value(4).toInt());
-    int scale = 0;
-    for (int n = 1; n <= 8; ++n) {
-        if (embedded == QSize((4500 * n + 7) / 8, (3000 * n + 7) / 8))
-            scale = n;
-    }
-    QVERIFY2(scale > 0, qPrintable(rows.first()));
+    // Decoded at libjpeg's smallest scale that covers 300 dpi and shrunk on the way to exactly
+    // the pixels the area needs: 300 ppi both ways, no more (pdfimages rounds them).
     const double xPpi = columns.value(12).toDouble();
     const double yPpi = columns.value(13).toDouble();
     QVERIFY2(xPpi >= 299 && yPpi >= 299, qPrintable(rows.first()));
-    // pdfimages rounds the resolutions: one scale smaller falls short of 300 one way.
-    const double smaller = double(scale - 1) / scale;
-    QVERIFY2(xPpi * smaller < 300 || yPpi * smaller < 300, qPrintable(rows.first()));
+    QVERIFY2(xPpi <= 301 && yPpi <= 301, qPrintable(rows.first()));
 }
 
 QTEST_MAIN(tst_PrintAccuracy)

@@ -61,7 +61,6 @@ void openViews()
     calendar.picture.height = 138;
     calendar.texts.loadMessage = {true, QStringLiteral("Opening message")};
     QVERIFY(showOutcome(testDocument().save(QStringLiteral("V1"))));
-    scanCatalogue();
 }
 
 // Makes the named window of the program as it is shown, shows it and hands it to look; the

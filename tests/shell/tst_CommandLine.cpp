@@ -146,23 +146,24 @@ void tst_CommandLine::listPrintsCatalogueInScanOrder()
 {
     TemporaryHome home;
     writeTwoCalendars(home);
-    scanCatalogue(); // the same folders in the same order as the program will see them
+    const Catalogue catalogue
+        = scanCatalogue(); // the same folders in the same order as the program will see them
 
     const Run json = ombrel({QStringLiteral("list"), QStringLiteral("--json")});
     QCOMPARE(json.exitCode, 0);
     QJsonParseError error;
     const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8(), &error).array();
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(json.out));
-    QCOMPARE(array.size(), catalogueCount());
+    QCOMPARE(array.size(), catalogue.count());
     for (qsizetype i = 0; i < array.size(); ++i) {
-        const CatalogueEntry &entry = catalogue()[i];
+        const CatalogueEntry &entry = catalogue.entries()[i];
         const QJsonObject expected{{QStringLiteral("name"), entry.displayName},
-                                   {QStringLiteral("stage"), qint16(entry.stageReached)},
+                                   {QStringLiteral("stage"), qint16(entry.header.stageReached)},
                                    {QStringLiteral("composite"), entry.isComposite},
                                    {QStringLiteral("path"), entry.definitionPath}};
         QCOMPARE(array[i].toObject(), expected);
     }
-    QCOMPARE(catalogue().last().displayName, QStringLiteral("Packed"));
+    QCOMPARE(catalogue.entries().last().displayName, QStringLiteral("Packed"));
 
     const Run table = ombrel({QStringLiteral("list")});
     QCOMPARE(table.exitCode, 0);
@@ -370,8 +371,7 @@ void tst_CommandLine::interruptedUnpackLeavesNoCalendar()
         = ombrelWithFileSizeLimit({QStringLiteral("unpack"), path}, 100000, killed, &signal);
     QCOMPARE(signal, killed ? SIGXFSZ : 0);
     QCOMPARE(readBytes(path), packed);
-    scanCatalogue();
-    QCOMPARE(catalogueCount(), 1); // only the .cal
+    QCOMPARE(scanCatalogue().count(), 1); // only the .cal
     const QStringList left = tree(home.resources());
     if (killed) {
         QCOMPARE(left.filter(QRegularExpression(QStringLiteral("^[^/]*$"))).size(), 1);

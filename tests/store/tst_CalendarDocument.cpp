@@ -63,8 +63,7 @@ void tst_CalendarDocument::scanLeavesTheDocumentAlone()
     document.setCalendar(a);
     const PageSetup page = document.page();
 
-    scanCatalogue();
-    QCOMPARE(catalogueCount(), savedA ? 3 : 2);
+    QCOMPARE(scanCatalogue().count(), savedA ? 3 : 2);
     QVERIFY(document.calendar() == a);
     QCOMPARE(document.page(), page);
     QVERIFY(messages.shown.isEmpty());

@@ -246,11 +246,11 @@ void tst_CalendarManagement::nameCataloguedIgnoresCaseAndSpaces()
                 makeDefinition(QStringLiteral(" Summer Views "), QStringLiteral("S")));
     writeBytes(QDir(home.documents()).filePath(QStringLiteral("p.cal")),
                compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"))));
-    scanCatalogue();
-    QVERIFY(isNameCatalogued(catalogue(), QStringLiteral("summer views")));
-    QVERIFY(isNameCatalogued(catalogue(), QStringLiteral("  SUMMER VIEWS")));
-    QVERIFY(isNameCatalogued(catalogue(), QStringLiteral("packed")));
-    QVERIFY(!isNameCatalogued(catalogue(), QStringLiteral("Summer")));
+    const QList<CatalogueEntry> catalogued = scanCatalogue().entries();
+    QVERIFY(isNameCatalogued(catalogued, QStringLiteral("summer views")));
+    QVERIFY(isNameCatalogued(catalogued, QStringLiteral("  SUMMER VIEWS")));
+    QVERIFY(isNameCatalogued(catalogued, QStringLiteral("packed")));
+    QVERIFY(!isNameCatalogued(catalogued, QStringLiteral("Summer")));
 }
 
 void tst_CalendarManagement::renameSavesInPlace()
@@ -403,8 +403,9 @@ void tst_CalendarManagement::reopenLastNeverUnpacksComposite()
     writeFolder(home.resources(), greeting);
     const Outcome reopened = reopenLastFolderCalendar(document);
     QVERIFY(reopened);
-    QCOMPARE(catalogueCount(), 2);
-    QCOMPARE(catalogue().last().isComposite, Flag(true));
+    const Catalogue catalogue = scanCatalogue();
+    QCOMPARE(catalogue.count(), 2);
+    QCOMPARE(catalogue.entries().last().isComposite, Flag(true));
     QCOMPARE(document.calendar().header.displayName, QStringLiteral("Folder"));
     QVERIFY(QFileInfo::exists(composite));
     QCOMPARE(files(home.resources()), QStringList{QStringLiteral("F1")});

@@ -84,17 +84,19 @@ void tst_Catalogue::scanListsFoldersAndCompositeFiles()
         documents.filePath(QStringLiteral("inner/deep.cal")),
         compositeBytes(makeDefinition(QStringLiteral("Too deep"), QStringLiteral("X4")))));
 
-    scanCatalogue();
-    QCOMPARE(names(catalogue()), QStringList({QStringLiteral("Any extension|packed.bin|cal"),
-                                              QStringLiteral("Folder one|F1|folder"),
-                                              QStringLiteral("Shared|shared.cal|cal")}));
-    QCOMPARE(catalogueCount(), 3);
-    for (const CatalogueEntry &entry : catalogue()) {
+    Catalogue catalogue = scanCatalogue();
+    QCOMPARE(names(catalogue.entries()),
+             QStringList({QStringLiteral("Any extension|packed.bin|cal"),
+                          QStringLiteral("Folder one|F1|folder"),
+                          QStringLiteral("Shared|shared.cal|cal")}));
+    QCOMPARE(catalogue.count(), 3);
+    for (const CatalogueEntry &entry : catalogue.entries()) {
         if (entry.entryName == QLatin1String("F1"))
             QCOMPARE(entry.definitionPath, QDir(folderPath).filePath(DefinitionFileName));
         if (entry.entryName == QLatin1String("shared.cal"))
             QCOMPARE(entry.definitionPath, documents.filePath(QStringLiteral("shared.cal")));
-        QCOMPARE(entry.stageReached, Stage::PicturesChosen);
+        QCOMPARE(entry.header.stageReached, Stage::PicturesChosen);
+        QCOMPARE(entry.header.displayName, entry.displayName);
     }
     QVERIFY(messages.shown.isEmpty());
 }
@@ -153,11 +155,11 @@ void tst_Catalogue::scanSkipsNamedPipes()
             }
         }
     });
-    scanCatalogue();
+    Catalogue catalogue = scanCatalogue();
     done = true;
     watchdog.join();
     QVERIFY2(!released, "the scan waited on a named pipe");
-    QCOMPARE(names(catalogue()), QStringList(QStringLiteral("Real|R1|folder")));
+    QCOMPARE(names(catalogue.entries()), QStringList(QStringLiteral("Real|R1|folder")));
 }
 
 void tst_Catalogue::openTakesFirstTrimmedCaseSensitiveMatch()
@@ -166,17 +168,17 @@ void tst_Catalogue::openTakesFirstTrimmedCaseSensitiveMatch()
     ScriptedMessages messages;
     for (const QString &folder : {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")})
         writeFolder(home.resources(), makeDefinition(QStringLiteral("Twin"), folder));
-    scanCatalogue();
-    QCOMPARE(catalogueCount(), 3);
-    const QString first = catalogue().first().entryName;
+    Catalogue catalogue = scanCatalogue();
+    QCOMPARE(catalogue.count(), 3);
+    const QString first = catalogue.entries().first().entryName;
 
     CalendarDocument document;
-    const Outcome opened = openCatalogued(document, QStringLiteral("  Twin "), false);
+    const Outcome opened = openCatalogued(document, catalogue, QStringLiteral("  Twin "), false);
     QVERIFY(opened);
     QCOMPARE(document.calendar().header.folderName, first);
     QStringList told = texts(opened);
     for (const QString &name : {QStringLiteral("twin"), QStringLiteral("Nobody")}) {
-        const Outcome missed = openCatalogued(document, name, false);
+        const Outcome missed = openCatalogued(document, catalogue, name, false);
         QVERIFY(!missed);
         told += texts(missed);
     }
@@ -184,9 +186,9 @@ void tst_Catalogue::openTakesFirstTrimmedCaseSensitiveMatch()
 
     QVERIFY(QDir(home.resources()).removeRecursively());
     QDir().mkpath(home.resources());
-    scanCatalogue();
-    QCOMPARE(catalogueCount(), 0);
-    const Outcome none = openCatalogued(document, QStringLiteral("Twin"), false);
+    catalogue = scanCatalogue();
+    QCOMPARE(catalogue.count(), 0);
+    const Outcome none = openCatalogued(document, catalogue, QStringLiteral("Twin"), false);
     QVERIFY(!none);
     QVERIFY(none.messages().isEmpty());
     QVERIFY(messages.shown.isEmpty());
@@ -199,10 +201,10 @@ void tst_Catalogue::openCompositeForManagementIsRefused()
     const QString path = QDir(home.documents()).filePath(QStringLiteral("c.cal"));
     QVERIFY(writeBytes(
         path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
-    scanCatalogue();
+    Catalogue catalogue = scanCatalogue();
     const QStringList before = tree(home.path());
     CalendarDocument document;
-    const Outcome refused = openCatalogued(document, QStringLiteral("Packed"), true);
+    const Outcome refused = openCatalogued(document, catalogue, QStringLiteral("Packed"), true);
     QVERIFY(!refused);
     QCOMPARE(texts(refused),
              QStringList(QStringLiteral(
@@ -222,14 +224,14 @@ void tst_Catalogue::openCompositeUnpacksIt()
     const QString path = QDir(home.resources()).filePath(QStringLiteral("inside.cal"));
     QVERIFY(writeBytes(
         path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"), {3}))));
-    scanCatalogue();
+    Catalogue catalogue = scanCatalogue();
     CalendarDocument document;
-    QVERIFY(openCatalogued(document, QStringLiteral("Packed"), false));
+    QVERIFY(openCatalogued(document, catalogue, QStringLiteral("Packed"), false));
     QVERIFY(!QFile::exists(path));
     const QString folder = document.folderPath();
     QCOMPARE(readBytes(QDir(folder).filePath(QStringLiteral("img_03.jpg"))), pictureBytes(3));
-    scanCatalogue();
-    QCOMPARE(names(catalogue()),
+    catalogue = scanCatalogue();
+    QCOMPARE(names(catalogue.entries()),
              QStringList(QStringLiteral("Packed|") + document.calendar().header.folderName
                          + QStringLiteral("|folder")));
 }
@@ -241,12 +243,12 @@ void tst_Catalogue::compositeChangedAfterListingIsWeird()
     const QString path = QDir(home.documents()).filePath(QStringLiteral("stick.cal"));
     QByteArray bytes = compositeBytes(makeDefinition(QStringLiteral("Stick"), QStringLiteral("S")));
     QVERIFY(writeBytes(path, bytes));
-    scanCatalogue();
-    QCOMPARE(catalogueCount(), 1);
+    Catalogue catalogue = scanCatalogue();
+    QCOMPARE(catalogue.count(), 1);
     bytes.replace(0, 4, "ZZZZ");
     QVERIFY(writeBytes(path, bytes));
     CalendarDocument document;
-    const Outcome opened = openCatalogued(document, QStringLiteral("Stick"), false);
+    const Outcome opened = openCatalogued(document, catalogue, QStringLiteral("Stick"), false);
     QVERIFY(!opened);
     QCOMPARE(opened.messages().size(), 1);
     QVERIFY(opened.messages()[0].text.startsWith(
@@ -262,10 +264,10 @@ void tst_Catalogue::removedFolderGivesLoadError()
     ScriptedMessages messages;
     const QString folder = writeFolder(
         home.resources(), makeDefinition(QStringLiteral("Gone"), QStringLiteral("G1")));
-    scanCatalogue();
+    Catalogue catalogue = scanCatalogue();
     QVERIFY(QDir(folder).removeRecursively());
     CalendarDocument document;
-    const Outcome opened = openCatalogued(document, QStringLiteral("Gone"), false);
+    const Outcome opened = openCatalogued(document, catalogue, QStringLiteral("Gone"), false);
     QVERIFY(!opened);
     QCOMPARE(opened.messages().size(), 1);
     QVERIFY2(opened.messages()[0].text.startsWith(QStringLiteral("Unable to load data - ")),
@@ -299,9 +301,9 @@ void tst_Catalogue::labelsTellSameNamesApart()
     for (qsizetype i = 0; i < composites.size(); ++i)
         QVERIFY(writeBytes(QDir(home.documents()).filePath(QStringLiteral("c%1.cal").arg(i)),
                            compositeBytes(makeDefinition(composites[i], QStringLiteral("X")))));
-    scanCatalogue();
-    QStringList shown = catalogueLabels();
-    QCOMPARE(shown.size(), catalogueCount());
+    Catalogue catalogue = scanCatalogue();
+    QStringList shown = catalogue.labels();
+    QCOMPARE(shown.size(), catalogue.count());
     shown.sort();
     QCOMPARE(shown, labels);
 }
@@ -340,10 +342,11 @@ void tst_Catalogue::locationText()
             QDir(home.documents()).filePath(QStringLiteral("p.cal")),
             compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     }
-    scanCatalogue();
-    QCOMPARE(::locationText(name), QString(expected)
-                                       .replace(QStringLiteral("<res>"), home.resources())
-                                       .replace(QStringLiteral("<docs>"), home.documents()));
+    Catalogue catalogue = scanCatalogue();
+    QCOMPARE(catalogue.locationText(name),
+             QString(expected)
+                 .replace(QStringLiteral("<res>"), home.resources())
+                 .replace(QStringLiteral("<docs>"), home.documents()));
     QVERIFY(messages.shown.isEmpty());
 }
 

@@ -147,9 +147,9 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
 
     // Unpacked where the source calendar does not exist, so its name meets no clash.
     QVERIFY(QDir(sourceFolder).removeRecursively());
-    scanCatalogue();
+    const Catalogue catalogue = scanCatalogue();
     RecordingProgress reading;
-    const ExpandedComposite expanded = expandComposite(target, catalogue(), reading);
+    const ExpandedComposite expanded = expandComposite(target, catalogue.entries(), reading);
     QVERIFY(expanded.outcome);
     QVERIFY(expanded.calendar);
     QCOMPARE(reading.texts,
@@ -232,7 +232,7 @@ void tst_CompositeFile::olderShortDefinitionUnpacks()
         writeBytes(path, encodeCompositeHeader(catalogue) + shortForm.bytes() + pictureBytes(2)));
 
     RecordingProgress progress;
-    const ExpandedComposite expanded = expandComposite(path, ::catalogue(), progress);
+    const ExpandedComposite expanded = expandComposite(path, scanCatalogue().entries(), progress);
     QVERIFY(expanded.outcome);
     QVERIFY(expanded.outcome.messages().isEmpty());
     QVERIFY(messages.shown.isEmpty());
@@ -257,9 +257,9 @@ void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
     const QByteArray bytes
         = compositeBytes(makeDefinition(QStringLiteral("Far"), QStringLiteral("F"), {6}));
     QVERIFY(writeBytes(path, bytes));
-    scanCatalogue();
+    const Catalogue catalogue = scanCatalogue();
     RecordingProgress progress;
-    const ExpandedComposite expanded = expandComposite(path, catalogue(), progress);
+    const ExpandedComposite expanded = expandComposite(path, catalogue.entries(), progress);
     QVERIFY(expanded.outcome);
     const QDir unpacked(unpackedFolder(expanded));
     QCOMPARE(readBytes(unpacked.filePath(CompositeCopyName)), bytes);
@@ -280,9 +280,9 @@ void tst_CompositeFile::unpackThroughALinkKeepsARealCopy()
     QVERIFY(writeBytes(real, bytes));
     const QString link = QDir(home.documents()).filePath(QStringLiteral("link.cal"));
     QVERIFY(QFile::link(QStringLiteral("../shared/real.cal"), link));
-    scanCatalogue();
+    const Catalogue catalogue = scanCatalogue();
     RecordingProgress progress;
-    const ExpandedComposite expanded = expandComposite(link, catalogue(), progress);
+    const ExpandedComposite expanded = expandComposite(link, catalogue.entries(), progress);
     QVERIFY(expanded.outcome);
     const QFileInfo kept(QDir(unpackedFolder(expanded)).filePath(QStringLiteral("composite.file")));
     QVERIFY2(!kept.isSymLink(), "the calendar folder holds the composite file itself");
@@ -425,9 +425,9 @@ void tst_CompositeFile::hostileFilesAreRefused()
     const QString path = QDir(home.documents()).filePath(QStringLiteral("hostile.cal"));
     QVERIFY(writeBytes(path, bytes));
     const QStringList before = tree(home.path());
-    scanCatalogue();
+    const Catalogue catalogue = scanCatalogue();
     RecordingProgress progress;
-    const ExpandedComposite expanded = expandComposite(path, catalogue(), progress);
+    const ExpandedComposite expanded = expandComposite(path, catalogue.entries(), progress);
     QVERIFY(!expanded.outcome);
     QVERIFY(!expanded.calendar);
     QCOMPARE(expanded.outcome.messages().size(), 1);
@@ -458,10 +458,10 @@ void tst_CompositeFile::nameClashGetsTimeOfDayMark()
     const QString path = QDir(home.documents()).filePath(QStringLiteral("summer.cal"));
     QVERIFY(writeBytes(
         path, compositeBytes(makeDefinition(QStringLiteral("SUMMER"), QStringLiteral("S2")))));
-    scanCatalogue();
-    QCOMPARE(catalogueCount(), 2);
+    const Catalogue catalogue = scanCatalogue();
+    QCOMPARE(catalogue.count(), 2);
     RecordingProgress progress;
-    const ExpandedComposite expanded = expandComposite(path, catalogue(), progress);
+    const ExpandedComposite expanded = expandComposite(path, catalogue.entries(), progress);
     QVERIFY(expanded.outcome);
     QVERIFY(expanded.calendar);
     QCOMPARE(expanded.calendar->header.displayName, expected);
@@ -565,8 +565,8 @@ void tst_CompositeFile::abandonedUnpacksAreRemoved()
     StagingFolder running(home.resources());
     QVERIFY(running.isValid());
     QVERIFY(QFileInfo(running.path()).fileName().startsWith(QStringLiteral(".unpacking-")));
-    scanCatalogue();
-    QCOMPARE(catalogueCount(), 0);
+    const Catalogue catalogue = scanCatalogue();
+    QCOMPARE(catalogue.count(), 0);
 
     removeAbandonedStagingFolders(home.resources());
     QVERIFY(!resources.exists(QStringLiteral(".unpacking-dead01")));

@@ -215,7 +215,6 @@ void tst_LockDialog::enteringAsksForThePassword()
     QFETCH(bool, opens);
     LockScene scene(password);
     RecordedWindows windows;
-    scanCatalogue();
     ManageWindow manage{testDocument()};
     windows.watch(manage);
     QVERIFY(manage.openCalendar(QStringLiteral("Views")));

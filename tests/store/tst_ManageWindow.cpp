@@ -75,7 +75,6 @@ struct Scene {
         writeFolder(home.resources(), views);
         for (qsizetype i = 0; i < others.size(); ++i)
             writeFolder(home.resources(), makeDefinition(others[i], QStringLiteral("W%1").arg(i)));
-        scanCatalogue();
     }
     ~Scene() { setUserIdentity(QString()); }
     QString folder(const QString &name = QStringLiteral("V1")) const
@@ -209,7 +208,6 @@ void tst_ManageWindow::openFailureLeavesNoWindow()
     const QString composite = QDir(scene.home.documents()).filePath(QStringLiteral("p.cal"));
     QVERIFY(writeBytes(
         composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
-    scanCatalogue();
     ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QVERIFY(!window.openCalendar(name));
@@ -364,7 +362,7 @@ void tst_ManageWindow::rename()
     QCOMPARE(decodeDefinition(readBytes(QDir(scene.folder()).filePath(DefinitionFileName)), stored),
              DecodeResult::Ok);
     QCOMPARE(stored.header.displayName, nameAfter);
-    QCOMPARE(findCatalogued(nameAfter)->entryName, QStringLiteral("V1"));
+    QCOMPARE(scanCatalogue().find(nameAfter)->entryName, QStringLiteral("V1"));
 }
 
 void tst_ManageWindow::copyBecomesCurrent()
@@ -397,8 +395,8 @@ void tst_ManageWindow::copyBecomesCurrent()
     QCOMPARE(header.mayExport, Flag(false));
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(), which(QStringLiteral("Views copy")));
     QCOMPARE(tree(calendarFolderPath(header.folderName)), tree(scene.folder()));
-    QCOMPARE(findCatalogued(QStringLiteral("Views copy"))->entryName, header.folderName);
-    QCOMPARE(findCatalogued(QStringLiteral("Views"))->entryName, QStringLiteral("V1"));
+    QCOMPARE(scanCatalogue().find(QStringLiteral("Views copy"))->entryName, header.folderName);
+    QCOMPARE(scanCatalogue().find(QStringLiteral("Views"))->entryName, QStringLiteral("V1"));
 }
 
 void tst_ManageWindow::deleteCalendar_data()
@@ -428,7 +426,6 @@ void tst_ManageWindow::deleteCalendar()
     const QString composite = QDir(scene.home.documents()).filePath(QStringLiteral("p.cal"));
     QVERIFY(writeBytes(
         composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
-    scanCatalogue();
     ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
@@ -442,7 +439,7 @@ void tst_ManageWindow::deleteCalendar()
     QCOMPARE(control<QPushButton>(window, "btnDelete")->isEnabled(),
              reply == MessageReply::No || !others.isEmpty());
     QVERIFY(QFileInfo::exists(composite));
-    QCOMPARE(catalogueCount(), (reply == MessageReply::No ? 2 : 1) + int(others.size()));
+    QCOMPARE(scanCatalogue().count(), (reply == MessageReply::No ? 2 : 1) + int(others.size()));
 }
 
 void tst_ManageWindow::deleteFailureIsReported()
