@@ -25,9 +25,11 @@ bool validMonth(int month)
 
 bool isRecognisedExtension(const QString &extension)
 {
+    // Every kind the picture chooser lists: the loader reads them all.
     static const QStringList known
         = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
-           QStringLiteral("gif"), QStringLiteral("wmf")};
+           QStringLiteral("gif"), QStringLiteral("wmf"),  QStringLiteral("png"),
+           QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("webp")};
     return known.contains(extension);
 }
 

@@ -253,12 +253,17 @@ void tst_PictureObject::associateTakesTheExtensionAfterTheLastDot_data()
         = QStringLiteral("This file does not appear to be of a recognised type, continue?");
     QTest::addRow("no dot") << "holiday" << QList<MessageReply>{} << false << QString()
                             << QStringList{noExtension};
-    QTest::addRow("several dots, PNG, Yes")
-        << "my.trip.2008.PNG" << QList<MessageReply>{MessageReply::Yes} << true << "png"
+    QTest::addRow("several dots, PCX, Yes")
+        << "my.trip.2008.PCX" << QList<MessageReply>{MessageReply::Yes} << true << "pcx"
         << QStringList{unknown};
-    QTest::addRow("several dots, PNG, No")
-        << "my.trip.2008.PNG" << QList<MessageReply>{MessageReply::No} << false << QString()
+    QTest::addRow("several dots, PCX, No")
+        << "my.trip.2008.PCX" << QList<MessageReply>{MessageReply::No} << false << QString()
         << QStringList{unknown};
+    // The kinds the chooser lists besides the oldest ones.
+    QTest::addRow("several dots, PNG")
+        << "my.trip.2008.PNG" << QList<MessageReply>{} << true << "png" << QStringList{};
+    QTest::addRow("WebP") << "leaf.webp" << QList<MessageReply>{} << true << "webp"
+                          << QStringList{};
     QTest::addRow("upper-case JPG")
         << "Beach.JPG" << QList<MessageReply>{} << true << "jpg" << QStringList{};
 }
