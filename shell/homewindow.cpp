@@ -199,28 +199,8 @@ void HomeWindow::prepare()
     btnOpen->setVisible(any);
     selExCal->setVisible(any);
 
-    resetDocument();
+    m_document.startNew();
     unloadPreview();
-}
-
-void HomeWindow::resetDocument()
-{
-    Calendar &calendar = m_document.calendar();
-    calendar.grid.left = -1;
-    calendar.picture.left = -1;
-    CalendarHeader &header = calendar.header;
-    header.paperSize = PaperSize::A4;
-    header.orientation = Orientation::Portrait;
-    header.created = 0;
-    header.lastSaved = 0;
-    header.creatorId = userIdentity().left(4);
-    header.displayName.clear();
-    header.folderName.clear();
-    header.stageReached = Stage::New;
-    // The messages and also the password: a calendar opened before must not lend its password
-    // to the next new calendar, nor to an older file that has no texts of its own.
-    calendar.texts = CalendarTexts{};
-    m_document.page() = PageSetup{};
 }
 
 void HomeWindow::createCalendar()
@@ -265,7 +245,7 @@ void HomeWindow::continueOpened(bool opened)
 {
     if (!opened) {
         // A failed load may have read part of a file: start afresh, as if just prepared.
-        resetDocument();
+        m_document.startNew();
         return;
     }
     // This window stays visible while the next one is chosen, so that a question asked on the

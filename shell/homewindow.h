@@ -65,7 +65,6 @@ private:
     void askForUpdateCheck();
     void checkForUpdates(int button, int shift);
     void confirmExit();
-    void resetDocument();
 
     QLabel *lblWelcome;
     QLabel *lblActivity1;

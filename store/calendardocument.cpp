@@ -1,6 +1,7 @@
 #include "store/calendardocument.h"
 
 #include "platform/support.h"
+#include "platform/useridentity.h"
 #include "store/calendarfile.h"
 #include "store/permissions.h"
 
@@ -30,6 +31,26 @@ void CalendarDocument::setCalendar(const Calendar &calendar)
     m_calendar = calendar;
     m_page = pageOf(calendar.header);
     emit changed();
+}
+
+void CalendarDocument::startNew()
+{
+    Calendar &calendar = m_calendar;
+    calendar.grid.left = -1;
+    calendar.picture.left = -1;
+    CalendarHeader &header = calendar.header;
+    header.paperSize = PaperSize::A4;
+    header.orientation = Orientation::Portrait;
+    header.created = 0;
+    header.lastSaved = 0;
+    header.creatorId = userIdentity().left(4);
+    header.displayName.clear();
+    header.folderName.clear();
+    header.stageReached = Stage::New;
+    // The messages and also the password: a calendar opened before must not lend its password
+    // to the next new calendar, nor to an older file that has no texts of its own.
+    calendar.texts = CalendarTexts{};
+    m_page = PageSetup{};
 }
 
 QString CalendarDocument::folderPath() const

@@ -24,6 +24,10 @@ public:
     // Replaces the calendar (and takes its page values); emits changed().
     void setCalendar(const Calendar &calendar);
 
+    // A new, unnamed calendar by this user: A4 portrait, no texts, the paper step's defaults,
+    // and grid and picture unplaced (left -1) so that the designer places them anew.
+    void startNew();
+
     // The calendar's folder in the resource folder.
     QString folderPath() const;
 

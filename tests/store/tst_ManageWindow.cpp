@@ -1,6 +1,5 @@
 #include "platform/dialogs.h"
 #include "platform/useridentity.h"
-#include "shell/homewindow.h"
 #include "store/catalogue.h"
 #include "store/ui/managewindow.h"
 #include "tests/store/modalscript.h"
@@ -113,7 +112,6 @@ private slots:
     void openWithoutCalendar();
     void openFailureLeavesNoWindow_data();
     void openFailureLeavesNoWindow();
-    void activityHandsOverTheChosenCalendar();
     void refusalsAndNotices_data();
     void refusalsAndNotices();
     void rename_data();
@@ -215,38 +213,6 @@ void tst_ManageWindow::openFailureLeavesNoWindow()
     QCOMPARE(scene.messages.texts(), texts);
     QVERIFY(QFileInfo::exists(composite));
     QVERIFY(scene.windows.opened.isEmpty());
-}
-
-void tst_ManageWindow::activityHandsOverTheChosenCalendar()
-{
-    Scene scene(Mine, true, true, {QStringLiteral("Alpha")});
-    QVERIFY(
-        writeBytes(QDir(scene.home.documents()).filePath(QStringLiteral("p.cal")),
-                   compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
-    QPointer<ManageWindow> manage;
-    HomeWindow activity{testDocument()};
-    activity.setManagementOpener([&manage, &scene](const QString &name) {
-        manage = new ManageWindow(testDocument());
-        manage->setAttribute(Qt::WA_DeleteOnClose);
-        scene.windows.watch(*manage);
-        return manage->openCalendar(name);
-    });
-    scene.windows.watch(activity);
-    activity.prepare();
-    activity.show();
-    auto *list = control<QComboBox>(activity, "selExCal");
-    list->setCurrentText(QStringLiteral("Packed"));
-    QTest::mouseClick(control<QPushButton>(activity, "btnManage"), Qt::LeftButton);
-    QVERIFY2(activity.isVisible(), "a composite file cannot be managed");
-    QTRY_VERIFY(!manage); // closed again, deleted later
-    QCOMPARE(scene.messages.shown.size(), 1);
-
-    list->setCurrentText(QStringLiteral("Views"));
-    QTest::mouseClick(control<QPushButton>(activity, "btnManage"), Qt::LeftButton);
-    QVERIFY(!activity.isVisible());
-    QVERIFY(manage && manage->isVisible());
-    QCOMPARE(control<QLabel>(*manage, "lblWhich")->text(), which(QStringLiteral("Views")));
-    delete manage;
 }
 
 void tst_ManageWindow::refusalsAndNotices_data()

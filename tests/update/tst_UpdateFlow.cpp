@@ -1,5 +1,3 @@
-#include "shell/homewindow.h"
-#include "shell/startup.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/update/updatefixture.h"
@@ -143,7 +141,6 @@ private slots:
     void offerWindowShowsBothVersions();
     void plantedLinkIsNotWrittenThrough();
     void statusWindowAnimatesAndCancels();
-    void activityWindowStartsTheCheck();
     // Last: starting the installer ends the program.
     void upgradeRunsVerifiedInstallerAndExits();
 };
@@ -358,36 +355,6 @@ void tst_UpdateFlow::statusWindowAnimatesAndCancels()
     closing.close();
     QVERIFY(closing.cancelled());
     QVERIFY(closing.isVisible());
-}
-
-void tst_UpdateFlow::activityWindowStartsTheCheck()
-{
-    TemporaryHome home;
-    ScriptedMessages messages;
-    HomeWindow window{testDocument()};
-    window.prepare();
-    window.show();
-    QList<QPair<int, int>> checks;
-    bool hiddenDuringCheck = true;
-    QObject::connect(&window, &HomeWindow::updateCheckRequested, [&](int button, int shift) {
-        checks.append({button, shift});
-        hiddenDuringCheck = hiddenDuringCheck && !window.isVisible();
-    });
-    auto *setup = control<QPushButton>(window, "btnSetup");
-
-    messages.replies.enqueue(MessageReply::No);
-    QTest::mouseClick(setup, Qt::LeftButton);
-    QVERIFY(checks.isEmpty());
-    messages.replies.enqueue(MessageReply::Yes);
-    QTest::mouseClick(setup, Qt::LeftButton);
-    QCOMPARE(checks, (QList<QPair<int, int>>{{0, 0}}));
-    QCOMPARE(messages.shown.size(), 2);
-    // Right button with Alt: at once, without the question, for the test host.
-    QTest::mouseRelease(setup, Qt::RightButton, Qt::AltModifier);
-    QCOMPARE(checks, (QList<QPair<int, int>>{{0, 0}, {2, 4}}));
-    QCOMPARE(messages.shown.size(), 2);
-    QVERIFY(hiddenDuringCheck);
-    QVERIFY(window.isVisible());
 }
 
 void tst_UpdateFlow::upgradeRunsVerifiedInstallerAndExits()

@@ -2,7 +2,7 @@
 #include "platform/helptopics.h"
 #include "platform/support.h"
 #include "platform/useridentity.h"
-#include "shell/homewindow.h"
+#include "store/calendardocument.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
@@ -36,8 +36,7 @@ struct StepOne {
         for (qsizetype i = 0; i < existing.size(); ++i)
             Fixture::writeFolder(home.resources(), Fixture::makeDefinition(
                                                        existing[i], QStringLiteral("F%1").arg(i)));
-        HomeWindow activity{testDocument()};
-        activity.prepare();
+        testDocument().startNew();
         windows.watch(window);
         window.load();
     }

@@ -3,7 +3,6 @@
 #include "engine/languages.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
-#include "shell/homewindow.h"
 #include "tests/support/pagelines.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
@@ -68,7 +67,6 @@ private slots:
     void keyReleaseIsPassedOnOnce();
     void showHelpOpensTopicOrContents_data();
     void showHelpOpensTopicOrContents();
-    void homeClearsAndClosesThePreview();
     void pageIsDrawnAtTheShownSize_data();
     void pageIsDrawnAtTheShownSize();
     void windowFitsTheScreen();
@@ -262,29 +260,6 @@ void tst_PreviewWindow::showHelpOpensTopicOrContents()
     loadFor(210, 297).showHelpTopic(context);
     installHelpViewer({});
     QCOMPARE(shown, QList<int>{topic});
-}
-
-void tst_PreviewWindow::homeClearsAndClosesThePreview()
-{
-    TemporaryHome home;
-    QPointer<PreviewWindow> window = &loadFor(210, 297);
-    window->page().setFillStyle(DrawingTarget::FillSolid);
-    window->page().filledBox(0, 0, 50, 50, Red);
-    window->setBufferPicture(QImage(40, 30, QImage::Format_RGB32));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-
-    HomeWindow activity{testDocument()};
-    activity.prepare();
-    QVERIFY(!previewLoaded());
-    QVERIFY(window);
-    QVERIFY(!window->isVisible());
-    QVERIFY(allWhite(window->pageImage()));
-    QVERIFY(window->bufferPicture().isNull());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!window);
-
-    QCOMPARE(sharedPreview(QSizeF(148.5, 297)).pageSizeMm(), QSize(149, 297));
 }
 
 void tst_PreviewWindow::pageIsDrawnAtTheShownSize_data()

@@ -1,0 +1,158 @@
+// The home window handing the user over to the windows of the other layers: the management
+// window, the update check and the design preview.
+
+#include "engine/drawingtarget.h"
+#include "platform/useridentity.h"
+#include "shell/homewindow.h"
+#include "store/ui/managewindow.h"
+#include "tests/store/modalscript.h"
+#include "tests/support/calendarfixtures.h"
+#include "tests/support/recordedwindows.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
+#include "tests/support/testenvironment.h"
+#include "wizard/previewwindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Fixture;
+
+namespace {
+const QString Mine = QStringLiteral("C0DE");
+
+// "Views" (folder V1) and "Alpha" catalogued, made by this user, with recorded boxes and windows.
+struct Scene {
+    Scene()
+    {
+        setUserIdentity(Mine);
+        Calendar views = makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"), {1, 2});
+        views.header.creatorId = Mine;
+        views.header.mayModify = true;
+        views.header.mayExport = true;
+        views.header.mayPrint = true;
+        views.texts.loadMessage = {true, QStringLiteral("Opening message")};
+        writeFolder(home.resources(), views);
+        writeFolder(home.resources(),
+                    makeDefinition(QStringLiteral("Alpha"), QStringLiteral("W0")));
+    }
+    ~Scene() { setUserIdentity(QString()); }
+    TemporaryHome home;
+    ScriptedMessages messages;
+    RecordedWindows windows;
+};
+
+bool allWhite(const QImage &image)
+{
+    QImage white(image.size(), image.format());
+    white.fill(Qt::white);
+    return image == white;
+}
+
+QString which(const QString &name)
+{
+    return QStringLiteral("The currently selected calendar is:\n        \"") + name
+           + QStringLiteral("\".");
+}
+} // namespace
+
+class tst_HandOver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void manageOpensTheChosenCalendar();
+    void setupStartsTheUpdateCheck();
+    void homeClearsAndClosesThePreview();
+};
+
+void tst_HandOver::manageOpensTheChosenCalendar()
+{
+    Scene scene;
+    QVERIFY(
+        writeBytes(QDir(scene.home.documents()).filePath(QStringLiteral("p.cal")),
+                   compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
+    QPointer<ManageWindow> manage;
+    HomeWindow activity{testDocument()};
+    activity.setManagementOpener([&manage, &scene](const QString &name) {
+        manage = new ManageWindow(testDocument());
+        manage->setAttribute(Qt::WA_DeleteOnClose);
+        scene.windows.watch(*manage);
+        return manage->openCalendar(name);
+    });
+    scene.windows.watch(activity);
+    activity.prepare();
+    activity.show();
+    auto *list = control<QComboBox>(activity, "selExCal");
+    list->setCurrentText(QStringLiteral("Packed"));
+    QTest::mouseClick(control<QPushButton>(activity, "btnManage"), Qt::LeftButton);
+    QVERIFY2(activity.isVisible(), "a composite file cannot be managed");
+    QTRY_VERIFY(!manage); // closed again, deleted later
+    QCOMPARE(scene.messages.shown.size(), 1);
+
+    list->setCurrentText(QStringLiteral("Views"));
+    QTest::mouseClick(control<QPushButton>(activity, "btnManage"), Qt::LeftButton);
+    QVERIFY(!activity.isVisible());
+    QVERIFY(manage && manage->isVisible());
+    QCOMPARE(control<QLabel>(*manage, "lblWhich")->text(), which(QStringLiteral("Views")));
+    delete manage;
+}
+
+void tst_HandOver::setupStartsTheUpdateCheck()
+{
+    Scene scene;
+    ScriptedMessages &messages = scene.messages;
+    HomeWindow window{testDocument()};
+    window.prepare();
+    window.show();
+    QList<QPair<int, int>> checks;
+    bool hiddenDuringCheck = true;
+    QObject::connect(&window, &HomeWindow::updateCheckRequested, [&](int button, int shift) {
+        checks.append({button, shift});
+        hiddenDuringCheck = hiddenDuringCheck && !window.isVisible();
+    });
+    auto *setup = control<QPushButton>(window, "btnSetup");
+
+    messages.replies.enqueue(MessageReply::No);
+    QTest::mouseClick(setup, Qt::LeftButton);
+    QVERIFY(checks.isEmpty());
+    messages.replies.enqueue(MessageReply::Yes);
+    QTest::mouseClick(setup, Qt::LeftButton);
+    QCOMPARE(checks, (QList<QPair<int, int>>{{0, 0}}));
+    QCOMPARE(messages.shown.size(), 2);
+    // Right button with Alt: at once, without the question, for the test host.
+    QTest::mouseRelease(setup, Qt::RightButton, Qt::AltModifier);
+    QCOMPARE(checks, (QList<QPair<int, int>>{{0, 0}, {2, 4}}));
+    QCOMPARE(messages.shown.size(), 2);
+    QVERIFY(hiddenDuringCheck);
+    QVERIFY(window.isVisible());
+}
+
+void tst_HandOver::homeClearsAndClosesThePreview()
+{
+    TemporaryHome home;
+    QPointer<PreviewWindow> window = &sharedPreview(QSizeF(210, 297));
+    window->page().setFillStyle(DrawingTarget::FillSolid);
+    window->page().filledBox(0, 0, 50, 50, QColor(Qt::red));
+    window->setBufferPicture(QImage(40, 30, QImage::Format_RGB32));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    HomeWindow activity{testDocument()};
+    activity.prepare();
+    QVERIFY(!previewLoaded());
+    QVERIFY(window);
+    QVERIFY(!window->isVisible());
+    QVERIFY(allWhite(window->pageImage()));
+    QVERIFY(window->bufferPicture().isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+
+    QCOMPARE(sharedPreview(QSizeF(148.5, 297)).pageSizeMm(), QSize(149, 297));
+}
+
+QTEST_MAIN(tst_HandOver)
+#include "tst_HandOver.moc"
