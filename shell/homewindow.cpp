@@ -145,7 +145,7 @@ HomeWindow::HomeWindow(CalendarDocument &document, QWidget *parent)
     connect(btnOpen, &QPushButton::clicked, this, &HomeWindow::openSelected);
     connect(btnManage, &QPushButton::clicked, this, [this] {
         if (const CatalogueEntry *entry = selectedEntry())
-            manageCalendar(entry->displayName);
+            manageCalendar(entry);
     });
     connect(btnSetup, &QPushButton::clicked, this, &HomeWindow::askForUpdateCheck);
     connectHelp(btnHelp, HelpTopic::Activity);
@@ -266,10 +266,10 @@ const CatalogueEntry *HomeWindow::selectedEntry() const
     return &m_catalogue.entries()[m_lineEntries[line]];
 }
 
-void HomeWindow::manageCalendar(const QString &name)
+void HomeWindow::manageCalendar(const CatalogueEntry *entry)
 {
     // When the management window could not open its calendar this window stays as it is.
-    if (m_openManagement && m_openManagement(name))
+    if (m_openManagement && m_openManagement(entry))
         close();
 }
 
@@ -329,7 +329,7 @@ bool HomeWindow::eventFilter(QObject *watched, QEvent *event)
         checkForUpdates(2, 4);
     } else if (watched == lblNoExisting && event->type() == QEvent::MouseButtonRelease
                && (mouse->modifiers() & Qt::ControlModifier)) {
-        manageCalendar(QString());
+        manageCalendar(nullptr);
     } else if (watched == lblURLLink && event->type() == QEvent::MouseButtonDblClick) {
         openWithShell(lblURLLink->text());
     } else if (watched == lblVersionInfo && event->type() == QEvent::MouseButtonDblClick) {

@@ -33,9 +33,9 @@ public:
     // which continues at its stage; a file that is not one is refused and nothing is made.
     void openFile(const QString &path);
 
-    // How the management window is opened for a calendar name (empty: none chosen); true when
-    // it opened.
-    void setManagementOpener(std::function<bool(const QString &name)> opener)
+    // How the management window is opened for a catalogue entry (nullptr: none chosen); true
+    // when it opened.
+    void setManagementOpener(std::function<bool(const CatalogueEntry *entry)> opener)
     {
         m_openManagement = std::move(opener);
     }
@@ -59,7 +59,7 @@ private:
     void openSelected();
     // Goes on after an attempt to open a calendar: at its stage when it opened.
     void continueOpened(bool opened);
-    void manageCalendar(const QString &name);
+    void manageCalendar(const CatalogueEntry *entry);
     // The catalogue entry of the chosen line; nullptr when the list is empty.
     const CatalogueEntry *selectedEntry() const;
     void askForUpdateCheck();
@@ -84,5 +84,5 @@ private:
     CalendarDocument &m_document;
     Catalogue m_catalogue;    // as the list shows it
     QList<int> m_lineEntries; // the catalogue index of each line of the list
-    std::function<bool(const QString &name)> m_openManagement;
+    std::function<bool(const CatalogueEntry *entry)> m_openManagement;
 };

@@ -43,8 +43,9 @@ void WindowFlow::open(WindowRole role)
         connect(home, &HomeWindow::updateCheckRequested, home, [this](int button, int shift) {
             m_updateCheck.run(updateServerFor(button, shift));
         });
-        home->setManagementOpener(
-            [this](const QString &name) { return create<ManageWindow>()->openCalendar(name); });
+        home->setManagementOpener([this](const CatalogueEntry *entry) {
+            return create<ManageWindow>()->openCalendar(entry);
+        });
         home->prepareAndShow();
         break;
     }

@@ -145,9 +145,20 @@ ManageWindow::ManageWindow(CalendarDocument &document, QWidget *parent)
 
 bool ManageWindow::openCalendar(const QString &name)
 {
-    if (name.isEmpty()) {
+    if (name.isEmpty())
+        return openCalendar(nullptr);
+    const Catalogue catalogue = Catalogue::scan();
+    if (const CatalogueEntry *entry = catalogue.find(name))
+        return openCalendar(entry);
+    closeWindow();
+    return false;
+}
+
+bool ManageWindow::openCalendar(const CatalogueEntry *entry)
+{
+    if (!entry) {
         prepareWithoutCalendar();
-    } else if (showOutcome(openCatalogued(m_document, Catalogue::scan(), name, true))) {
+    } else if (showOutcome(openCatalogued(m_document, Catalogue::scan(), *entry, true))) {
         prepareForCalendar();
     } else {
         closeWindow();

@@ -4,6 +4,8 @@ class CalendarDocument;
 
 #include "widgets/windowrole.h"
 
+struct CatalogueEntry;
+
 #include <QDialog>
 
 class QGroupBox;
@@ -23,6 +25,9 @@ public:
     // on "Done"; an empty name shows it with no calendar. False, with the window closed
     // again, when the calendar cannot be opened.
     bool openCalendar(const QString &name);
+    // The same for one catalogue entry (nullptr: no calendar), so that of two entries of one
+    // name the one the user chose is managed.
+    bool openCalendar(const CatalogueEntry *entry);
 
     void lockClicked();
     void renameClicked();

@@ -65,6 +65,8 @@ class tst_HandOver : public QObject
 
 private slots:
     void manageOpensTheChosenCalendar();
+    void sameNamedEntriesAreManagedAsChosen_data();
+    void sameNamedEntriesAreManagedAsChosen();
     void setupStartsTheUpdateCheck();
     void homeClearsAndClosesThePreview();
 };
@@ -77,11 +79,11 @@ void tst_HandOver::manageOpensTheChosenCalendar()
                    compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     QPointer<ManageWindow> manage;
     HomeWindow activity{testDocument()};
-    activity.setManagementOpener([&manage, &scene](const QString &name) {
+    activity.setManagementOpener([&manage, &scene](const CatalogueEntry *entry) {
         manage = new ManageWindow(testDocument());
         manage->setAttribute(Qt::WA_DeleteOnClose);
         scene.windows.watch(*manage);
-        return manage->openCalendar(name);
+        return manage->openCalendar(entry);
     });
     scene.windows.watch(activity);
     activity.prepare();
@@ -98,6 +100,48 @@ void tst_HandOver::manageOpensTheChosenCalendar()
     QVERIFY(!activity.isVisible());
     QVERIFY(manage && manage->isVisible());
     QCOMPARE(control<QLabel>(*manage, "lblWhich")->text(), which(QStringLiteral("Views")));
+    delete manage;
+}
+
+void tst_HandOver::sameNamedEntriesAreManagedAsChosen_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("managed");
+    QTest::addRow("the calendar folder") << 1 << true;
+    QTest::addRow("the composite file of its name") << 2 << false;
+}
+
+void tst_HandOver::sameNamedEntriesAreManagedAsChosen()
+{
+    QFETCH(int, line);
+    QFETCH(bool, managed);
+    Scene scene;
+    QVERIFY(
+        writeBytes(QDir(scene.home.documents()).filePath(QStringLiteral("Views.cal")),
+                   compositeBytes(makeDefinition(QStringLiteral("Views"), QStringLiteral("P")))));
+    QPointer<ManageWindow> manage;
+    HomeWindow activity{testDocument()};
+    activity.setManagementOpener([&manage](const CatalogueEntry *entry) {
+        manage = new ManageWindow(testDocument());
+        manage->setAttribute(Qt::WA_DeleteOnClose);
+        return manage->openCalendar(entry);
+    });
+    activity.prepare();
+    activity.show();
+    auto *list = control<QComboBox>(activity, "selExCal");
+    QCOMPARE(list->itemText(line),
+             line == 1 ? QStringLiteral("Views") : QStringLiteral("Views (composite file)"));
+    list->setCurrentIndex(line);
+    QTest::mouseClick(control<QPushButton>(activity, "btnManage"), Qt::LeftButton);
+    QCOMPARE(activity.isVisible(), !managed);
+    QCOMPARE(scene.messages.texts().filter(QStringLiteral("composite files")).size(),
+             managed ? 0 : 1);
+    if (managed) {
+        QVERIFY(manage && manage->isVisible());
+        QCOMPARE(control<QLabel>(*manage, "lblWhich")->text(), which(QStringLiteral("Views")));
+    } else {
+        QTRY_VERIFY(!manage);
+    }
     delete manage;
 }
 

@@ -143,8 +143,8 @@ void tst_HomeWindow::noCalendarsShowsOnlyCreateAndMessage()
     QCOMPARE(control<QPushButton>(window, "btnCancel")->text(), QStringLiteral("Exit Ombrel"));
 
     QStringList managed;
-    shown.window.setManagementOpener([&managed](const QString &name) {
-        managed.append(name);
+    shown.window.setManagementOpener([&managed](const CatalogueEntry *entry) {
+        managed.append(entry ? entry->displayName : QString());
         return false;
     });
     QTest::mouseClick(control<QPushButton>(window, "btnManage"), Qt::LeftButton);
@@ -277,7 +277,8 @@ void tst_HomeWindow::sameNamedEntriesOpenTheirOwn()
     list->setCurrentIndex(line);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QCOMPARE(scene.windows.opened, QList<WindowRole>{opened});
-    QCOMPARE(testDocument().calendar().header.stageReached, line == 0 ? Stage::Named : Stage::PicturesChosen);
+    QCOMPARE(testDocument().calendar().header.stageReached,
+             line == 0 ? Stage::Named : Stage::PicturesChosen);
     QCOMPARE(QFile::exists(received), compositeLeft);
 }
 
@@ -361,8 +362,8 @@ void tst_HomeWindow::manageHandsOverTheChosenName()
     scene.windows.watch(shown.window);
     QStringList managed;
     bool opens = false;
-    shown.window.setManagementOpener([&](const QString &name) {
-        managed.append(name);
+    shown.window.setManagementOpener([&](const CatalogueEntry *entry) {
+        managed.append(entry ? entry->displayName : QString());
         return opens;
     });
     auto *manage = control<QPushButton>(shown.window, "btnManage");
