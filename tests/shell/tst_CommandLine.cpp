@@ -106,6 +106,19 @@ void writeTwoCalendars(const TemporaryHome &home)
     writeBytes(QDir(home.documents()).filePath(QStringLiteral("packed.cal")),
                compositeBytes(packed));
 }
+// The composite file of calendar with the picture of month replaced by one of the given size,
+// stored after everything else; empty when the packed header cannot be read back.
+QByteArray compositeWithLargePicture(const Calendar &calendar, int month, int size)
+{
+    const QByteArray packed = compositeBytes(calendar);
+    CompositeHeader header;
+    if (!decodeCompositeHeader(packed, header))
+        return {};
+    const QByteArray large = pictureBytes(month, size);
+    CompositeImage &image = header.images[month - 1];
+    image = {image.name, qint32(packed.size() + 1), qint32(large.size())};
+    return encodeCompositeHeader(header) + packed.mid(CompositeHeaderSize) + large;
+}
 } // namespace
 
 class tst_CommandLine : public QObject
@@ -356,12 +369,8 @@ void tst_CommandLine::interruptedUnpackLeavesNoCalendar()
     TemporaryHome home;
     Calendar twelve = makeDefinition(QStringLiteral("Twelve"), QStringLiteral("T1"),
                                      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-    QByteArray packed = compositeBytes(twelve);
-    CompositeHeader header;
-    QVERIFY(decodeCompositeHeader(packed, header));
-    const QByteArray large = pictureBytes(7, 200000);
-    header.images[6] = {header.images[6].name, qint32(packed.size() + 1), qint32(large.size())};
-    packed = encodeCompositeHeader(header) + packed.mid(CompositeHeaderSize) + large;
+    const QByteArray packed = compositeWithLargePicture(twelve, 7, 200000);
+    QVERIFY(!packed.isEmpty());
     const QString path = QDir(home.documents()).filePath(QStringLiteral("twelve.cal"));
     QVERIFY(writeBytes(path, packed));
     const QStringList before = tree(home.resources());
@@ -395,12 +404,8 @@ void tst_CommandLine::fullDiskSaysSo()
         != 0)
         QSKIP("cannot mount a small file system here");
     Calendar one = makeDefinition(QStringLiteral("Big"), QStringLiteral("B1"), {1});
-    QByteArray packed = compositeBytes(one);
-    CompositeHeader header;
-    QVERIFY(decodeCompositeHeader(packed, header));
-    const QByteArray large = pictureBytes(1, 100000);
-    header.images[0] = {header.images[0].name, qint32(packed.size() + 1), qint32(large.size())};
-    packed = encodeCompositeHeader(header) + packed.mid(CompositeHeaderSize) + large;
+    const QByteArray packed = compositeWithLargePicture(one, 1, 100000);
+    QVERIFY(!packed.isEmpty());
     const QString path = QDir(home.documents()).filePath(QStringLiteral("big.cal"));
     QVERIFY(writeBytes(path, packed));
 
