@@ -128,11 +128,6 @@ Catalogue Catalogue::scan()
     return catalogue;
 }
 
-Catalogue scanCatalogue()
-{
-    return Catalogue::scan();
-}
-
 std::optional<CalendarHeader> probeComposite(const QString &path)
 {
     // Only regular files: opening a pipe (or a link to one) would wait for a writer.

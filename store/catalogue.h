@@ -51,9 +51,6 @@ private:
     QList<CatalogueEntry> m_entries;
 };
 
-// Catalogue::scan(), for the callers that only want a fresh list.
-Catalogue scanCatalogue();
-
 // The embedded header of a composite file, when it is loadable; a file too short for both
 // headers never counts as one.
 std::optional<CalendarHeader> probeComposite(const QString &path);

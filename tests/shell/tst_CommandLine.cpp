@@ -160,7 +160,7 @@ void tst_CommandLine::listPrintsCatalogueInScanOrder()
     TemporaryHome home;
     writeTwoCalendars(home);
     const Catalogue catalogue
-        = scanCatalogue(); // the same folders in the same order as the program will see them
+        = Catalogue::scan(); // the same folders in the same order as the program will see them
 
     const Run json = ombrel({QStringLiteral("list"), QStringLiteral("--json")});
     QCOMPARE(json.exitCode, 0);
@@ -380,7 +380,7 @@ void tst_CommandLine::interruptedUnpackLeavesNoCalendar()
         = ombrelWithFileSizeLimit({QStringLiteral("unpack"), path}, 100000, killed, &signal);
     QCOMPARE(signal, killed ? SIGXFSZ : 0);
     QCOMPARE(readBytes(path), packed);
-    QCOMPARE(scanCatalogue().count(), 1); // only the .cal
+    QCOMPARE(Catalogue::scan().count(), 1); // only the .cal
     const QStringList left = tree(home.resources());
     if (killed) {
         QCOMPARE(left.filter(QRegularExpression(QStringLiteral("^[^/]*$"))).size(), 1);

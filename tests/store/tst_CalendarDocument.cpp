@@ -63,7 +63,7 @@ void tst_CalendarDocument::scanLeavesTheDocumentAlone()
     document.setCalendar(a);
     const PageSetup page = document.page();
 
-    QCOMPARE(scanCatalogue().count(), savedA ? 3 : 2);
+    QCOMPARE(Catalogue::scan().count(), savedA ? 3 : 2);
     QVERIFY(document.calendar() == a);
     QCOMPARE(document.page(), page);
     QVERIFY(messages.shown.isEmpty());

@@ -246,7 +246,7 @@ void tst_CalendarManagement::nameCataloguedIgnoresCaseAndSpaces()
                 makeDefinition(QStringLiteral(" Summer Views "), QStringLiteral("S")));
     writeBytes(QDir(home.documents()).filePath(QStringLiteral("p.cal")),
                compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"))));
-    const QList<CatalogueEntry> catalogued = scanCatalogue().entries();
+    const QList<CatalogueEntry> catalogued = Catalogue::scan().entries();
     QVERIFY(isNameCatalogued(catalogued, QStringLiteral("summer views")));
     QVERIFY(isNameCatalogued(catalogued, QStringLiteral("  SUMMER VIEWS")));
     QVERIFY(isNameCatalogued(catalogued, QStringLiteral("packed")));
@@ -403,7 +403,7 @@ void tst_CalendarManagement::reopenLastNeverUnpacksComposite()
     writeFolder(home.resources(), greeting);
     const Outcome reopened = reopenLastFolderCalendar(document);
     QVERIFY(reopened);
-    const Catalogue catalogue = scanCatalogue();
+    const Catalogue catalogue = Catalogue::scan();
     QCOMPARE(catalogue.count(), 2);
     QCOMPARE(catalogue.entries().last().isComposite, Flag(true));
     QCOMPARE(document.calendar().header.displayName, QStringLiteral("Folder"));

@@ -84,7 +84,7 @@ void tst_Catalogue::scanListsFoldersAndCompositeFiles()
         documents.filePath(QStringLiteral("inner/deep.cal")),
         compositeBytes(makeDefinition(QStringLiteral("Too deep"), QStringLiteral("X4")))));
 
-    Catalogue catalogue = scanCatalogue();
+    Catalogue catalogue = Catalogue::scan();
     QCOMPARE(names(catalogue.entries()),
              QStringList({QStringLiteral("Any extension|packed.bin|cal"),
                           QStringLiteral("Folder one|F1|folder"),
@@ -155,7 +155,7 @@ void tst_Catalogue::scanSkipsNamedPipes()
             }
         }
     });
-    Catalogue catalogue = scanCatalogue();
+    Catalogue catalogue = Catalogue::scan();
     done = true;
     watchdog.join();
     QVERIFY2(!released, "the scan waited on a named pipe");
@@ -168,7 +168,7 @@ void tst_Catalogue::openTakesFirstTrimmedCaseSensitiveMatch()
     ScriptedMessages messages;
     for (const QString &folder : {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")})
         writeFolder(home.resources(), makeDefinition(QStringLiteral("Twin"), folder));
-    Catalogue catalogue = scanCatalogue();
+    Catalogue catalogue = Catalogue::scan();
     QCOMPARE(catalogue.count(), 3);
     const QString first = catalogue.entries().first().entryName;
 
@@ -186,7 +186,7 @@ void tst_Catalogue::openTakesFirstTrimmedCaseSensitiveMatch()
 
     QVERIFY(QDir(home.resources()).removeRecursively());
     QDir().mkpath(home.resources());
-    catalogue = scanCatalogue();
+    catalogue = Catalogue::scan();
     QCOMPARE(catalogue.count(), 0);
     const Outcome none = openCatalogued(document, catalogue, QStringLiteral("Twin"), false);
     QVERIFY(!none);
@@ -201,7 +201,7 @@ void tst_Catalogue::openCompositeForManagementIsRefused()
     const QString path = QDir(home.documents()).filePath(QStringLiteral("c.cal"));
     QVERIFY(writeBytes(
         path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
-    Catalogue catalogue = scanCatalogue();
+    Catalogue catalogue = Catalogue::scan();
     const QStringList before = tree(home.path());
     CalendarDocument document;
     const Outcome refused = openCatalogued(document, catalogue, QStringLiteral("Packed"), true);
@@ -224,13 +224,13 @@ void tst_Catalogue::openCompositeUnpacksIt()
     const QString path = QDir(home.resources()).filePath(QStringLiteral("inside.cal"));
     QVERIFY(writeBytes(
         path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"), {3}))));
-    Catalogue catalogue = scanCatalogue();
+    Catalogue catalogue = Catalogue::scan();
     CalendarDocument document;
     QVERIFY(openCatalogued(document, catalogue, QStringLiteral("Packed"), false));
     QVERIFY(!QFile::exists(path));
     const QString folder = document.folderPath();
     QCOMPARE(readBytes(QDir(folder).filePath(QStringLiteral("img_03.jpg"))), pictureBytes(3));
-    catalogue = scanCatalogue();
+    catalogue = Catalogue::scan();
     QCOMPARE(names(catalogue.entries()),
              QStringList(QStringLiteral("Packed|") + document.calendar().header.folderName
                          + QStringLiteral("|folder")));
@@ -243,7 +243,7 @@ void tst_Catalogue::compositeChangedAfterListingIsWeird()
     const QString path = QDir(home.documents()).filePath(QStringLiteral("stick.cal"));
     QByteArray bytes = compositeBytes(makeDefinition(QStringLiteral("Stick"), QStringLiteral("S")));
     QVERIFY(writeBytes(path, bytes));
-    Catalogue catalogue = scanCatalogue();
+    Catalogue catalogue = Catalogue::scan();
     QCOMPARE(catalogue.count(), 1);
     bytes.replace(0, 4, "ZZZZ");
     QVERIFY(writeBytes(path, bytes));
@@ -264,7 +264,7 @@ void tst_Catalogue::removedFolderGivesLoadError()
     ScriptedMessages messages;
     const QString folder = writeFolder(
         home.resources(), makeDefinition(QStringLiteral("Gone"), QStringLiteral("G1")));
-    Catalogue catalogue = scanCatalogue();
+    Catalogue catalogue = Catalogue::scan();
     QVERIFY(QDir(folder).removeRecursively());
     CalendarDocument document;
     const Outcome opened = openCatalogued(document, catalogue, QStringLiteral("Gone"), false);
@@ -301,7 +301,7 @@ void tst_Catalogue::labelsTellSameNamesApart()
     for (qsizetype i = 0; i < composites.size(); ++i)
         QVERIFY(writeBytes(QDir(home.documents()).filePath(QStringLiteral("c%1.cal").arg(i)),
                            compositeBytes(makeDefinition(composites[i], QStringLiteral("X")))));
-    Catalogue catalogue = scanCatalogue();
+    Catalogue catalogue = Catalogue::scan();
     QStringList shown = catalogue.labels();
     QCOMPARE(shown.size(), catalogue.count());
     shown.sort();
@@ -342,7 +342,7 @@ void tst_Catalogue::locationText()
             QDir(home.documents()).filePath(QStringLiteral("p.cal")),
             compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     }
-    Catalogue catalogue = scanCatalogue();
+    Catalogue catalogue = Catalogue::scan();
     QCOMPARE(catalogue.locationText(name),
              QString(expected)
                  .replace(QStringLiteral("<res>"), home.resources())

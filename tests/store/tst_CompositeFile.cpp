@@ -147,7 +147,7 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
 
     // Unpacked where the source calendar does not exist, so its name meets no clash.
     QVERIFY(QDir(sourceFolder).removeRecursively());
-    const Catalogue catalogue = scanCatalogue();
+    const Catalogue catalogue = Catalogue::scan();
     RecordingProgress reading;
     const ExpandedComposite expanded = expandComposite(target, catalogue.entries(), reading);
     QVERIFY(expanded.outcome);
@@ -232,7 +232,7 @@ void tst_CompositeFile::olderShortDefinitionUnpacks()
         writeBytes(path, encodeCompositeHeader(catalogue) + shortForm.bytes() + pictureBytes(2)));
 
     RecordingProgress progress;
-    const ExpandedComposite expanded = expandComposite(path, scanCatalogue().entries(), progress);
+    const ExpandedComposite expanded = expandComposite(path, Catalogue::scan().entries(), progress);
     QVERIFY(expanded.outcome);
     QVERIFY(expanded.outcome.messages().isEmpty());
     QVERIFY(messages.shown.isEmpty());
@@ -257,7 +257,7 @@ void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
     const QByteArray bytes
         = compositeBytes(makeDefinition(QStringLiteral("Far"), QStringLiteral("F"), {6}));
     QVERIFY(writeBytes(path, bytes));
-    const Catalogue catalogue = scanCatalogue();
+    const Catalogue catalogue = Catalogue::scan();
     RecordingProgress progress;
     const ExpandedComposite expanded = expandComposite(path, catalogue.entries(), progress);
     QVERIFY(expanded.outcome);
@@ -280,7 +280,7 @@ void tst_CompositeFile::unpackThroughALinkKeepsARealCopy()
     QVERIFY(writeBytes(real, bytes));
     const QString link = QDir(home.documents()).filePath(QStringLiteral("link.cal"));
     QVERIFY(QFile::link(QStringLiteral("../shared/real.cal"), link));
-    const Catalogue catalogue = scanCatalogue();
+    const Catalogue catalogue = Catalogue::scan();
     RecordingProgress progress;
     const ExpandedComposite expanded = expandComposite(link, catalogue.entries(), progress);
     QVERIFY(expanded.outcome);
@@ -425,7 +425,7 @@ void tst_CompositeFile::hostileFilesAreRefused()
     const QString path = QDir(home.documents()).filePath(QStringLiteral("hostile.cal"));
     QVERIFY(writeBytes(path, bytes));
     const QStringList before = tree(home.path());
-    const Catalogue catalogue = scanCatalogue();
+    const Catalogue catalogue = Catalogue::scan();
     RecordingProgress progress;
     const ExpandedComposite expanded = expandComposite(path, catalogue.entries(), progress);
     QVERIFY(!expanded.outcome);
@@ -458,7 +458,7 @@ void tst_CompositeFile::nameClashGetsTimeOfDayMark()
     const QString path = QDir(home.documents()).filePath(QStringLiteral("summer.cal"));
     QVERIFY(writeBytes(
         path, compositeBytes(makeDefinition(QStringLiteral("SUMMER"), QStringLiteral("S2")))));
-    const Catalogue catalogue = scanCatalogue();
+    const Catalogue catalogue = Catalogue::scan();
     QCOMPARE(catalogue.count(), 2);
     RecordingProgress progress;
     const ExpandedComposite expanded = expandComposite(path, catalogue.entries(), progress);
@@ -565,7 +565,7 @@ void tst_CompositeFile::abandonedUnpacksAreRemoved()
     StagingFolder running(home.resources());
     QVERIFY(running.isValid());
     QVERIFY(QFileInfo(running.path()).fileName().startsWith(QStringLiteral(".unpacking-")));
-    const Catalogue catalogue = scanCatalogue();
+    const Catalogue catalogue = Catalogue::scan();
     QCOMPARE(catalogue.count(), 0);
 
     removeAbandonedStagingFolders(home.resources());

@@ -328,7 +328,7 @@ void tst_ManageWindow::rename()
     QCOMPARE(decodeDefinition(readBytes(QDir(scene.folder()).filePath(DefinitionFileName)), stored),
              DecodeResult::Ok);
     QCOMPARE(stored.header.displayName, nameAfter);
-    QCOMPARE(scanCatalogue().find(nameAfter)->entryName, QStringLiteral("V1"));
+    QCOMPARE(Catalogue::scan().find(nameAfter)->entryName, QStringLiteral("V1"));
 }
 
 void tst_ManageWindow::copyBecomesCurrent()
@@ -361,8 +361,8 @@ void tst_ManageWindow::copyBecomesCurrent()
     QCOMPARE(header.mayExport, Flag(false));
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(), which(QStringLiteral("Views copy")));
     QCOMPARE(tree(calendarFolderPath(header.folderName)), tree(scene.folder()));
-    QCOMPARE(scanCatalogue().find(QStringLiteral("Views copy"))->entryName, header.folderName);
-    QCOMPARE(scanCatalogue().find(QStringLiteral("Views"))->entryName, QStringLiteral("V1"));
+    QCOMPARE(Catalogue::scan().find(QStringLiteral("Views copy"))->entryName, header.folderName);
+    QCOMPARE(Catalogue::scan().find(QStringLiteral("Views"))->entryName, QStringLiteral("V1"));
 }
 
 void tst_ManageWindow::deleteCalendar_data()
@@ -405,7 +405,7 @@ void tst_ManageWindow::deleteCalendar()
     QCOMPARE(control<QPushButton>(window, "btnDelete")->isEnabled(),
              reply == MessageReply::No || !others.isEmpty());
     QVERIFY(QFileInfo::exists(composite));
-    QCOMPARE(scanCatalogue().count(), (reply == MessageReply::No ? 2 : 1) + int(others.size()));
+    QCOMPARE(Catalogue::scan().count(), (reply == MessageReply::No ? 2 : 1) + int(others.size()));
 }
 
 void tst_ManageWindow::deleteFailureIsReported()
