@@ -14,7 +14,7 @@
 #include "widgets/helpwindow.h"
 #include "widgets/programexit.h"
 #include "widgets/windowlayout.h"
-#include "wizard/previewwindow.h"
+#include "wizard/sharedwindows.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -66,10 +66,11 @@ QPushButton *makeButton(const QString &name, const QString &text, const QFont &f
 }
 } // namespace
 
-HomeWindow::HomeWindow(CalendarDocument &document, QWidget *parent)
+HomeWindow::HomeWindow(CalendarDocument &document, SharedWindows &shared, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_document(document)
+    , m_shared(shared)
 {
     setObjectName(QStringLiteral("HomeWindow"));
     setWindowTitle(QStringLiteral("Ombrel: Calendar Creator"));
@@ -200,7 +201,7 @@ void HomeWindow::prepare()
     selExCal->setVisible(any);
 
     m_document.startNew();
-    unloadPreview();
+    m_shared.unloadPreview();
 }
 
 void HomeWindow::createCalendar()

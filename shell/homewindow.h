@@ -1,6 +1,7 @@
 #pragma once
 
 class CalendarDocument;
+class SharedWindows;
 
 #include "store/catalogue.h"
 #include "widgets/windowrole.h"
@@ -22,7 +23,7 @@ class HomeWindow : public QWidget
     Q_OBJECT
 
 public:
-    explicit HomeWindow(CalendarDocument &document, QWidget *parent = nullptr);
+    HomeWindow(CalendarDocument &document, SharedWindows &shared, QWidget *parent = nullptr);
 
     // Fills the window from a fresh catalogue scan and resets the current calendar for a new
     // one.
@@ -82,6 +83,7 @@ private:
     // Shift state of the last press on btnOpen: 1 shift, 2 control, 4 alt, added together.
     int shift = 0;
     CalendarDocument &m_document;
+    SharedWindows &m_shared;  // the preview is closed at a fresh start
     Catalogue m_catalogue;    // as the list shows it
     QList<int> m_lineEntries; // the catalogue index of each line of the list
     std::function<bool(const CatalogueEntry *entry)> m_openManagement;

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <type_traits>
+
 namespace {
 constexpr int RetryInterval = 250; // milliseconds between looks at a busy program
 } // namespace
@@ -24,7 +26,11 @@ WindowFlow::WindowFlow(CalendarDocument &document, QObject *parent)
 
 template<typename Window> Window *WindowFlow::create()
 {
-    auto *window = new Window(m_document);
+    Window *window = nullptr;
+    if constexpr (std::is_constructible_v<Window, CalendarDocument &, SharedWindows &>)
+        window = new Window(m_document, m_shared);
+    else
+        window = new Window(m_document);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &Window::handOver, this, &WindowFlow::open);
     m_windows.removeIf([](const QPointer<QWidget> &closed) { return closed.isNull(); });

@@ -2,6 +2,7 @@
 
 #include "update/ui/updatecheck.h"
 #include "widgets/windowrole.h"
+#include "wizard/sharedwindows.h"
 
 #include <QList>
 #include <QObject>
@@ -40,4 +41,5 @@ private:
     QPointer<HomeWindow> m_home;
     QString m_pendingFile;     // null when none waits
     UpdateCheck m_updateCheck; // keeps what earlier checks of this run were told
+    SharedWindows m_shared;    // the preview and the picture chooser, kept between steps
 };

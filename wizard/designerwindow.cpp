@@ -18,6 +18,7 @@
 #include "wizard/gridstyledialog.h"
 #include "wizard/objectarea.h"
 #include "wizard/previewwindow.h"
+#include "wizard/sharedwindows.h"
 #include "wizard/textstyledialog.h"
 
 #include <QAction>
@@ -55,7 +56,7 @@ QLabel *wrappingLabel(QWidget *parent, const QString &name)
 }
 } // namespace
 
-DesignerWindow::DesignerWindow(CalendarDocument &document, QWidget *parent)
+DesignerWindow::DesignerWindow(CalendarDocument &document, SharedWindows &shared, QWidget *parent)
     : WizardStep(parent)
     , picEdit(new QLabel(this))
     , optsTab(new QTabWidget(this))
@@ -78,6 +79,7 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, QWidget *parent)
     , m_redo(new QAction(this))
     , editor(twips(EditorTwips), twips(EditorTwips), QImage::Format_RGB32)
     , m_document(document)
+    , m_shared(shared)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step three - Design a template for your calendar"));
     setFixedSize(twips(11160), twips(6840));
@@ -156,7 +158,7 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, QWidget *parent)
 void DesignerWindow::prepare()
 {
     busy = true;
-    PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
+    PreviewWindow &preview = previewWindow();
     connect(&preview, &PreviewWindow::keyPassOn, this,
             [this](int keyCode, Qt::KeyboardModifiers shift) { passKeyOn(keyCode, shift); });
     preview.addActions({m_undo, m_redo});
@@ -275,7 +277,7 @@ void DesignerWindow::redraw()
     // dialog lays the month out anew.
     if (!m_month.firstDay.isValid() || m_month.language != calendar.grid.language)
         layOutThisMonth();
-    PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
+    PreviewWindow &preview = previewWindow();
     // While the grid style dialog shows, the grid's lines are seen without the selection mark.
     const GridOptions options{.selectionMark = m_objID == 2 && !gridStyleDialogShowing()};
     const auto draw = [calendar, month = m_month, setup = m_document.page(), options,
@@ -507,14 +509,12 @@ void DesignerWindow::tabClicked(int tab)
         return;
     busy = true;
     selectObject(tab);
-    if (previewLoaded() && sharedPreview(pageSizeOf(m_document.page())).isVisible()) {
-        sharedPreview(pageSizeOf(m_document.page())).raise();
+    if (m_shared.previewLoaded() && previewWindow().isVisible()) {
+        previewWindow().raise();
         if (tab != 0)
             scrollPreviewToSelection();
-        sharedPreview(pageSizeOf(m_document.page())).activateWindow();
-        sharedPreview(pageSizeOf(m_document.page()))
-            .findChild<QWidget *>(QStringLiteral("picPreview"))
-            ->setFocus();
+        previewWindow().activateWindow();
+        previewWindow().findChild<QWidget *>(QStringLiteral("picPreview"))->setFocus();
     }
     busy = false;
 }
@@ -534,10 +534,10 @@ void DesignerWindow::scrollPreviewToSelection()
 {
     const ObjectArea area = areaOf(m_document.calendar(), m_objID);
     // QScrollBar keeps a value within its range by itself.
-    sharedPreview(pageSizeOf(m_document.page()))
+    previewWindow()
         .findChild<QScrollBar *>(QStringLiteral("HScroll"))
         ->setValue(qRound(area.left - 2));
-    sharedPreview(pageSizeOf(m_document.page()))
+    previewWindow()
         .findChild<QScrollBar *>(QStringLiteral("VScroll"))
         ->setValue(qRound(area.top - 2));
 }
@@ -609,7 +609,7 @@ void DesignerWindow::fineTuneClicked()
 
 void DesignerWindow::previewClicked()
 {
-    PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
+    PreviewWindow &preview = previewWindow();
     preview.show();
     preview.raise();
     preview.activateWindow();
@@ -619,8 +619,8 @@ void DesignerWindow::previewClicked()
 void DesignerWindow::continueClicked()
 {
     closeStyleDialogs();
-    if (previewLoaded() && sharedPreview(pageSizeOf(m_document.page())).isVisible())
-        sharedPreview(pageSizeOf(m_document.page())).hide();
+    if (m_shared.previewLoaded() && previewWindow().isVisible())
+        previewWindow().hide();
     closeStep();
     showOutcome(m_document.saveWithStage(Stage::Designed));
     emit handOver(WindowRole::Association);
@@ -666,4 +666,9 @@ void DesignerWindow::closeStyleDialogs()
         m_textStyle->close();
     if (m_gridStyle)
         m_gridStyle->close();
+}
+
+PreviewWindow &DesignerWindow::previewWindow()
+{
+    return m_shared.preview(pageSizeOf(m_document.page()));
 }

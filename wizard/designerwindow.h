@@ -1,6 +1,8 @@
 #pragma once
 
 class CalendarDocument;
+class PreviewWindow;
+class SharedWindows;
 
 #include "engine/dategrid.h"
 #include "widgets/wizardstep.h"
@@ -32,7 +34,7 @@ class DesignerWindow : public WizardStep
     Q_OBJECT
 
 public:
-    explicit DesignerWindow(CalendarDocument &document, QWidget *parent = nullptr);
+    DesignerWindow(CalendarDocument &document, SharedWindows &shared, QWidget *parent = nullptr);
 
     // Sets the window up for the current calendar and shows it, on tab 0 with nothing selected.
     void prepare();
@@ -76,6 +78,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The shared preview, for this calendar's page size.
+    PreviewWindow &previewWindow();
     // The style dialogs belong to this designer, open beside it, and go with it.
     // Selects an object (the tab's number) as its tab does, without the preview.
     void selectObject(int object);
@@ -139,4 +143,5 @@ private:
     QPointer<TextStyleDialog> m_textStyle;
     QPointer<GridStyleDialog> m_gridStyle;
     CalendarDocument &m_document;
+    SharedWindows &m_shared;
 };

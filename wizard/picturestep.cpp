@@ -16,6 +16,7 @@
 #include "wizard/cropdrag.h"
 #include "wizard/picturechooser.h"
 #include "wizard/previewwindow.h"
+#include "wizard/sharedwindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,17 +100,7 @@ QString droppedFile(const QMimeData *data)
 }
 } // namespace
 
-PictureChooser &sharedPictureChooser()
-{
-    static QPointer<PictureChooser> chooser;
-    if (!chooser) {
-        chooser = new PictureChooser;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete chooser; });
-    }
-    return *chooser;
-}
-
-PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
+PictureStep::PictureStep(CalendarDocument &document, SharedWindows &shared, QWidget *parent)
     : WizardStep(parent)
     , picExample(named(new QLabel(this), "picExample"))
     , lblWhen(named(new QLabel(this), "lblWhen"))
@@ -135,6 +126,7 @@ PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
     , cropDrag(new CropDrag(picExample))
     , example(screenImage(QSize(twips(ExampleSide), twips(ExampleSide)), devicePixelRatioF()))
     , m_document(document)
+    , m_shared(shared)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step four - Associate pictures with each month"));
     setFixedSize(twips(7575), twips(7260));
@@ -192,7 +184,7 @@ PictureStep::PictureStep(CalendarDocument &document, QWidget *parent)
     connect(cropDrag, &CropDrag::cropChosen, this, &PictureStep::cropChosen);
     connect(scrollbar, &QScrollBar::valueChanged, this,
             [this](int value) { picSelection->move(-value, 0); });
-    connect(&sharedPictureChooser(), &PictureChooser::fileChosen, this,
+    connect(&m_shared.pictureChooser(), &PictureChooser::fileChosen, this,
             &PictureStep::pictureChosen);
     centreOnScreen(this);
 }
@@ -229,7 +221,7 @@ void PictureStep::buildThumbnails()
     showStrip();
     // Small pictures: several are decoded side by side while a page is drawn.
     constexpr int ThumbnailsAhead = 3;
-    const ImageTarget &page = sharedPreview(pageSizeOf(m_document.page())).page();
+    const ImageTarget &page = previewWindow().page();
     MonthPictureQueue pictures(m_document.calendar().picture, m_document.folderPath(),
                                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
                                QSizeF(page.dpiX(), page.dpiY()), page.isPrinter(), ThumbnailsAhead);
@@ -244,7 +236,7 @@ void PictureStep::drawPage(int month, MonthPictureQueue *pictures)
 {
     const Calendar &calendar = m_document.calendar();
     m_month = layOutMonth(calendar, QDate(calendar.grid.year, month, 1));
-    PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
+    PreviewWindow &preview = previewWindow();
     ImageTarget &page = preview.page();
     // Decoded once for the preview's page; the thumbnail and the example draw it again at
     // their own sizes.
@@ -484,7 +476,7 @@ void PictureStep::eraseClicked()
 
 void PictureStep::associateClicked()
 {
-    PictureChooser &chooser = sharedPictureChooser();
+    PictureChooser &chooser = m_shared.pictureChooser();
     chooser.show();
     chooser.raise();
     chooser.activateWindow();
@@ -503,7 +495,7 @@ void PictureStep::previewClicked()
 {
     if (lblWhen->text() != m_month.title)
         drawExample();
-    PreviewWindow &preview = sharedPreview(pageSizeOf(m_document.page()));
+    PreviewWindow &preview = previewWindow();
     preview.show();
     preview.raise();
     preview.activateWindow();
@@ -518,8 +510,8 @@ void PictureStep::returnClicked()
 
 void PictureStep::continueClicked()
 {
-    if (previewLoaded())
-        sharedPreview(pageSizeOf(m_document.page())).hide();
+    if (m_shared.previewLoaded())
+        previewWindow().hide();
     hide();
     closeStep();
     showOutcome(m_document.saveWithStage(Stage::PicturesChosen));
@@ -536,7 +528,7 @@ void PictureStep::closeEvent(QCloseEvent *event)
     WizardStep::closeEvent(event);
     // The chooser answers only the step that showed it.
     if (event->isAccepted())
-        sharedPictureChooser().hide();
+        m_shared.pictureChooser().hide();
 }
 
 void PictureStep::saveChange()
@@ -552,4 +544,9 @@ void PictureStep::showStrip()
 void PictureStep::showExample()
 {
     picExample->setPixmap(QPixmap::fromImage(example));
+}
+
+PreviewWindow &PictureStep::previewWindow()
+{
+    return m_shared.preview(pageSizeOf(m_document.page()));
 }

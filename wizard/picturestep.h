@@ -1,6 +1,8 @@
 #pragma once
 
 class CalendarDocument;
+class PreviewWindow;
+class SharedWindows;
 
 #include "engine/monthlayout.h"
 #include "widgets/wizardstep.h"
@@ -34,7 +36,7 @@ class PictureStep : public WizardStep
     Q_OBJECT
 
 public:
-    explicit PictureStep(CalendarDocument &document, QWidget *parent = nullptr);
+    PictureStep(CalendarDocument &document, SharedWindows &shared, QWidget *parent = nullptr);
 
     // Sets the window up for the current calendar; the caller shows it afterwards.
     void prepare();
@@ -74,6 +76,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The shared preview, for this calendar's page size.
+    PreviewWindow &previewWindow();
     void buildThumbnails();
     // pictures: the strip's queue, decoding the months ahead; without it the picture is
     // decoded on the spot.
@@ -121,7 +125,5 @@ private:
     int m_selectedMonth = 1;
     bool preparing = false;
     CalendarDocument &m_document;
+    SharedWindows &m_shared;
 };
-
-// The picture chooser of the run, loaded hidden on first use.
-PictureChooser &sharedPictureChooser();

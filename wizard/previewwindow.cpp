@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -77,12 +76,6 @@ private:
     PageDrawing drawing;
     QImage shown; // the drawing at the shown size, kept until the size or the page changes
 };
-
-QPointer<PreviewWindow> &loadedPreview()
-{
-    static QPointer<PreviewWindow> window;
-    return window;
-}
 } // namespace
 
 PreviewWindow::PreviewWindow(QSizeF pageMm, QWidget *parent)
@@ -301,36 +294,7 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-PreviewWindow &sharedPreview(QSizeF pageMm)
-{
-    QPointer<PreviewWindow> &window = loadedPreview();
-    if (!window)
-        window = new PreviewWindow(pageMm);
-    return *window;
-}
-
 QSizeF pageSizeOf(const PageSetup &page)
 {
     return {page.pageWidth, page.pageHeight};
-}
-
-PreviewWindow &sharedPreview()
-{
-    return sharedPreview(QSizeF(210, 297));
-}
-
-bool previewLoaded()
-{
-    return !loadedPreview().isNull();
-}
-
-void unloadPreview()
-{
-    PreviewWindow *window = loadedPreview();
-    if (!window)
-        return;
-    loadedPreview() = nullptr;
-    window->clearPictures();
-    window->closeWindow();
-    window->deleteLater();
 }

@@ -93,13 +93,5 @@ private:
     bool closingByProgram = false;
 };
 
-// The preview window of the design road, loaded hidden on first use for a page of that size
-// (it keeps its size until it is unloaded).
-PreviewWindow &sharedPreview(QSizeF pageMm);
 // The page size of the paper step's values, millimetres.
 QSizeF pageSizeOf(const PageSetup &page);
-// The loaded preview window (loaded for an A4 portrait page when none is).
-PreviewWindow &sharedPreview();
-bool previewLoaded();
-// Clears the preview's pictures and closes it (a fresh start at home); nothing when not loaded.
-void unloadPreview();

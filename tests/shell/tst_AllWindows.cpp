@@ -25,6 +25,7 @@
 #include "wizard/picturechooser.h"
 #include "wizard/picturestep.h"
 #include "wizard/previewwindow.h"
+#include "wizard/sharedwindows.h"
 #include "wizard/textstyledialog.h"
 
 #include <QAbstractButton>
@@ -68,6 +69,7 @@ void openViews()
 void visitWindow(const QString &name, const std::function<void(QWidget &)> &look)
 {
     CalendarDocument &document = testDocument();
+    SharedWindows shared; // the preview and chooser of the windows visited
     const auto visit = [&look](QWidget &window) {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -83,7 +85,7 @@ void visitWindow(const QString &name, const std::function<void(QWidget &)> &look
         run();
     };
     if (name == QLatin1String("activity")) {
-        HomeWindow window{document};
+        HomeWindow window{document, shared};
         window.prepare();
         visit(window);
     } else if (name == QLatin1String("management")) {
@@ -113,7 +115,7 @@ void visitWindow(const QString &name, const std::function<void(QWidget &)> &look
         window.load();
         visit(window);
     } else if (name == QLatin1String("designer")) {
-        DesignerWindow window{document};
+        DesignerWindow window{document, shared};
         window.prepare();
         visit(window);
     } else if (name == QLatin1String("text style")) {
@@ -130,7 +132,7 @@ void visitWindow(const QString &name, const std::function<void(QWidget &)> &look
         window.setUpFor(QStringLiteral("date grid"), 10, 158, 190, 128, 1);
         visit(window);
     } else if (name == QLatin1String("association")) {
-        PictureStep window{document};
+        PictureStep window{document, shared};
         window.prepare();
         visit(window);
     } else if (name == QLatin1String("picture chooser")) {

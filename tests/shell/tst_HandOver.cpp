@@ -11,6 +11,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/testwindows.h"
 #include "wizard/previewwindow.h"
 
 #include <QComboBox>
@@ -78,7 +79,7 @@ void tst_HandOver::manageOpensTheChosenCalendar()
         writeBytes(QDir(scene.home.documents()).filePath(QStringLiteral("p.cal")),
                    compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     QPointer<ManageWindow> manage;
-    HomeWindow activity{testDocument()};
+    HomeWindow activity{testDocument(), testWindows()};
     activity.setManagementOpener([&manage, &scene](const CatalogueEntry *entry) {
         manage = new ManageWindow(testDocument());
         manage->setAttribute(Qt::WA_DeleteOnClose);
@@ -120,7 +121,7 @@ void tst_HandOver::sameNamedEntriesAreManagedAsChosen()
         writeBytes(QDir(scene.home.documents()).filePath(QStringLiteral("Views.cal")),
                    compositeBytes(makeDefinition(QStringLiteral("Views"), QStringLiteral("P")))));
     QPointer<ManageWindow> manage;
-    HomeWindow activity{testDocument()};
+    HomeWindow activity{testDocument(), testWindows()};
     activity.setManagementOpener([&manage](const CatalogueEntry *entry) {
         manage = new ManageWindow(testDocument());
         manage->setAttribute(Qt::WA_DeleteOnClose);
@@ -149,7 +150,7 @@ void tst_HandOver::setupStartsTheUpdateCheck()
 {
     Scene scene;
     ScriptedMessages &messages = scene.messages;
-    HomeWindow window{testDocument()};
+    HomeWindow window{testDocument(), testWindows()};
     window.prepare();
     window.show();
     QList<QPair<int, int>> checks;
@@ -178,16 +179,16 @@ void tst_HandOver::setupStartsTheUpdateCheck()
 void tst_HandOver::homeClearsAndClosesThePreview()
 {
     TemporaryHome home;
-    QPointer<PreviewWindow> window = &sharedPreview(QSizeF(210, 297));
+    QPointer<PreviewWindow> window = &testWindows().preview(QSizeF(210, 297));
     window->page().setFillStyle(DrawingTarget::FillSolid);
     window->page().filledBox(0, 0, 50, 50, QColor(Qt::red));
     window->setBufferPicture(QImage(40, 30, QImage::Format_RGB32));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
-    HomeWindow activity{testDocument()};
+    HomeWindow activity{testDocument(), testWindows()};
     activity.prepare();
-    QVERIFY(!previewLoaded());
+    QVERIFY(!testWindows().previewLoaded());
     QVERIFY(window);
     QVERIFY(!window->isVisible());
     QVERIFY(allWhite(window->pageImage()));
@@ -195,7 +196,7 @@ void tst_HandOver::homeClearsAndClosesThePreview()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
 
-    QCOMPARE(sharedPreview(QSizeF(148.5, 297)).pageSizeMm(), QSize(149, 297));
+    QCOMPARE(testWindows().preview(QSizeF(148.5, 297)).pageSizeMm(), QSize(149, 297));
 }
 
 QTEST_MAIN(tst_HandOver)

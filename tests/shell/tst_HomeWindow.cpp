@@ -7,6 +7,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/testwindows.h"
 #include "widgets/programexit.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ struct Shown {
         window.prepare();
         window.show();
     }
-    HomeWindow window{testDocument()};
+    HomeWindow window{testDocument(), testWindows()};
 };
 } // namespace
 

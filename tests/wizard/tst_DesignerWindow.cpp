@@ -7,6 +7,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/testwindows.h"
 #include "widgets/windowlayout.h"
 #include "wizard/designerwindow.h"
 #include "wizard/finetunedialog.h"
@@ -185,7 +186,7 @@ void tst_DesignerWindow::cleanup()
 {
     if (m_designer)
         delete m_designer;
-    unloadPreview();
+    testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     windows.reset();
     messages.reset();
@@ -197,7 +198,7 @@ void tst_DesignerWindow::cleanup()
 
 DesignerWindow &tst_DesignerWindow::designer()
 {
-    m_designer = new DesignerWindow(testDocument());
+    m_designer = new DesignerWindow(testDocument(), testWindows());
     windows->watch(*m_designer);
     m_designer->prepare();
     return *m_designer;
@@ -207,8 +208,8 @@ void tst_DesignerWindow::prepareShowsTheDesignerOnTabZero()
 {
     DesignerWindow &window = designer();
     QVERIFY(window.isVisible());
-    QVERIFY(previewLoaded());
-    QVERIFY(!sharedPreview().isVisible());
+    QVERIFY(testWindows().previewLoaded());
+    QVERIFY(!testWindows().preview().isVisible());
     QCOMPARE(window.windowTitle(),
              QStringLiteral("Ombrel: Step three - Design a template for your calendar"));
     QCOMPARE(window.objID(), 0);
@@ -705,7 +706,7 @@ void tst_DesignerWindow::undoAndRedoEveryDesignChange()
     else if (where == QLatin1String("grid style"))
         keys = gridStyle;
     else if (where == QLatin1String("preview"))
-        window.previewClicked(), keys = &sharedPreview();
+        window.previewClicked(), keys = &testWindows().preview();
     const auto press = [keys](QKeyCombination key) {
         keys->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(keys));
@@ -767,29 +768,30 @@ void tst_DesignerWindow::selectedObjectMovesInTheEditor()
     const int before = leftmostMagenta(window.editorImage());
     QVERIFY(before > 0);
     // The preview passes released keys on to the designer.
-    emit sharedPreview().keyPassOn(Qt::Key_Right, Qt::ControlModifier);
+    emit testWindows().preview().keyPassOn(Qt::Key_Right, Qt::ControlModifier);
     QCOMPARE(testDocument().calendar().picture.left, 36.0f);
     // 20 mm on a 210 mm page shown 283 pixels wide.
     const int moved = leftmostMagenta(window.editorImage()) - before;
     QVERIFY2(qAbs(moved - 27) <= 1, qPrintable(QString::number(moved)));
-    QCOMPARE(sharedPreview().pageImage().pixel(qRound(36 * 96 / 25.4) + 1, 200), Magenta);
+    QCOMPARE(testWindows().preview().pageImage().pixel(qRound(36 * 96 / 25.4) + 1, 200), Magenta);
 }
 
 void tst_DesignerWindow::previewScrollsToTheSelection()
 {
     DesignerWindow &window = designer();
     child<QPushButton>(window, QStringLiteral("btnPreview"))->click();
-    QVERIFY(sharedPreview().isVisible());
-    sharedPreview().resize(twips(4000), twips(3000));
+    QVERIFY(testWindows().preview().isVisible());
+    testWindows().preview().resize(twips(4000), twips(3000));
     QCoreApplication::processEvents();
-    auto *vertical = sharedPreview().findChild<QScrollBar *>(QStringLiteral("VScroll"));
+    auto *vertical = testWindows().preview().findChild<QScrollBar *>(QStringLiteral("VScroll"));
     QVERIFY(vertical->isEnabled());
     vertical->setValue(vertical->maximum());
     testDocument().calendar().picture.left = 0;
     testDocument().calendar().picture.top = 0;
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
     QCOMPARE(vertical->value(), 0);
-    QCOMPARE(sharedPreview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->value(), 0);
+    QCOMPARE(testWindows().preview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->value(),
+             0);
     // The grid lower down: 2 mm above its top, within the bar's range.
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
     QCOMPARE(vertical->value(),
@@ -892,7 +894,7 @@ void tst_DesignerWindow::everySaveRedrawsTheEditor()
     if (!styleButton.isEmpty())
         child<QPushButton>(window, styleButton)->click();
     const QImage before = window.editorImage();
-    const QImage previewBefore = sharedPreview().pageImage().copy();
+    const QImage previewBefore = testWindows().preview().pageImage().copy();
     if (control.isEmpty()) {
         testDocument().calendar().grid.left = 30;
         QVERIFY(testDocument().save().ok());
@@ -903,7 +905,7 @@ void tst_DesignerWindow::everySaveRedrawsTheEditor()
         QTest::mouseClick(dialog->findChild<QAbstractButton *>(control), Qt::LeftButton);
     }
     QVERIFY(window.editorImage() != before);
-    QVERIFY(sharedPreview().pageImage() != previewBefore);
+    QVERIFY(testWindows().preview().pageImage() != previewBefore);
     QVERIFY(savedDefinition().grid == testDocument().calendar().grid);
     QCOMPARE(savedDefinition().header.stageReached, Stage::PaperChosen);
 }
@@ -979,8 +981,8 @@ void tst_DesignerWindow::continueGoesToStepFour()
     window.previewClicked();
     child<QPushButton>(window, QStringLiteral("btnContinue"))->click();
     QVERIFY(!window.isVisible());
-    QVERIFY(previewLoaded());
-    QVERIFY(!sharedPreview().isVisible());
+    QVERIFY(testWindows().previewLoaded());
+    QVERIFY(!testWindows().preview().isVisible());
     QVERIFY(!window.findChild<TextStyleDialog *>()->isVisible());
     QCOMPARE(savedDefinition().header.stageReached, Stage::Designed);
     QCOMPARE(windows->opened, QList<WindowRole>{WindowRole::Association});

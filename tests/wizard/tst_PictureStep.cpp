@@ -9,6 +9,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/testwindows.h"
 #include "widgets/busywindow.h"
 #include "widgets/windowlayout.h"
 #include "wizard/picturechooser.h"
@@ -217,8 +218,8 @@ void tst_PictureStep::init()
 
 void tst_PictureStep::cleanup()
 {
-    sharedPictureChooser().hide();
-    unloadPreview();
+    testWindows().pictureChooser().hide();
+    testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     testDocument().calendar() = Calendar{};
     testDocument().page() = PageSetup{};
@@ -255,7 +256,7 @@ void tst_PictureStep::prepareFitsPagesAndYear()
     QFETCH(QSize, example);
     QFETCH(int, yearIndex);
     makeCalendar(qint16(year), width, height);
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
 
@@ -287,7 +288,7 @@ void tst_PictureStep::thumbnailsShowPicturesAndSelection()
 {
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), 3));
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
 
@@ -316,7 +317,7 @@ void tst_PictureStep::thumbnailAndExampleShowEveryLine()
     QFETCH(float, height);
     makeCalendar(2027, width, height);
     colourGridLines(testDocument().calendar().grid);
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
@@ -368,7 +369,7 @@ void tst_PictureStep::thumbnailMarksBlockyPictures()
     QFETCH(QString, warning);
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), 3, pixels));
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     QCOMPARE(window.resolutionWarning(3), warning);
@@ -405,7 +406,7 @@ void tst_PictureStep::clickSelectsMonth()
     QFETCH(QString, title);
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), month));
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     window.show();
@@ -448,7 +449,7 @@ void tst_PictureStep::droppedPhotoBecomesTheMonthsPicture()
     makeCalendar(2008);
     const QUrl url = name.isEmpty() ? QUrl(QStringLiteral("https://example.org/holiday.bmp"))
                                     : QUrl::fromLocalFile(redPicture(pictures->path(), name));
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     window.show();
@@ -464,7 +465,7 @@ void tst_PictureStep::droppedPhotoBecomesTheMonthsPicture()
 void tst_PictureStep::choosingYearRebuildsFromJanuary()
 {
     makeCalendar(2008);
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     window.show();
@@ -491,16 +492,16 @@ void tst_PictureStep::chosenFileIsAssociatedAndSaved()
     makeCalendar(2008);
     testDocument().calendar().picture.months[0].fitMode = FitMode::Stretch;
     const QString red = redPicture(pictures->path(), QStringLiteral("Red.BMP"));
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(find<QRadioButton>(window, "selScale0")->isChecked());
     window.show();
     find<QPushButton>(window, "btnAssoc")->click();
-    QVERIFY(sharedPictureChooser().isVisible());
-    QVERIFY(!sharedPictureChooser().isModal());
+    QVERIFY(testWindows().pictureChooser().isVisible());
+    QVERIFY(!testWindows().pictureChooser().isModal());
 
-    emit sharedPictureChooser().fileChosen(red, QStringLiteral("Red.BMP"));
+    emit testWindows().pictureChooser().fileChosen(red, QStringLiteral("Red.BMP"));
 
     QVERIFY(messages->shown.isEmpty());
     QFile copy(calendarFile(QStringLiteral("img_01.bmp")));
@@ -536,11 +537,12 @@ void tst_PictureStep::failedOrDeclinedAssociationChangesNothing()
     QFETCH(QString, message);
     makeCalendar(2008);
     QVERIFY(showOutcome(testDocument().saveWithStage(Stage::PicturesChosen)));
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
 
-    emit sharedPictureChooser().fileChosen(pictures->path() + QLatin1Char('/') + title, title);
+    emit testWindows().pictureChooser().fileChosen(pictures->path() + QLatin1Char('/') + title,
+                                                   title);
 
     QCOMPARE(messages->texts(), QStringList{message});
     QCOMPARE(messages->shown.first().icon, MessageIcon::Warning);
@@ -560,7 +562,7 @@ void tst_PictureStep::eraseAsksFirst()
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), 1));
     QVERIFY(showOutcome(testDocument().saveWithStage(Stage::PicturesChosen)));
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     messages->replies.enqueue(reply);
@@ -587,7 +589,7 @@ void tst_PictureStep::scaleModeRedrawsAndSaves()
     // A wide picture: best fit leaves the top of the area white, stretching fills it.
     QVERIFY(giveRedPicture(pictures->path(), 1, {400, 40}));
     QVERIFY(showOutcome(testDocument().save()));
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     QCOMPARE(thumbnailCorner(window, 1), White);
@@ -629,7 +631,7 @@ void tst_PictureStep::dragChoosesTheShownPart()
     makeCalendar(2008);
     testDocument().calendar().picture.width = 100;
     QVERIFY(giveCroppedPhoto(pictures->path()));
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(find<QRadioButton>(window, "selScale2")->isChecked());
@@ -675,7 +677,7 @@ void tst_PictureStep::wheelZoomsWithinLimits()
     QFETCH(int, zoom);
     makeCalendar(2008);
     QVERIFY(giveCroppedPhoto(pictures->path()));
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     const QImage before = window.exampleImage();
@@ -696,17 +698,17 @@ void tst_PictureStep::displayPreviewDrawsSelectedMonthAgain()
     makeCalendar(2008);
     QVERIFY(giveRedPicture(pictures->path(), 1));
     QVERIFY(showOutcome(testDocument().saveWithStage(Stage::PicturesChosen)));
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     // The preview holds December, the last month drawn.
-    QCOMPARE(sharedPreview().pageImage().pixel(20, 20), White);
+    QCOMPARE(testWindows().preview().pageImage().pixel(20, 20), White);
 
     find<QPushButton>(window, "btnPreview")->click();
 
-    QVERIFY(sharedPreview().isVisible());
+    QVERIFY(testWindows().preview().isVisible());
     QCOMPARE(window.monthLayout().title, QStringLiteral("January 2008"));
-    QCOMPARE(sharedPreview().pageImage().pixel(20, 20), RedPixel);
+    QCOMPARE(testWindows().preview().pageImage().pixel(20, 20), RedPixel);
     QCOMPARE(storedDefinition().header.stageReached, Stage::Designed);
 }
 
@@ -725,21 +727,21 @@ void tst_PictureStep::leavingStoresStage()
     QFETCH(WindowRole, opened);
     QFETCH(int, stage);
     makeCalendar(2008);
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     window.show();
-    sharedPreview().show();
-    sharedPictureChooser().show();
+    testWindows().preview().show();
+    testWindows().pictureChooser().show();
 
     window.findChild<QPushButton *>(button)->click();
 
     QVERIFY(!window.isVisible());
-    QVERIFY(!sharedPictureChooser().isVisible());
+    QVERIFY(!testWindows().pictureChooser().isVisible());
     QVERIFY(messages->shown.isEmpty());
     QCOMPARE(windows->opened, QList<WindowRole>{opened});
     QCOMPARE(storedDefinition().header.stageReached, Stage(stage));
-    QCOMPARE(sharedPreview().isVisible(), opened != WindowRole::PrintStep);
+    QCOMPARE(testWindows().preview().isVisible(), opened != WindowRole::PrintStep);
 }
 
 void tst_PictureStep::closeBoxAsksToAbandon_data()
@@ -751,7 +753,7 @@ void tst_PictureStep::closeBoxAsksToAbandon()
 {
     QFETCH(MessageReply, reply);
     makeCalendar(2008);
-    PictureStep window{testDocument()};
+    PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     window.show();

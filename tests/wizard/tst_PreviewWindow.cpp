@@ -6,6 +6,7 @@
 #include "tests/support/pagelines.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/testwindows.h"
 #include "widgets/windowlayout.h"
 #include "wizard/previewwindow.h"
 
@@ -21,7 +22,7 @@ const QColor Red(Qt::red);
 // The page size the preview takes when it loads, and the preview loaded for it.
 PreviewWindow &loadFor(float width, float height)
 {
-    return sharedPreview(QSizeF(width, height));
+    return testWindows().preview(QSizeF(width, height));
 }
 
 QScrollBar *bar(PreviewWindow &window, const char *name)
@@ -79,7 +80,7 @@ void tst_PreviewWindow::initTestCase()
 
 void tst_PreviewWindow::cleanup()
 {
-    unloadPreview();
+    testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     testDocument().page() = PageSetup{};
 }
@@ -104,10 +105,10 @@ void tst_PreviewWindow::loadTakesThePage()
     QFETCH(QSize, mm);
     QFETCH(QSize, twips);
     QFETCH(QSize, pixels);
-    QVERIFY(!previewLoaded());
+    QVERIFY(!testWindows().previewLoaded());
     PreviewWindow &window = loadFor(width, height);
-    QVERIFY(previewLoaded());
-    QCOMPARE(&sharedPreview(), &window);
+    QVERIFY(testWindows().previewLoaded());
+    QCOMPARE(&testWindows().preview(), &window);
     QVERIFY(!window.isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Design preview"));
     QCOMPARE(window.pageSizeMm(), mm);
@@ -211,7 +212,7 @@ void tst_PreviewWindow::closeBoxHidesAndKeepsPictureAndPosition()
 
     QVERIFY(!window.close());
     QVERIFY(!window.isVisible());
-    QCOMPARE(&sharedPreview(), &window);
+    QCOMPARE(&testWindows().preview(), &window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(picture(window)->pos(), QPoint(-76, -189));
