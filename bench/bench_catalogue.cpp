@@ -7,13 +7,15 @@
 //    file the program writes is flushed to disk before it replaces its target).
 //
 // 3. The program's start up to its first window (the home window, which lists the catalogue)
-//    with 10,000 calendars, alternating with the start of an empty catalogue in every round.
+//    with 10,000 calendars, alternating with the start of an empty catalogue in every round;
+//    and up to the list filled from the scan on its worker thread.
 //
 // Usage: bench_catalogue [work folder]   (default: a temporary folder, removed afterwards)
 
 #include "platform/messages.h"
 #include "platform/progress.h"
 #include "platform/support.h"
+#include "shell/homewindow.h"
 #include "shell/startup.h"
 #include "store/calendarfile.h"
 #include "store/catalogue.h"
@@ -227,8 +229,15 @@ void benchComposite(const QString &work)
                 median(unpackSyncRatio));
 }
 
-// A start of this very program in the given home up to its first window ("--first-window").
-qint64 startMilliseconds(const QString &home)
+// Milliseconds from the start of a program to its first window and to its list filled.
+struct Start {
+    qint64 window = 0;
+    qint64 list = 0;
+};
+
+// A start of this very program in the given home ("--first-window"), which says "window" on
+// its first turn of the event loop and "list" once the home window lists the catalogue.
+Start startOf(const QString &home)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -241,9 +250,16 @@ qint64 startMilliseconds(const QString &home)
     QElapsedTimer timer;
     timer.start();
     process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-window")});
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+    Start start;
+    while (process.waitForReadyRead(-1)) {
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine().trimmed();
+            (line == "window" ? start.window : start.list) = timer.elapsed();
+        }
+    }
+    if (!process.waitForFinished(-1) || process.exitCode() != 0 || !start.window || !start.list)
         std::fprintf(stderr, "bench_catalogue: the start in %s failed\n", qPrintable(home));
-    return timer.elapsed();
+    return start;
 }
 
 void benchStart(const QString &work)
@@ -253,24 +269,49 @@ void benchStart(const QString &work)
     for (const QString &home : {empty, full})
         QDir(home).mkpath(QStringLiteral("Documents/Calendars"));
     makeCalendarFolders(QDir(full + QStringLiteral("/Documents/Calendars")), StartCalendars);
-    QList<qint64> emptyStarts, fullStarts;
-    QList<double> ratios;
+    QList<qint64> emptyWindows, fullWindows, emptyLists, fullLists;
+    QList<double> windowRatios, listRatios;
     for (int run = 0; run < Runs; ++run) {
-        emptyStarts.append(startMilliseconds(empty));
-        fullStarts.append(startMilliseconds(full));
-        ratios.append(ratio(fullStarts.last(), emptyStarts.last()));
+        const Start none = startOf(empty);
+        const Start many = startOf(full);
+        emptyWindows.append(none.window);
+        fullWindows.append(many.window);
+        emptyLists.append(none.list);
+        fullLists.append(many.list);
+        windowRatios.append(ratio(many.window, none.window));
+        listRatios.append(ratio(many.list, none.list));
     }
     std::printf("Start to the first window: %d calendars %lld ms, none %lld ms, median ratio "
                 "%.2f of %d alternating rounds (target: at most 1.5)\n",
-                StartCalendars, median(fullStarts), median(emptyStarts), median(ratios), Runs);
+                StartCalendars, median(fullWindows), median(emptyWindows), median(windowRatios),
+                Runs);
+    std::printf("Start to the list filled: %d calendars %lld ms, none %lld ms, median ratio "
+                "%.2f\n",
+                StartCalendars, median(fullLists), median(emptyLists), median(listRatios));
 }
 
-// The child of benchStart: the program's own start-up, ended once its first window is up.
+// The child of benchStart: the program's own start-up, ended once its list is filled.
 int firstWindow(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    return Initialise::runWindows(
-        [&application] { QTimer::singleShot(0, &application, &QCoreApplication::quit); });
+    const auto say = [](const char *what) {
+        std::puts(what);
+        std::fflush(stdout);
+    };
+    return Initialise::runWindows([&application, say] {
+        QTimer::singleShot(0, &application, [say] { say("window"); });
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *home = qobject_cast<HomeWindow *>(window))
+                // Said after "window", also when the scan is done first.
+                QObject::connect(home, &HomeWindow::catalogueShown, &application,
+                                 [&application, say] {
+                                     QTimer::singleShot(0, &application, [say] {
+                                         say("list");
+                                         QCoreApplication::quit();
+                                     });
+                                 });
+        }
+    });
 }
 } // namespace
 

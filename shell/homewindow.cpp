@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <numeric>
 #include <sys/syscall.h>
@@ -71,6 +72,7 @@ HomeWindow::HomeWindow(CalendarDocument &document, SharedWindows &shared, QWidge
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_document(document)
     , m_shared(shared)
+    , m_scan(new QFutureWatcher<Catalogue>(this))
 {
     setObjectName(QStringLiteral("HomeWindow"));
     setWindowTitle(QStringLiteral("Ombrel: Calendar Creator"));
@@ -154,16 +156,41 @@ HomeWindow::HomeWindow(CalendarDocument &document, SharedWindows &shared, QWidge
     // btnCancel is the window's cancel button.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, btnCancel, &QPushButton::click);
+    connect(m_scan, &QFutureWatcher<Catalogue>::finished, this, &HomeWindow::finishScan);
     centreOnScreen(this);
+}
+
+HomeWindow::~HomeWindow()
+{
+    // The scan reads the folders that whoever made this window may take away after it.
+    m_scan->waitForFinished();
 }
 
 void HomeWindow::prepareAndShow()
 {
-    prepare();
+    prepareWindow();
+    // The list's part waits, greyed, for the scan.
+    lblNoExisting->hide();
+    for (QWidget *part : {static_cast<QWidget *>(lblActivity2), static_cast<QWidget *>(btnOpen),
+                          static_cast<QWidget *>(selExCal)}) {
+        part->show();
+        part->setEnabled(false);
+    }
+    selExCal->clear();
+    m_lineEntries.clear();
+    m_catalogue = Catalogue();
+    m_scan->setFuture(QtConcurrent::run(&Catalogue::scan));
     show();
 }
 
 void HomeWindow::prepare()
+{
+    prepareWindow();
+    finishScan(); // a scan still under way would overwrite this one
+    showCatalogue(Catalogue::scan());
+}
+
+void HomeWindow::prepareWindow()
 {
     lblVersionInfo->setText(QStringLiteral("This is %1 v%2.%3 (%4)")
                                 .arg(AppInfo::Title)
@@ -175,8 +202,22 @@ void HomeWindow::prepare()
     btnOpen->setText(OpenCaption);
     if (btnOpen->fontMetrics().horizontalAdvance(OpenCaption) > btnOpen->width())
         btnOpen->setText(QStringLiteral("Open existing calendar"));
+    m_document.startNew();
+    m_shared.unloadPreview();
+}
 
-    m_catalogue = Catalogue::scan();
+void HomeWindow::finishScan()
+{
+    if (!m_scan->future().isValid())
+        return;
+    const QFuture<Catalogue> scan = m_scan->future();
+    m_scan->setFuture(QFuture<Catalogue>()); // no second showing from the watcher's signal
+    showCatalogue(scan.result());
+}
+
+void HomeWindow::showCatalogue(Catalogue catalogue)
+{
+    m_catalogue = std::move(catalogue);
     // Each line knows the catalogue index of its entry, so that entries of one name each open
     // their own calendar.
     const QStringList labels = m_catalogue.labels();
@@ -196,12 +237,12 @@ void HomeWindow::prepare()
     if (any)
         selExCal->setCurrentIndex(0);
     lblNoExisting->setVisible(!any);
-    lblActivity2->setVisible(any);
-    btnOpen->setVisible(any);
-    selExCal->setVisible(any);
-
-    m_document.startNew();
-    m_shared.unloadPreview();
+    for (QWidget *part : {static_cast<QWidget *>(lblActivity2), static_cast<QWidget *>(btnOpen),
+                          static_cast<QWidget *>(selExCal)}) {
+        part->setVisible(any);
+        part->setEnabled(true);
+    }
+    emit catalogueShown();
 }
 
 void HomeWindow::createCalendar()
@@ -234,6 +275,7 @@ void HomeWindow::openSelected()
 
 void HomeWindow::openFile(const QString &path)
 {
+    finishScan(); // unpacking names the new calendar apart from those listed
     bool opened = false;
     {
         BusyProgress progress;
@@ -259,8 +301,9 @@ void HomeWindow::continueOpened(bool opened)
     }
 }
 
-const CatalogueEntry *HomeWindow::selectedEntry() const
+const CatalogueEntry *HomeWindow::selectedEntry()
 {
+    finishScan();
     const int line = selExCal->currentIndex();
     if (line < 0 || line >= m_lineEntries.size())
         return nullptr;

@@ -6,6 +6,7 @@ class SharedWindows;
 #include "store/catalogue.h"
 #include "widgets/windowrole.h"
 
+#include <QFutureWatcher>
 #include <QList>
 #include <QWidget>
 
@@ -24,11 +25,14 @@ class HomeWindow : public QWidget
 
 public:
     HomeWindow(CalendarDocument &document, SharedWindows &shared, QWidget *parent = nullptr);
+    ~HomeWindow() override;
 
     // Fills the window from a fresh catalogue scan and resets the current calendar for a new
     // one.
     void prepare();
-    // Every way home: prepare, then show.
+    // Every way home: prepare and show, the window at once and the list once the catalogue,
+    // scanned on a worker thread, is read (with thousands of calendars the scan is most of the
+    // start). Whatever needs the list first waits for the scan.
     void prepareAndShow();
     // Opens the composite file at path as a listed one opens: unpacked into a new calendar,
     // which continues at its stage; a file that is not one is refused and nothing is made.
@@ -51,18 +55,25 @@ protected:
 signals:
     // Done here: the window of this role comes next.
     void handOver(WindowRole role);
+    // The list shows the catalogue just scanned.
+    void catalogueShown();
     // The update check: button and shift of the request (0 and 0 for a plain click; 2 and 4
     // for the right button with Alt). It runs to its end before the signal returns.
     void updateCheckRequested(int button, int shift);
 
 private:
+    // All of prepare but the catalogue.
+    void prepareWindow();
+    void showCatalogue(Catalogue catalogue);
+    // Shows the catalogue of a scan under way as soon as it is read; nothing without one.
+    void finishScan();
     void createCalendar();
     void openSelected();
     // Goes on after an attempt to open a calendar: at its stage when it opened.
     void continueOpened(bool opened);
     void manageCalendar(const CatalogueEntry *entry);
     // The catalogue entry of the chosen line; nullptr when the list is empty.
-    const CatalogueEntry *selectedEntry() const;
+    const CatalogueEntry *selectedEntry();
     void askForUpdateCheck();
     void checkForUpdates(int button, int shift);
     void confirmExit();
@@ -83,8 +94,9 @@ private:
     // Shift state of the last press on btnOpen: 1 shift, 2 control, 4 alt, added together.
     int shift = 0;
     CalendarDocument &m_document;
-    SharedWindows &m_shared;  // the preview is closed at a fresh start
-    Catalogue m_catalogue;    // as the list shows it
-    QList<int> m_lineEntries; // the catalogue index of each line of the list
+    SharedWindows &m_shared;           // the preview is closed at a fresh start
+    Catalogue m_catalogue;             // as the list shows it
+    QList<int> m_lineEntries;          // the catalogue index of each line of the list
+    QFutureWatcher<Catalogue> *m_scan; // a scan for the list, while one runs
     std::function<bool(const CatalogueEntry *entry)> m_openManagement;
 };

@@ -68,6 +68,9 @@ private slots:
     void controlsCarryTheirTexts();
     void noCalendarsShowsOnlyCreateAndMessage();
     void listIsAlphabeticalWithFirstSelected();
+    void windowShowsBeforeTheScan_data();
+    void windowShowsBeforeTheScan();
+    void manageWaitsForTheScan();
     void prepareResetsTheDocument();
     void openResumesAtStageAndCloses();
     void openUnpacksCompositeAndResumes();
@@ -178,6 +181,57 @@ void tst_HomeWindow::listIsAlphabeticalWithFirstSelected()
     QVERIFY(list->isVisible());
     QVERIFY(control<QPushButton>(shown.window, "btnOpen")->isVisible());
     QVERIFY(!control<QLabel>(shown.window, "lblNoExisting")->isVisible());
+}
+
+void tst_HomeWindow::windowShowsBeforeTheScan_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addRow("three calendars") << QStringList{"gamma", "Alpha", "beta"};
+    QTest::addRow("none") << QStringList();
+}
+
+void tst_HomeWindow::windowShowsBeforeTheScan()
+{
+    QFETCH(QStringList, names);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    for (int i = 0; i < names.size(); ++i)
+        writeFolder(home.resources(), makeDefinition(names[i], QStringLiteral("F%1").arg(i)));
+    HomeWindow window{testDocument(), testWindows()};
+    QSignalSpy shown(&window, &HomeWindow::catalogueShown);
+    window.prepareAndShow();
+    QVERIFY(window.isVisible());
+    const auto *list = control<QComboBox>(window, "selExCal");
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!list->isEnabled());
+    QVERIFY(!control<QPushButton>(window, "btnOpen")->isEnabled());
+    QVERIFY(!control<QLabel>(window, "lblNoExisting")->isVisible());
+
+    QVERIFY(shown.wait());
+    names.sort(Qt::CaseInsensitive);
+    QCOMPARE(items(list), names);
+    QCOMPARE(list->isVisible(), !names.isEmpty());
+    QVERIFY(list->isEnabled());
+    QVERIFY(control<QPushButton>(window, "btnOpen")->isEnabled());
+    QCOMPARE(control<QLabel>(window, "lblNoExisting")->isVisible(), names.isEmpty());
+    QCOMPARE(shown.size(), 1);
+}
+
+void tst_HomeWindow::manageWaitsForTheScan()
+{
+    Scene scene;
+    auto &[home, messages, windows] = scene;
+    writeFolder(home.resources(), makeDefinition(QStringLiteral("Kept"), QStringLiteral("K1")));
+    HomeWindow window{testDocument(), testWindows()};
+    QStringList managed;
+    window.setManagementOpener([&](const CatalogueEntry *entry) {
+        managed.append(entry ? entry->displayName : QString());
+        return false;
+    });
+    window.prepareAndShow();
+    QTest::mouseClick(control<QPushButton>(window, "btnManage"), Qt::LeftButton);
+    QCOMPARE(managed, QStringList{QStringLiteral("Kept")});
+    QCOMPARE(control<QComboBox>(window, "selExCal")->currentText(), QStringLiteral("Kept"));
 }
 
 void tst_HomeWindow::prepareResetsTheDocument()
