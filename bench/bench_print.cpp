@@ -2,7 +2,8 @@
 // PDF file with the program itself (`ombrel print NAME --pdf FILE`), beside djpeg decoding the
 // same twelve files at full size; and one page rendered at 300 dpi into PNG (`ombrel render`)
 // beside a Pillow script doing the same. Program and reference alternate in every round.
-// Usage: [OMBREL_BENCH_PROGRAM=other/ombrel] bench_print [folder for the JPEGs, kept]
+// Usage: [OMBREL_BENCH_PROGRAM=other/ombrel] [OMBREL_BENCH_HOME=kept/home] bench_print
+//        [folder for the JPEGs, kept]
 // Targets: print <= 0.75 x djpeg; peak memory < 150 MB; minor page faults of twelve pages
 // <= 1.5 x those of one; every photo embedded at >= 300 ppi; render <= 1 x Pillow.
 
@@ -171,12 +172,14 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QTemporaryDir home;
+    // OMBREL_BENCH_HOME: a home to keep (and profile in afterwards) instead of a temporary one.
+    QTemporaryDir temporaryHome;
+    const QDir home(qEnvironmentVariable("OMBREL_BENCH_HOME", temporaryHome.path()));
+    home.mkpath(QStringLiteral("Documents"));
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
     qunsetenv("XDG_DOCUMENTS_DIR");
-    QDir().mkpath(home.path() + QStringLiteral("/Documents"));
     initialiseResourceFolder();
     initLanguages();
     testDocument().calendar().header.displayName = QStringLiteral("Bench");

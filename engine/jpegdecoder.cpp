@@ -1,5 +1,6 @@
 #include "engine/jpegdecoder.h"
 
+#include "engine/imagebuffers.h"
 #include "engine/rowscaler.h"
 
 #include <QFile>
@@ -249,7 +250,7 @@ QImage decodeJpeg(const QString &path, QSize needed, JpegSize fit)
         return {};
     if (fit == JpegSize::Exactly && !size.boundedTo(needed).isEmpty()
         && size.boundedTo(needed) != size) {
-        QImage image(size.boundedTo(needed), format);
+        QImage image = pooledImage(size.boundedTo(needed), format);
         if (image.isNull())
             return {};
         RowScaler scaler(size, image, RowsPerRead);
@@ -257,7 +258,7 @@ QImage decodeJpeg(const QString &path, QSize needed, JpegSize fit)
             return {};
         return image;
     }
-    QImage image(size, format);
+    QImage image = pooledImage(size, format);
     if (image.isNull() || !jpeg.readInto(image.bits(), image.bytesPerLine()))
         return {};
     return image;

@@ -22,6 +22,9 @@ public:
     // Writes what the last source rows left (once every row was added).
     void finish();
 
+    // The channels of one pixel, worked on side by side (a grey pixel uses the first).
+    using Pixel = float __attribute__((vector_size(4 * sizeof(float))));
+
 private:
     struct Share {
         int source; // first source pixel
@@ -29,8 +32,8 @@ private:
         int weights; // index of the first of count weights
     };
     static std::vector<Share> shares(int from, int to, std::vector<float> &weights);
-    void addRow(const uchar *row);
-    void writeRow(float coverage);
+    template<int Channels> void addRow(const uchar *row);
+    template<int Channels> void writeRow(float coverage);
 
     QImage &m_target;
     int m_channels;
@@ -39,8 +42,8 @@ private:
     std::vector<uchar> m_strip;
     std::vector<float> m_columnWeights; // before m_columns, which fills it
     std::vector<Share> m_columns;
-    std::vector<float> m_row;  // one source row, shrunk across
-    std::vector<float> m_sum;  // the target row being gathered
+    std::vector<Pixel> m_row;  // one source row, shrunk across
+    std::vector<Pixel> m_sum;  // the target row being gathered
     double m_rowsPerTargetRow; // source rows a target row covers
     int m_sourceRow = 0;       // source rows added so far
     int m_targetRow = 0;       // target rows written so far
