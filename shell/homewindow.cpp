@@ -171,8 +171,7 @@ void HomeWindow::prepareAndShow()
     prepareWindow();
     // The list's part waits, greyed, for the scan.
     lblNoExisting->hide();
-    for (QWidget *part : {static_cast<QWidget *>(lblActivity2), static_cast<QWidget *>(btnOpen),
-                          static_cast<QWidget *>(selExCal)}) {
+    for (QWidget *part : listPart()) {
         part->show();
         part->setEnabled(false);
     }
@@ -186,7 +185,9 @@ void HomeWindow::prepareAndShow()
 void HomeWindow::prepare()
 {
     prepareWindow();
-    finishScan(); // a scan still under way would overwrite this one
+    // A scan still under way is dropped: this one is newer.
+    m_scan->waitForFinished();
+    m_scan->setFuture(QFuture<Catalogue>());
     showCatalogue(Catalogue::scan());
 }
 
@@ -215,6 +216,11 @@ void HomeWindow::finishScan()
     showCatalogue(scan.result());
 }
 
+std::array<QWidget *, 3> HomeWindow::listPart() const
+{
+    return {lblActivity2, btnOpen, selExCal};
+}
+
 void HomeWindow::showCatalogue(Catalogue catalogue)
 {
     m_catalogue = std::move(catalogue);
@@ -237,8 +243,7 @@ void HomeWindow::showCatalogue(Catalogue catalogue)
     if (any)
         selExCal->setCurrentIndex(0);
     lblNoExisting->setVisible(!any);
-    for (QWidget *part : {static_cast<QWidget *>(lblActivity2), static_cast<QWidget *>(btnOpen),
-                          static_cast<QWidget *>(selExCal)}) {
+    for (QWidget *part : listPart()) {
         part->setVisible(any);
         part->setEnabled(true);
     }

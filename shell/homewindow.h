@@ -10,6 +10,7 @@ class SharedWindows;
 #include <QList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QComboBox;
@@ -65,6 +66,8 @@ private:
     // All of prepare but the catalogue.
     void prepareWindow();
     void showCatalogue(Catalogue catalogue);
+    // The controls that open a listed calendar: the label above, the button and the list.
+    std::array<QWidget *, 3> listPart() const;
     // Shows the catalogue of a scan under way as soon as it is read; nothing without one.
     void finishScan();
     void createCalendar();
