@@ -9,6 +9,8 @@ namespace {
 // Smaller images come from the heap, which reuses their memory well enough.
 constexpr qsizetype PooledFrom = 4 * 1024 * 1024;
 constexpr size_t HugePage = 2 * 1024 * 1024;
+// Buffers of gone images wait in the pool, at most this many: a print holds two photos at once.
+constexpr size_t KeptBuffers = 2;
 
 struct Buffer {
     void *mapping = nullptr; // as mapped, for munmap
@@ -51,7 +53,7 @@ public:
         const QMutexLocker lock(&m_mutex);
         m_idle.push_back(*buffer);
         delete buffer;
-        if (m_idle.size() > size_t(KeptImageBuffers)) {
+        if (m_idle.size() > KeptBuffers) {
             ::munmap(m_idle.front().mapping, m_idle.front().mapped);
             m_idle.erase(m_idle.begin());
         }

@@ -9,6 +9,3 @@
 // fresh memory, and the first touch of a buffer costs a fault per 2 MB instead of per 4 KB.
 // Null when the memory cannot be had.
 QImage pooledImage(QSize size, QImage::Format format);
-
-// Buffers of gone images wait in the pool, at most this many.
-constexpr int KeptImageBuffers = 2;

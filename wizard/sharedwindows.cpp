@@ -16,11 +16,6 @@ PreviewWindow &SharedWindows::preview(QSizeF pageMm)
     return *m_preview;
 }
 
-PreviewWindow &SharedWindows::preview()
-{
-    return preview(QSizeF(210, 297));
-}
-
 void SharedWindows::unloadPreview()
 {
     PreviewWindow *window = std::exchange(m_preview, nullptr);

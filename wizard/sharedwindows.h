@@ -20,8 +20,6 @@ public:
     // The preview, made for a page of that size when none is loaded (it keeps its size until it
     // is unloaded).
     PreviewWindow &preview(QSizeF pageMm);
-    // The loaded preview (made for an A4 portrait page when none is).
-    PreviewWindow &preview();
     bool previewLoaded() const { return !m_preview.isNull(); }
     // Clears the preview's pictures and closes it (a fresh start at home); nothing when not
     // loaded.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wizard/previewwindow.h"
 #include "wizard/sharedwindows.h"
 
 #include <QCoreApplication>
@@ -15,4 +16,10 @@ inline SharedWindows &testWindows()
         qAddPostRoutine([] { delete std::exchange(windows, nullptr); });
     }
     return *windows;
+}
+
+// The loaded preview (made for an A4 portrait page when none is).
+inline PreviewWindow &loadedPreview()
+{
+    return testWindows().preview(QSizeF(210, 297));
 }

@@ -209,7 +209,7 @@ void tst_DesignerWindow::prepareShowsTheDesignerOnTabZero()
     DesignerWindow &window = designer();
     QVERIFY(window.isVisible());
     QVERIFY(testWindows().previewLoaded());
-    QVERIFY(!testWindows().preview().isVisible());
+    QVERIFY(!loadedPreview().isVisible());
     QCOMPARE(window.windowTitle(),
              QStringLiteral("Ombrel: Step three - Design a template for your calendar"));
     QCOMPARE(window.objID(), 0);
@@ -706,7 +706,7 @@ void tst_DesignerWindow::undoAndRedoEveryDesignChange()
     else if (where == QLatin1String("grid style"))
         keys = gridStyle;
     else if (where == QLatin1String("preview"))
-        window.previewClicked(), keys = &testWindows().preview();
+        window.previewClicked(), keys = &loadedPreview();
     const auto press = [keys](QKeyCombination key) {
         keys->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(keys));
@@ -768,30 +768,29 @@ void tst_DesignerWindow::selectedObjectMovesInTheEditor()
     const int before = leftmostMagenta(window.editorImage());
     QVERIFY(before > 0);
     // The preview passes released keys on to the designer.
-    emit testWindows().preview().keyPassOn(Qt::Key_Right, Qt::ControlModifier);
+    emit loadedPreview().keyPassOn(Qt::Key_Right, Qt::ControlModifier);
     QCOMPARE(testDocument().calendar().picture.left, 36.0f);
     // 20 mm on a 210 mm page shown 283 pixels wide.
     const int moved = leftmostMagenta(window.editorImage()) - before;
     QVERIFY2(qAbs(moved - 27) <= 1, qPrintable(QString::number(moved)));
-    QCOMPARE(testWindows().preview().pageImage().pixel(qRound(36 * 96 / 25.4) + 1, 200), Magenta);
+    QCOMPARE(loadedPreview().pageImage().pixel(qRound(36 * 96 / 25.4) + 1, 200), Magenta);
 }
 
 void tst_DesignerWindow::previewScrollsToTheSelection()
 {
     DesignerWindow &window = designer();
     child<QPushButton>(window, QStringLiteral("btnPreview"))->click();
-    QVERIFY(testWindows().preview().isVisible());
-    testWindows().preview().resize(twips(4000), twips(3000));
+    QVERIFY(loadedPreview().isVisible());
+    loadedPreview().resize(twips(4000), twips(3000));
     QCoreApplication::processEvents();
-    auto *vertical = testWindows().preview().findChild<QScrollBar *>(QStringLiteral("VScroll"));
+    auto *vertical = loadedPreview().findChild<QScrollBar *>(QStringLiteral("VScroll"));
     QVERIFY(vertical->isEnabled());
     vertical->setValue(vertical->maximum());
     testDocument().calendar().picture.left = 0;
     testDocument().calendar().picture.top = 0;
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
     QCOMPARE(vertical->value(), 0);
-    QCOMPARE(testWindows().preview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->value(),
-             0);
+    QCOMPARE(loadedPreview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->value(), 0);
     // The grid lower down: 2 mm above its top, within the bar's range.
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
     QCOMPARE(vertical->value(),
@@ -894,7 +893,7 @@ void tst_DesignerWindow::everySaveRedrawsTheEditor()
     if (!styleButton.isEmpty())
         child<QPushButton>(window, styleButton)->click();
     const QImage before = window.editorImage();
-    const QImage previewBefore = testWindows().preview().pageImage().copy();
+    const QImage previewBefore = loadedPreview().pageImage().copy();
     if (control.isEmpty()) {
         testDocument().calendar().grid.left = 30;
         QVERIFY(testDocument().save().ok());
@@ -905,7 +904,7 @@ void tst_DesignerWindow::everySaveRedrawsTheEditor()
         QTest::mouseClick(dialog->findChild<QAbstractButton *>(control), Qt::LeftButton);
     }
     QVERIFY(window.editorImage() != before);
-    QVERIFY(testWindows().preview().pageImage() != previewBefore);
+    QVERIFY(loadedPreview().pageImage() != previewBefore);
     QVERIFY(savedDefinition().grid == testDocument().calendar().grid);
     QCOMPARE(savedDefinition().header.stageReached, Stage::PaperChosen);
 }
@@ -982,7 +981,7 @@ void tst_DesignerWindow::continueGoesToStepFour()
     child<QPushButton>(window, QStringLiteral("btnContinue"))->click();
     QVERIFY(!window.isVisible());
     QVERIFY(testWindows().previewLoaded());
-    QVERIFY(!testWindows().preview().isVisible());
+    QVERIFY(!loadedPreview().isVisible());
     QVERIFY(!window.findChild<TextStyleDialog *>()->isVisible());
     QCOMPARE(savedDefinition().header.stageReached, Stage::Designed);
     QCOMPARE(windows->opened, QList<WindowRole>{WindowRole::Association});

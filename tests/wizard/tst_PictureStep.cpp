@@ -702,13 +702,13 @@ void tst_PictureStep::displayPreviewDrawsSelectedMonthAgain()
     windows->watch(window);
     window.prepare();
     // The preview holds December, the last month drawn.
-    QCOMPARE(testWindows().preview().pageImage().pixel(20, 20), White);
+    QCOMPARE(loadedPreview().pageImage().pixel(20, 20), White);
 
     find<QPushButton>(window, "btnPreview")->click();
 
-    QVERIFY(testWindows().preview().isVisible());
+    QVERIFY(loadedPreview().isVisible());
     QCOMPARE(window.monthLayout().title, QStringLiteral("January 2008"));
-    QCOMPARE(testWindows().preview().pageImage().pixel(20, 20), RedPixel);
+    QCOMPARE(loadedPreview().pageImage().pixel(20, 20), RedPixel);
     QCOMPARE(storedDefinition().header.stageReached, Stage::Designed);
 }
 
@@ -731,7 +731,7 @@ void tst_PictureStep::leavingStoresStage()
     windows->watch(window);
     window.prepare();
     window.show();
-    testWindows().preview().show();
+    loadedPreview().show();
     testWindows().pictureChooser().show();
 
     window.findChild<QPushButton *>(button)->click();
@@ -741,7 +741,7 @@ void tst_PictureStep::leavingStoresStage()
     QVERIFY(messages->shown.isEmpty());
     QCOMPARE(windows->opened, QList<WindowRole>{opened});
     QCOMPARE(storedDefinition().header.stageReached, Stage(stage));
-    QCOMPARE(testWindows().preview().isVisible(), opened != WindowRole::PrintStep);
+    QCOMPARE(loadedPreview().isVisible(), opened != WindowRole::PrintStep);
 }
 
 void tst_PictureStep::closeBoxAsksToAbandon_data()

@@ -108,7 +108,7 @@ void tst_PreviewWindow::loadTakesThePage()
     QVERIFY(!testWindows().previewLoaded());
     PreviewWindow &window = loadFor(width, height);
     QVERIFY(testWindows().previewLoaded());
-    QCOMPARE(&testWindows().preview(), &window);
+    QCOMPARE(&loadedPreview(), &window);
     QVERIFY(!window.isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Design preview"));
     QCOMPARE(window.pageSizeMm(), mm);
@@ -212,7 +212,7 @@ void tst_PreviewWindow::closeBoxHidesAndKeepsPictureAndPosition()
 
     QVERIFY(!window.close());
     QVERIFY(!window.isVisible());
-    QCOMPARE(&testWindows().preview(), &window);
+    QCOMPARE(&loadedPreview(), &window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(picture(window)->pos(), QPoint(-76, -189));
