@@ -150,7 +150,7 @@ void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        QSKIP("No CUPS default printer (scripts/test-setup.d/cups makes one as root)");
+        QSKIP("No CUPS default printer (scripts/test-cups makes one as root)");
     const QString folder = cupsPdfOutputFolder(info.printerName());
     if (folder.isEmpty())
         QSKIP("The default printer is not a cups-pdf queue, so its output cannot be read back");
@@ -221,7 +221,7 @@ void tst_CupsPrint::pageLandsWhereDesigned()
     QFETCH(QPointF, offset);
     const DefaultQueue defaultQueue(queue);
     if (!defaultQueue.switched)
-        QSKIP("The test queues are not set up (scripts/test-setup.d/cups as root)");
+        QSKIP("The test queues are not set up (scripts/test-cups as root)");
     const QString folder = cupsPdfOutputFolder(queue);
     TemporaryHome home;
     ScriptedMessages messages;
@@ -296,7 +296,7 @@ void tst_CupsPrint::pageLandsWhereDesigned()
 void tst_CupsPrint::outlineShowsTheDriversOffsets()
 {
     if (QPrinterInfo::printerInfo(QStringLiteral("OmbrelMargins")).isNull())
-        QSKIP("The test queues are not set up (scripts/test-setup.d/cups as root)");
+        QSKIP("The test queues are not set up (scripts/test-cups as root)");
     const CupsPrinter printer(QStringLiteral("OmbrelMargins"), QStringLiteral("x.pdf"));
     // The driver's imageable area: 18 pt in from the left, 36 pt down from the top.
     const QRectF area = printer.printableAreaMm();
@@ -333,7 +333,7 @@ void tst_CupsPrint::spoolFolderNeverOutlivesTheJob()
     QFETCH(QString, ending);
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        QSKIP("No CUPS default printer (scripts/test-setup.d/cups makes one as root)");
+        QSKIP("No CUPS default printer (scripts/test-cups makes one as root)");
     TemporaryHome home;
     TemporaryTmp tmp;
     ScriptedMessages messages;

@@ -205,7 +205,7 @@ void tst_PaperStep::realQueuesDecide()
     QFETCH(bool, fits);
     QFETCH(QString, openingBox);
     if (QPrinterInfo::printerInfo(queue).isNull())
-        QSKIP("The test queues are not set up (scripts/test-setup.d/cups as root)");
+        QSKIP("The test queues are not set up (scripts/test-cups as root)");
     TemporaryHome home;
     ScriptedMessages messages;
     RecordedWindows windows;

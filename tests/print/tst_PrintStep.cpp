@@ -462,7 +462,7 @@ void tst_PrintStep::printerLineNamesWhereAndWhat()
     QFETCH(QString, queue);
     QFETCH(QString, line);
     if (!queue.isEmpty() && QPrinterInfo::printerInfo(queue).isNull())
-        QSKIP("The test queues are not set up (scripts/test-setup.d/cups as root)");
+        QSKIP("The test queues are not set up (scripts/test-cups as root)");
     StepFive step(2026);
     const std::unique_ptr<Printer> printer
         = queue.isEmpty()
