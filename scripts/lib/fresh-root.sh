@@ -1,0 +1,63 @@
+# A fresh minimal Debian 12 root to check the project in, as a new user's machine would be;
+# sourced by scripts/check-fresh and scripts/check-package (root only).
+#   fresh_root_make ROOT   bootstraps bookworm (minbase) into ROOT from the package source apt
+#                          uses here, services kept from starting as in any container
+#   fresh_root_mount ROOT  mounts proc, sys, /dev/shm and /dev/pts there
+#   fresh_root_remove ROOT unmounts and removes it
+#   inside ROOT COMMAND... runs a command in it, with a clean environment
+#   inside_alone ROOT COMMAND...  the same with no network but its own loopback
+# Debian's packages only: its apt lists come from this machine's Debian sources.
+
+fresh_root_sources=/etc/apt/sources.list.d/debian.sources
+
+fresh_root_make() {
+  local root=$1
+  command -v mmdebstrap > /dev/null ||
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap > /dev/null
+  local sources=(http://deb.debian.org/debian)
+  [[ -f $fresh_root_sources ]] && sources=("$fresh_root_sources")
+  mmdebstrap --quiet --mode=root --variant=minbase bookworm "$root" "${sources[@]}" ||
+    return 1
+  chmod 755 "$root" # apt's download user must be able to enter it
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  printf '#!/bin/sh\nexit 101\n' > "$root/usr/sbin/policy-rc.d"
+  chmod 755 "$root/usr/sbin/policy-rc.d"
+}
+
+fresh_root_mount() {
+  local root=$1
+  mount -t proc proc "$root/proc"
+  mount -t sysfs sys "$root/sys"
+  mkdir -p "$root/dev/shm" "$root/dev/pts"
+  mount -t tmpfs shm "$root/dev/shm"
+  mount --bind /dev/pts "$root/dev/pts"
+}
+
+fresh_root_remove() {
+  local root=$1 mounted
+  for mounted in dev/shm dev/pts sys proc; do
+    mountpoint -q "$root/$mounted" && umount -l "$root/$mounted"
+  done
+  rm -rf --one-file-system "$root"
+}
+
+fresh_root_environment=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+  HOME=/root LANG=C.UTF-8 TERM=dumb)
+
+inside() {
+  local root=$1
+  shift
+  chroot "$root" env -i "${fresh_root_environment[@]}" "$@"
+}
+
+# As inside, on a machine of its own: a private network namespace (loopback only, which is up)
+# and process namespace, so that nothing it starts can reach or outlive beyond it.
+inside_alone() {
+  local root=$1
+  shift
+  unshare --net --pid --mount --fork --kill-child -- bash -c '
+    root=$1
+    shift
+    ip link set lo up && mount -t proc proc "$root/proc" && exec chroot "$root" "$@"' \
+    inside-alone "$root" env -i "${fresh_root_environment[@]}" "$@"
+}
