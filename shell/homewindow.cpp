@@ -157,6 +157,7 @@ HomeWindow::HomeWindow(CalendarDocument &document, SharedWindows &shared, QWidge
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, btnCancel, &QPushButton::click);
     connect(m_scan, &QFutureWatcher<Catalogue>::finished, this, &HomeWindow::finishScan);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

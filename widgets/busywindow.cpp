@@ -28,6 +28,7 @@ BusyWindow::BusyWindow(QWidget *parent)
     ticktock.setSingleShot(true);
     ticktock.setInterval(50);
     connect(&ticktock, &QTimer::timeout, this, &BusyWindow::timerFired);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

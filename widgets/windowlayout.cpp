@@ -1,14 +1,18 @@
 #include "widgets/windowlayout.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 QFont arialFont(double points, bool bold)
 {
@@ -28,40 +32,120 @@ void centreOnScreen(QWidget *window)
     window->move(frame.topLeft());
 }
 
-int buttonWidthForText(const QPushButton *button)
+namespace {
+// A control's text: how much wider and taller the control must be to show it whole, in pixels
+// (none for a control without text).
+QSize textShortfall(const QWidget *control)
 {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    const QRect contents
-        = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
-    return qMax(button->width(), button->width() - contents.width() + text);
+    if (const auto *label = qobject_cast<const QLabel *>(control)) {
+        if (label->text().isEmpty())
+            return {0, 0};
+        if (label->wordWrap())
+            return {0, label->heightForWidth(label->width()) - label->height()};
+        return label->sizeHint() - label->size();
+    }
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control)) {
+        if (button->text().isEmpty())
+            return {0, 0};
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        const QStyle::SubElement contents
+            = qobject_cast<const QCheckBox *>(button)      ? QStyle::SE_CheckBoxContents
+              : qobject_cast<const QRadioButton *>(button) ? QStyle::SE_RadioButtonContents
+                                                           : QStyle::SE_PushButtonContents;
+        const QRect room = button->style()->subElementRect(contents, &option, button);
+        QSize needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        if (!button->icon().isNull())
+            needed.rwidth() += button->iconSize().width() + 4; // styles leave 4 after an icon
+        return needed - room.size();
+    }
+    return {0, 0};
 }
 
-void fitLabelHeight(QLabel *label)
+// A direct child of the container being fitted: where it was, how much it grows, how far it
+// moves (pixels).
+struct Placement {
+    QWidget *child;
+    QRect before;
+    QSize growth;
+    QPoint shift;
+};
+
+// Fits the texts inside the container: its children grow and move (see fitTexts). Returns how
+// much the container itself must grow to hold them; resizing it is its parent's part.
+QSize fitInside(QWidget *container)
 {
-    const int by = label->heightForWidth(label->width()) - label->height();
-    if (by <= 0)
-        return;
-    QWidget *grown = label;
-    grown->resize(grown->width(), grown->height() + by);
-    for (;;) {
-        QWidget *container = grown->parentWidget();
-        if (!container)
-            return;
-        const int line = grown->geometry().bottom() + 1 - by; // its old bottom edge
-        for (QWidget *sibling : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (sibling != grown && !sibling->isWindow() && sibling->y() >= line)
-                sibling->move(sibling->x(), sibling->y() + by);
-        }
-        if (container->isWindow()) {
-            container->setFixedSize(container->width(), container->height() + by);
-            return;
-        }
-        container->resize(container->width(), container->height() + by);
-        grown = container;
+    // A layout places its own controls.
+    if (container->layout())
+        return {0, 0};
+    std::vector<Placement> children;
+    for (QWidget *child : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            continue;
+        QSize growth(0, 0); // a hidden control, or a part Qt builds a control from, moves only
+        if (!child->isHidden() && !child->objectName().startsWith(QLatin1String("qt_")))
+            growth = growth.expandedTo(textShortfall(child)).expandedTo(fitInside(child));
+        children.push_back({child, child->geometry(), growth, {}});
     }
+    // Controls lined up stay lined up.
+    for (Placement &a : children) {
+        for (const Placement &b : children) {
+            if (a.before.left() == b.before.left() && a.before.right() == b.before.right())
+                a.growth.rwidth() = qMax(a.growth.width(), b.growth.width());
+            if (a.before.top() == b.before.top() && a.before.bottom() == b.before.bottom())
+                a.growth.rheight() = qMax(a.growth.height(), b.growth.height());
+        }
+    }
+    // A child moves as far as the furthest moved and grown child before it on that side pushes
+    // it, so children that lay apart still do; sorted, every pusher comes before what it pushes.
+    QSize room(0, 0);
+    std::sort(children.begin(), children.end(), [](const Placement &a, const Placement &b) {
+        return a.before.left() < b.before.left();
+    });
+    for (Placement &moved : children) {
+        for (const Placement &pusher : children) {
+            if (pusher.before.right() < moved.before.left())
+                moved.shift.rx() = qMax(moved.shift.x(), pusher.shift.x() + pusher.growth.width());
+        }
+        room.rwidth() = qMax(room.width(), moved.shift.x() + moved.growth.width());
+    }
+    std::sort(children.begin(), children.end(), [](const Placement &a, const Placement &b) {
+        return a.before.top() < b.before.top();
+    });
+    for (Placement &moved : children) {
+        for (const Placement &pusher : children) {
+            if (pusher.before.bottom() < moved.before.top())
+                moved.shift.ry() = qMax(moved.shift.y(), pusher.shift.y() + pusher.growth.height());
+        }
+        room.rheight() = qMax(room.height(), moved.shift.y() + moved.growth.height());
+    }
+    for (const Placement &placed : children) {
+        if (!placed.growth.isNull() || !placed.shift.isNull())
+            placed.child->setGeometry(QRect(placed.before.topLeft() + placed.shift,
+                                            placed.before.size() + placed.growth));
+    }
+    return room;
+}
+} // namespace
+
+int buttonWidthForText(const QPushButton *button)
+{
+    return button->width() + qMax(0, textShortfall(button).width());
+}
+
+void fitTexts(QWidget *window)
+{
+    const QSize growth = fitInside(window);
+    if (growth.isNull())
+        return;
+    const QSize size = window->size() + growth;
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(size);
+    else
+        window->resize(size);
 }
 
 QRect besideFrame(const QSize &frame, const QRect &work, const QRect &available)

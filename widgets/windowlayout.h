@@ -4,7 +4,6 @@
 #include <QRect>
 #include <QString>
 
-class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -36,10 +35,14 @@ void centreOnScreen(QWidget *window);
 // its style keeps around a button's contents. Never less than its present width.
 int buttonWidthForText(const QPushButton *button);
 
-// Grows the word-wrapped label downwards to the height its text needs at its width, and makes
-// room for it: what lies below it in each container moves down, and the containers up to the
-// window (whose fixed size follows) grow by as much.
-void fitLabelHeight(QLabel *label);
+// Gives each label, button and check box of the window the room its text needs in the font it
+// has, for a window laid out in twips by hand. A control whose text does not fit grows to the
+// right and downwards (a word-wrapped label downwards only), and so do those lined up with it
+// (the same left and right edges, or the same top and bottom); what lies right of or below a
+// grown control moves along, and each container up to the window (whose fixed size follows)
+// grows to hold it. Where every text fits, nothing moves. Call it once the window is laid out
+// and its texts are set, before placing it on the screen.
+void fitTexts(QWidget *window);
 
 // Where a window with that frame size goes so that it leaves the work area in sight: right of
 // it, else left, below or above, wholly on the available screen area; where no side has room,

@@ -152,6 +152,7 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, SharedWindows &shared
     addActions({m_undo, m_redo});
     connect(m_undo, &QAction::triggered, this, &DesignerWindow::undo);
     connect(m_redo, &QAction::triggered, this, &DesignerWindow::redo);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

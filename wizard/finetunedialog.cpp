@@ -110,6 +110,8 @@ FineTuneDialog::FineTuneDialog(CalendarDocument &document, std::function<void(in
         accept();
     });
     connectHelp(btnHelp, HelpTopic::FineTune);
+    refreshEdges(); // the edges' two lines, for fitTexts to make room for
+    fitTexts(this);
     centreOnScreen(this);
 }
 
@@ -241,7 +243,10 @@ bool FineTuneDialog::eventFilter(QObject *watched, QEvent *event)
 
 QRect FineTuneDialog::objectRect() const
 {
-    return {twips(1440), twips(840), twips(2520), twips(1560)};
+    // Between the boxes around it, which fitTexts moves apart when the texts inside need room.
+    return {QPoint(txtCoord[0]->geometry().right() + 1 + twips(120),
+                   txtCoord[2]->geometry().bottom() + 1 + twips(105)),
+            QPoint(txtCoord[1]->x() - twips(120) - 1, lblCoord[3]->y() - twips(120) - 1)};
 }
 
 void FineTuneDialog::paintEvent(QPaintEvent *event)

@@ -153,6 +153,7 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
     btnHelp->setGeometry(twips(120), twips(6840), twips(420), twips(420));
     btnContinue->setGeometry(twips(3660), twips(6840), twips(1260), twips(420));
     connect(btnContinue, &QPushButton::clicked, this, &GridStyleDialog::continueClicked);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

@@ -82,6 +82,7 @@ NameStep::NameStep(CalendarDocument &document, QWidget *parent)
     connect(btnContinue, &QPushButton::clicked, this, &NameStep::continueClicked);
     connect(btnCancel, &QPushButton::clicked, this, &NameStep::cancelClicked);
     connectHelp(btnHelp, HelpTopic::Naming);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

@@ -162,6 +162,7 @@ PictureChooser::PictureChooser(QWidget *parent)
     for (QWidget *control : std::initializer_list<QWidget *>{selDrive, selDir, selFile, btnCancel,
                                                              btnContinue, btnHelp})
         control->installEventFilter(this);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

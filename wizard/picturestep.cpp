@@ -186,6 +186,7 @@ PictureStep::PictureStep(CalendarDocument &document, SharedWindows &shared, QWid
             [this](int value) { picSelection->move(-value, 0); });
     connect(&m_shared.pictureChooser(), &PictureChooser::fileChosen, this,
             &PictureStep::pictureChosen);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

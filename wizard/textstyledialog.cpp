@@ -126,6 +126,7 @@ TextStyleDialog::TextStyleDialog(CalendarDocument &document, QWidget *parent)
     btnHelp->setGeometry(twips(120), twips(3780), twips(420), twips(420));
     btnContinue->setGeometry(twips(4020), twips(3780), twips(1260), twips(420));
     connect(btnContinue, &QPushButton::clicked, this, &TextStyleDialog::continueClicked);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

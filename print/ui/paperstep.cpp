@@ -95,6 +95,7 @@ PaperStep::PaperStep(CalendarDocument &document, QWidget *parent)
     connect(btnContinue, &QPushButton::clicked, this, &PaperStep::continueClicked);
     connect(btnCancel, &QPushButton::clicked, this, &PaperStep::cancelClicked);
     connectHelp(btnHelp, HelpTopic::PaperSize);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

@@ -155,6 +155,7 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
     connect(btnSavePdf, &QPushButton::clicked, this, &PrintStep::savePdfClicked);
     connect(btnReturn, &QPushButton::clicked, this, &PrintStep::returnClicked);
     connectHelp(btnHelp, HelpTopic::PrintStep);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

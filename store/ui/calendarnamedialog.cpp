@@ -28,6 +28,7 @@ CalendarNameDialog::CalendarNameDialog(QWidget *parent)
     btnCancel->setGeometry(twips(4080), twips(1080), twips(1200), twips(420));
     connect(btnUpdate, &QPushButton::clicked, this, &CalendarNameDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &CalendarNameDialog::reject);
+    fitTexts(this);
     centreOnScreen(this);
 }
 
@@ -45,6 +46,9 @@ QString CalendarNameDialog::ask(const QString &title, const QString &prompt, con
     dialog.lblCopy->setText(prompt);
     dialog.txtNewName->setText(text);
     dialog.btnUpdate->setText(button);
+    // The prompt and the caption are known only now.
+    fitTexts(&dialog);
+    centreOnScreen(&dialog);
     dialog.txtNewName->setFocus();
     dialog.txtNewName->selectAll();
     dialog.exec();

@@ -124,6 +124,7 @@ LockDialog::LockDialog(CalendarDocument &document, const QString &typedPassword,
     for (size_t i = 0; i < txtWhen.size(); ++i)
         txtWhen[i]->setText(settings.messages[i]);
     txtPass->setText(typedPassword);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

@@ -138,8 +138,7 @@ ManageWindow::ManageWindow(CalendarDocument &document, QWidget *parent)
     connect(btnDelete, &QPushButton::clicked, this, &ManageWindow::deleteClicked);
     connect(btnCreateComp, &QPushButton::clicked, this, &ManageWindow::createCompositeClicked);
     connect(btnCancel, &QPushButton::clicked, this, &ManageWindow::cancelClicked);
-    for (QLabel *text : {lblLock, lblComp1, lblUserDir})
-        fitLabelHeight(text);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

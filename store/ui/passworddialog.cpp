@@ -36,6 +36,7 @@ PasswordDialog::PasswordDialog(const QString &explanation, QWidget *parent)
     btnCancel->setGeometry(twips(3480), twips(1860), twips(1200), twips(420));
     connect(btnAccept, &QPushButton::clicked, this, &PasswordDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &PasswordDialog::reject);
+    fitTexts(this);
     centreOnScreen(this);
 }
 

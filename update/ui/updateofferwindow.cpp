@@ -99,5 +99,6 @@ void UpdateOfferWindow::prepareForm(const UpdateObject &offered, const QString &
     btnAbort->setGeometry(twips(2640), buttonTop, twips(1920), twips(495));
     btnHelp->setGeometry(twips(4680), buttonTop, twips(960), twips(495));
     setFixedSize(twips(5760), btnUpgrade->geometry().bottom() + 1 + twips(540));
+    fitTexts(this);
     centreOnScreen(this);
 }

@@ -66,6 +66,7 @@ UpdateWindow::UpdateWindow(QWidget *parent)
     animation.setInterval(200);
     connect(&animation, &QTimer::timeout, this, &UpdateWindow::tick);
     animation.start();
+    fitTexts(this);
     centreOnScreen(this);
 }
 
