@@ -31,6 +31,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,8 +39,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -63,6 +66,61 @@ void openViews()
     calendar.texts.loadMessage = {true, QStringLiteral("Opening message")};
     QVERIFY(showOutcome(testDocument().save(QStringLiteral("V1"))));
 }
+
+// The program's windows, by the names visitWindow knows, with the help topic F1 opens on each.
+const std::array<std::pair<const char *, int>, 19> Windows{{
+    {"activity", HelpTopic::Activity},
+    {"management", HelpTopic::Management},
+    {"lock", HelpTopic::Lock},
+    {"password", HelpTopic::Contents},
+    {"calendar name", HelpTopic::Contents},
+    {"naming", HelpTopic::Naming},
+    {"paper size", HelpTopic::PaperSize},
+    {"designer", HelpTopic::Designer},
+    {"text style", HelpTopic::TextStyle},
+    {"grid style", HelpTopic::GridStyle},
+    {"fine-tune", HelpTopic::FineTune},
+    {"association", HelpTopic::PictureAssociation},
+    {"picture chooser", HelpTopic::PictureChooser},
+    {"preview", HelpTopic::Contents},
+    {"print", HelpTopic::PrintStep},
+    {"update status", HelpTopic::Contents},
+    {"update offer", HelpTopic::UpdateAvailable},
+    {"busy", HelpTopic::Contents},
+    {"help", HelpTopic::Contents},
+}};
+
+// Sans-serif families a Linux desktop commonly has as its default font (fonts-dejavu-core,
+// fonts-urw-base35, fonts-liberation2, fonts-noto-core).
+const std::array<const char *, 4> DesktopFamilies{"DejaVu Sans", "Nimbus Sans", "Liberation Sans",
+                                                  "Noto Sans"};
+
+// The family a font resolves to, without the foundry Qt names where two foundries make it
+// ("Nimbus Sans [urw]").
+QString resolvedFamily(const QFont &font)
+{
+    return QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0);
+}
+
+// Makes the family the application's font, at the platform's size, for its lifetime, as a
+// desktop whose font it is would; the windows made meanwhile take it.
+class DesktopFont
+{
+public:
+    explicit DesktopFont(const QString &family)
+        : m_saved(QApplication::font())
+    {
+        QFont font(m_saved);
+        font.setFamilies({family});
+        QApplication::setFont(font);
+    }
+    ~DesktopFont() { QApplication::setFont(m_saved); }
+    DesktopFont(const DesktopFont &) = delete;
+    DesktopFont &operator=(const DesktopFont &) = delete;
+
+private:
+    QFont m_saved;
+};
 
 // Makes the named window of the program as it is shown, shows it and hands it to look; the
 // window goes afterwards. Modal dialogs are looked at while they run.
@@ -265,46 +323,46 @@ class tst_AllWindows : public QObject
 
 private slots:
     void init() { openViews(); }
-    void textsFit_data();
+    void textsFit_data() { windowsInFonts_data(); }
     void textsFit();
-    void f1OpensTheFocusedWindowsTopic_data() { textsFit_data(); }
+    void f1OpensTheFocusedWindowsTopic_data() { windows_data(); }
     void f1OpensTheFocusedWindowsTopic();
-    void windowsFitTheScreen_data() { textsFit_data(); }
+    void windowsFitTheScreen_data() { windowsInFonts_data(); }
     void windowsFitTheScreen();
 
 private:
+    void windows_data();
+    void windowsInFonts_data();
+
     TemporaryHome home;
     ScriptedMessages messages;
 };
 
-void tst_AllWindows::textsFit_data()
+void tst_AllWindows::windows_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("topic"); // what F1 opens on it
-    QTest::addRow("activity") << "activity" << HelpTopic::Activity;
-    QTest::addRow("management") << "management" << HelpTopic::Management;
-    QTest::addRow("lock") << "lock" << HelpTopic::Lock;
-    QTest::addRow("password") << "password" << HelpTopic::Contents;
-    QTest::addRow("calendar name") << "calendar name" << HelpTopic::Contents;
-    QTest::addRow("naming") << "naming" << HelpTopic::Naming;
-    QTest::addRow("paper size") << "paper size" << HelpTopic::PaperSize;
-    QTest::addRow("designer") << "designer" << HelpTopic::Designer;
-    QTest::addRow("text style") << "text style" << HelpTopic::TextStyle;
-    QTest::addRow("grid style") << "grid style" << HelpTopic::GridStyle;
-    QTest::addRow("fine-tune") << "fine-tune" << HelpTopic::FineTune;
-    QTest::addRow("association") << "association" << HelpTopic::PictureAssociation;
-    QTest::addRow("picture chooser") << "picture chooser" << HelpTopic::PictureChooser;
-    QTest::addRow("preview") << "preview" << HelpTopic::Contents;
-    QTest::addRow("print") << "print" << HelpTopic::PrintStep;
-    QTest::addRow("update status") << "update status" << HelpTopic::Contents;
-    QTest::addRow("update offer") << "update offer" << HelpTopic::UpdateAvailable;
-    QTest::addRow("busy") << "busy" << HelpTopic::Contents;
-    QTest::addRow("help") << "help" << HelpTopic::Contents;
+    for (const auto &[window, topic] : Windows)
+        QTest::addRow("%s", window) << QString::fromLatin1(window) << topic;
+}
+
+void tst_AllWindows::windowsInFonts_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("family");
+    for (const auto &shown : Windows) {
+        for (const char *family : DesktopFamilies)
+            QTest::addRow("%s, %s", shown.first, family)
+                << QString::fromLatin1(shown.first) << QString::fromLatin1(family);
+    }
 }
 
 void tst_AllWindows::textsFit()
 {
     QFETCH(QString, window);
+    QFETCH(QString, family);
+    const DesktopFont font(family);
+    QCOMPARE(resolvedFamily(QApplication::font()), family);
     bool visited = false;
     visitWindow(window, [&visited](QWidget &shown) {
         visited = true;
@@ -330,10 +388,14 @@ void tst_AllWindows::f1OpensTheFocusedWindowsTopic()
 }
 
 // Each window lies wholly on the screen's available area, and none of its controls covers
-// another (run on a 1280 x 800 screen, and as tst_AllWindows.2x on 2560 x 1600 at 2x).
+// another (run on a 1280 x 800 screen, and as tst_AllWindows.2x on 2560 x 1600 at 2x), in each
+// desktop font: a window grown to fit its texts must still fit.
 void tst_AllWindows::windowsFitTheScreen()
 {
     QFETCH(QString, window);
+    QFETCH(QString, family);
+    const DesktopFont font(family);
+    QCOMPARE(resolvedFamily(QApplication::font()), family);
     bool visited = false;
     visitWindow(window, [&visited](QWidget &shown) {
         visited = true;
