@@ -4,7 +4,8 @@
 #                          uses here, services kept from starting as in any container
 #   fresh_root_mount ROOT  mounts proc, sys, /dev/shm and /dev/pts there
 #   fresh_root_remove ROOT unmounts and removes it
-#   inside ROOT COMMAND... runs a command in it, with a clean environment
+#   inside ROOT COMMAND... runs a command in it, with a clean environment, in a process
+#                          namespace of its own
 #   inside_alone ROOT COMMAND...  the same with no network but its own loopback
 # Debian's packages only: its apt lists come from this machine's Debian sources.
 
@@ -34,7 +35,11 @@ fresh_root_mount() {
 }
 
 fresh_root_remove() {
-  local root=$1 mounted
+  local root=$1 mounted process
+  # Whatever still runs in it (the script was killed half way) goes first.
+  for process in /proc/[0-9]*; do
+    [[ $(readlink "$process/root" 2> /dev/null) == "$root" ]] && kill -9 "${process#/proc/}" 2> /dev/null
+  done
   for mounted in dev/shm dev/pts sys proc; do
     mountpoint -q "$root/$mounted" && umount -l "$root/$mounted"
   done
@@ -44,20 +49,24 @@ fresh_root_remove() {
 fresh_root_environment=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
   HOME=/root LANG=C.UTF-8 TERM=dumb)
 
-inside() {
+# Runs a command in the root in a process namespace of its own (with its own /proc), so that
+# nothing it starts outlives it; extra unshare options come first (--net: no network but its
+# own loopback, which is brought up).
+fresh_root_run() {
+  local options=()
+  while [[ $1 == --* ]]; do
+    options+=("$1")
+    shift
+  done
   local root=$1
   shift
-  chroot "$root" env -i "${fresh_root_environment[@]}" "$@"
-}
-
-# As inside, on a machine of its own: a private network namespace (loopback only, which is up)
-# and process namespace, so that nothing it starts can reach or outlive beyond it.
-inside_alone() {
-  local root=$1
-  shift
-  unshare --net --pid --mount --fork --kill-child -- bash -c '
+  unshare --pid --mount --fork --kill-child "${options[@]}" -- bash -c '
     root=$1
     shift
-    ip link set lo up && mount -t proc proc "$root/proc" && exec chroot "$root" "$@"' \
-    inside-alone "$root" env -i "${fresh_root_environment[@]}" "$@"
+    ip link set lo up 2> /dev/null
+    mount -t proc proc "$root/proc" && exec chroot "$root" "$@"' \
+    fresh-root "$root" env -i "${fresh_root_environment[@]}" "$@"
 }
+
+inside() { fresh_root_run "$@"; }
+inside_alone() { fresh_root_run --net "$@"; }
