@@ -1,24 +1,33 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a source file includes a header from a layer it may not use (cmake -P, run by
-# ctest as layers.includes). Each layer may include only the layers listed for it; no logic
-# layer includes widgets or the message-box seam.
+# ctest as layers.includes). Each layer, and each folder of windows, may include only the
+# folders listed for it; no logic layer includes widgets or the message-box seam.
 set(allowed_platform "platform")
 set(allowed_store "platform;store")
 set(allowed_engine "platform;store;engine")
 set(allowed_print "platform;store;engine;print")
 set(allowed_update "platform;update")
 set(allowed_widgets "platform;widgets")
+set(allowed_store/ui "platform;store;widgets;store/ui")
+set(allowed_print/ui "platform;store;engine;print;widgets;print/ui")
+set(allowed_update/ui "platform;update;widgets;update/ui")
+set(allowed_wizard "platform;store;engine;print;widgets;wizard")
 set(logic_layers store engine print update)
 set(widget_headers "QWidget|QDialog|QMessageBox|QApplication|QtWidgets|QLabel|QPushButton")
 
 set(failures "")
-foreach(layer platform store engine print update widgets)
+foreach(layer platform store engine print update widgets store/ui print/ui update/ui wizard)
   file(GLOB sources ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.h)
   foreach(source ${sources})
     file(STRINGS ${source} includes REGEX "^#include [\"<]")
     foreach(line ${includes})
-      if(line MATCHES "^#include \"([a-z]+)/")
+      set(used "")
+      if(line MATCHES "^#include \"([a-z]+/ui)/")
         set(used ${CMAKE_MATCH_1})
+      elseif(line MATCHES "^#include \"([a-z]+)/")
+        set(used ${CMAKE_MATCH_1})
+      endif()
+      if(used)
         if(NOT used STREQUAL "tests" AND NOT used IN_LIST allowed_${layer})
           string(APPEND failures "${source}: ${line}\n")
         endif()
