@@ -12,9 +12,10 @@ struct Command {
     int (*run)(const QStringList &arguments); // arguments after the name; the exit code
 };
 
-// The commands of each file: list, pack and unpack; render and print.
+// The commands of each file: list, pack and unpack; render and print; show and set.
 QList<Command> catalogueCommands();
 QList<Command> printCommands();
+QList<Command> documentCommands();
 
 // True when the arguments name a command (or --help) rather than starting the windows.
 bool isCommandLine(const QStringList &arguments);
