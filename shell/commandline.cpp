@@ -3,6 +3,7 @@
 #include "platform/messages.h"
 #include "platform/support.h"
 #include "shell/calendaroptions.h"
+#include "store/catalogue.h"
 #include "store/stagingfolder.h"
 
 #include <QFileInfo>
@@ -88,4 +89,13 @@ void printOut(const QString &text)
 void printError(const QString &text)
 {
     write(stderr, text);
+}
+
+const CatalogueEntry *findNamedCalendar(const Catalogue &catalogue, const QString &name)
+{
+    const CatalogueEntry *entry = catalogue.find(name);
+    if (!entry)
+        printError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
+                   + QStringLiteral("\"."));
+    return entry;
 }

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+class Catalogue;
+struct CatalogueEntry;
+
 // The command-line commands ("ombrel list", "ombrel pack", ...); messages that windows would
 // show in a box are printed instead.
 
@@ -29,3 +32,7 @@ int runCommandLine(const QStringList &arguments);
 // Prints to standard output / standard error.
 void printOut(const QString &text);
 void printError(const QString &text);
+
+// The catalogue's calendar of that name (as Catalogue::find); nullptr when there is none, which
+// standard error is told.
+const CatalogueEntry *findNamedCalendar(const Catalogue &catalogue, const QString &name);

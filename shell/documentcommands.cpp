@@ -39,12 +39,9 @@ int openNamed(CalendarDocument &document, const QString &name)
 {
     initialiseResourceFolder();
     const Catalogue catalogue = Catalogue::scan();
-    const CatalogueEntry *entry = catalogue.find(name);
-    if (!entry) {
-        printError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
-                   + QStringLiteral("\"."));
+    const CatalogueEntry *entry = findNamedCalendar(catalogue, name);
+    if (!entry)
         return 1;
-    }
     if (showOutcome(openCatalogued(document, catalogue, *entry, true)))
         return 0;
     return entry->isComposite ? 2 : 1;
