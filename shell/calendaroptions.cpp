@@ -592,7 +592,7 @@ QString optionText(const QJsonValue &value)
 
 QString calendarOptionsHelp()
 {
-    QStringList lines{QStringLiteral("Keys of show and set (L: border, horizontal or vertical; "
+    QStringList lines{QStringLiteral("Keys of show and set (L: border, horizontal or vertical;\n"
                                      "T: title, dayNames, dayNumbers or holidays; M: a month, 1 "
                                      "to 12):")};
     QStringList listed;

@@ -171,6 +171,7 @@ private slots:
     void refusedChangesWriteNothing();
     void showPrintsEveryKeyOnce();
     void creatorIsToldAndMayChange();
+    void newPictureTakesTheFitGivenWithIt();
     void pictureIsAssociatedAsStepFourDoes_data();
     void pictureIsAssociatedAsStepFourDoes();
     void choicesAreTheWindowsChoices();
@@ -690,6 +691,25 @@ void tst_ShowSet::creatorIsToldAndMayChange()
                                      "action as you are the creator of this calendar.\n"));
     QCOMPARE(reloaded(QStringLiteral("O1")).grid.year, qint16(2030));
     QCOMPARE(reloaded(QStringLiteral("O1")).header.mayModify, Flag(false));
+}
+
+// A new picture starts best fit and uncropped, as in step four, unless the same command gives
+// it a fit and crop; the keys' order does not matter.
+void tst_ShowSet::newPictureTakesTheFitGivenWithIt()
+{
+    writePicture(QDir(pictures).filePath(QStringLiteral("sunset.png")));
+    const Run run
+        = ombrel({QStringLiteral("set"), QStringLiteral("Kittens"),
+                  QStringLiteral("picture.4.crop.zoom=500"), QStringLiteral("picture.4.fit=crop"),
+                  QStringLiteral("picture.4=") + pictures + QStringLiteral("/sunset.png"),
+                  QStringLiteral("picture.2=") + pictures + QStringLiteral("/sunset.png")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const PictureObject stored = reloaded(QStringLiteral("K1")).picture;
+    QCOMPARE(stored.months[3], (MonthPicture{4, QStringLiteral("png"), FitMode::Crop, {}}));
+    QCOMPARE(stored.monthExtras[3].crop, (MonthCrop{0, 0, 500}));
+    QCOMPARE(stored.months[1], (MonthPicture{2, QStringLiteral("png"), FitMode::BestFit, {}}));
+    QCOMPARE(storedPictures(QStringLiteral("K1")).keys(),
+             (QStringList{"img_02.png", "img_04.png", "img_12.jpg"}));
 }
 
 void tst_ShowSet::pictureIsAssociatedAsStepFourDoes_data()
