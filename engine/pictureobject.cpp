@@ -131,54 +131,87 @@ void drawPictureFrame(const PictureObject &picture, DrawingTarget &target, bool 
     target.setFillColor(Qt::white);
 }
 
-Outcome associatePicture(PictureObject &picture, const QString &folderPath, const QString &source,
-                         const QString &title, int month, const Ask &ask)
+PictureChoice checkPictureChoice(const PictureObject &picture, const QString &folderPath,
+                                 const QString &source, const QString &title, int month,
+                                 const Ask &ask)
 {
-    Outcome outcome;
-    if (!validMonth(month))
-        return outcome.failQuietly();
-    if (!title.contains(QLatin1Char('.')))
-        return outcome.fail(
-            QStringLiteral("Unable to associate this file, its type cannot be determined "
-                           "(doesn't appear to have an extension, i.e. \".jpeg\")."));
-    QString extension = title.mid(title.lastIndexOf(QLatin1Char('.')) + 1).toLower();
-    if (!isRecognisedExtension(extension)) {
+    PictureChoice choice;
+    choice.source = source;
+    choice.month = month;
+    Outcome &outcome = choice.outcome;
+    if (!validMonth(month)) {
+        outcome.failQuietly();
+        return choice;
+    }
+    if (!title.contains(QLatin1Char('.'))) {
+        outcome.fail(QStringLiteral("Unable to associate this file, its type cannot be determined "
+                                    "(doesn't appear to have an extension, i.e. \".jpeg\")."));
+        return choice;
+    }
+    choice.extension = title.mid(title.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+    if (!isRecognisedExtension(choice.extension)) {
         // A warning the user may overrule: Yes is the default.
         const MessageRequest question{
             AppInfo::Title,
             QStringLiteral("This file does not appear to be of a recognised type, continue?"),
             MessageIcon::Warning, MessageButtons::YesNo, MessageReply::Yes};
-        if (!ask(question))
-            return outcome.failQuietly();
+        if (!ask(question)) {
+            outcome.failQuietly();
+            return choice;
+        }
     }
-    MonthPicture &entry = picture.months[month - 1];
+    const MonthPicture &entry = picture.months[month - 1];
     // Choosing the month's own stored copy again must not erase the very file to be copied.
-    const bool ownCopy
-        = entry.month != -1
-          && sameFile(source, monthPicturePath(folderPath, month, entry.fileExtension));
-    if (ownCopy) {
-        extension = entry.fileExtension;
-    } else {
-        // The month's picture goes only once the new one is known to load and is copied in:
-        // a bad choice leaves the month as it was.
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly))
-            return outcome.fail(in.errorString());
-        in.close();
-        PictureLoader loader;
-        if (!loader.open(source) || loader.decode(ProbeSize).isNull())
-            return outcome.fail(pictureFailureMessage(month, loader.error()));
+    choice.ownCopy = entry.month != -1
+                     && sameFile(source, monthPicturePath(folderPath, month, entry.fileExtension));
+    if (choice.ownCopy) {
+        choice.extension = entry.fileExtension;
+        return choice;
+    }
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        outcome.fail(in.errorString());
+        return choice;
+    }
+    in.close();
+    PictureLoader loader;
+    if (!loader.open(source) || loader.decode(ProbeSize).isNull())
+        outcome.fail(pictureFailureMessage(month, loader.error()));
+    return choice;
+}
+
+Outcome storePictureChoice(PictureObject &picture, const QString &folderPath,
+                           const PictureChoice &choice)
+{
+    Outcome outcome;
+    if (!choice.outcome || !validMonth(choice.month))
+        return outcome.failQuietly();
+    const int month = choice.month;
+    MonthPicture &entry = picture.months[month - 1];
+    if (!choice.ownCopy) {
+        // The month's picture goes only once the new one is copied in: a failed copy leaves
+        // the month as it was.
         QString copyError;
-        if (!copyFile(source, monthPicturePath(folderPath, month, extension), &copyError))
+        if (!copyFile(choice.source, monthPicturePath(folderPath, month, choice.extension),
+                      &copyError))
             return copyError.isEmpty() ? outcome.failQuietly() : outcome.fail(copyError);
-        if (entry.month != -1 && entry.fileExtension != extension)
+        if (entry.month != -1 && entry.fileExtension != choice.extension)
             outcome.append(erasePicture(picture, folderPath, month));
     }
     entry.month = static_cast<qint16>(month);
-    entry.fileExtension = extension;
+    entry.fileExtension = choice.extension;
     entry.fitMode = FitMode::BestFit;
     picture.monthExtras[month - 1].crop = {};
     return outcome;
+}
+
+Outcome associatePicture(PictureObject &picture, const QString &folderPath, const QString &source,
+                         const QString &title, int month, const Ask &ask)
+{
+    const PictureChoice choice = checkPictureChoice(picture, folderPath, source, title, month, ask);
+    if (!choice.outcome)
+        return choice.outcome;
+    return storePictureChoice(picture, folderPath, choice);
 }
 
 Outcome erasePicture(PictureObject &picture, const QString &folderPath, int month)

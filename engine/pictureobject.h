@@ -28,9 +28,27 @@ void drawPictureFrame(const PictureObject &picture, DrawingTarget &target, bool 
 // Copies the chosen file (source: full path, title: its file name as shown) in as the month's
 // picture; a file of an unknown type is first put to ask. Fails when the user refused it, the
 // file does not load as a picture or the copy failed (with the system's description of it);
-// on failure the month keeps its old picture.
+// on failure the month keeps its old picture. Step four and "ombrel set" both come here.
 Outcome associatePicture(PictureObject &picture, const QString &folderPath, const QString &source,
                          const QString &title, int month, const Ask &ask);
+
+// The two halves of associatePicture, so that several choices can all be checked before any
+// file is copied: what the checks decided about a chosen file, then the copy and the month's
+// new entry.
+struct PictureChoice {
+    Outcome outcome; // failed: refused, with the reason (none when the user declined)
+    QString source;
+    int month = 0;
+    QString extension;    // the stored copy's, lower case, without the dot
+    bool ownCopy = false; // the month's own stored copy: nothing is copied
+};
+// Changes nothing on disk or in picture.
+PictureChoice checkPictureChoice(const PictureObject &picture, const QString &folderPath,
+                                 const QString &source, const QString &title, int month,
+                                 const Ask &ask);
+// Fails quietly for a refused choice.
+Outcome storePictureChoice(PictureObject &picture, const QString &folderPath,
+                           const PictureChoice &choice);
 
 // Deletes the month's stored copy and clears its entry; a file that will not go is reported.
 Outcome erasePicture(PictureObject &picture, const QString &folderPath, int month);

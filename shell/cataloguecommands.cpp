@@ -91,11 +91,8 @@ int pack(const QStringList &arguments)
     }
     initialiseResourceFolder();
     const Catalogue catalogue = Catalogue::scan();
-    if (!catalogue.find(name)) {
-        printError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
-                   + QStringLiteral("\"."));
+    if (!findNamedCalendar(catalogue, name))
         return 1;
-    }
     // Packing is a management task: the calendar's opening message is not shown.
     CalendarDocument document;
     const bool opened = showOutcome(openCatalogued(document, catalogue, name, true));

@@ -2,6 +2,8 @@
 
 #include "platform/messages.h"
 #include "platform/support.h"
+#include "shell/calendaroptions.h"
+#include "store/catalogue.h"
 #include "store/stagingfolder.h"
 
 #include <QFileInfo>
@@ -12,7 +14,7 @@
 namespace {
 QList<Command> commands()
 {
-    return catalogueCommands() + printCommands();
+    return catalogueCommands() + printCommands() + documentCommands();
 }
 
 void write(FILE *stream, const QString &text)
@@ -33,6 +35,9 @@ int showUsage(FILE *stream)
                          QLatin1String(command.summary));
     }
     text += QStringLiteral("  ombrel --help\n      Shows this text.");
+    // The keys only where they were asked for, not after a mistyped command.
+    if (stream == stdout)
+        text += QStringLiteral("\n\n") + calendarOptionsHelp();
     write(stream, text);
     return stream == stdout ? 0 : 2;
 }
@@ -84,4 +89,13 @@ void printOut(const QString &text)
 void printError(const QString &text)
 {
     write(stderr, text);
+}
+
+const CatalogueEntry *findNamedCalendar(const Catalogue &catalogue, const QString &name)
+{
+    const CatalogueEntry *entry = catalogue.find(name);
+    if (!entry)
+        printError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
+                   + QStringLiteral("\"."));
+    return entry;
 }

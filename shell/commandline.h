@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+class Catalogue;
+struct CatalogueEntry;
+
 // The command-line commands ("ombrel list", "ombrel pack", ...); messages that windows would
 // show in a box are printed instead.
 
@@ -12,9 +15,10 @@ struct Command {
     int (*run)(const QStringList &arguments); // arguments after the name; the exit code
 };
 
-// The commands of each file: list, pack and unpack; render and print.
+// The commands of each file: list, pack and unpack; render and print; show and set.
 QList<Command> catalogueCommands();
 QList<Command> printCommands();
+QList<Command> documentCommands();
 
 // True when the arguments name a command (or --help) rather than starting the windows.
 bool isCommandLine(const QStringList &arguments);
@@ -28,3 +32,7 @@ int runCommandLine(const QStringList &arguments);
 // Prints to standard output / standard error.
 void printOut(const QString &text);
 void printError(const QString &text);
+
+// The catalogue's calendar of that name (as Catalogue::find); nullptr when there is none, which
+// standard error is told.
+const CatalogueEntry *findNamedCalendar(const Catalogue &catalogue, const QString &name);

@@ -64,12 +64,9 @@ bool loadCalendarNamed(CalendarDocument &document, const QString &name, QTempora
 {
     initialiseResourceFolder();
     const Catalogue catalogue = Catalogue::scan();
-    const CatalogueEntry *entry = catalogue.find(name);
-    if (!entry) {
-        printError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
-                   + QStringLiteral("\"."));
+    const CatalogueEntry *entry = findNamedCalendar(catalogue, name);
+    if (!entry)
         return false;
-    }
     if (!entry->isComposite) {
         if (!showOutcome(openCatalogued(document, catalogue, name, false)))
             return false;

@@ -167,6 +167,8 @@ private slots:
     void choosingTheOwnStoredCopyKeepsIt();
     void badChoiceKeepsTheOldPicture_data();
     void badChoiceKeepsTheOldPicture();
+    void checkedChoiceIsStoredAsAssociated_data();
+    void checkedChoiceIsStoredAsAssociated();
     void clearLeavesTheFiles();
     void eraseReportsAFileThatWillNotGo();
     void missingFileWarnsOnlyOnTheScreen();
@@ -374,6 +376,56 @@ void tst_PictureObject::badChoiceKeepsTheOldPicture()
     QCOMPARE(QDir(calendar.folder).entryList(QDir::Files), QStringList{"img_06.gif"});
     QCOMPARE(fileBytes(calendar.path(6, QStringLiteral("gif"))), pictureBytes(Qt::blue));
     QVERIFY(calendar.messages.shown.isEmpty());
+}
+
+void tst_PictureObject::checkedChoiceIsStoredAsAssociated_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("picture"); // else text
+    QTest::addColumn<bool>("allowed");
+    QTest::addRow("new kind, old one erased") << "new.jpg" << true << true;
+    QTest::addRow("same kind, replaced") << "other.gif" << true << true;
+    QTest::addRow("no extension") << "photo" << true << false;
+    QTest::addRow("not a picture") << "notes.jpg" << false << false;
+}
+
+// Checking a choice writes nothing and leaves the month alone, so that several can be checked
+// before any is stored; storing it then does exactly what associating does.
+void tst_PictureObject::checkedChoiceIsStoredAsAssociated()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, picture);
+    QFETCH(bool, allowed);
+    CalendarFixture checked;
+    CalendarFixture associated;
+    for (CalendarFixture *calendar : {&checked, &associated}) {
+        QVERIFY(
+            calendar->associate(calendar->chosen(QStringLiteral("old.gif"), pictureBytes(Qt::blue)),
+                                QStringLiteral("old.gif"), 6));
+        calendar->picture.months[5].fitMode = FitMode::Stretch;
+    }
+    const QByteArray bytes = picture ? pictureBytes(Qt::green) : QByteArray("Dear Sir,\n");
+    const QString source = checked.chosen(name, bytes);
+    const PictureObject before = checked.picture;
+
+    const PictureChoice choice
+        = checkPictureChoice(checked.picture, checked.folder, source, name, 6, askUser);
+    QCOMPARE(choice.outcome.ok(), allowed);
+    QCOMPARE(checked.picture, before);
+    QCOMPARE(QDir(checked.folder).entryList(QDir::Files), QStringList{"img_06.gif"});
+    QCOMPARE(fileBytes(checked.path(6, QStringLiteral("gif"))), pictureBytes(Qt::blue));
+
+    const Outcome stored = storePictureChoice(checked.picture, checked.folder, choice);
+    const Outcome direct = associatePicture(associated.picture, associated.folder,
+                                            associated.chosen(name, bytes), name, 6, askUser);
+    QCOMPARE(stored.ok(), direct.ok());
+    QCOMPARE(choice.outcome.messages() + stored.messages(), direct.messages());
+    QCOMPARE(checked.picture, associated.picture);
+    const QStringList files = QDir(checked.folder).entryList(QDir::Files);
+    QCOMPARE(files, QDir(associated.folder).entryList(QDir::Files));
+    for (const QString &file : files)
+        QCOMPARE(fileBytes(QDir(checked.folder).filePath(file)),
+                 fileBytes(QDir(associated.folder).filePath(file)));
 }
 
 void tst_PictureObject::clearLeavesTheFiles()
