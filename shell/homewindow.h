@@ -13,6 +13,7 @@ class SharedWindows;
 #include <array>
 #include <functional>
 
+class JobRunner;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -35,8 +36,9 @@ public:
     // scanned on a worker thread, is read (with thousands of calendars the scan is most of the
     // start). Whatever needs the list first waits for the scan.
     void prepareAndShow();
-    // Opens the composite file at path as a listed one opens: unpacked into a new calendar,
-    // which continues at its stage; a file that is not one is refused and nothing is made.
+    // Opens the composite file at path as a listed one opens: unpacked into a new calendar (a
+    // job), which continues at its stage; a file that is not one is refused and nothing is
+    // made.
     void openFile(const QString &path);
 
     // How the management window is opened for a catalogue entry (nullptr: none chosen); true
@@ -72,6 +74,8 @@ private:
     void finishScan();
     void createCalendar();
     void openSelected();
+    // Unpacks the composite file at path as a job, then opens the new calendar.
+    void unpackAndOpen(const QString &path);
     // Goes on after an attempt to open a calendar: at its stage when it opened.
     void continueOpened(bool opened);
     void manageCalendar(const CatalogueEntry *entry);
@@ -101,5 +105,6 @@ private:
     Catalogue m_catalogue;             // as the list shows it
     QList<int> m_lineEntries;          // the catalogue index of each line of the list
     QFutureWatcher<Catalogue> *m_scan; // a scan for the list, while one runs
+    JobRunner *m_jobs;                 // unpacks composite files
     std::function<bool(const CatalogueEntry *entry)> m_openManagement;
 };

@@ -8,6 +8,7 @@
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testwindows.h"
+#include "tests/support/windowjobs.h"
 #include "widgets/programexit.h"
 
 #include <QApplication>
@@ -296,6 +297,7 @@ void tst_HomeWindow::openUnpacksCompositeAndResumes()
     Shown shown;
     scene.windows.watch(shown.window);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
+    QVERIFY(waitForJobs(shown.window));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(scene.windows.opened, QList<WindowRole>{WindowRole::PrintStep});
     QVERIFY(shown.window.isHidden());
@@ -331,6 +333,7 @@ void tst_HomeWindow::sameNamedEntriesOpenTheirOwn()
     QCOMPARE(items(list), (QStringList{name, name + QStringLiteral(" (composite file)")}));
     list->setCurrentIndex(line);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
+    QVERIFY(waitForJobs(shown.window));
     QCOMPARE(scene.windows.opened, QList<WindowRole>{opened});
     QCOMPARE(testDocument().calendar().header.stageReached,
              line == 0 ? Stage::Named : Stage::PicturesChosen);
@@ -382,6 +385,7 @@ void tst_HomeWindow::compositeErrorShowsWithoutBusyWindow()
     QVERIFY(writeBytes(path, compositeBytes(packed).chopped(10)));
     Shown shown;
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
+    QVERIFY(waitForJobs(shown.window));
     QCOMPARE(scene.messages.shown.size(), 1);
     QVERIFY2(scene.messages.shown[0].text.startsWith(QStringLiteral("Unable to split")),
              qPrintable(scene.messages.shown[0].text));

@@ -8,6 +8,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/windowjobs.h"
 #include "widgets/systemdialogs.h"
 
 #include <QComboBox>
@@ -445,6 +446,7 @@ void tst_ManageWindow::createComposite()
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     window.createCompositeClicked();
+    QVERIFY(waitForJobs(window));
 
     QCOMPARE(dialogs.asked,
              QStringList{QStringLiteral("Save composite file as|Calendar files (*.cal)|cal")});
@@ -506,6 +508,7 @@ void tst_ManageWindow::saveDialogAsksBeforeReplacing()
                            [fileDialog] { static_cast<QDialog *>(fileDialog.data())->reject(); });
     });
     window.createCompositeClicked();
+    QVERIFY(waitForJobs(window));
     installDialogs(nullptr);
 
     QCOMPARE(script.titles, titles);
