@@ -338,9 +338,13 @@ void HomeWindow::askForUpdateCheck()
 
 void HomeWindow::checkForUpdates(int button, int shift)
 {
-    // No other task may start while the check runs; it returns when it is over.
+    // No other task may start while the check runs: the window comes back when it is over.
     hide();
     emit updateCheckRequested(button, shift);
+}
+
+void HomeWindow::updateCheckEnded()
+{
     if (!isExiting())
         show();
 }

@@ -40,6 +40,9 @@ public:
     // job), which continues at its stage; a file that is not one is refused and nothing is
     // made.
     void openFile(const QString &path);
+    // The update check asked for by updateCheckRequested is over: the window shows again,
+    // unless the program is ending.
+    void updateCheckEnded();
 
     // How the management window is opened for a catalogue entry (nullptr: none chosen); true
     // when it opened.
@@ -61,7 +64,7 @@ signals:
     // The list shows the catalogue just scanned.
     void catalogueShown();
     // The update check: button and shift of the request (0 and 0 for a plain click; 2 and 4
-    // for the right button with Alt). It runs to its end before the signal returns.
+    // for the right button with Alt). The window is hidden until updateCheckEnded.
     void updateCheckRequested(int button, int shift);
 
 private:

@@ -155,9 +155,11 @@ void tst_HandOver::setupStartsTheUpdateCheck()
     window.show();
     QList<QPair<int, int>> checks;
     bool hiddenDuringCheck = true;
+    // Stands in for the check: it is over at once.
     QObject::connect(&window, &HomeWindow::updateCheckRequested, [&](int button, int shift) {
         checks.append({button, shift});
         hiddenDuringCheck = hiddenDuringCheck && !window.isVisible();
+        window.updateCheckEnded();
     });
     auto *setup = control<QPushButton>(window, "btnSetup");
 

@@ -442,6 +442,9 @@ void tst_HomeWindow::updateQuestionDefaultsToNo()
     auto &[home, messages, windows] = scene;
     Shown shown;
     scene.windows.watch(shown.window);
+    // Stands in for the check: it is over at once.
+    QObject::connect(&shown.window, &HomeWindow::updateCheckRequested, &shown.window,
+                     &HomeWindow::updateCheckEnded);
     messages.replies.enqueue(MessageReply::Yes);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnSetup"), Qt::LeftButton);
     QCOMPARE(messages.texts(), QStringList(QStringLiteral(
