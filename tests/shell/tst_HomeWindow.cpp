@@ -9,6 +9,7 @@
 #include "tests/support/testenvironment.h"
 #include "tests/support/testwindows.h"
 #include "tests/support/windowjobs.h"
+#include "widgets/busywindow.h"
 #include "widgets/programexit.h"
 
 #include <QApplication>
@@ -75,6 +76,8 @@ private slots:
     void prepareResetsTheDocument();
     void openResumesAtStageAndCloses();
     void openUnpacksCompositeAndResumes();
+    void secondClickWhileUnpackingStartsNothing_data();
+    void secondClickWhileUnpackingStartsNothing();
     void sameNamedEntriesOpenTheirOwn_data();
     void sameNamedEntriesOpenTheirOwn();
     void openFailureShowsLoadErrorAndStays_data();
@@ -302,6 +305,52 @@ void tst_HomeWindow::openUnpacksCompositeAndResumes()
     QCOMPARE(scene.windows.opened, QList<WindowRole>{WindowRole::PrintStep});
     QVERIFY(shown.window.isHidden());
     QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Packed"));
+}
+
+void tst_HomeWindow::secondClickWhileUnpackingStartsNothing_data()
+{
+    QTest::addColumn<bool>("throughTheWindow"); // as the user clicks, else straight to the button
+    QTest::addRow("clicked as the user clicks") << true;
+    QTest::addRow("clicked straight on the button") << false;
+}
+
+// Open clicked twice on a composite file: the second click, while the first one's unpack runs,
+// starts nothing: one calendar is made and one step opens.
+void tst_HomeWindow::secondClickWhileUnpackingStartsNothing()
+{
+    QFETCH(bool, throughTheWindow);
+    Scene scene;
+    const QString path = QDir(scene.home.documents()).filePath(QStringLiteral("in.cal"));
+    QVERIFY(writeBytes(
+        path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"), {1}))));
+    Shown shown;
+    scene.windows.watch(shown.window);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    auto *open = control<QPushButton>(shown.window, "btnOpen");
+    const auto click = [&] {
+        if (throughTheWindow)
+            QTest::mouseClick(shown.window.windowHandle(), Qt::LeftButton, {},
+                              open->mapTo(&shown.window, open->rect().center()));
+        else
+            QTest::mouseClick(open, Qt::LeftButton);
+    };
+    click();
+    const auto *busy = qobject_cast<const BusyWindow *>(QApplication::activeModalWidget());
+    QVERIFY2(busy, "the busy window shows modal to the window at once");
+    QCOMPARE(busy->parentWidget(), &shown.window);
+    click();
+    QVERIFY(waitForJobs(shown.window));
+
+    QCOMPARE(scene.windows.opened, QList<WindowRole>{WindowRole::PrintStep});
+    // Opened once: the year of the calendar (2008) is asked about once.
+    QCOMPARE(scene.messages.shown.size(), 1);
+    QVERIFY2(scene.messages.texts()[0].startsWith(
+                 QStringLiteral("This calendar is currently set for the year 2008.")),
+             qPrintable(scene.messages.texts()[0]));
+    QCOMPARE(QDir(scene.home.resources()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Packed"));
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 // A calendar and a received composite file of the same name: two lines that say which is
