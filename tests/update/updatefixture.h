@@ -3,6 +3,7 @@
 #include "platform/outcome.h"
 #include "tests/support/recordingprogress.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testenvironment.h"
 #include "tests/update/testhttpserver.h"
 #include "update/internet.h"
 
@@ -10,31 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-// Sets an environment variable for its lifetime.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char *name, const QString &value)
-        : name(name)
-        , saved(qgetenv(name))
-    {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~ScopedVariable()
-    {
-        if (saved.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, saved);
-    }
-    ScopedVariable(const ScopedVariable &) = delete;
-    ScopedVariable &operator=(const ScopedVariable &) = delete;
-
-private:
-    const char *name;
-    QByteArray saved;
-};
 
 // A transfer's world: a fresh temporary folder, a server on 127.0.0.1 that every update request
 // goes to, and recorded message boxes.
