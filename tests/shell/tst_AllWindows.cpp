@@ -160,6 +160,11 @@ void visitWindow(const QString &name, const std::function<void(QWidget &)> &look
         BusyWindow window;
         window.updateStatus(QStringLiteral("Copying data for image 12"), 13, 15);
         visit(window);
+    } else if (name == QLatin1String("busy with Cancel")) {
+        BusyWindow window;
+        window.offerCancel();
+        window.updateStatus(QStringLiteral("Writing data for image 12"), 14, 15);
+        visit(window);
     } else if (name == QLatin1String("help")) {
         HelpWindow window;
         visit(window);
@@ -299,6 +304,7 @@ void tst_AllWindows::textsFit_data()
     QTest::addRow("update status") << "update status" << HelpTopic::Contents;
     QTest::addRow("update offer") << "update offer" << HelpTopic::UpdateAvailable;
     QTest::addRow("busy") << "busy" << HelpTopic::Contents;
+    QTest::addRow("busy with Cancel") << "busy with Cancel" << HelpTopic::Contents;
     QTest::addRow("help") << "help" << HelpTopic::Contents;
 }
 
