@@ -5,6 +5,7 @@
 #include "store/definitioncodec.h"
 #include "store/stagingfolder.h"
 #include "tests/support/calendarfixtures.h"
+#include "tests/support/outcometexts.h"
 #include "tests/support/recordingprogress.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
@@ -41,14 +42,6 @@ QByteArray comparable(QByteArray caldef)
     definition.header.folderName.clear();
     definition.header.lastSaved = 0;
     return encodeDefinition(definition);
-}
-
-QStringList texts(const Outcome &outcome)
-{
-    QStringList texts;
-    for (const MessageRequest &message : outcome.messages())
-        texts.append(message.text);
-    return texts;
 }
 
 // Packs the current calendar from its own folder.

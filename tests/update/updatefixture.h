@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/outcome.h"
+#include "tests/support/outcometexts.h"
 #include "tests/support/recordingprogress.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
@@ -36,13 +37,4 @@ inline QByteArray bytes(int size)
     for (int i = 0; i < size; ++i)
         bytes[i] = char('a' + i % 26);
     return bytes;
-}
-
-// The texts of the outcome's messages, in order.
-inline QStringList texts(const Outcome &outcome)
-{
-    QStringList texts;
-    for (const MessageRequest &message : outcome.messages())
-        texts.append(message.text);
-    return texts;
 }

@@ -1,5 +1,6 @@
 #include "platform/job.h"
 #include "platform/progress.h"
+#include "tests/support/outcometexts.h"
 #include "widgets/busywindow.h"
 #include "widgets/jobrunner.h"
 
@@ -67,28 +68,18 @@ QList<BusyWindow *> shownBusyWindows()
     return shown;
 }
 
-QStringList texts(const Outcome &outcome)
-{
-    QStringList texts;
-    for (const MessageRequest &message : outcome.messages())
-        texts.append(message.text);
-    return texts;
-}
-
 // What the runner's jobs told when they ended.
 struct Told {
     QList<Outcome> outcomes;
     QList<int> busyAtDone; // busy windows and hourglass on the screen as each done ran
 };
 
-// A window with a runner.
+// A window with a runner, and what the runner's jobs did and told, which outlives the window.
 struct Starter {
-    explicit Starter(Record &record, Told &told)
-        : record(record)
-        , told(told)
+    Starter()
     {
-        window.resize(400, 300);
-        window.show();
+        window->resize(400, 300);
+        window->show();
     }
     // Starts a job of steps steps; nullptr when the runner refused it.
     SteppedJob *start(int steps, bool cancellable = true)
@@ -104,10 +95,11 @@ struct Starter {
         return running ? started : nullptr;
     }
 
-    Record &record;
-    Told &told;
-    QWidget window;
-    JobRunner *runner = new JobRunner(&window);
+    Record record;
+    Told told;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    JobRunner *runner = new JobRunner(window.get());
+    QSignalSpy idle{runner, &JobRunner::idle};
 };
 } // namespace
 
@@ -136,17 +128,14 @@ void tst_JobRunner::busyWindowFollowsTheJob_data()
 void tst_JobRunner::busyWindowFollowsTheJob()
 {
     QFETCH(bool, cancellable);
-    Record record;
-    Told told;
-    Starter starter(record, told);
-    QSignalSpy idle(starter.runner, &JobRunner::idle);
+    Starter starter;
     SteppedJob *job = starter.start(3, cancellable);
     QVERIFY(job);
     QVERIFY(starter.runner->isBusy());
     BusyWindow *busy = starter.runner->busyWindow();
     QVERIFY(busy);
     QVERIFY(busy->isVisible());
-    QCOMPARE(busy->parentWidget(), &starter.window);
+    QCOMPARE(busy->parentWidget(), starter.window.get());
     QCOMPARE(busy->windowModality(), Qt::WindowModal);
     QCOMPARE(QApplication::activeModalWidget(), busy);
     QVERIFY(QGuiApplication::overrideCursor());
@@ -156,14 +145,14 @@ void tst_JobRunner::busyWindowFollowsTheJob()
     for (int step = 1; step <= 3; ++step) {
         QTRY_COMPARE(busy->activityText(), QStringLiteral("Step %1").arg(step));
         QCOMPARE(busy->progressValue(), step * 100 / 3);
-        QCOMPARE(record.stepsDone.load(), step - 1);
+        QCOMPARE(starter.record.stepsDone.load(), step - 1);
         job->allow();
     }
-    QVERIFY(idle.wait(10000));
-    QCOMPARE(told.outcomes.size(), 1);
-    QVERIFY(told.outcomes[0]);
-    QCOMPARE(texts(told.outcomes[0]), QStringList{QStringLiteral("All 3 steps done")});
-    QCOMPARE(told.busyAtDone, QList<int>{0});
+    QVERIFY(starter.idle.wait(10000));
+    QCOMPARE(starter.told.outcomes.size(), 1);
+    QVERIFY(starter.told.outcomes[0]);
+    QCOMPARE(texts(starter.told.outcomes[0]), QStringList{QStringLiteral("All 3 steps done")});
+    QCOMPARE(starter.told.busyAtDone, QList<int>{0});
     QVERIFY(!starter.runner->isBusy());
     QVERIFY(!starter.runner->busyWindow());
     QVERIFY(!QApplication::activeModalWidget());
@@ -181,10 +170,7 @@ void tst_JobRunner::cancelStopsTheJobAtItsNextStep_data()
 void tst_JobRunner::cancelStopsTheJobAtItsNextStep()
 {
     QFETCH(bool, escape);
-    Record record;
-    Told told;
-    Starter starter(record, told);
-    QSignalSpy idle(starter.runner, &JobRunner::idle);
+    Starter starter;
     SteppedJob *job = starter.start(4);
     QVERIFY(job);
     BusyWindow *busy = starter.runner->busyWindow();
@@ -198,11 +184,11 @@ void tst_JobRunner::cancelStopsTheJobAtItsNextStep()
     QVERIFY(job->isCancelled());
     QVERIFY2(busy->isVisible(), "the busy window goes with the work, not before");
     job->allow();
-    QVERIFY(idle.wait(10000));
-    QCOMPARE(record.stepsDone.load(), 1);
-    QCOMPARE(told.outcomes.size(), 1);
-    QVERIFY(!told.outcomes[0]);
-    QCOMPARE(texts(told.outcomes[0]), QStringList());
+    QVERIFY(starter.idle.wait(10000));
+    QCOMPARE(starter.record.stepsDone.load(), 1);
+    QCOMPARE(starter.told.outcomes.size(), 1);
+    QVERIFY(!starter.told.outcomes[0]);
+    QCOMPARE(texts(starter.told.outcomes[0]), QStringList());
     QVERIFY(shownBusyWindows().isEmpty());
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -210,47 +196,42 @@ void tst_JobRunner::cancelStopsTheJobAtItsNextStep()
 // One job at a time: a second is refused, unstarted, and the next after the first is taken.
 void tst_JobRunner::secondStartWhileBusyIsRefused()
 {
-    Record record;
-    Told told;
-    Starter starter(record, told);
-    QSignalSpy idle(starter.runner, &JobRunner::idle);
+    Starter starter;
     SteppedJob *first = starter.start(1);
     QVERIFY(first);
     QVERIFY(!starter.start(1));
     QCOMPARE(shownBusyWindows().size(), 1);
     first->allow();
-    QVERIFY(idle.wait(10000));
-    QCOMPARE(told.outcomes.size(), 1);
-    QCOMPARE(record.stepsDone.load(), 1);
+    QVERIFY(starter.idle.wait(10000));
+    QCOMPARE(starter.told.outcomes.size(), 1);
+    QCOMPARE(starter.record.stepsDone.load(), 1);
 
     SteppedJob *next = starter.start(1);
     QVERIFY(next);
     next->allow();
-    QVERIFY(idle.wait(10000));
-    QCOMPARE(told.outcomes.size(), 2);
-    QCOMPARE(record.stepsDone.load(), 2);
+    QVERIFY(starter.idle.wait(10000));
+    QCOMPARE(starter.told.outcomes.size(), 2);
+    QCOMPARE(starter.record.stepsDone.load(), 2);
 }
 
 // A window that goes while its job runs takes the job with it: the work is cancelled and
 // waited for, and nothing is told.
 void tst_JobRunner::closingTheWindowStopsTheJob()
 {
-    Record record;
-    Told told;
-    auto starter = std::make_unique<Starter>(record, told);
-    SteppedJob *job = starter->start(3);
+    Starter starter;
+    SteppedJob *job = starter.start(3);
     QVERIFY(job);
-    QTRY_COMPARE(starter->runner->busyWindow()->activityText(), QStringLiteral("Step 1"));
+    QTRY_COMPARE(starter.runner->busyWindow()->activityText(), QStringLiteral("Step 1"));
     const QPointer<SteppedJob> watched(job);
-    starter.reset();
+    starter.window.reset();
     QVERIFY(!watched);
-    QVERIFY(record.sawCancel);
-    QCOMPARE(record.stepsDone.load(), 0);
+    QVERIFY(starter.record.sawCancel);
+    QCOMPARE(starter.record.stepsDone.load(), 0);
     QVERIFY(shownBusyWindows().isEmpty());
     QVERIFY(!QGuiApplication::overrideCursor());
     // Whatever the job had sent on its way to this thread comes to nothing.
     QCoreApplication::sendPostedEvents();
-    QVERIFY(told.outcomes.isEmpty());
+    QVERIFY(starter.told.outcomes.isEmpty());
 }
 
 QTEST_MAIN(tst_JobRunner)

@@ -6,7 +6,6 @@
 #include <QObject>
 
 #include <memory>
-#include <optional>
 
 class KeepRunning;
 class QTemporaryDir;
