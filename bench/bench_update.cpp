@@ -1,9 +1,9 @@
 // Update downloads of a 300 MB body from a server on 127.0.0.1: the time and the peak memory
 // of the program while the body streams into the download folder. See bench/README.md.
 
-#include "platform/progress.h"
 #include "update/internet.h"
 #include "update/updatefile.h"
+#include "update/updatetransfer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,12 +68,16 @@ struct Run {
     QString message;
 };
 
+// Runs the transfer to its end in the program's own event loop.
 Run fetch(UpdateDownload what, const UpdateEntries &entries, const QString &folder)
 {
-    NullProgress status;
+    UpdateTransfer transfer(what, entries, UpdateServer::Maker, folder);
+    QObject::connect(&transfer, &Job::finished, &transfer, [] { QCoreApplication::quit(); });
     QElapsedTimer timer;
     timer.start();
-    const Outcome outcome = fetchUpdateFile(what, entries, UpdateServer::Maker, folder, status);
+    transfer.start();
+    QCoreApplication::exec();
+    const Outcome &outcome = transfer.outcome();
     Run run{outcome.ok(), timer.elapsed(), 0, {}};
     const QString name
         = what == UpdateDownload::Notification ? NotificationFile : entries.program.fileName;

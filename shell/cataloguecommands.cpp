@@ -2,13 +2,12 @@
 // windows. Boxes are printed by the console message seam; questions take their defaults.
 
 #include "platform/messages.h"
-#include "platform/progress.h"
 #include "platform/support.h"
 #include "shell/commandline.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "store/catalogue.h"
-#include "store/compositefile.h"
+#include "store/compositejob.h"
 #include "store/permissions.h"
 
 #include <QDir>
@@ -107,11 +106,8 @@ int pack(const QStringList &arguments)
         showWarning(QStringLiteral("This calendar cannot be exported."));
         return 1;
     }
-    NullProgress progress;
-    return showOutcome(writeComposite(calendar, document.folderPath(), target, progress,
-                                      CompositeTarget::New))
-               ? 0
-               : 1;
+    PackJob job(calendar, document.folderPath(), target, CompositeTarget::New);
+    return showOutcome(job.run()) ? 0 : 1;
 }
 
 int unpack(const QStringList &arguments)
@@ -121,13 +117,11 @@ int unpack(const QStringList &arguments)
     initialiseResourceFolder();
     // The catalogue tells which folder calendars the unpacked name must not clash with.
     const Catalogue catalogue = Catalogue::scan();
-    NullProgress progress;
-    const ExpandedComposite expanded
-        = expandComposite(QFileInfo(arguments[0]).absoluteFilePath(), catalogue.entries(), progress,
-                          CompositeSource::Keep);
-    if (!showOutcome(expanded.outcome) || !expanded.calendar)
+    UnpackJob job(QFileInfo(arguments[0]).absoluteFilePath(), catalogue.entries(),
+                  CompositeSource::Keep);
+    if (!showOutcome(job.run()) || !job.calendar())
         return 1;
-    printOut(calendarFolderPath(expanded.calendar->header.folderName));
+    printOut(calendarFolderPath(job.calendar()->header.folderName));
     return 0;
 }
 } // namespace

@@ -10,8 +10,9 @@
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "store/catalogue.h"
-#include "widgets/busyprogress.h"
+#include "store/compositejob.h"
 #include "widgets/helpwindow.h"
+#include "widgets/jobrunner.h"
 #include "widgets/programexit.h"
 #include "widgets/windowlayout.h"
 #include "wizard/sharedwindows.h"
@@ -73,6 +74,7 @@ HomeWindow::HomeWindow(CalendarDocument &document, SharedWindows &shared, QWidge
     , m_document(document)
     , m_shared(shared)
     , m_scan(new QFutureWatcher<Catalogue>(this))
+    , m_jobs(new JobRunner(this))
 {
     setObjectName(QStringLiteral("HomeWindow"));
     setWindowTitle(QStringLiteral("Ombrel: Calendar Creator"));
@@ -271,23 +273,27 @@ void HomeWindow::openSelected()
         showInformation(locationText(entry));
         return;
     }
-    bool opened = false;
-    {
-        BusyProgress progress;
-        opened = showOutcome(openCatalogued(m_document, m_catalogue, entry, false, &progress));
-    }
-    continueOpened(opened);
+    if (entry.isComposite)
+        unpackAndOpen(entry.definitionPath);
+    else
+        continueOpened(showOutcome(openCatalogued(m_document, m_catalogue, entry, false)));
 }
 
 void HomeWindow::openFile(const QString &path)
 {
     finishScan(); // unpacking names the new calendar apart from those listed
-    bool opened = false;
-    {
-        BusyProgress progress;
-        opened = showOutcome(openComposite(m_document, m_catalogue, path, progress));
-    }
-    continueOpened(opened);
+    unpackAndOpen(path);
+}
+
+void HomeWindow::unpackAndOpen(const QString &path)
+{
+    auto job = std::make_unique<UnpackJob>(path, m_catalogue.entries());
+    const UnpackJob *unpack = job.get();
+    m_jobs->start(std::move(job), [this, unpack](const Outcome &outcome) {
+        if (unpack->calendar())
+            m_document.setCalendar(*unpack->calendar());
+        continueOpened(showOutcome(outcome));
+    });
 }
 
 void HomeWindow::continueOpened(bool opened)
@@ -333,9 +339,13 @@ void HomeWindow::askForUpdateCheck()
 
 void HomeWindow::checkForUpdates(int button, int shift)
 {
-    // No other task may start while the check runs; it returns when it is over.
+    // No other task may start while the check runs: the window comes back when it is over.
     hide();
     emit updateCheckRequested(button, shift);
+}
+
+void HomeWindow::updateCheckEnded()
+{
     if (!isExiting())
         show();
 }

@@ -13,6 +13,7 @@ class SharedWindows;
 #include <array>
 #include <functional>
 
+class JobRunner;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -35,9 +36,13 @@ public:
     // scanned on a worker thread, is read (with thousands of calendars the scan is most of the
     // start). Whatever needs the list first waits for the scan.
     void prepareAndShow();
-    // Opens the composite file at path as a listed one opens: unpacked into a new calendar,
-    // which continues at its stage; a file that is not one is refused and nothing is made.
+    // Opens the composite file at path as a listed one opens: unpacked into a new calendar (a
+    // job), which continues at its stage; a file that is not one is refused and nothing is
+    // made.
     void openFile(const QString &path);
+    // The update check asked for by updateCheckRequested is over: the window shows again,
+    // unless the program is ending.
+    void updateCheckEnded();
 
     // How the management window is opened for a catalogue entry (nullptr: none chosen); true
     // when it opened.
@@ -59,7 +64,7 @@ signals:
     // The list shows the catalogue just scanned.
     void catalogueShown();
     // The update check: button and shift of the request (0 and 0 for a plain click; 2 and 4
-    // for the right button with Alt). It runs to its end before the signal returns.
+    // for the right button with Alt). The window is hidden until updateCheckEnded.
     void updateCheckRequested(int button, int shift);
 
 private:
@@ -72,6 +77,8 @@ private:
     void finishScan();
     void createCalendar();
     void openSelected();
+    // Unpacks the composite file at path as a job, then opens the new calendar.
+    void unpackAndOpen(const QString &path);
     // Goes on after an attempt to open a calendar: at its stage when it opened.
     void continueOpened(bool opened);
     void manageCalendar(const CatalogueEntry *entry);
@@ -101,5 +108,6 @@ private:
     Catalogue m_catalogue;             // as the list shows it
     QList<int> m_lineEntries;          // the catalogue index of each line of the list
     QFutureWatcher<Catalogue> *m_scan; // a scan for the list, while one runs
+    JobRunner *m_jobs;                 // unpacks composite files
     std::function<bool(const CatalogueEntry *entry)> m_openManagement;
 };

@@ -2,7 +2,6 @@
 #include "engine/drawingtarget.h"
 #include "engine/pictureobject.h"
 #include "platform/messages.h"
-#include "platform/progress.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/pictureresolution.h"
@@ -13,7 +12,7 @@
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "store/catalogue.h"
-#include "store/compositefile.h"
+#include "store/compositejob.h"
 #include "store/permissions.h"
 
 #include <QDesktopServices>
@@ -77,12 +76,10 @@ bool loadCalendarNamed(CalendarDocument &document, const QString &name, QTempora
         printError(QStringLiteral("ombrel: ") + scratch.errorString());
         return false;
     }
-    NullProgress progress;
-    const ExpandedComposite unpacked
-        = unpackCompositeInto(entry->definitionPath, scratch.path(), progress);
-    if (!showOutcome(unpacked.outcome) || !unpacked.calendar)
+    UnpackJob unpack(entry->definitionPath, scratch.path());
+    if (!showOutcome(unpack.run()) || !unpack.calendar())
         return false;
-    document.setCalendar(*unpacked.calendar);
+    document.setCalendar(*unpack.calendar());
     folder = scratch.path();
     return true;
 }

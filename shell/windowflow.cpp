@@ -49,6 +49,7 @@ void WindowFlow::open(WindowRole role)
         connect(home, &HomeWindow::updateCheckRequested, home, [this](int button, int shift) {
             m_updateCheck.run(updateServerFor(button, shift));
         });
+        connect(&m_updateCheck, &UpdateCheck::finished, home, &HomeWindow::updateCheckEnded);
         home->setManagementOpener([this](const CatalogueEntry *entry) {
             return create<ManageWindow>()->openCalendar(entry);
         });

@@ -1,12 +1,12 @@
 #include "store/catalogue.h"
 
 #include "platform/clock.h"
-#include "platform/progress.h"
 #include "platform/support.h"
 #include "store/binaryio.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "store/compositefile.h"
+#include "store/compositejob.h"
 #include "store/definitioncodec.h"
 #include "store/permissions.h"
 #include "store/stagingfolder.h"
@@ -206,16 +206,16 @@ QString Catalogue::locationText(const QString &name) const
 }
 
 Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, const QString &name,
-                       bool forManagement, Progress *progress)
+                       bool forManagement)
 {
     const CatalogueEntry *entry = catalogue.find(name);
     if (!entry)
         return Outcome().failQuietly();
-    return openCatalogued(document, catalogue, *entry, forManagement, progress);
+    return openCatalogued(document, catalogue, *entry, forManagement);
 }
 
 Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, CatalogueEntry entry,
-                       bool forManagement, Progress *progress)
+                       bool forManagement)
 {
     if (!entry.isComposite)
         return document.load(entry.definitionPath, entry.entryName, !forManagement);
@@ -230,17 +230,11 @@ Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, C
                     + CRLF)
             .failQuietly();
     }
-    NullProgress silent;
-    return openComposite(document, catalogue, entry.definitionPath, progress ? *progress : silent);
-}
-
-Outcome openComposite(CalendarDocument &document, const Catalogue &catalogue, const QString &path,
-                      Progress &progress)
-{
-    ExpandedComposite expanded = expandComposite(path, catalogue.entries(), progress);
-    if (expanded.calendar)
-        document.setCalendar(*expanded.calendar);
-    return expanded.outcome;
+    UnpackJob unpack(entry.definitionPath, catalogue.entries());
+    const Outcome unpacked = unpack.run();
+    if (unpack.calendar())
+        document.setCalendar(*unpack.calendar());
+    return unpacked;
 }
 
 QString locationText(const CatalogueEntry &entry)

@@ -9,7 +9,6 @@
 #include <optional>
 
 class CalendarDocument;
-class Progress;
 
 // One calendar the user can open, as its header was read by the last scan.
 struct CatalogueEntry {
@@ -56,21 +55,16 @@ private:
 std::optional<CalendarHeader> probeComposite(const QString &path);
 
 // Opens the named calendar of the catalogue in the document: loads a folder calendar, or
-// unpacks a composite file (showing its steps on progress when given). For management a
-// composite file is refused with a message, and a folder calendar opens without its load
-// message. Failed, with every reason, when nothing was opened (quietly when no calendar has
-// that name).
+// unpacks a composite file in the calling thread (the windows unpack as a job, UnpackJob). For
+// management a composite file is refused with a message, and a folder calendar opens without
+// its load message. Failed, with every reason, when nothing was opened (quietly when no
+// calendar has that name).
 Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, const QString &name,
-                       bool forManagement, Progress *progress = nullptr);
+                       bool forManagement);
 // The same for one entry (a copy: the catalogue it came from may be replaced while it opens);
 // catalogue tells which names an unpacked composite file must not take.
 Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, CatalogueEntry entry,
-                       bool forManagement, Progress *progress = nullptr);
-// Unpacks the composite file at path into a new calendar folder and opens that in the
-// document (catalogue tells which names are taken); failed, with every reason, when the file
-// is not a composite file or could not be unpacked.
-Outcome openComposite(CalendarDocument &document, const Catalogue &catalogue, const QString &path,
-                      Progress &progress);
+                       bool forManagement);
 
 // What the user is told about where the entry lies.
 QString locationText(const CatalogueEntry &entry);

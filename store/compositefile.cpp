@@ -37,6 +37,20 @@ QString monthPictureName(int month, const QString &extension)
     return QStringLiteral("img_%1.%2").arg(month, 2, 10, QLatin1Char('0')).arg(extension);
 }
 
+// Shows step number (of Steps); false once the user asked to stop.
+bool step(Progress &progress, const QString &text, int number)
+{
+    progress.updateStatus(text, number, Steps);
+    return !progress.cancelled();
+}
+
+// What work that failed tells: nothing when the user asked it to stop, whatever went wrong
+// on the way out.
+Outcome unlessStopped(const Progress &progress, const Outcome &failure)
+{
+    return progress.cancelled() ? Outcome().failQuietly() : failure;
+}
+
 QString unsafeExtensionText(int month)
 {
     return QStringLiteral("The picture extension of image %1 cannot be used in a file name.")
@@ -50,8 +64,6 @@ void startWriteback(QFileDevice &file)
     if (file.flush())
         ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
-
-
 
 // Writes all size bytes. A write cut short (a disk that fills up, a file-size limit) reports
 // no error of its own: writing the rest again gets the system's reason, such as "No space
@@ -266,11 +278,14 @@ QString writeCompositeTo(QFileDevice &file, const Calendar &calendar, const QDir
 {
     CompositeHeader header;
     QString error;
-    progress.updateStatus(QStringLiteral("Writing composite file catalogue"), 1, Steps);
+    const QString stopped = QStringLiteral("Stopped on request."); // never shown
+    if (!step(progress, QStringLiteral("Writing composite file catalogue"), 1))
+        return stopped;
     if (!writeAll(file, encodeCompositeHeader(header)))
         return file.errorString();
 
-    progress.updateStatus(QStringLiteral("Writing calendar definition"), 2, Steps);
+    if (!step(progress, QStringLiteral("Writing calendar definition"), 2))
+        return stopped;
     header.definitionOffset = qint32(file.pos() + 1);
     if (!appendFile(folder.filePath(DefinitionFileName), file, header.definitionLength, error))
         return error;
@@ -279,8 +294,8 @@ QString writeCompositeTo(QFileDevice &file, const Calendar &calendar, const QDir
         const MonthPicture &picture = calendar.picture.months[month - 1];
         if (picture.month == -1)
             continue;
-        progress.updateStatus(QStringLiteral("Writing data for image %1").arg(month), month + 2,
-                              Steps);
+        if (!step(progress, QStringLiteral("Writing data for image %1").arg(month), month + 2))
+            return stopped;
         if (!isSafeExtension(picture.fileExtension))
             return unsafeExtensionText(month);
         CompositeImage &image = header.images[month - 1];
@@ -292,7 +307,8 @@ QString writeCompositeTo(QFileDevice &file, const Calendar &calendar, const QDir
         startWriteback(file);
     }
 
-    progress.updateStatus(QStringLiteral("Updating composite file catalogue"), Steps, Steps);
+    if (!step(progress, QStringLiteral("Updating composite file catalogue"), Steps))
+        return stopped;
     if (!file.seek(0) || !writeAll(file, encodeCompositeHeader(header)) || !file.flush())
         return file.errorString();
     return {};
@@ -333,7 +349,7 @@ Outcome writeComposite(const Calendar &calendar, const QString &calendarFolder,
     if (target == CompositeTarget::New) {
         if (const QString error = writeNewComposite(calendar, folder, targetPath, progress);
             !error.isEmpty())
-            return writeError(targetPath, error);
+            return unlessStopped(progress, writeError(targetPath, error));
     } else {
         QSaveFile file(targetPath);
         if (!file.open(QIODevice::WriteOnly))
@@ -342,7 +358,7 @@ Outcome writeComposite(const Calendar &calendar, const QString &calendarFolder,
         if (error.isEmpty() && !file.commit())
             error = file.errorString();
         if (!error.isEmpty())
-            return writeError(targetPath, error);
+            return unlessStopped(progress, writeError(targetPath, error));
     }
     return Outcome().inform(QStringLiteral("Composite file created, as:") + CRLF
                             + QStringLiteral("   \"") + targetPath + QStringLiteral("\"") + CRLF);
@@ -381,7 +397,8 @@ Outcome readComposite(const QString &path, QFile &file, CompositeHeader &header,
     if (!openRegularFile(file, path, error))
         return splitError(path, error);
 
-    progress.updateStatus(QStringLiteral("Reading composite file catalogue"), 1, Steps);
+    if (!step(progress, QStringLiteral("Reading composite file catalogue"), 1))
+        return Outcome().failQuietly();
     const QByteArray headerBytes = file.read(CompositeHeaderSize);
     if (!headerBytes.startsWith(CompositeMagic)) {
         return Outcome().fail(
@@ -395,7 +412,8 @@ Outcome readComposite(const QString &path, QFile &file, CompositeHeader &header,
     if (const QString fault = rangeFault(header, file.size()); !fault.isEmpty())
         return splitError(path, fault);
 
-    progress.updateStatus(QStringLiteral("Reading calendar definition"), 2, Steps);
+    if (!step(progress, QStringLiteral("Reading calendar definition"), 2))
+        return Outcome().failQuietly();
     const QByteArray definitionBytes = file.read(header.definitionLength);
     if (definitionBytes.size() != header.definitionLength)
         return splitError(path, file.errorString());
@@ -430,8 +448,8 @@ Outcome copyPictures(const QString &path, QFile &file, const CompositeHeader &he
         const CompositeImage &image = header.images[month - 1];
         if (image.length == 0)
             continue;
-        progress.updateStatus(QStringLiteral("Copying data for image %1").arg(month), month + 2,
-                              Steps);
+        if (!step(progress, QStringLiteral("Copying data for image %1").arg(month), month + 2))
+            return Outcome().failQuietly();
         const QString name
             = monthPictureName(month, definition.picture.months[month - 1].fileExtension);
         if (!writeNewFile(file, image.offset - 1, image.length, QDir(folder).filePath(name), error))
@@ -479,7 +497,9 @@ ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntr
         = copyPictures(path, file, header, definition, staging.path(), progress);
         !copied)
         return {std::nullopt, copied};
-    progress.updateStatus(QStringLiteral("Preserving composite file"), Steps, Steps);
+    // The last moment to stop: from here the calendar is put in place.
+    if (!step(progress, QStringLiteral("Preserving composite file"), Steps))
+        return {std::nullopt, Outcome().failQuietly()};
     QString error;
     if (source == CompositeSource::Keep
         && !saveRange(file, 0, file.size(), staging.filePath(CompositeCopyName), error))

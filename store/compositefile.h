@@ -50,8 +50,9 @@ bool decodeCompositeHeader(const QByteArray &bytes, CompositeHeader &header);
 enum class CompositeTarget { Replace, New };
 
 // Writes the calendar (its "caldef.dat" and month pictures, from calendarFolder) as a composite
-// file at targetPath. Shows its steps on progress (0 to 15); the outcome holds the success
-// message or the failure. A failure leaves any file at targetPath as it was.
+// file at targetPath. Shows its steps on progress (0 to 15) and stops at the next one once
+// progress is cancelled, failing quietly; the outcome holds the success message or the failure.
+// A failure leaves any file at targetPath as it was, and no temporary file.
 Outcome writeComposite(const Calendar &calendar, const QString &calendarFolder,
                        const QString &targetPath, Progress &progress,
                        CompositeTarget target = CompositeTarget::Replace);
@@ -71,7 +72,8 @@ enum class CompositeSource { Move, Keep };
 // its own size before anything is created, and only a regular file is opened. The folder is
 // filled under a staging name and takes its calendar folder name only once complete, with the
 // copy "composite.file" in it; a failure leaves no calendar folder behind. A name that a
-// folder calendar of catalogued uses already is marked. Shows its steps on progress; the
+// folder calendar of catalogued uses already is marked. Shows its steps on progress and stops
+// at the next one once progress is cancelled (failing quietly, as it fails: nothing made); the
 // outcome holds every failure.
 ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntry> &catalogued,
                                   Progress &progress,
@@ -79,7 +81,8 @@ ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntr
 
 // Reads the calendar and pictures of the composite file at path into folder (an existing
 // empty folder, for drawing or printing without adding a calendar); the file stays as it was
-// and the calendar keeps the folder name it was packed with.
+// and the calendar keeps the folder name it was packed with. A cancelled or failed unpack may
+// leave some pictures in folder.
 ExpandedComposite unpackCompositeInto(const QString &path, const QString &folder,
                                       Progress &progress);
 

@@ -2,8 +2,6 @@
 
 #include "widgets/busywindow.h"
 
-#include <QCoreApplication>
-
 BusyProgress::BusyProgress() = default;
 
 BusyProgress::~BusyProgress()
@@ -29,7 +27,6 @@ BusyWindow &BusyProgress::window()
         m_window = std::make_unique<BusyWindow>();
         m_window->show();
         m_window->repaint();
-        QCoreApplication::processEvents();
     }
     return *m_window;
 }

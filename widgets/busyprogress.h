@@ -9,7 +9,9 @@
 class BusyWindow;
 
 // Progress shown in the busy window: the window appears (with the hourglass pointer) at the
-// first step and closes when this object goes, on every way out of the work.
+// first step and closes when this object goes, on every way out of the work. For work still
+// done inside a click handler, whose window is drawn only once the events run again; long work
+// runs as a job (JobRunner) instead.
 class BusyProgress : public Progress
 {
 public:

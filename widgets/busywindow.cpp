@@ -2,14 +2,21 @@
 
 #include "widgets/windowlayout.h"
 
-#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+// The height the Cancel button takes above the progress bar (twips).
+constexpr int CancelRoom = 300;
+} // namespace
 
 BusyWindow::BusyWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool)
     , lblPleaseWait(new QLabel(QStringLiteral("Ombrel is busy, please be patient..."), this))
     , lblActivity(new QLabel(this))
+    , btnCancel(named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("btnCancel")))
     , progressBar(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("BusyWindow"));
@@ -25,6 +32,11 @@ BusyWindow::BusyWindow(QWidget *parent)
     progressBar->setValue(0);
     progressBar->setTextVisible(false);
     progressBar->setGeometry(0, twips(1560 - 300), twips(5400), twips(300));
+    btnCancel->setFont(arialFont(9.75));
+    btnCancel->setAutoDefault(false);
+    btnCancel->setGeometry(twips(2070), twips(1080), twips(1260), twips(420));
+    btnCancel->hide();
+    connect(btnCancel, &QPushButton::clicked, this, &BusyWindow::cancelRequested);
     ticktock.setSingleShot(true);
     ticktock.setInterval(50);
     connect(&ticktock, &QTimer::timeout, this, &BusyWindow::timerFired);
@@ -42,7 +54,6 @@ void BusyWindow::updateStatus(const QString &text, int divisor, int total)
     lblActivity->setText(text);
     lblActivity->repaint();
     progressBar->setValue(progressPercent(divisor, total));
-    QCoreApplication::processEvents();
 }
 
 void BusyWindow::setOneOff(const QString &text)
@@ -64,13 +75,31 @@ void BusyWindow::cancelTimer()
     close();
 }
 
+void BusyWindow::offerCancel()
+{
+    if (!btnCancel->isHidden())
+        return;
+    btnCancel->show();
+    progressBar->move(progressBar->x(), progressBar->y() + twips(CancelRoom));
+    setFixedHeight(height() + twips(CancelRoom));
+}
+
+void BusyWindow::keyPressEvent(QKeyEvent *event)
+{
+    // The window goes with the work, never by itself: Escape only asks the work to stop.
+    if (event->key() == Qt::Key_Escape) {
+        if (!btnCancel->isHidden())
+            btnCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void BusyWindow::timerFired()
 {
     ticktock.stop();
     show();
     repaint();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
 }
 
 void BusyWindow::setAside()

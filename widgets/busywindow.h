@@ -8,10 +8,11 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // The busy window of long operations: "Ombrel is busy, please be patient...", the current
-// activity and a progress bar. No caption, centred, not in the task bar.
-// Hidden while a message box shows (BusyIndicator).
+// activity and a progress bar; below them a Cancel button where the work can be stopped. No
+// caption, centred, not in the task bar. Hidden while a message box shows (BusyIndicator).
 class BusyWindow : public QDialog, public Progress, public BusyIndicator
 {
     Q_OBJECT
@@ -24,15 +25,22 @@ public:
     // As setOneOff, then shows the window after 50 ms unless cancelTimer comes first.
     void setOneOffOnTimer(const QString &text);
     void cancelTimer();
+    // Shows the Cancel button (btnCancel), which Escape presses too.
+    void offerCancel();
 
     QString activityText() const;
     int progressValue() const;
     bool progressShown() const;
     bool timerActive() const { return ticktock.isActive(); }
 
+signals:
+    // Cancel was pressed: the work is asked to stop; the window stays until it has.
+    void cancelRequested();
+
 protected:
     void setAside() override;
     void bringBack() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void timerFired();
@@ -40,6 +48,7 @@ private:
 
     QLabel *lblPleaseWait;
     QLabel *lblActivity;
+    QPushButton *btnCancel;
     QProgressBar *progressBar; // the window's "Progress" bar
     QTimer ticktock;
     bool shownBeforeBox = false;

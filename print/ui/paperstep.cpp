@@ -12,13 +12,13 @@
 #include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -112,8 +112,12 @@ void PaperStep::load()
     sizeClicked(size);
     optOrie[orientation]->setChecked(true);
     orientationClicked(orientation);
-    repaint();
-    QCoreApplication::processEvents();
+    // The box comes over the window drawn, not in its place.
+    QTimer::singleShot(0, this, &PaperStep::checkPrinterPaper);
+}
+
+void PaperStep::checkPrinterPaper()
+{
     const PaperSize paper = currentPrinter().paperSize();
     if (paper != PaperSize::A4 && paper != PaperSize::A5)
         showInformation(otherPaperMessage(paper));

@@ -25,8 +25,9 @@ class PaperStep : public WizardStep
 public:
     explicit PaperStep(CalendarDocument &document, QWidget *parent = nullptr);
 
-    // Shows the window with the calendar's page selected, draws the example and tells the user
-    // when the printer holds paper other than A4 or A5.
+    // Shows the window with the calendar's page selected and draws the example; once the
+    // window is up (the events have run), tells the user when the printer holds paper other
+    // than A4 or A5.
     void load();
 
     // The outline colour of the last example: blue when the page fits the paper, red when not.
@@ -40,6 +41,7 @@ public:
 
 private:
     void drawPaperExample();
+    void checkPrinterPaper();
 
     QGroupBox *frmSize;
     std::array<QRadioButton *, 2> optSize;

@@ -8,14 +8,14 @@
 #include "store/calendarfile.h"
 #include "store/calendarfolders.h"
 #include "store/catalogue.h"
-#include "store/compositefile.h"
+#include "store/compositejob.h"
 #include "store/password.h"
 #include "store/permissions.h"
 #include "store/ui/calendarnamedialog.h"
 #include "store/ui/dialogparts.h"
 #include "store/ui/lockdialog.h"
 #include "store/ui/passworddialog.h"
-#include "widgets/busyprogress.h"
+#include "widgets/jobrunner.h"
 #include "widgets/windowlayout.h"
 
 #include <QCloseEvent>
@@ -70,6 +70,7 @@ ManageWindow::ManageWindow(CalendarDocument &document, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_document(document)
+    , m_jobs(new JobRunner(this))
 {
     setObjectName(QStringLiteral("ManageWindow"));
     setWindowTitle(QStringLiteral("Ombrel: Manage calendar"));
@@ -318,8 +319,8 @@ void ManageWindow::createCompositeClicked()
         QStringLiteral("Calendar files (*.cal)"), QStringLiteral("cal"));
     if (path.isEmpty())
         return;
-    BusyProgress progress;
-    showOutcome(writeComposite(m_document.calendar(), m_document.folderPath(), path, progress));
+    m_jobs->start(std::make_unique<PackJob>(m_document.calendar(), m_document.folderPath(), path),
+                  [](const Outcome &outcome) { showOutcome(outcome); });
 }
 
 void ManageWindow::cancelClicked()

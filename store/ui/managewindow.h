@@ -4,6 +4,7 @@ class CalendarDocument;
 
 #include "widgets/windowrole.h"
 
+class JobRunner;
 struct CatalogueEntry;
 
 #include <QDialog>
@@ -33,6 +34,7 @@ public:
     void renameClicked();
     void copyClicked();
     void deleteClicked();
+    // Asks for a file name and writes the calendar there as a composite file (a job).
     void createCompositeClicked();
     // "Done": back to the activity window.
     void cancelClicked();
@@ -72,4 +74,5 @@ private:
     QPushButton *btnCancel;
     bool closingByProgram = false;
     CalendarDocument &m_document;
+    JobRunner *m_jobs; // writes composite files
 };

@@ -158,7 +158,9 @@ void tst_PaperStep::otherPaperIsNamedOnOpening()
     PaperStep window{testDocument()};
     step.windows.watch(window);
     window.load();
-    QCOMPARE(step.messages.shown.size(), 1);
+    // The box comes once the window is up.
+    QVERIFY(step.messages.shown.isEmpty());
+    QTRY_COMPARE(step.messages.shown.size(), 1);
     QCOMPARE(step.messages.shown.first().icon, MessageIcon::Information);
     QCOMPARE(step.messages.shown.first().title, QStringLiteral("Ombrel"));
     QCOMPARE(step.messages.shown.first().text,
@@ -176,6 +178,7 @@ void tst_PaperStep::otherPaperIsNamedOnOpening()
     PaperStep second{testDocument()};
     step.windows.watch(second);
     second.load();
+    QCoreApplication::sendPostedEvents();
     QVERIFY(quiet.shown.isEmpty());
 }
 
@@ -216,13 +219,15 @@ void tst_PaperStep::realQueuesDecide()
         PaperStep window{testDocument()};
         windows.watch(window);
         window.load();
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(messages.shown.size(), openingBox.isEmpty() ? 0 : 1);
         if (!openingBox.isEmpty())
             QVERIFY(messages.shown.first().text.startsWith(openingBox));
         QCOMPARE(window.exampleColour(), fits ? ExampleFits : ExampleTooBig);
         QCOMPARE(testDocument().page().printRotated, false);
         window.continueClicked();
-        QCOMPARE(testDocument().calendar().header.stageReached, fits ? Stage::PaperChosen : Stage::Named);
+        QCOMPARE(testDocument().calendar().header.stageReached,
+                 fits ? Stage::PaperChosen : Stage::Named);
         if (!fits)
             QVERIFY(messages.texts().last().startsWith(
                 QStringLiteral("Sorry, the options you have chosen are too large ")));

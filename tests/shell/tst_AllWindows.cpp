@@ -68,7 +68,7 @@ void openViews()
 }
 
 // The program's windows, by the names visitWindow knows, with the help topic F1 opens on each.
-const std::array<std::pair<const char *, int>, 19> Windows{{
+const std::array<std::pair<const char *, int>, 20> Windows{{
     {"activity", HelpTopic::Activity},
     {"management", HelpTopic::Management},
     {"lock", HelpTopic::Lock},
@@ -87,6 +87,7 @@ const std::array<std::pair<const char *, int>, 19> Windows{{
     {"update status", HelpTopic::Contents},
     {"update offer", HelpTopic::UpdateAvailable},
     {"busy", HelpTopic::Contents},
+    {"busy with Cancel", HelpTopic::Contents},
     {"help", HelpTopic::Contents},
 }};
 
@@ -217,6 +218,11 @@ void visitWindow(const QString &name, const std::function<void(QWidget &)> &look
     } else if (name == QLatin1String("busy")) {
         BusyWindow window;
         window.updateStatus(QStringLiteral("Copying data for image 12"), 13, 15);
+        visit(window);
+    } else if (name == QLatin1String("busy with Cancel")) {
+        BusyWindow window;
+        window.offerCancel();
+        window.updateStatus(QStringLiteral("Writing data for image 12"), 14, 15);
         visit(window);
     } else if (name == QLatin1String("help")) {
         HelpWindow window;

@@ -97,11 +97,12 @@ void tst_FileOpening::continuesAtTheCalendarsStage()
     flow.open(WindowRole::Activity);
     flow.openFile(path);
 
+    // Unpacked by a job: the calendar's step comes once it is over.
+    QTRY_VERIFY2(shownWindows().contains(window), qPrintable(shownWindows().join(' ')));
     QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
     QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Gift"));
     QCOMPARE(unpackedCalendars(home), 1);
     QVERIFY(!QFile::exists(path));
-    QVERIFY2(shownWindows().contains(window), qPrintable(shownWindows().join(' ')));
     QVERIFY(!shownWindows().contains(QStringLiteral("HomeWindow")));
 }
 
@@ -128,7 +129,7 @@ void tst_FileOpening::refusesWhatIsNotComposite()
     flow.open(WindowRole::Activity);
     flow.openFile(path);
 
-    QCOMPARE(messages.shown.size(), 1);
+    QTRY_COMPARE(messages.shown.size(), 1);
     QVERIFY2(messages.texts().constFirst().contains(refusal), qPrintable(messages.texts()[0]));
     QCOMPARE(readBytes(path), bytes);
     QCOMPARE(tree(home.resources()), QStringList());
@@ -150,21 +151,22 @@ void tst_FileOpening::closesTheWindowInUseFirst()
     WindowFlow flow(testDocument());
     flow.open(WindowRole::Activity);
     flow.openFile(writeComposite(home, QStringLiteral("first.cal"), QStringLiteral("First"), 1));
-    QCOMPARE(shownWindows(), QStringList{QStringLiteral("PaperStep")});
+    QTRY_COMPARE(shownWindows(), QStringList{QStringLiteral("PaperStep")});
 
     const QString second
         = writeComposite(home, QStringLiteral("second.cal"), QStringLiteral("Second"), 3);
     messages.replies.enqueue(abandon ? MessageReply::Yes : MessageReply::No);
     flow.openFile(second);
 
-    // The home window that opened the first file goes only once the events run.
+    // The home window that opened the first file goes only once the events run, and the
+    // second file is unpacked by a job.
     QTRY_COMPARE(messages.texts(), QStringList{Abandon});
+    QTRY_COMPARE(shownWindows(), QStringList{abandon ? QStringLiteral("PictureStep")
+                                                     : QStringLiteral("PaperStep")});
     QCOMPARE(QFile::exists(second), !abandon);
     QCOMPARE(unpackedCalendars(home), abandon ? 2 : 1);
     QCOMPARE(testDocument().calendar().header.displayName,
              abandon ? QStringLiteral("Second") : QStringLiteral("First"));
-    QCOMPARE(shownWindows(),
-             QStringList{abandon ? QStringLiteral("PictureStep") : QStringLiteral("PaperStep")});
 }
 
 QTEST_MAIN(tst_FileOpening)

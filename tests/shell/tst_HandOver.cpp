@@ -4,6 +4,7 @@
 #include "engine/drawingtarget.h"
 #include "platform/useridentity.h"
 #include "shell/homewindow.h"
+#include "shell/windowflow.h"
 #include "store/ui/managewindow.h"
 #include "tests/store/modalscript.h"
 #include "tests/support/calendarfixtures.h"
@@ -12,8 +13,12 @@
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testwindows.h"
+#include "tests/update/testhttpserver.h"
+#include "update/internet.h"
+#include "update/ui/updatewindow.h"
 #include "wizard/previewwindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -69,6 +74,7 @@ private slots:
     void sameNamedEntriesAreManagedAsChosen_data();
     void sameNamedEntriesAreManagedAsChosen();
     void setupStartsTheUpdateCheck();
+    void updateCheckGivesHomeBack();
     void homeClearsAndClosesThePreview();
 };
 
@@ -155,9 +161,11 @@ void tst_HandOver::setupStartsTheUpdateCheck()
     window.show();
     QList<QPair<int, int>> checks;
     bool hiddenDuringCheck = true;
+    // Stands in for the check: it is over at once.
     QObject::connect(&window, &HomeWindow::updateCheckRequested, [&](int button, int shift) {
         checks.append({button, shift});
         hiddenDuringCheck = hiddenDuringCheck && !window.isVisible();
+        window.updateCheckEnded();
     });
     auto *setup = control<QPushButton>(window, "btnSetup");
 
@@ -174,6 +182,46 @@ void tst_HandOver::setupStartsTheUpdateCheck()
     QCOMPARE(messages.shown.size(), 2);
     QVERIFY(hiddenDuringCheck);
     QVERIFY(window.isVisible());
+}
+
+// The flow's update check, against a real server: home hides while the transfer runs, and
+// comes back once the check is over.
+void tst_HandOver::updateCheckGivesHomeBack()
+{
+    Scene scene;
+    TestHttpServer server;
+    server.route("/software/ombrel/update.txt",
+                 {200,
+                  "object \"ombrel\"\r\n{\r\nversion 0.14\r\nlastmodified 2008/01/31\r\n}\r\n",
+                  TestHttpServer::Body::Whole,
+                  {}});
+    ScopedVariable address(UpdateServerVariable, server.baseUrl());
+    WindowFlow flow(testDocument());
+    flow.open(WindowRole::Activity);
+    HomeWindow *home = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        home = home ? home : qobject_cast<HomeWindow *>(window);
+    QVERIFY(home && home->isVisible());
+
+    scene.messages.replies.enqueue(MessageReply::Yes);
+    QTest::mouseClick(control<QPushButton>(*home, "btnSetup"), Qt::LeftButton);
+    QVERIFY(!home->isVisible());
+    const auto statusShown = [] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<UpdateWindow *>(window) && window->isVisible())
+                return true;
+        return false;
+    };
+    QVERIFY2(statusShown(), "the transfer runs after the click has returned");
+    QTRY_VERIFY(home->isVisible());
+    QVERIFY(!statusShown());
+    QCOMPARE(scene.messages.texts(),
+             (QStringList{QStringLiteral("You have requested to connect to the Internet to check "
+                                         "for updates to Ombrel, continue?"),
+                          QStringLiteral("Sorry, the latest version available is 0.14, and you "
+                                         "are already using that...")}));
+    QCOMPARE(server.requests.size(), 1);
+    delete home;
 }
 
 void tst_HandOver::homeClearsAndClosesThePreview()

@@ -8,6 +8,8 @@
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testwindows.h"
+#include "tests/support/windowjobs.h"
+#include "widgets/busywindow.h"
 #include "widgets/programexit.h"
 
 #include <QApplication>
@@ -74,6 +76,8 @@ private slots:
     void prepareResetsTheDocument();
     void openResumesAtStageAndCloses();
     void openUnpacksCompositeAndResumes();
+    void secondClickWhileUnpackingStartsNothing_data();
+    void secondClickWhileUnpackingStartsNothing();
     void sameNamedEntriesOpenTheirOwn_data();
     void sameNamedEntriesOpenTheirOwn();
     void openFailureShowsLoadErrorAndStays_data();
@@ -296,10 +300,57 @@ void tst_HomeWindow::openUnpacksCompositeAndResumes()
     Shown shown;
     scene.windows.watch(shown.window);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
+    QVERIFY(waitForJobs(shown.window));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(scene.windows.opened, QList<WindowRole>{WindowRole::PrintStep});
     QVERIFY(shown.window.isHidden());
     QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Packed"));
+}
+
+void tst_HomeWindow::secondClickWhileUnpackingStartsNothing_data()
+{
+    QTest::addColumn<bool>("throughTheWindow"); // as the user clicks, else straight to the button
+    QTest::addRow("clicked as the user clicks") << true;
+    QTest::addRow("clicked straight on the button") << false;
+}
+
+// Open clicked twice on a composite file: the second click, while the first one's unpack runs,
+// starts nothing: one calendar is made and one step opens.
+void tst_HomeWindow::secondClickWhileUnpackingStartsNothing()
+{
+    QFETCH(bool, throughTheWindow);
+    Scene scene;
+    const QString path = QDir(scene.home.documents()).filePath(QStringLiteral("in.cal"));
+    QVERIFY(writeBytes(
+        path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"), {1}))));
+    Shown shown;
+    scene.windows.watch(shown.window);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    auto *open = control<QPushButton>(shown.window, "btnOpen");
+    const auto click = [&] {
+        if (throughTheWindow)
+            QTest::mouseClick(shown.window.windowHandle(), Qt::LeftButton, {},
+                              open->mapTo(&shown.window, open->rect().center()));
+        else
+            QTest::mouseClick(open, Qt::LeftButton);
+    };
+    click();
+    const auto *busy = qobject_cast<const BusyWindow *>(QApplication::activeModalWidget());
+    QVERIFY2(busy, "the busy window shows modal to the window at once");
+    QCOMPARE(busy->parentWidget(), &shown.window);
+    click();
+    QVERIFY(waitForJobs(shown.window));
+
+    QCOMPARE(scene.windows.opened, QList<WindowRole>{WindowRole::PrintStep});
+    // Opened once: the year of the calendar (2008) is asked about once.
+    QCOMPARE(scene.messages.shown.size(), 1);
+    QVERIFY2(scene.messages.texts()[0].startsWith(
+                 QStringLiteral("This calendar is currently set for the year 2008.")),
+             qPrintable(scene.messages.texts()[0]));
+    QCOMPARE(QDir(scene.home.resources()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Packed"));
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 // A calendar and a received composite file of the same name: two lines that say which is
@@ -331,6 +382,7 @@ void tst_HomeWindow::sameNamedEntriesOpenTheirOwn()
     QCOMPARE(items(list), (QStringList{name, name + QStringLiteral(" (composite file)")}));
     list->setCurrentIndex(line);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
+    QVERIFY(waitForJobs(shown.window));
     QCOMPARE(scene.windows.opened, QList<WindowRole>{opened});
     QCOMPARE(testDocument().calendar().header.stageReached,
              line == 0 ? Stage::Named : Stage::PicturesChosen);
@@ -382,6 +434,7 @@ void tst_HomeWindow::compositeErrorShowsWithoutBusyWindow()
     QVERIFY(writeBytes(path, compositeBytes(packed).chopped(10)));
     Shown shown;
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
+    QVERIFY(waitForJobs(shown.window));
     QCOMPARE(scene.messages.shown.size(), 1);
     QVERIFY2(scene.messages.shown[0].text.startsWith(QStringLiteral("Unable to split")),
              qPrintable(scene.messages.shown[0].text));
@@ -438,6 +491,9 @@ void tst_HomeWindow::updateQuestionDefaultsToNo()
     auto &[home, messages, windows] = scene;
     Shown shown;
     scene.windows.watch(shown.window);
+    // Stands in for the check: it is over at once.
+    QObject::connect(&shown.window, &HomeWindow::updateCheckRequested, &shown.window,
+                     &HomeWindow::updateCheckEnded);
     messages.replies.enqueue(MessageReply::Yes);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnSetup"), Qt::LeftButton);
     QCOMPARE(messages.texts(), QStringList(QStringLiteral(

@@ -57,7 +57,9 @@ private:
     {
         QTimer::singleShot(5, this, [this] {
             QWidget *window = QApplication::activeModalWidget();
-            if (!window || !window->isVisible() || handled.contains(window)) {
+            // The busy window is no question: it comes and goes with the work.
+            if (!window || !window->isVisible() || handled.contains(window)
+                || window->inherits("BusyWindow")) {
                 poll();
                 return;
             }

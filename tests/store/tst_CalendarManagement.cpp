@@ -8,6 +8,7 @@
 #include "store/definitioncodec.h"
 #include "store/password.h"
 #include "tests/support/calendarfixtures.h"
+#include "tests/support/outcometexts.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
@@ -25,14 +26,6 @@ QString makeCurrent(const TemporaryHome &home, CalendarDocument &document,
     const QString folder = writeFolder(home.resources(), definition);
     document.setCalendar(definition);
     return folder;
-}
-
-QStringList texts(const Outcome &outcome)
-{
-    QStringList texts;
-    for (const MessageRequest &message : outcome.messages())
-        texts.append(message.text);
-    return texts;
 }
 
 QString deleteFailure(const QString &error)

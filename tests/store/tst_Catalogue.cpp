@@ -3,6 +3,7 @@
 #include "store/calendardocument.h"
 #include "store/catalogue.h"
 #include "tests/support/calendarfixtures.h"
+#include "tests/support/outcometexts.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
@@ -27,14 +28,6 @@ QStringList names(const QList<CatalogueEntry> &entries)
                      + (entry.isComposite ? QStringLiteral("cal") : QStringLiteral("folder")));
     names.sort();
     return names;
-}
-
-QStringList texts(const Outcome &outcome)
-{
-    QStringList texts;
-    for (const MessageRequest &message : outcome.messages())
-        texts.append(message.text);
-    return texts;
 }
 } // namespace
 

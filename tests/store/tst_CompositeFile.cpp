@@ -1,9 +1,11 @@
 #include "platform/clock.h"
 #include "store/catalogue.h"
 #include "store/compositefile.h"
+#include "store/compositejob.h"
 #include "store/definitioncodec.h"
 #include "store/stagingfolder.h"
 #include "tests/support/calendarfixtures.h"
+#include "tests/support/outcometexts.h"
 #include "tests/support/recordingprogress.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
@@ -40,14 +42,6 @@ QByteArray comparable(QByteArray caldef)
     definition.header.folderName.clear();
     definition.header.lastSaved = 0;
     return encodeDefinition(definition);
-}
-
-QStringList texts(const Outcome &outcome)
-{
-    QStringList texts;
-    for (const MessageRequest &message : outcome.messages())
-        texts.append(message.text);
-    return texts;
 }
 
 // Packs the current calendar from its own folder.
@@ -99,6 +93,12 @@ private slots:
     void abandonedUnpacksAreRemoved();
     void twoPacksToOneNewTargetOneSucceeds();
     void keptSourceStaysWhereItIs();
+    void cancelledPackLeavesNoFile_data();
+    void cancelledPackLeavesNoFile();
+    void cancelledUnpackLeavesNoCalendar_data();
+    void cancelledUnpackLeavesNoCalendar();
+    void jobsReportAsTheFunctionsDo_data();
+    void jobsReportAsTheFunctionsDo();
 };
 
 void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
@@ -623,6 +623,179 @@ void tst_CompositeFile::keptSourceStaysWhereItIs()
     QCOMPARE(readBytes(folder.filePath(CompositeCopyName)), bytes);
     QCOMPARE(readBytes(folder.filePath(QStringLiteral("img_03.jpg"))), pictureBytes(3));
     QCOMPARE(progress.texts.last(), QStringLiteral("Preserving composite file"));
+}
+
+// Stopped at a step, packing leaves no file behind: neither the target nor a temporary file
+// beside it, and a file that was there stays as it was.
+void tst_CompositeFile::cancelledPackLeavesNoFile_data()
+{
+    QTest::addColumn<int>("steps"); // shown before the stop
+    QTest::addColumn<QString>("stoppedAt");
+    QTest::addColumn<bool>("replacing"); // an older file is there, else none
+    for (const bool replacing : {false, true}) {
+        const char *target = replacing ? "replacing a file" : "new file";
+        QTest::addRow("%s, at the catalogue", target)
+            << 2 << QStringLiteral("Writing composite file catalogue") << replacing;
+        QTest::addRow("%s, between pictures", target)
+            << 5 << QStringLiteral("Writing data for image 5") << replacing;
+        QTest::addRow("%s, before the catalogue is updated", target)
+            << 7 << QStringLiteral("Updating composite file catalogue") << replacing;
+    }
+}
+
+void tst_CompositeFile::cancelledPackLeavesNoFile()
+{
+    QFETCH(int, steps);
+    QFETCH(QString, stoppedAt);
+    QFETCH(bool, replacing);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const Calendar calendar
+        = makeDefinition(QStringLiteral("Stopped"), QStringLiteral("S1"), {1, 5, 12});
+    const QString folder = writeFolder(home.resources(), calendar);
+    const QDir out(home.path() + QStringLiteral("/out"));
+    QVERIFY(out.mkpath(QStringLiteral(".")));
+    const QString target = out.filePath(QStringLiteral("stopped.cal"));
+    if (replacing)
+        QVERIFY(writeBytes(target, "an older composite"));
+
+    RecordingProgress progress;
+    progress.cancelAfter = steps;
+    const Outcome written
+        = writeComposite(calendar, folder, target, progress,
+                         replacing ? CompositeTarget::Replace : CompositeTarget::New);
+    QVERIFY(!written);
+    QCOMPARE(texts(written), QStringList());
+    QCOMPARE(progress.texts.size(), steps);
+    QCOMPARE(progress.texts.last(), stoppedAt);
+    QCOMPARE(out.entryList(QDir::Files | QDir::Hidden | QDir::System),
+             replacing ? QStringList{QStringLiteral("stopped.cal")} : QStringList());
+    if (replacing)
+        QCOMPARE(readBytes(target), QByteArray("an older composite"));
+    QVERIFY(messages.shown.isEmpty());
+}
+
+// Stopped at a step, unpacking makes no calendar, not even a staging folder, and the file
+// stays where it was.
+void tst_CompositeFile::cancelledUnpackLeavesNoCalendar_data()
+{
+    QTest::addColumn<int>("steps"); // shown before the stop
+    QTest::addColumn<QString>("stoppedAt");
+    QTest::addRow("at the catalogue") << 2 << QStringLiteral("Reading composite file catalogue");
+    QTest::addRow("between pictures") << 5 << QStringLiteral("Copying data for image 5");
+    QTest::addRow("before the calendar is put in place")
+        << 7 << QStringLiteral("Preserving composite file");
+}
+
+void tst_CompositeFile::cancelledUnpackLeavesNoCalendar()
+{
+    QFETCH(int, steps);
+    QFETCH(QString, stoppedAt);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("stopped.cal"));
+    const QByteArray bytes = compositeBytes(
+        makeDefinition(QStringLiteral("Stopped"), QStringLiteral("S1"), {1, 5, 12}));
+    QVERIFY(writeBytes(path, bytes));
+
+    RecordingProgress progress;
+    progress.cancelAfter = steps;
+    const ExpandedComposite expanded = expandComposite(path, Catalogue::scan().entries(), progress);
+    QVERIFY(!expanded.outcome);
+    QVERIFY(!expanded.calendar);
+    QCOMPARE(texts(expanded.outcome), QStringList());
+    QCOMPARE(progress.texts.size(), steps);
+    QCOMPARE(progress.texts.last(), stoppedAt);
+    QCOMPARE(
+        QDir(home.resources()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+    QCOMPARE(readBytes(path), bytes);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+// A job tells the steps and the outcome of its function, in the thread that made it (whoever
+// listens, however connected), and finishes only after start has returned; run does the same
+// in place.
+void tst_CompositeFile::jobsReportAsTheFunctionsDo_data()
+{
+    QTest::addColumn<bool>("pack"); // else unpack
+    QTest::addColumn<bool>("inPlace");
+    QTest::addRow("pack, on a worker thread") << true << false;
+    QTest::addRow("pack, in place") << true << true;
+    QTest::addRow("unpack, on a worker thread") << false << false;
+    QTest::addRow("unpack, in place") << false << true;
+}
+
+void tst_CompositeFile::jobsReportAsTheFunctionsDo()
+{
+    QFETCH(bool, pack);
+    QFETCH(bool, inPlace);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    const Calendar calendar = makeDefinition(QStringLiteral("Job"), QStringLiteral("J1"), {2, 7});
+    const QString folder = writeFolder(home.resources(), calendar);
+    const QString target = QDir(home.documents()).filePath(QStringLiteral("job.cal"));
+    std::unique_ptr<WorkerJob> job;
+    UnpackJob *unpack = nullptr;
+    QStringList expected;
+    QStringList told;
+    if (pack) {
+        job = std::make_unique<PackJob>(calendar, folder, target);
+        expected = {QString(),
+                    QStringLiteral("Writing composite file catalogue"),
+                    QStringLiteral("Writing calendar definition"),
+                    QStringLiteral("Writing data for image 2"),
+                    QStringLiteral("Writing data for image 7"),
+                    QStringLiteral("Updating composite file catalogue")};
+        told = {QStringLiteral("Composite file created, as:\r\n   \"") + target
+                + QStringLiteral("\"\r\n")};
+    } else {
+        QVERIFY(writeBytes(target, compositeBytes(calendar)));
+        QVERIFY(QDir(folder).removeRecursively());
+        auto unpacking = std::make_unique<UnpackJob>(target, Catalogue::scan().entries());
+        unpack = unpacking.get();
+        job = std::move(unpacking);
+        expected = {QString(),
+                    QStringLiteral("Reading composite file catalogue"),
+                    QStringLiteral("Reading calendar definition"),
+                    QStringLiteral("Copying data for image 2"),
+                    QStringLiteral("Copying data for image 7"),
+                    QStringLiteral("Preserving composite file")};
+    }
+    QStringList steps;
+    QList<QThread *> threads;
+    // No receiver: called in the thread the signal is emitted in.
+    QObject::connect(job.get(), &Job::progress, [&](const QString &text, int step, int total) {
+        steps.append(text);
+        threads.append(QThread::currentThread());
+        QCOMPARE(total, 15);
+        QVERIFY(step >= 0 && step <= total);
+    });
+    QSignalSpy finished(job.get(), &Job::finished);
+    if (inPlace) {
+        QCOMPARE(texts(job->run()), told);
+        QCOMPARE(finished.size(), 1);
+    } else {
+        job->start();
+        QVERIFY(job->isRunning());
+        QVERIFY(finished.isEmpty());
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.size(), 1);
+    }
+    QVERIFY(!job->isRunning());
+    QCOMPARE(steps, expected);
+    QCOMPARE(threads, QList<QThread *>(expected.size(), QThread::currentThread()));
+    QVERIFY(job->outcome());
+    QCOMPARE(texts(job->outcome()), told);
+    if (pack) {
+        QCOMPARE(readBytes(target), compositeBytes(calendar));
+    } else {
+        QVERIFY(unpack->calendar());
+        QCOMPARE(unpack->calendar()->header.displayName, QStringLiteral("Job"));
+        QVERIFY(QFileInfo::exists(calendarFolderPath(unpack->calendar()->header.folderName)));
+        QVERIFY(!QFile::exists(target));
+    }
+    QVERIFY(messages.shown.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_CompositeFile)

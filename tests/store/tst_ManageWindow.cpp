@@ -8,6 +8,8 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/windowjobs.h"
+#include "widgets/busywindow.h"
 #include "widgets/systemdialogs.h"
 
 #include <QComboBox>
@@ -15,6 +17,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Fixture;
 
@@ -96,6 +102,49 @@ QStringList buttonTexts(const ManageWindow &window)
     return states;
 }
 
+// A named pipe in place of a picture, as a picture on a hung disk: whoever opens it to read
+// waits until it is released, and then reads nothing. Released when it goes, at the latest.
+class HungPicture
+{
+public:
+    explicit HungPicture(const QString &path)
+        : m_path(QFile::encodeName(path))
+    {
+        QFile::remove(path);
+        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+    }
+    ~HungPicture()
+    {
+        // Opened for both ends, it lets a waiting reader go at once; gone, it stops a later one.
+        const int fd = ::open(m_path.constData(), O_RDWR | O_NONBLOCK);
+        ::unlink(m_path.constData());
+        if (fd >= 0)
+            ::close(fd);
+    }
+    HungPicture(const HungPicture &) = delete;
+    HungPicture &operator=(const HungPicture &) = delete;
+
+    bool made() const { return m_made; }
+    // Lets the reader waiting at it go on; false when none came within timeout milliseconds.
+    bool release(int timeout = 10000)
+    {
+        int fd = -1;
+        const bool opened = QTest::qWaitFor(
+            [&] {
+                fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                return fd >= 0;
+            },
+            timeout);
+        if (opened)
+            ::close(fd);
+        return opened;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+};
+
 const QStringList AllEnabled
     = {QStringLiteral("+&LOCK this calendar"), QStringLiteral("+&RENAME this calendar"),
        QStringLiteral("+&COPY this calendar"), QStringLiteral("+&DELETE this calendar"),
@@ -124,6 +173,8 @@ private slots:
     void createComposite();
     void saveDialogAsksBeforeReplacing_data();
     void saveDialogAsksBeforeReplacing();
+    void cancelledCompositeLeavesNoFile_data();
+    void cancelledCompositeLeavesNoFile();
     void doneAndCloseBoxGoHome_data();
     void doneAndCloseBoxGoHome();
 };
@@ -445,6 +496,7 @@ void tst_ManageWindow::createComposite()
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     window.createCompositeClicked();
+    QVERIFY(waitForJobs(window));
 
     QCOMPARE(dialogs.asked,
              QStringList{QStringLiteral("Save composite file as|Calendar files (*.cal)|cal")});
@@ -506,6 +558,7 @@ void tst_ManageWindow::saveDialogAsksBeforeReplacing()
                            [fileDialog] { static_cast<QDialog *>(fileDialog.data())->reject(); });
     });
     window.createCompositeClicked();
+    QVERIFY(waitForJobs(window));
     installDialogs(nullptr);
 
     QCOMPARE(script.titles, titles);
@@ -517,6 +570,48 @@ void tst_ManageWindow::saveDialogAsksBeforeReplacing()
     if (!written.isEmpty())
         QVERIFY(readBytes(documents.filePath(written)).startsWith(CompositeMagic));
     QCOMPARE(scene.messages.texts().size(), written.isEmpty() ? 1 : 2);
+}
+
+void tst_ManageWindow::cancelledCompositeLeavesNoFile_data()
+{
+    QTest::addColumn<bool>("replacing"); // the user chose an existing file, else a new one
+    QTest::addRow("new file") << false;
+    QTest::addRow("replacing a file") << true;
+}
+
+// The busy window's Cancel, pressed while the second picture hangs, stops the composite file
+// half way: no file appears, none is left beside it, and a file it was to replace stays.
+void tst_ManageWindow::cancelledCompositeLeavesNoFile()
+{
+    QFETCH(bool, replacing);
+    Scene scene;
+    const QDir documents(scene.home.documents());
+    const QString target = documents.filePath(QStringLiteral("half.cal"));
+    if (replacing)
+        QVERIFY(writeBytes(target, "the user's older file"));
+    AnsweredDialogs dialogs(target);
+    ManageWindow window{testDocument()};
+    scene.windows.watch(window);
+    QVERIFY(window.openCalendar(QStringLiteral("Views")));
+    HungPicture hung(QDir(scene.folder()).filePath(QStringLiteral("img_02.jpg")));
+    QVERIFY(hung.made());
+
+    window.createCompositeClicked();
+    auto *busy = qobject_cast<BusyWindow *>(QApplication::activeModalWidget());
+    QVERIFY(busy);
+    QTRY_COMPARE(busy->activityText(), QStringLiteral("Writing data for image 2"));
+    QTest::mouseClick(busy->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    QVERIFY(hung.release());
+    QVERIFY(waitForJobs(window));
+
+    QCOMPARE(scene.messages.texts(), QStringList{ExportNote});
+    QCOMPARE(documents.entryList(QDir::Files | QDir::Hidden | QDir::System),
+             replacing ? QStringList{QStringLiteral("half.cal")} : QStringList());
+    if (replacing)
+        QCOMPARE(readBytes(target), QByteArray("the user's older file"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(window.isVisible());
 }
 
 void tst_ManageWindow::doneAndCloseBoxGoHome_data()

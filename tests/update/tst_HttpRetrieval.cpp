@@ -2,6 +2,7 @@
 #include "tests/update/updatefixture.h"
 #include "update/internet.h"
 #include "update/updatefile.h"
+#include "update/updatetransfer.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -35,6 +36,27 @@ public:
     QString cancelOn;
     bool cancel = false;
 };
+
+// Runs a transfer to its end, as the update check does: its steps go to status, and it is
+// cancelled once status says so after a step, or cancelAfter milliseconds after it started
+// (when not negative).
+Outcome runTransfer(UpdateDownload what, const UpdateEntries &entries, const QString &folder,
+                    Progress &status, int cancelAfter = -1)
+{
+    UpdateTransfer transfer(what, entries, UpdateServer::Maker, folder);
+    QObject::connect(&transfer, &Job::oneOff, &transfer, [&status, &transfer](const QString &text) {
+        status.setOneOff(text);
+        if (status.cancelled())
+            transfer.cancel();
+    });
+    if (cancelAfter >= 0)
+        QTimer::singleShot(cancelAfter, &transfer, [&transfer] { transfer.cancel(); });
+    QSignalSpy finished(&transfer, &Job::finished);
+    transfer.start();
+    if (!finished.wait(60000))
+        return Outcome().fail(QStringLiteral("The transfer did not end."));
+    return transfer.outcome();
+}
 } // namespace
 
 class tst_HttpRetrieval : public QObject
@@ -123,8 +145,8 @@ void tst_HttpRetrieval::fetch()
     scene.server.route("/elsewhere.txt", Reply{200, "followed", Body::Whole, {}});
     RecordingProgress status;
 
-    const Outcome outcome = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker,
-                                            scene.temp.path(), status);
+    const Outcome outcome
+        = runTransfer(UpdateDownload::Notification, {}, scene.temp.path(), status);
     QCOMPARE(outcome.ok(), saved);
     QCOMPARE(texts(outcome), boxes);
     // Never more than the one file asked for: a redirection is not followed. (Qt itself may
@@ -157,13 +179,11 @@ void tst_HttpRetrieval::cancel()
     UpdateScene scene;
     scene.server.route(NotificationRoute, reply);
     CancellingProgress status;
-    if (byTimer)
-        QTimer::singleShot(300, [&status] { status.cancel = true; });
-    else
+    if (!byTimer)
         status.cancelOn = QStringLiteral("Receiving");
 
-    const Outcome outcome = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker,
-                                            scene.temp.path(), status);
+    const Outcome outcome = runTransfer(UpdateDownload::Notification, {}, scene.temp.path(), status,
+                                        byTimer ? 300 : -1);
     QVERIFY(!outcome.ok());
     QCOMPARE(texts(outcome),
              QStringList(QStringLiteral("Internet transfer aborted upon your request...")));
@@ -183,8 +203,8 @@ void tst_HttpRetrieval::connectionRefused()
     }
     ScopedVariable address(UpdateServerVariable, closedPort);
     RecordingProgress status;
-    const Outcome outcome = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker,
-                                            scene.temp.path(), status);
+    const Outcome outcome
+        = runTransfer(UpdateDownload::Notification, {}, scene.temp.path(), status);
     QVERIFY(!outcome.ok());
     QCOMPARE(status.texts.last(), QStringLiteral("Unable to contact server (code 12029)"));
     QCOMPARE(texts(outcome),
@@ -201,8 +221,8 @@ void tst_HttpRetrieval::installerRequest()
     scene.server.route("/software/c:/setup.exe", Reply{200, "installer", Body::Whole, {}});
     RecordingProgress status;
 
-    const Outcome outcome = fetchUpdateFile(UpdateDownload::Installer, entries, UpdateServer::Maker,
-                                            scene.temp.path(), status);
+    const Outcome outcome
+        = runTransfer(UpdateDownload::Installer, entries, scene.temp.path(), status);
     QVERIFY(outcome.ok());
     // The ":" is pointed out, and the request still made.
     QCOMPARE(texts(outcome),
@@ -226,8 +246,7 @@ void tst_HttpRetrieval::nothingToFetch()
     UpdateScene scene;
     RecordingProgress status;
     // Entries without an installer, as from a notification file that names none.
-    const Outcome outcome = fetchUpdateFile(UpdateDownload::Installer, {}, UpdateServer::Maker,
-                                            scene.temp.path(), status);
+    const Outcome outcome = runTransfer(UpdateDownload::Installer, {}, scene.temp.path(), status);
     QVERIFY(!outcome.ok());
     QCOMPARE(texts(outcome),
              QStringList(QStringLiteral("Attempt to retrieve 'nothing' (notification file is "
@@ -257,8 +276,8 @@ void tst_HttpRetrieval::saveRefusesWhatItCannotCreate()
     entries.program.fileName = fileName;
     scene.server.route("/software/setup", Reply{200, "data", Body::Whole, {}});
     RecordingProgress status;
-    const Outcome outcome = fetchUpdateFile(UpdateDownload::Installer, entries, UpdateServer::Maker,
-                                            scene.temp.path(), status);
+    const Outcome outcome
+        = runTransfer(UpdateDownload::Installer, entries, scene.temp.path(), status);
     QCOMPARE(outcome.ok(), saved);
     QCOMPARE(texts(outcome), saved ? QStringList()
                                    : QStringList(QStringLiteral("Cannot save - unable to "
@@ -300,8 +319,8 @@ void tst_HttpRetrieval::sizeLimits()
     scene.server.route(installer ? "/software/setup.sh" : NotificationRoute, reply);
     RecordingProgress status;
     const Outcome outcome
-        = fetchUpdateFile(installer ? UpdateDownload::Installer : UpdateDownload::Notification,
-                          entries, UpdateServer::Maker, scene.temp.path(), status);
+        = runTransfer(installer ? UpdateDownload::Installer : UpdateDownload::Notification, entries,
+                      scene.temp.path(), status);
     QCOMPARE(outcome.ok(), saved);
     QCOMPARE(texts(outcome), saved ? QStringList()
                                    : QStringList(QStringLiteral("Unable to communicate with "
@@ -320,8 +339,8 @@ void tst_HttpRetrieval::certificateFailureSaysSo()
     QVERIFY2(tls.listening(), qPrintable(tls.problem));
     ScopedVariable address(UpdateServerVariable, tls.baseUrl());
     RecordingProgress status;
-    const Outcome outcome = fetchUpdateFile(UpdateDownload::Notification, {}, UpdateServer::Maker,
-                                            scene.temp.path(), status);
+    const Outcome outcome
+        = runTransfer(UpdateDownload::Notification, {}, scene.temp.path(), status);
     QVERIFY(!outcome.ok());
     QCOMPARE(texts(outcome),
              QStringList(QStringLiteral("The update server's certificate could not be verified.")));

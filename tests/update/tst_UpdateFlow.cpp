@@ -79,6 +79,14 @@ template<typename T> T *visibleWindow()
     return nullptr;
 }
 
+// Runs the check to its end, as the home window's request does; false when it did not end.
+bool runToEnd(UpdateCheck &check, UpdateServer server)
+{
+    QSignalSpy finished(&check, &UpdateCheck::finished);
+    check.run(server);
+    return finished.wait(60000);
+}
+
 enum class Offer { NotShown, Decline, CloseBox, Upgrade };
 
 // Plays the user while the update check runs: answers the update window and, when asked,
@@ -242,7 +250,8 @@ void tst_UpdateFlow::check()
     scene.messages.replies.enqueue(MessageReply::No); // to the question whether to run it
     User user(offer, cancel);
 
-    UpdateCheck().run(UpdateServer::Maker);
+    UpdateCheck check;
+    QVERIFY(runToEnd(check, UpdateServer::Maker));
 
     // The check's folder goes with it, unless it holds the installer kept for later.
     const QStringList folders = downloadFolders(scene);
@@ -283,7 +292,7 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
                             Body::Whole,
                             {}});
         User user(Offer::Decline, false);
-        check.run(UpdateServer::Maker);
+        QVERIFY(runToEnd(check, UpdateServer::Maker));
         QVERIFY(user.offerShown);
         QCOMPARE(user.texts[QStringLiteral("title")], QStringLiteral("An update is available!"));
         QCOMPARE(user.texts[QStringLiteral("frmSWInfo0")], QStringLiteral("Your Ombrel..."));
@@ -300,7 +309,8 @@ void tst_UpdateFlow::offerWindowShowsBothVersions()
     }
     // A check that has read no notice before.
     User user(Offer::Decline, false);
-    UpdateCheck().run(UpdateServer::Maker);
+    UpdateCheck fresh;
+    QVERIFY(runToEnd(fresh, UpdateServer::Maker));
     QCOMPARE(user.texts[QStringLiteral("lblNotice")],
              QStringLiteral("No additional information is available."));
     QVERIFY(scene.messages.shown.isEmpty());
@@ -322,7 +332,8 @@ void tst_UpdateFlow::plantedLinkIsNotWrittenThrough()
         NotificationRoute,
         {200, notificationText(QStringLiteral("0.14"), sha256Hex(Installer), {}), Body::Whole, {}});
 
-    UpdateCheck().run(UpdateServer::Maker);
+    UpdateCheck check;
+    QVERIFY(runToEnd(check, UpdateServer::Maker));
 
     QCOMPARE(scene.messages.texts(),
              QStringList(QStringLiteral("Sorry, the latest version available is 0.14, and you "
@@ -368,7 +379,7 @@ void tst_UpdateFlow::upgradeRunsVerifiedInstallerAndExits()
     User user(Offer::Upgrade, false);
 
     UpdateCheck check;
-    check.run(updateServerFor(0, 0));
+    QVERIFY(runToEnd(check, updateServerFor(0, 0)));
 
     QCOMPARE(scene.messages.texts(), QStringList(RunQuestion));
     QCOMPARE(scene.messages.shown[0].icon, MessageIcon::Question);

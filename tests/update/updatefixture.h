@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/outcome.h"
+#include "tests/support/outcometexts.h"
 #include "tests/support/recordingprogress.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testenvironment.h"
 #include "tests/update/testhttpserver.h"
 #include "update/internet.h"
 
@@ -10,31 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-// Sets an environment variable for its lifetime.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char *name, const QString &value)
-        : name(name)
-        , saved(qgetenv(name))
-    {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~ScopedVariable()
-    {
-        if (saved.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, saved);
-    }
-    ScopedVariable(const ScopedVariable &) = delete;
-    ScopedVariable &operator=(const ScopedVariable &) = delete;
-
-private:
-    const char *name;
-    QByteArray saved;
-};
 
 // A transfer's world: a fresh temporary folder, a server on 127.0.0.1 that every update request
 // goes to, and recorded message boxes.
@@ -60,13 +37,4 @@ inline QByteArray bytes(int size)
     for (int i = 0; i < size; ++i)
         bytes[i] = char('a' + i % 26);
     return bytes;
-}
-
-// The texts of the outcome's messages, in order.
-inline QStringList texts(const Outcome &outcome)
-{
-    QStringList texts;
-    for (const MessageRequest &message : outcome.messages())
-        texts.append(message.text);
-    return texts;
 }

@@ -8,6 +8,7 @@
 #include "update/ui/updateofferwindow.h"
 #include "update/ui/updatewindow.h"
 #include "update/updatefile.h"
+#include "update/updatetransfer.h"
 #include "update/version.h"
 #include "widgets/programexit.h"
 
@@ -15,11 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <optional>
-
-namespace {
-const QString CRLF = QStringLiteral("\r\n");
 
 // While the home window is hidden, closing one of the update windows must not end the program.
 class KeepRunning
@@ -38,6 +34,9 @@ private:
     bool saved;
 };
 
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
 bool offerUpgrade(const UpdateEntries &entries)
 {
     UpdateOfferWindow offer;
@@ -47,51 +46,130 @@ bool offerUpgrade(const UpdateEntries &entries)
 }
 } // namespace
 
-// Downloads the installer, checks its digest and runs it or says where it is. The download
-// folder stays when the installer is run or kept for later.
-void UpdateCheck::upgrade(UpdateWindow &status, UpdateServer server, QTemporaryDir &downloads)
+UpdateCheck::UpdateCheck(QObject *parent)
+    : QObject(parent)
+{}
+
+UpdateCheck::~UpdateCheck() = default;
+
+void UpdateCheck::run(UpdateServer server)
 {
-    const UpdateObject &program = m_entries.program;
+    if (isRunning())
+        return;
+    m_server = server;
+    m_keepRunning = std::make_unique<KeepRunning>();
+    m_status = std::make_unique<UpdateWindow>();
+    connect(m_status.get(), &UpdateWindow::cancelRequested, this, [this] {
+        if (m_transfer)
+            m_transfer->cancel();
+    });
+    m_status->showWithoutFocus();
+    // The check's files go into a folder made new for it (mode 0700): a name that another user
+    // put in the shared temporary folder beforehand is never written through.
+    if (const QString temp = tempFolder(); !temp.isEmpty())
+        m_downloads = std::make_unique<QTemporaryDir>(
+            QDir(temp).filePath(QStringLiteral("ombrel-update-XXXXXX")));
+    fetch(UpdateDownload::Notification, &UpdateCheck::notificationFetched);
+}
+
+QString UpdateCheck::downloadFolder() const
+{
+    return m_downloads && m_downloads->isValid() ? m_downloads->path() : QString();
+}
+
+void UpdateCheck::fetch(UpdateDownload what, void (UpdateCheck::*then)(const Outcome &outcome))
+{
+    // The transfer before may be the one whose end led here.
+    if (m_transfer)
+        m_transfer->deleteLater();
+    m_transfer = new UpdateTransfer(what, m_entries, m_server, downloadFolder(), this);
+    connect(m_transfer, &Job::oneOff, m_status.get(), &UpdateWindow::setOneOff);
+    connect(m_transfer, &Job::finished, this, then);
+    m_transfer->start();
+    // Cancel stays pressed: a transfer after it stops as well.
+    if (m_status->cancelled())
+        m_transfer->cancel();
+}
+
+void UpdateCheck::notificationFetched(const Outcome &outcome)
+{
+    if (!showOutcome(outcome)) {
+        showInformation(QStringLiteral("Sorry, you cannot update at this time because it was not "
+                                       "possible to connect to my website to look for an "
+                                       "update."));
+        return end();
+    }
+    m_status->setOneOff(QStringLiteral("Download complete, now parsing data"));
+    const ReadNotification read = readNotificationFile(downloadFolder(), m_entries);
+    // What was read up to a wrong line is kept for the next check as well.
+    m_entries = read.entries;
+    if (!showOutcome(read.outcome)) {
+        showInformation(QStringLiteral("Sorry, you cannot update at this time because the "
+                                       "notification file could not be correctly parsed, it may "
+                                       "be broken."));
+        return end();
+    }
+    m_status->hide();
+
+    const Version available = m_entries.program.version;
+    if (upgradeOffered(ownVersion(), available)) {
+        if (offerUpgrade(m_entries))
+            return upgrade();
+        return end();
+    }
+    showInformation(QStringLiteral("Sorry, the latest version available is ")
+                    + versionText(available)
+                    + QStringLiteral(", and you are already using that..."));
+    end();
+}
+
+void UpdateCheck::upgrade()
+{
     // Nothing could vouch for the file: it is not even fetched.
-    if (program.sha256.isEmpty()) {
+    if (m_entries.program.sha256.isEmpty()) {
         showWarning(QStringLiteral("This update has no published checksum, so it cannot be "
                                    "installed safely."));
-        return;
+        return end();
     }
-    status.showWithoutFocus();
-    status.setOneOff(QStringLiteral("Downloading new version of ") + AppInfo::Title);
-    if (!showOutcome(fetchUpdateFile(UpdateDownload::Installer, m_entries, server, downloads.path(),
-                                     status))) {
+    m_status->showWithoutFocus();
+    m_status->setOneOff(QStringLiteral("Downloading new version of ") + AppInfo::Title);
+    fetch(UpdateDownload::Installer, &UpdateCheck::installerFetched);
+}
+
+// The download folder stays when the installer is run or kept for later.
+void UpdateCheck::installerFetched(const Outcome &outcome)
+{
+    if (!showOutcome(outcome)) {
         showInformation(QStringLiteral("Sorry, you cannot upgrade at this time because it was "
                                        "not possible to connect to my website to download the "
                                        "latest version of ")
                         + AppInfo::Title + QStringLiteral("."));
-        return;
+        return end();
     }
-    status.hide();
-    const QString installer = QDir(downloads.path()).filePath(program.fileName);
+    m_status->hide();
+    const QString installer = QDir(downloadFolder()).filePath(m_entries.program.fileName);
     // Only the very file the notification vouches for is ever run.
-    if (!installerDigestMatches(installer, program.sha256)) {
+    if (!installerDigestMatches(installer, m_entries.program.sha256)) {
         QFile::remove(installer);
         showWarning(QStringLiteral("The downloaded update does not match its published "
                                    "checksum, so it has been deleted and will not be run.")
                     + CRLF + CRLF + QStringLiteral("Please try again later."));
-        return;
+        return end();
     }
     if (askYesNo(QStringLiteral("In order to finish the installation, you now need to run the "
                                 "update/installation program on your computer.")
                      + CRLF + CRLF + QStringLiteral("Would you like to do this now?"),
                  MessageReply::Yes)) {
         if (startInstaller(installer)) {
-            downloads.setAutoRemove(false);
+            m_downloads->setAutoRemove(false);
             exitProgram();
-            return;
+            return end();
         }
         showWarning(QStringLiteral("The update/installation program could not be started:") + CRLF
                     + QLatin1Char('\t') + installer);
-        return;
+        return end();
     }
-    downloads.setAutoRemove(false);
+    m_downloads->setAutoRemove(false);
     const QString declined = QStringLiteral("You have chosen not to perform the update at this "
                                             "time.");
     showInformation(declined + CRLF + CRLF
@@ -101,46 +179,16 @@ void UpdateCheck::upgrade(UpdateWindow &status, UpdateServer server, QTemporaryD
                     + QStringLiteral("When you are ready to update, simply run the executable "
                                      "file:")
                     + CRLF + QLatin1Char('\t') + installer);
+    end();
 }
 
-void UpdateCheck::run(UpdateServer server)
+void UpdateCheck::end()
 {
-    KeepRunning keepRunning;
-    UpdateWindow status;
-    status.showWithoutFocus();
-    // The check's files go into a folder made new for it (mode 0700): a name that another user
-    // put in the shared temporary folder beforehand is never written through.
-    std::optional<QTemporaryDir> downloads;
-    if (const QString temp = tempFolder(); !temp.isEmpty())
-        downloads.emplace(QDir(temp).filePath(QStringLiteral("ombrel-update-XXXXXX")));
-    const QString folder = downloads && downloads->isValid() ? downloads->path() : QString();
-
-    if (!showOutcome(
-            fetchUpdateFile(UpdateDownload::Notification, m_entries, server, folder, status))) {
-        showInformation(QStringLiteral("Sorry, you cannot update at this time because it was not "
-                                       "possible to connect to my website to look for an "
-                                       "update."));
-        return;
-    }
-    status.setOneOff(QStringLiteral("Download complete, now parsing data"));
-    const ReadNotification read = readNotificationFile(folder, m_entries);
-    // What was read up to a wrong line is kept for the next check as well.
-    m_entries = read.entries;
-    if (!showOutcome(read.outcome)) {
-        showInformation(QStringLiteral("Sorry, you cannot update at this time because the "
-                                       "notification file could not be correctly parsed, it may "
-                                       "be broken."));
-        return;
-    }
-    status.hide();
-
-    const Version available = m_entries.program.version;
-    if (upgradeOffered(ownVersion(), available)) {
-        if (offerUpgrade(m_entries))
-            upgrade(status, server, *downloads);
-        return;
-    }
-    showInformation(QStringLiteral("Sorry, the latest version available is ")
-                    + versionText(available)
-                    + QStringLiteral(", and you are already using that..."));
+    if (m_transfer)
+        m_transfer->deleteLater();
+    m_transfer = nullptr;
+    m_downloads.reset(); // removed with its files, unless the installer stays in it
+    m_status.reset();
+    m_keepRunning.reset();
+    emit finished();
 }

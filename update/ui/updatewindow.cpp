@@ -3,7 +3,6 @@
 #include "widgets/windowlayout.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -62,7 +61,7 @@ UpdateWindow::UpdateWindow(QWidget *parent)
     btnDummy->setObjectName(QStringLiteral("btnDummy"));
     btnDummy->setGeometry(twips(120), twips(120), 1, 1);
 
-    connect(btnAbort, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+    connect(btnAbort, &QPushButton::clicked, this, &UpdateWindow::requestCancel);
     animation.setInterval(200);
     connect(&animation, &QTimer::timeout, this, &UpdateWindow::tick);
     animation.start();
@@ -76,12 +75,6 @@ void UpdateWindow::showWithoutFocus()
     btnDummy->setFocus();
     // Out of sight, so that no visible button holds the focus.
     btnDummy->move(width() * 2, btnDummy->y());
-    QCoreApplication::processEvents();
-}
-
-void UpdateWindow::updateStatus(const QString &text, int, int)
-{
-    setOneOff(text);
 }
 
 void UpdateWindow::setOneOff(const QString &text)
@@ -99,8 +92,14 @@ void UpdateWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the window by hand stops the transfer as its Cancel button does; the update
     // check closes it when it ends.
-    m_cancelled = true;
+    requestCancel();
     event->ignore();
+}
+
+void UpdateWindow::requestCancel()
+{
+    m_cancelled = true;
+    emit cancelRequested();
 }
 
 void UpdateWindow::tick()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/progress.h"
-
 #include <QDialog>
 #include <QList>
 #include <QPixmap>
@@ -11,32 +9,35 @@ class QLabel;
 class QPushButton;
 
 // The status window of the update check, "Automatic update": an animation, "Please wait...",
-// the current step in lblStatus and a Cancel button that cancels the transfer (cancelled()).
-// Shown modeless while the transfers let pending events run. Its controls carry their names as
-// object names.
-class UpdateWindow : public QDialog, public Progress
+// the current step in lblStatus and a Cancel button that asks the transfer to stop. Shown
+// modeless while the transfers run. Its controls carry their names as object names.
+class UpdateWindow : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit UpdateWindow(QWidget *parent = nullptr);
 
-    // Shows the window with the focus parked on the hidden dummy button, then lets pending
-    // events run.
+    // Shows the window with the focus parked on the hidden dummy button.
     void showWithoutFocus();
 
-    void updateStatus(const QString &text, int divisor, int total) override;
-    void setOneOff(const QString &text) override;
-    // True once Cancel was pressed or the window closed by hand; a transfer stops at it.
-    bool cancelled() const override { return m_cancelled; }
+    // Shows the step's text.
+    void setOneOff(const QString &text);
+    // True once Cancel was pressed or the window closed by hand.
+    bool cancelled() const { return m_cancelled; }
 
     QString statusText() const;
+
+signals:
+    // Cancel was pressed, or the window closed by hand: the transfer is asked to stop.
+    void cancelRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void tick();
+    void requestCancel();
 
     QLabel *satpic;
     QLabel *lblWait;
