@@ -190,9 +190,10 @@ int main(int argc, char *argv[])
     setDefaultPictureArea(testDocument().calendar(), testDocument().page());
     clearMonthPictures(testDocument().calendar().picture);
     showOutcome(testDocument().save(newFolderName()));
-    for (int month = 1; month <= 12; ++month)
+    const QList<Sheet> sheets = calendarSheets(testDocument().calendar());
+    for (qsizetype i = 0; i < sheets.size(); ++i)
         showOutcome(associatePicture(testDocument().calendar().picture, testDocument().folderPath(),
-                                     photos.at(month - 1), QStringLiteral("photo.jpg"), month,
+                                     photos.at(i), QStringLiteral("photo.jpg"), sheets.at(i),
                                      askUser));
     showOutcome(testDocument().save());
 
