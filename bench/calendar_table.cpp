@@ -4,12 +4,12 @@
 // Prints each calendar's name, one a line.
 // Usage: calendar_table HOME
 
+#include "bench/benchhome.h"
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
 #include "engine/sheet.h"
 #include "platform/messages.h"
-#include "platform/support.h"
 #include "platform/useridentity.h"
 #include "print/pagegeometry.h"
 #include "store/calendardocument.h"
@@ -121,13 +121,7 @@ int main(int argc, char **argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const QDir home(QString::fromLocal8Bit(argv[1]));
-    home.mkpath(QStringLiteral("Documents"));
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    initialiseResourceFolder();
+    useHomeFolder(QDir(QString::fromLocal8Bit(argv[1])));
     initLanguages();
 
     QTemporaryDir scratch;
