@@ -74,7 +74,8 @@ int main(int argc, char **argv)
             picture.months[2].fitMode = cases[i].mode;
             picture.monthExtras[2].crop = {0, 0, cases[i].zoom};
             timer.start();
-            last[i] = decodeMonthPicture(picture, folder, 3, {Dpi, Dpi}, true);
+            last[i] = decodeMonthPicture(picture, folder, {Sheet::Kind::Month, 2026, 3}, {Dpi, Dpi},
+                                         true);
             times[i].push_back(timer.nsecsElapsed() / 1e6);
         }
     }

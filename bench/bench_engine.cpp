@@ -8,6 +8,7 @@
 #include "engine/monthpicturequeue.h"
 #include "engine/pictureloader.h"
 #include "engine/pictureobject.h"
+#include "engine/sheetpainter.h"
 #include "platform/messages.h"
 #include "platform/support.h"
 #include "store/calendarfile.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int PhotoWidth = 6000;
 constexpr int PhotoHeight = 4000;
-constexpr int Months = 12;
+constexpr int Months = MonthsInYear;
 constexpr int PageRuns = 200;
 constexpr int PictureRounds = 5;
 constexpr int StripAhead = 3; // as step four
@@ -115,17 +116,16 @@ void setUpCalendar(const QString &home)
 }
 
 // pictures: as step four draws its thumbnails, the pictures decoded ahead on other threads.
-void drawPage(ImageTarget &page, int month, bool designer, MonthPictureQueue *pictures = nullptr)
+// designer: the picture area's frame in place of the picture.
+void drawPage(ImageTarget &page, const Sheet &sheet, bool designer,
+              MonthPictureQueue *pictures = nullptr)
 {
-    const Calendar &calendar = testDocument().calendar();
+    const SheetSources sources = pictures ? SheetSources::queue(*pictures)
+                                          : SheetSources::folder(testDocument().folderPath());
     page.clear();
-    if (designer)
-        drawPictureFrame(calendar.picture, page, false);
-    showOutcome(pictures
-                    ? paintMonthPicture(pictures->take(month), page)
-                    : drawMonthPicture(calendar.picture, testDocument().folderPath(), month, page));
-    const MonthLayout layout = layOutMonth(calendar, QDate(calendar.grid.year, month, 1));
-    showOutcome(drawGrid(calendar, layout, page).outcome);
+    showOutcome(
+        paintSheet(testDocument().calendar(), sheet, sources, page, {.pictureFrame = designer})
+            .outcome);
 }
 
 double pageWithoutPictureMs()
@@ -135,7 +135,7 @@ double pageWithoutPictureMs()
     QElapsedTimer timer;
     for (int run = 0; run < PageRuns; ++run) {
         timer.start();
-        drawPage(page, 1, true);
+        drawPage(page, monthSheet(testDocument().calendar(), 1), true);
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     return median(times);
@@ -171,9 +171,10 @@ int main(int argc, char **argv)
     QStringList photos;
     if (!makePhotos(photoFolder, photos))
         return 1;
+    const QList<Sheet> sheets = calendarSheets(testDocument().calendar());
     for (int month = 1; month <= Months; ++month) {
-        const QString stored
-            = monthPicturePath(testDocument().folderPath(), month, QStringLiteral("jpg"));
+        const QString stored = monthPicturePath(testDocument().folderPath(), sheets.at(month - 1),
+                                                QStringLiteral("jpg"));
         QFile::remove(stored);
         QFile::copy(photos[month - 1], stored);
         testDocument().calendar().picture.months[month - 1]
@@ -197,8 +198,8 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     for (int round = 0; round < PictureRounds; ++round) {
         timer.start();
-        for (int month = 1; month <= Months; ++month)
-            drawPage(page, month, false);
+        for (const Sheet &sheet : sheets)
+            drawPage(page, sheet, false);
         pageTimes.push_back(timer.nsecsElapsed() / 1e6);
 
         timer.start();
@@ -211,11 +212,10 @@ int main(int argc, char **argv)
         timer.start();
         {
             MonthPictureQueue pictures(testDocument().calendar().picture,
-                                       testDocument().folderPath(),
-                                       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                                       testDocument().folderPath(), sheets,
                                        QSizeF(page.dpiX(), page.dpiY()), false, StripAhead);
-            for (int month = 1; month <= Months; ++month)
-                drawPage(page, month, false, &pictures);
+            for (const Sheet &sheet : sheets)
+                drawPage(page, sheet, false, &pictures);
         }
         stripTimes.push_back(timer.nsecsElapsed() / 1e6);
         pageRatios.push_back(pageTimes.back() / djpegTimes.back());

@@ -7,6 +7,7 @@
 // Targets: print <= 0.75 x djpeg; peak memory < 150 MB; minor page faults of twelve pages
 // <= 1.5 x those of one; every photo embedded at >= 300 ppi; render <= 1 x Pillow.
 
+#include "bench/benchhome.h"
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
@@ -175,12 +176,7 @@ int main(int argc, char *argv[])
     // OMBREL_BENCH_HOME: a home to keep (and profile in afterwards) instead of a temporary one.
     QTemporaryDir temporaryHome;
     const QDir home(qEnvironmentVariable("OMBREL_BENCH_HOME", temporaryHome.path()));
-    home.mkpath(QStringLiteral("Documents"));
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    initialiseResourceFolder();
+    useHomeFolder(home);
     initLanguages();
     testDocument().calendar().header.displayName = QStringLiteral("Bench");
     testDocument().calendar().header.creatorId = userIdentity().left(4);
@@ -190,9 +186,10 @@ int main(int argc, char *argv[])
     setDefaultPictureArea(testDocument().calendar(), testDocument().page());
     clearMonthPictures(testDocument().calendar().picture);
     showOutcome(testDocument().save(newFolderName()));
-    for (int month = 1; month <= 12; ++month)
+    const QList<Sheet> sheets = calendarSheets(testDocument().calendar());
+    for (qsizetype i = 0; i < sheets.size(); ++i)
         showOutcome(associatePicture(testDocument().calendar().picture, testDocument().folderPath(),
-                                     photos.at(month - 1), QStringLiteral("photo.jpg"), month,
+                                     photos.at(i), QStringLiteral("photo.jpg"), sheets.at(i),
                                      askUser));
     showOutcome(testDocument().save());
 

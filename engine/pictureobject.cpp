@@ -1,6 +1,7 @@
 #include "engine/pictureobject.h"
 
 #include "engine/drawingtarget.h"
+#include "store/calendarfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,6 @@ constexpr double MmPerInch = 25.4;
 constexpr qint64 CopyChunk = 1 << 20;
 // A chosen picture is decoded this small to prove that it loads.
 const QSize ProbeSize(64, 64);
-
-bool validMonth(int month)
-{
-    return month >= 1 && month <= 12;
-}
 
 bool isRecognisedExtension(const QString &extension)
 {
@@ -102,11 +98,9 @@ QImage shownPart(const QImage &image, const QRectF &source)
 
 } // namespace
 
-QString monthPicturePath(const QString &folderPath, int month, const QString &extension)
+QString monthPicturePath(const QString &folderPath, const Sheet &sheet, const QString &extension)
 {
-    const QString name
-        = QStringLiteral("img_%1.%2").arg(month, 2, 10, QLatin1Char('0')).arg(extension);
-    return QDir(folderPath).filePath(name);
+    return QDir(folderPath).filePath(pictureFileName(pictureSlot(sheet), extension));
 }
 
 void clearMonthPictures(PictureObject &picture)
@@ -132,14 +126,15 @@ void drawPictureFrame(const PictureObject &picture, DrawingTarget &target, bool 
 }
 
 PictureChoice checkPictureChoice(const PictureObject &picture, const QString &folderPath,
-                                 const QString &source, const QString &title, int month,
+                                 const QString &source, const QString &title, const Sheet &sheet,
                                  const Ask &ask)
 {
     PictureChoice choice;
     choice.source = source;
-    choice.month = month;
+    choice.sheet = sheet;
     Outcome &outcome = choice.outcome;
-    if (!validMonth(month)) {
+    const int slot = pictureSlot(sheet);
+    if (slot < 0) {
         outcome.failQuietly();
         return choice;
     }
@@ -160,10 +155,10 @@ PictureChoice checkPictureChoice(const PictureObject &picture, const QString &fo
             return choice;
         }
     }
-    const MonthPicture &entry = picture.months[month - 1];
-    // Choosing the month's own stored copy again must not erase the very file to be copied.
+    const MonthPicture &entry = picture.months[slot];
+    // Choosing the sheet's own stored copy again must not erase the very file to be copied.
     choice.ownCopy = entry.month != -1
-                     && sameFile(source, monthPicturePath(folderPath, month, entry.fileExtension));
+                     && sameFile(source, monthPicturePath(folderPath, sheet, entry.fileExtension));
     if (choice.ownCopy) {
         choice.extension = entry.fileExtension;
         return choice;
@@ -176,7 +171,7 @@ PictureChoice checkPictureChoice(const PictureObject &picture, const QString &fo
     in.close();
     PictureLoader loader;
     if (!loader.open(source) || loader.decode(ProbeSize).isNull())
-        outcome.fail(pictureFailureMessage(month, loader.error()));
+        outcome.fail(pictureFailureMessage(sheet, loader.error()));
     return choice;
 }
 
@@ -184,47 +179,48 @@ Outcome storePictureChoice(PictureObject &picture, const QString &folderPath,
                            const PictureChoice &choice)
 {
     Outcome outcome;
-    if (!choice.outcome || !validMonth(choice.month))
+    const int slot = pictureSlot(choice.sheet);
+    if (!choice.outcome || slot < 0)
         return outcome.failQuietly();
-    const int month = choice.month;
-    MonthPicture &entry = picture.months[month - 1];
+    MonthPicture &entry = picture.months[slot];
     if (!choice.ownCopy) {
-        // The month's picture goes only once the new one is copied in: a failed copy leaves
-        // the month as it was.
+        // The sheet's picture goes only once the new one is copied in: a failed copy leaves
+        // the sheet as it was.
         QString copyError;
-        if (!copyFile(choice.source, monthPicturePath(folderPath, month, choice.extension),
+        if (!copyFile(choice.source, monthPicturePath(folderPath, choice.sheet, choice.extension),
                       &copyError))
             return copyError.isEmpty() ? outcome.failQuietly() : outcome.fail(copyError);
         if (entry.month != -1 && entry.fileExtension != choice.extension)
-            outcome.append(erasePicture(picture, folderPath, month));
+            outcome.append(erasePicture(picture, folderPath, choice.sheet));
     }
-    entry.month = static_cast<qint16>(month);
+    entry.month = static_cast<qint16>(slot + 1);
     entry.fileExtension = choice.extension;
     entry.fitMode = FitMode::BestFit;
-    picture.monthExtras[month - 1].crop = {};
+    picture.monthExtras[slot].crop = {};
     return outcome;
 }
 
 Outcome associatePicture(PictureObject &picture, const QString &folderPath, const QString &source,
-                         const QString &title, int month, const Ask &ask)
+                         const QString &title, const Sheet &sheet, const Ask &ask)
 {
-    const PictureChoice choice = checkPictureChoice(picture, folderPath, source, title, month, ask);
+    const PictureChoice choice = checkPictureChoice(picture, folderPath, source, title, sheet, ask);
     if (!choice.outcome)
         return choice.outcome;
     return storePictureChoice(picture, folderPath, choice);
 }
 
-Outcome erasePicture(PictureObject &picture, const QString &folderPath, int month)
+Outcome erasePicture(PictureObject &picture, const QString &folderPath, const Sheet &sheet)
 {
     Outcome outcome;
-    if (!validMonth(month) || picture.months[month - 1].month == -1)
+    const int slot = pictureSlot(sheet);
+    if (slot < 0 || picture.months[slot].month == -1)
         return outcome;
-    MonthPicture &entry = picture.months[month - 1];
-    const QString path = monthPicturePath(folderPath, month, entry.fileExtension);
+    MonthPicture &entry = picture.months[slot];
+    const QString path = monthPicturePath(folderPath, sheet, entry.fileExtension);
     entry.month = -1;
     entry.fileExtension.clear();
     entry.fitMode = FitMode::BestFit;
-    picture.monthExtras[month - 1].crop = {};
+    picture.monthExtras[slot].crop = {};
 
     if (!QFileInfo::exists(path))
         return outcome;
@@ -297,20 +293,23 @@ PictureFrame monthPictureFrame(const QRectF &area, const QSizeF &pictureMm, FitM
     return {picturePlacement(area, pictureMm, mode == FitMode::BestFit)};
 }
 
-QSizeF monthPictureExtent(const PictureObject &picture, const QString &folderPath, int month)
+QSizeF monthPictureExtent(const PictureObject &picture, const QString &folderPath,
+                          const Sheet &sheet)
 {
-    if (!validMonth(month) || picture.months[month - 1].month == -1)
+    const int slot = pictureSlot(sheet);
+    if (slot < 0 || picture.months[slot].month == -1)
         return {};
     PictureLoader loader;
-    const MonthPicture &entry = picture.months[month - 1];
-    if (!loader.open(monthPicturePath(folderPath, month, entry.fileExtension)))
+    const MonthPicture &entry = picture.months[slot];
+    if (!loader.open(monthPicturePath(folderPath, sheet, entry.fileExtension)))
         return {};
     return loader.extentHiMetric() / 100;
 }
 
-QString pictureFailureMessage(int month, const PictureError &error)
+QString pictureFailureMessage(const Sheet &sheet, const PictureError &error)
 {
-    const QString prefix = QStringLiteral("Unable to display picture for month %1").arg(month);
+    const QString prefix
+        = QStringLiteral("Unable to display picture for month %1").arg(sheet.month);
     switch (error.code) {
     case PictureFailure::OutOfMemory:
         return prefix + QStringLiteral(" as there is insufficient memory/resources available...");
@@ -329,14 +328,15 @@ QString pictureFailureMessage(int month, const PictureError &error)
 }
 
 DecodedMonthPicture decodeMonthPicture(const PictureObject &picture, const QString &folderPath,
-                                       int month, QSizeF dpi, bool onPrinter)
+                                       const Sheet &sheet, QSizeF dpi, bool onPrinter)
 {
     DecodedMonthPicture decoded;
     Outcome &outcome = decoded.outcome;
-    if (!validMonth(month) || picture.months[month - 1].month == -1)
+    const int slot = pictureSlot(sheet);
+    if (slot < 0 || picture.months[slot].month == -1)
         return decoded;
-    const MonthPicture &entry = picture.months[month - 1];
-    const QString path = monthPicturePath(folderPath, month, entry.fileExtension);
+    const MonthPicture &entry = picture.months[slot];
+    const QString path = monthPicturePath(folderPath, sheet, entry.fileExtension);
     if (!QFileInfo::exists(path)) {
         if (!onPrinter)
             outcome.warn(QStringLiteral("Unable to locate the linked picture object file '") + path
@@ -349,12 +349,12 @@ DecodedMonthPicture decodeMonthPicture(const PictureObject &picture, const QStri
     }
     PictureLoader loader;
     if (!loader.open(path)) {
-        outcome.warn(pictureFailureMessage(month, loader.error()));
+        outcome.warn(pictureFailureMessage(sheet, loader.error()));
         return decoded;
     }
     const QRectF area(picture.left, picture.top, picture.width, picture.height);
     const PictureFrame frame = monthPictureFrame(area, loader.extentHiMetric() / 100, entry.fitMode,
-                                                 picture.monthExtras[month - 1].crop);
+                                                 picture.monthExtras[slot].crop);
     decoded.placed = frame.placed;
     if (decoded.placed.isEmpty() || frame.source.isEmpty())
         return decoded;
@@ -371,7 +371,7 @@ DecodedMonthPicture decodeMonthPicture(const PictureObject &picture, const QStri
     // the device pixels the picture covers, no more.
     decoded.image = loader.decode(pixels, onPrinter ? JpegSize::Exactly : JpegSize::AtOrAbove);
     if (decoded.image.isNull())
-        outcome.warn(pictureFailureMessage(month, loader.error()));
+        outcome.warn(pictureFailureMessage(sheet, loader.error()));
     else if (frame.source != QRectF(0, 0, 1, 1))
         decoded.image = shownPart(decoded.image, frame.source);
     return decoded;
@@ -386,10 +386,10 @@ Outcome paintMonthPicture(const DecodedMonthPicture &decoded, DrawingTarget &tar
     return decoded.outcome;
 }
 
-Outcome drawMonthPicture(const PictureObject &picture, const QString &folderPath, int month,
-                         DrawingTarget &target)
+Outcome drawMonthPicture(const PictureObject &picture, const QString &folderPath,
+                         const Sheet &sheet, DrawingTarget &target)
 {
-    return paintMonthPicture(decodeMonthPicture(picture, folderPath, month,
+    return paintMonthPicture(decodeMonthPicture(picture, folderPath, sheet,
                                                 {target.dpiX(), target.dpiY()}, target.isPrinter()),
                              target);
 }

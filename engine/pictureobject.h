@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/pictureloader.h"
+#include "engine/sheet.h"
 #include "platform/outcome.h"
 #include "store/calendar.h"
 
@@ -12,12 +13,12 @@
 
 class DrawingTarget;
 
-// The month pictures of a calendar (its PictureObject): each month's picture is a private copy
-// "img_MM.<extension>" in the calendar's folder (folderPath), drawn into the page's picture
-// area.
+// The month pictures of a calendar (its PictureObject): each sheet's picture is a private copy
+// "img_MM.<extension>" in the calendar's folder (folderPath), kept in the sheet's picture slot
+// and drawn into the page's picture area.
 
-// The month's stored copy: folderPath + "/img_" + two-digit month + "." + extension.
-QString monthPicturePath(const QString &folderPath, int month, const QString &extension);
+// The sheet's stored copy: folderPath + "/" + pictureFileName of its slot and extension.
+QString monthPicturePath(const QString &folderPath, const Sheet &sheet, const QString &extension);
 
 // Every month without a picture; the files are left alone.
 void clearMonthPictures(PictureObject &picture);
@@ -25,42 +26,42 @@ void clearMonthPictures(PictureObject &picture);
 // The designer's mark of the picture area, heavier when the picture object is selected.
 void drawPictureFrame(const PictureObject &picture, DrawingTarget &target, bool selected);
 
-// Copies the chosen file (source: full path, title: its file name as shown) in as the month's
+// Copies the chosen file (source: full path, title: its file name as shown) in as the sheet's
 // picture; a file of an unknown type is first put to ask. Fails when the user refused it, the
 // file does not load as a picture or the copy failed (with the system's description of it);
-// on failure the month keeps its old picture. Step four and "ombrel set" both come here.
+// on failure the sheet keeps its old picture. Step four and "ombrel set" both come here.
 Outcome associatePicture(PictureObject &picture, const QString &folderPath, const QString &source,
-                         const QString &title, int month, const Ask &ask);
+                         const QString &title, const Sheet &sheet, const Ask &ask);
 
 // The two halves of associatePicture, so that several choices can all be checked before any
-// file is copied: what the checks decided about a chosen file, then the copy and the month's
+// file is copied: what the checks decided about a chosen file, then the copy and the sheet's
 // new entry.
 struct PictureChoice {
     Outcome outcome; // failed: refused, with the reason (none when the user declined)
     QString source;
-    int month = 0;
+    Sheet sheet;
     QString extension;    // the stored copy's, lower case, without the dot
-    bool ownCopy = false; // the month's own stored copy: nothing is copied
+    bool ownCopy = false; // the sheet's own stored copy: nothing is copied
 };
 // Changes nothing on disk or in picture.
 PictureChoice checkPictureChoice(const PictureObject &picture, const QString &folderPath,
-                                 const QString &source, const QString &title, int month,
+                                 const QString &source, const QString &title, const Sheet &sheet,
                                  const Ask &ask);
 // Fails quietly for a refused choice.
 Outcome storePictureChoice(PictureObject &picture, const QString &folderPath,
                            const PictureChoice &choice);
 
-// Deletes the month's stored copy and clears its entry; a file that will not go is reported.
-Outcome erasePicture(PictureObject &picture, const QString &folderPath, int month);
+// Deletes the sheet's stored copy and clears its entry; a file that will not go is reported.
+Outcome erasePicture(PictureObject &picture, const QString &folderPath, const Sheet &sheet);
 
-// Draws the month's picture into the picture area (best fit, stretch or crop). Problems come back
-// as warnings and the drawing goes on without the picture; a missing file is reported only on
-// the screen, in print the area simply stays empty.
-Outcome drawMonthPicture(const PictureObject &picture, const QString &folderPath, int month,
-                         DrawingTarget &target);
+// Draws the sheet's picture into the picture area (best fit, stretch or crop). Problems come
+// back as warnings and the drawing goes on without the picture; a missing file is reported only
+// on the screen, in print the area simply stays empty.
+Outcome drawMonthPicture(const PictureObject &picture, const QString &folderPath,
+                         const Sheet &sheet, DrawingTarget &target);
 
 // The two halves of drawMonthPicture, so that a picture can be decoded on another thread while
-// the page before it is drawn: what the month's picture will look like on a device of the
+// the page before it is drawn: what the sheet's picture will look like on a device of the
 // given resolution (onPrinter: a printer, which is handed the picture at exactly the device
 // pixels it covers; a screen gets it as decoded, up to 1/8 larger), then the drawing of it.
 struct DecodedMonthPicture {
@@ -70,7 +71,7 @@ struct DecodedMonthPicture {
 };
 // A cropped picture comes decoded as only its shown part, at the resolution that part needs.
 DecodedMonthPicture decodeMonthPicture(const PictureObject &picture, const QString &folderPath,
-                                       int month, QSizeF dpi, bool onPrinter);
+                                       const Sheet &sheet, QSizeF dpi, bool onPrinter);
 Outcome paintMonthPicture(const DecodedMonthPicture &decoded, DrawingTarget &target);
 
 // Where a picture of extent pictureMm goes in the area (mm from the page's top-left corner):
@@ -96,7 +97,7 @@ MonthCrop cropDragged(const MonthCrop &crop, const QSizeF &areaMm, const QSizeF 
 MonthCrop cropZoomed(const MonthCrop &crop, const QSizeF &areaMm, const QSizeF &pictureMm,
                      double factor);
 
-// Which part of a month's picture (fractions, as cropSource) is drawn where (placed, mm from
+// Which part of a sheet's picture (fractions, as cropSource) is drawn where (placed, mm from
 // the page's top-left corner), for any fit mode.
 struct PictureFrame {
     QRectF placed;
@@ -105,8 +106,9 @@ struct PictureFrame {
 PictureFrame monthPictureFrame(const QRectF &area, const QSizeF &pictureMm, FitMode mode,
                                const MonthCrop &crop);
 
-// The extent of the month's stored picture in mm; empty when it has none or it does not open.
-QSizeF monthPictureExtent(const PictureObject &picture, const QString &folderPath, int month);
+// The extent of the sheet's stored picture in mm; empty when it has none or it does not open.
+QSizeF monthPictureExtent(const PictureObject &picture, const QString &folderPath,
+                          const Sheet &sheet);
 
-// The warning shown when the month's picture cannot be drawn.
-QString pictureFailureMessage(int month, const PictureError &error);
+// The warning shown when the sheet's picture cannot be drawn.
+QString pictureFailureMessage(const Sheet &sheet, const PictureError &error);

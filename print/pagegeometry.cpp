@@ -154,3 +154,12 @@ void storePageSetup(CalendarHeader &header, const PageSetup &page)
     header.printLandscape = page.printRotated;
     header.stageReached = Stage::PaperChosen;
 }
+
+QRectF printableAreaOnPage(const Printer &printer, const PageSetup &page)
+{
+    const QRectF area = printer.printableAreaMm();
+    // The outline spans the printable area itself: its far corner is offset + extent.
+    if (page.printRotated)
+        return {area.top(), area.left(), area.height(), area.width()};
+    return area;
+}

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 #include <QSizeF>
 
 class Printer;
@@ -45,6 +46,11 @@ QColor drawPaperExample(QImage &picture, PageSetup &page, const Printer &printer
 // (landscape) the grid.
 void setDefaultGridArea(Calendar &calendar, const PageSetup &page);
 void setDefaultPictureArea(Calendar &calendar, const PageSetup &page);
+
+// The printer's printable area on the calendar's page, in mm from the page's top-left corner:
+// the driver's offset and extent, turned with the page when it prints rotated. The designer
+// outlines it.
+QRectF printableAreaOnPage(const Printer &printer, const PageSetup &page);
 
 // Whole millimetres as stored in the calendar: nearest, halves to the even neighbour
 // (148.5 -> 148).

@@ -1,6 +1,5 @@
 #include "print/pictureresolution.h"
 
-#include "engine/languages.h"
 #include "engine/pictureloader.h"
 #include "engine/pictureobject.h"
 #include "store/calendar.h"
@@ -14,21 +13,23 @@ namespace {
 constexpr double MmPerInch = 25.4;
 }
 
-int printedPictureResolution(const Calendar &calendar, const QString &folderPath, int month)
+int printedPictureResolution(const Calendar &calendar, const QString &folderPath,
+                             const Sheet &sheet)
 {
-    if (month < 1 || month > 12)
+    const int slot = pictureSlot(sheet);
+    if (slot < 0)
         return 0;
     const PictureObject &picture = calendar.picture;
-    const MonthPicture &entry = picture.months[month - 1];
+    const MonthPicture &entry = picture.months[slot];
     if (entry.month == -1)
         return 0;
-    const QString path = monthPicturePath(folderPath, month, entry.fileExtension);
+    const QString path = monthPicturePath(folderPath, sheet, entry.fileExtension);
     PictureLoader loader;
     if (!QFileInfo::exists(path) || !loader.open(path) || loader.kind() != PictureKind::Bitmap)
         return 0;
     const QRectF area(picture.left, picture.top, picture.width, picture.height);
     const PictureFrame frame = monthPictureFrame(area, loader.extentHiMetric() / 100, entry.fitMode,
-                                                 picture.monthExtras[month - 1].crop);
+                                                 picture.monthExtras[slot].crop);
     const QRectF &placed = frame.placed;
     if (placed.isEmpty())
         return 0;
@@ -40,21 +41,21 @@ int printedPictureResolution(const Calendar &calendar, const QString &folderPath
     return int(std::lround(std::min(across, down)));
 }
 
-QString lowResolutionNote(const Calendar &calendar, const QString &folderPath, int month)
+QString lowResolutionNote(const Calendar &calendar, const QString &folderPath, const Sheet &sheet)
 {
-    const int ppi = printedPictureResolution(calendar, folderPath, month);
+    const int ppi = printedPictureResolution(calendar, folderPath, sheet);
     if (ppi <= 0 || ppi >= LowPictureResolution)
         return {};
-    return monthName(calendar.grid.language, qint16(month)) + QStringLiteral(": ")
-           + QString::number(ppi) + QStringLiteral(" ppi, may look blocky");
+    return sheetName(calendar, sheet) + QStringLiteral(": ") + QString::number(ppi)
+           + QStringLiteral(" ppi, may look blocky");
 }
 
 QString lowResolutionWarning(const Calendar &calendar, const QString &folderPath,
-                             const QList<int> &months)
+                             const QList<Sheet> &sheets)
 {
     QStringList notes;
-    for (const int month : months) {
-        const QString note = lowResolutionNote(calendar, folderPath, month);
+    for (const Sheet &sheet : sheets) {
+        const QString note = lowResolutionNote(calendar, folderPath, sheet);
         if (!note.isEmpty())
             notes.append(note);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/sheet.h"
+
 #include <QList>
 #include <QString>
 
@@ -9,15 +11,16 @@ struct Calendar;
 // size.
 constexpr int LowPictureResolution = 150;
 
-// The pixels per inch the month's bitmap picture prints at (its fewer way, across or down);
-// 0 when the month has no bitmap picture (none, unreadable, or a metafile, which is drawn
+// The pixels per inch the sheet's bitmap picture prints at (its fewer way, across or down);
+// 0 when the sheet has no bitmap picture (none, unreadable, or a metafile, which is drawn
 // sharp at any size).
-int printedPictureResolution(const Calendar &calendar, const QString &folderPath, int month);
+int printedPictureResolution(const Calendar &calendar, const QString &folderPath,
+                             const Sheet &sheet);
 
-// "March: 86 ppi, may look blocky", the month named in the calendar's language; empty when
-// the month's picture prints at LowPictureResolution or better.
-QString lowResolutionNote(const Calendar &calendar, const QString &folderPath, int month);
+// "March: 86 ppi, may look blocky", the sheet named as sheetName names it; empty when the
+// sheet's picture prints at LowPictureResolution or better.
+QString lowResolutionNote(const Calendar &calendar, const QString &folderPath, const Sheet &sheet);
 
-// The warning before a job of these months: one note a line; empty when none is low.
+// The warning before a job of these sheets: one note a line; empty when none is low.
 QString lowResolutionWarning(const Calendar &calendar, const QString &folderPath,
-                             const QList<int> &months);
+                             const QList<Sheet> &sheets);

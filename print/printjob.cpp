@@ -2,9 +2,8 @@
 
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
-#include "engine/monthlayout.h"
 #include "engine/monthpicturequeue.h"
-#include "engine/pictureobject.h"
+#include "engine/sheetpainter.h"
 #include "platform/clock.h"
 #include "platform/progress.h"
 #include "print/printer.h"
@@ -44,10 +43,25 @@ QString generalDate(const QDateTime &when)
            + when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString monthFailure(int month)
+QString sheetFailure(const Sheet &sheet)
 {
-    return QStringLiteral("Error while printing month ") + QString::number(month)
+    return QStringLiteral("Error while printing month ") + QString::number(sheet.month)
            + QStringLiteral(" - ");
+}
+
+// The log's title of each part of a sheet as it is printed.
+QString partTitle(SheetPart part)
+{
+    switch (part) {
+    case SheetPart::Picture:
+        return QStringLiteral("Outputting the Picture Object ");
+    case SheetPart::Grid:
+        return QStringLiteral("Outputting the Date Grid ");
+    case SheetPart::PrintableArea:
+    case SheetPart::PictureFrame:
+        break; // the designer's marks: never printed
+    }
+    return {};
 }
 } // namespace
 
@@ -101,10 +115,10 @@ DeviceTarget &PrintJob::pageTarget()
 }
 
 // Runs one drawing step between its log texts; the device's error, if any, after it.
-QString PrintJob::drawStep(const QString &title, const std::function<void(DrawingTarget &)> &draw)
+QString PrintJob::drawStep(const QString &title, const std::function<void()> &draw)
 {
     m_log.write(title, true);
-    draw(pageTarget());
+    draw();
     const QString error = m_printer.drawingError();
     if (error.isEmpty())
         m_log.write(QStringLiteral("(done)"));
@@ -176,46 +190,44 @@ bool PrintJob::begin(qint16 quality)
     return true;
 }
 
-bool PrintJob::printPage(int month, bool deviceText)
+bool PrintJob::printPage(const Sheet &sheet, bool deviceText)
 {
     if (m_state != State::Running)
         return false;
-    const MonthLayout layout = layOutMonth(m_calendar, QDate(m_calendar.grid.year, month, 1));
     m_log.write(QStringLiteral("Entering Print_PrintPage function for ") + QStringLiteral("month ")
-                + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
+                + QStringLiteral("%1").arg(sheet.month, 2, 10, QLatin1Char('0')));
     m_log.write(deviceText ? QStringLiteral("Text output will be performed using GDI calls.")
                            : QStringLiteral("Text output will NOT be performed using GDI calls."));
+    DeviceTarget &target = pageTarget();
+    if (!m_pictures)
+        m_pictures = std::make_unique<MonthPictureQueue>(
+            m_calendar.picture, m_folderPath, m_plannedSheets, QSizeF(target.dpiX(), target.dpiY()),
+            target.isPrinter());
+    QString error;
+    SheetOptions options{.grid = {.deviceText = deviceText}};
+    options.drawPart = [&](SheetPart part, const std::function<void()> &draw) {
+        error = drawStep(partTitle(part), draw);
+        return error.isEmpty();
+    };
     // What drawing has to say (a picture that cannot be drawn, a printer without a
     // resolution) joins the job's messages where it happened.
-    QString error
-        = drawStep(QStringLiteral("Outputting the Picture Object "), [&](DrawingTarget &target) {
-              if (!m_pictures)
-                  m_pictures = std::make_unique<MonthPictureQueue>(
-                      m_calendar.picture, m_folderPath, m_plannedMonths,
-                      QSizeF(target.dpiX(), target.dpiY()), target.isPrinter());
-              m_outcome.appendMessages(paintMonthPicture(m_pictures->take(month), target));
-          });
-    if (error.isEmpty()) {
-        error = drawStep(QStringLiteral("Outputting the Date Grid "), [&](DrawingTarget &target) {
-            m_outcome.appendMessages(
-                drawGrid(m_calendar, layout, target, {.deviceText = deviceText}).outcome);
-        });
-    }
+    m_outcome.appendMessages(
+        paintSheet(m_calendar, sheet, SheetSources::queue(*m_pictures), target, options).outcome);
     if (!error.isEmpty())
-        return abandon(monthFailure(month), error);
+        return abandon(sheetFailure(sheet), error);
     m_log.write(QStringLiteral("Exiting Print_PrintPage function."));
     m_log.write(QString());
     return true;
 }
 
-bool PrintJob::newPage(int month)
+bool PrintJob::newPage(const Sheet &sheet)
 {
     if (m_state != State::Running)
         return false;
     m_log.write(QStringLiteral("Entering Print_PrintPageThrow function"));
     QString error;
     if (!m_printer.newPage(&error))
-        return abandon(monthFailure(month), error);
+        return abandon(sheetFailure(sheet), error);
     m_log.write(QStringLiteral("Exiting Print_PrintPageThrow function."));
     return true;
 }
@@ -246,7 +258,7 @@ bool PrintJob::finish()
     return true;
 }
 
-Outcome printMonths(PrintJob &job, const QList<int> &months, qint16 quality, bool deviceText,
+Outcome printSheets(PrintJob &job, const QList<Sheet> &sheets, qint16 quality, bool deviceText,
                     Progress *progress)
 {
     NullProgress silent;
@@ -254,34 +266,19 @@ Outcome printMonths(PrintJob &job, const QList<int> &months, qint16 quality, boo
     status.updateStatus(QStringLiteral("Setting up printer"), 0, 1);
     if (!job.begin(quality))
         return job.outcome();
-    QList<int> ordered = months;
+    QList<Sheet> ordered = sheets;
     std::sort(ordered.begin(), ordered.end());
     ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
-    job.planMonths(ordered);
+    job.planSheets(ordered);
     int page = 1;
-    for (const int month : ordered) {
-        if (page > 1 && !job.newPage(month))
+    for (const Sheet &sheet : ordered) {
+        if (page > 1 && !job.newPage(sheet))
             return job.outcome();
         status.updateStatus(QStringLiteral("Printing your calendar..."), page, int(ordered.size()));
-        if (!job.printPage(month, deviceText))
+        if (!job.printPage(sheet, deviceText))
             return job.outcome();
         ++page;
     }
     job.finish();
     return job.outcome();
-}
-
-void drawPrintableArea(DrawingTarget &target, const Printer &printer, const PageSetup &page)
-{
-    if (target.isPrinter())
-        return;
-    const QRectF area = printer.printableAreaMm();
-    target.setDrawWidth(1);
-    target.setDrawStyle(LinePattern::Dot);
-    // The outline spans the printable area itself: its far corner is offset + extent.
-    if (page.printRotated)
-        target.box(area.top(), area.left(), area.bottom(), area.right(), Qt::green);
-    else
-        target.box(area.left(), area.top(), area.right(), area.bottom(), Qt::green);
-    target.setDrawStyle(LinePattern::Solid);
 }

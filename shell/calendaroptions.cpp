@@ -251,7 +251,8 @@ CalendarOption pictureFile(int month)
             const MonthPicture &entry = calendar.picture.months[month - 1];
             return QJsonValue(entry.month == -1
                                   ? QString()
-                                  : monthPicturePath(folderPath, month, entry.fileExtension));
+                                  : monthPicturePath(folderPath, monthSheet(calendar, month),
+                                                     entry.fileExtension));
         },
         {});
     file.pictureMonth = month;
@@ -508,7 +509,7 @@ QList<CalendarOption> buildOptions()
         [](auto &c) -> auto & { return c.grid.moonPhases.position; }));
 
     // Step four.
-    for (int month = 1; month <= 12; ++month)
+    for (int month = 1; month <= MonthsInYear; ++month)
         addMonth(options, month);
     return options;
 }

@@ -156,8 +156,9 @@ int set(const QStringList &arguments)
             continue;
         // As a photo dropped on the month in step four: its file name tells its type.
         const QFileInfo file(change.value);
-        PictureChoice picture = checkPictureChoice(
-            calendar.picture, folder, file.absoluteFilePath(), file.fileName(), month, askUser);
+        PictureChoice picture
+            = checkPictureChoice(calendar.picture, folder, file.absoluteFilePath(),
+                                 file.fileName(), monthSheet(calendar, month), askUser);
         if (!showOutcome(picture.outcome))
             return 2;
         pictures.append(picture);
@@ -167,7 +168,8 @@ int set(const QStringList &arguments)
     Calendar changed = calendar;
     for (const Change &change : changes) {
         if (change.option->pictureMonth != 0 && change.value.isEmpty())
-            showOutcome(erasePicture(changed.picture, folder, change.option->pictureMonth));
+            showOutcome(erasePicture(changed.picture, folder,
+                                     monthSheet(changed, change.option->pictureMonth)));
     }
     for (const PictureChoice &picture : pictures) {
         if (!showOutcome(storePictureChoice(changed.picture, folder, picture)))

@@ -1,6 +1,6 @@
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
-#include "engine/pictureobject.h"
+#include "engine/sheetpainter.h"
 #include "platform/messages.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
@@ -88,7 +88,7 @@ bool toMonth(const QString &text, int *month)
 {
     bool ok = false;
     *month = text.trimmed().toInt(&ok);
-    return ok && *month >= 1 && *month <= 12;
+    return ok && *month >= 1 && *month <= MonthsInYear;
 }
 
 // "1,3-5" -> 1, 3, 4, 5; false on anything else.
@@ -168,10 +168,9 @@ int render(const QStringList &arguments)
 
     const PageSetup &page = document.page();
     const Calendar &calendar = document.calendar();
-    const MonthLayout layout = layOutMonth(calendar, QDate(grid.year, month, 1));
+    const Sheet sheet = monthSheet(calendar, month);
     const auto draw = [&](DrawingTarget &target) {
-        showOutcome(drawMonthPicture(calendar.picture, folder, month, target));
-        showOutcome(drawGrid(calendar, layout, target).outcome);
+        showOutcome(paintSheet(calendar, sheet, SheetSources::folder(folder), target).outcome);
     };
     QImage image;
     if (dpi > ScreenDpi) {
@@ -219,9 +218,10 @@ int printCalendar(const QStringList &arguments)
         = parseOptions(arguments, {QStringLiteral("--gdi"), QStringLiteral("--force")});
     if (!options.error.isEmpty())
         return usage(options.error);
+    // Months of the calendar's year; without them, every sheet of the calendar.
     QList<int> months;
-    if (!parseMonths(options.values.value(QStringLiteral("--months"), QStringLiteral("1-12")),
-                     &months))
+    const bool everySheet = !options.values.contains(QStringLiteral("--months"));
+    if (!everySheet && !parseMonths(options.values.value(QStringLiteral("--months")), &months))
         return usage(QStringLiteral("--months takes months 1 to 12 such as 1,3-5"));
     qint16 quality = QualityDefault;
     if (!parseQuality(options.values.value(QStringLiteral("--quality"), QStringLiteral("default")),
@@ -233,6 +233,9 @@ int printCalendar(const QStringList &arguments)
     if (!loadCalendarNamed(document, options.name, scratch, folder))
         return 1;
     const Calendar &calendar = document.calendar();
+    QList<Sheet> sheets = everySheet ? calendarSheets(calendar) : QList<Sheet>();
+    for (const int month : months)
+        sheets.append(monthSheet(calendar, month));
     if (const auto notice = creatorNotice(calendar, Operation::Print))
         showMessage(*notice);
     if (!checkPermission(calendar, Operation::Print)) {
@@ -257,7 +260,7 @@ int printCalendar(const QStringList &arguments)
         installPrinter(pdf.get());
     }
     // As the print step does: where the pages go, and pictures that will look blocky.
-    const QString blocky = lowResolutionWarning(calendar, document.folderPath(), months);
+    const QString blocky = lowResolutionWarning(calendar, document.folderPath(), sheets);
     if (!blocky.isEmpty())
         printOut(QString(blocky).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     // The turn of the sheet depends on the paper of the printer that prints now.
@@ -270,7 +273,7 @@ int printCalendar(const QStringList &arguments)
         PrintJob job(printer, document.calendar(), document.page(), folder,
                      PrintLog::defaultPath());
         printed = showOutcome(
-            printMonths(job, months, quality, options.values.contains(QStringLiteral("--gdi"))));
+            printSheets(job, sheets, quality, options.values.contains(QStringLiteral("--gdi"))));
         if (job.shouldOpenLog())
             openWithShell(job.logPath());
     }

@@ -182,8 +182,12 @@ struct LineStyle {
     bool operator==(const LineStyle &) const = default;
 };
 
+// The calendar's stored pictures: one entry a month, January first, in caldef.dat and in the
+// composite file's picture table alike.
+constexpr int PictureSlots = 12;
+
 struct MonthPicture {
-    qint16 month = -1;     // 1..12 once a picture is associated, -1 = none
+    qint16 month = -1;     // slot + 1 (1..12) once a picture is associated, -1 = none
     QString fileExtension; // lower case, without the dot
     FitMode fitMode = FitMode::BestFit;
     QString caption; // unused
@@ -270,8 +274,8 @@ struct PictureObject {
     float width = 0;
     float height = 0;
     QByteArray reserved7 = QByteArray(16, '\0');
-    std::array<MonthPicture, 12> months; // January to December
-    std::array<MonthExtra, 12> monthExtras;
+    std::array<MonthPicture, PictureSlots> months; // January to December
+    std::array<MonthExtra, PictureSlots> monthExtras;
     bool operator==(const PictureObject &) const = default;
 };
 

@@ -33,6 +33,11 @@ QString calendarFolderPath(const QString &folderName)
     return QDir(resourceFolder()).filePath(folderName);
 }
 
+QString pictureFileName(int slot, const QString &extension)
+{
+    return QStringLiteral("img_%1.%2").arg(slot + 1, 2, 10, QLatin1Char('0')).arg(extension);
+}
+
 QString newFolderName()
 {
     const double today = toOleDate(now());

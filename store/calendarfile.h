@@ -13,6 +13,10 @@ class QFile;
 
 inline const QString DefinitionFileName = QStringLiteral("caldef.dat");
 
+// The file name of a stored picture in its calendar's folder: "img_", the two-digit number of
+// its slot counted from 1 (img_01 for PictureObject::months[0]), "." and its extension.
+QString pictureFileName(int slot, const QString &extension);
+
 // Path of a calendar folder inside the resource folder.
 QString calendarFolderPath(const QString &folderName);
 

@@ -26,16 +26,11 @@
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
-constexpr int Steps = 15;
+// The catalogue, the definition, each picture slot and the catalogue again.
+constexpr int Steps = PictureSlots + 3;
 // Pictures are copied in pieces of this many bytes, so memory stays bounded whatever their size.
 constexpr qint64 CopyPiece = qint64(256) << 10;
 constexpr qint64 MaxPosition = std::numeric_limits<qint32>::max();
-
-// "img_" + two-digit month + "." + extension, as the calendar folder names its pictures.
-QString monthPictureName(int month, const QString &extension)
-{
-    return QStringLiteral("img_%1.%2").arg(month, 2, 10, QLatin1Char('0')).arg(extension);
-}
 
 // Shows step number (of Steps); false once the user asked to stop.
 bool step(Progress &progress, const QString &text, int number)
@@ -51,10 +46,11 @@ Outcome unlessStopped(const Progress &progress, const Outcome &failure)
     return progress.cancelled() ? Outcome().failQuietly() : failure;
 }
 
-QString unsafeExtensionText(int month)
+// Messages count the pictures from 1, as their file names do.
+QString unsafeExtensionText(int slot)
 {
     return QStringLiteral("The picture extension of image %1 cannot be used in a file name.")
-        .arg(month);
+        .arg(slot + 1);
 }
 
 // Starts writing what is written so far to the disk without waiting, so that the flush to disk
@@ -179,20 +175,20 @@ QString rangeFault(const CompositeHeader &header, qint64 fileSize)
     if (header.definitionLength < 1 || header.definitionLength > definitionRoom
         || header.definitionLength > MaxDefinitionSize)
         return QStringLiteral("The calendar definition does not fit inside the file.");
-    for (int month = 1; month <= 12; ++month) {
-        const CompositeImage &image = header.images[month - 1];
+    for (int slot = 0; slot < PictureSlots; ++slot) {
+        const CompositeImage &image = header.images[slot];
         if (image.length == 0)
             continue;
         if (image.length < 0 || image.offset < 1
             || qint64(image.offset) - 1 + image.length > fileSize)
-            return QStringLiteral("The data for image %1 lies outside the file.").arg(month);
+            return QStringLiteral("The data for image %1 lies outside the file.").arg(slot + 1);
     }
     // Each byte belongs to one part at most: ranges pointing at the same bytes would multiply
-    // a file's size on the disk when it is unpacked.
+    // a file's size on the disk when it is unpacked. Part 0 is the definition, part n image n.
     QList<std::pair<qint64, int>> starts = {{CompositeHeaderSize, 0}};
-    for (int month = 1; month <= 12; ++month) {
-        if (header.images[month - 1].length != 0)
-            starts.append({qint64(header.images[month - 1].offset) - 1, month});
+    for (int slot = 0; slot < PictureSlots; ++slot) {
+        if (header.images[slot].length != 0)
+            starts.append({qint64(header.images[slot].offset) - 1, slot + 1});
     }
     std::sort(starts.begin(), starts.end());
     qint64 end = CompositeHeaderSize;
@@ -290,19 +286,19 @@ QString writeCompositeTo(QFileDevice &file, const Calendar &calendar, const QDir
     if (!appendFile(folder.filePath(DefinitionFileName), file, header.definitionLength, error))
         return error;
 
-    for (int month = 1; month <= 12; ++month) {
-        const MonthPicture &picture = calendar.picture.months[month - 1];
+    for (int slot = 0; slot < PictureSlots; ++slot) {
+        const MonthPicture &picture = calendar.picture.months[slot];
         if (picture.month == -1)
             continue;
-        if (!step(progress, QStringLiteral("Writing data for image %1").arg(month), month + 2))
+        if (!step(progress, QStringLiteral("Writing data for image %1").arg(slot + 1), slot + 3))
             return stopped;
         if (!isSafeExtension(picture.fileExtension))
-            return unsafeExtensionText(month);
-        CompositeImage &image = header.images[month - 1];
-        image.name = monthPictureName(month, picture.fileExtension).left(CompositeNameSize);
+            return unsafeExtensionText(slot);
+        CompositeImage &image = header.images[slot];
+        const QString name = pictureFileName(slot, picture.fileExtension);
+        image.name = name.left(CompositeNameSize);
         image.offset = qint32(file.pos() + 1);
-        if (!appendFile(folder.filePath(monthPictureName(month, picture.fileExtension)), file,
-                        image.length, error))
+        if (!appendFile(folder.filePath(name), file, image.length, error))
             return error;
         startWriteback(file);
     }
@@ -431,10 +427,10 @@ Outcome readComposite(const QString &path, QFile &file, CompositeHeader &header,
     case DecodeResult::BeyondPaper:
         return splitError(path, BeyondPaperText);
     }
-    for (int month = 1; month <= 12; ++month) {
-        if (header.images[month - 1].length != 0
-            && !isSafeExtension(definition.picture.months[month - 1].fileExtension))
-            return splitError(path, unsafeExtensionText(month));
+    for (int slot = 0; slot < PictureSlots; ++slot) {
+        if (header.images[slot].length != 0
+            && !isSafeExtension(definition.picture.months[slot].fileExtension))
+            return splitError(path, unsafeExtensionText(slot));
     }
     return {};
 }
@@ -444,14 +440,13 @@ Outcome copyPictures(const QString &path, QFile &file, const CompositeHeader &he
                      const Calendar &definition, const QString &folder, Progress &progress)
 {
     QString error;
-    for (int month = 1; month <= 12; ++month) {
-        const CompositeImage &image = header.images[month - 1];
+    for (int slot = 0; slot < PictureSlots; ++slot) {
+        const CompositeImage &image = header.images[slot];
         if (image.length == 0)
             continue;
-        if (!step(progress, QStringLiteral("Copying data for image %1").arg(month), month + 2))
+        if (!step(progress, QStringLiteral("Copying data for image %1").arg(slot + 1), slot + 3))
             return Outcome().failQuietly();
-        const QString name
-            = monthPictureName(month, definition.picture.months[month - 1].fileExtension);
+        const QString name = pictureFileName(slot, definition.picture.months[slot].fileExtension);
         if (!writeNewFile(file, image.offset - 1, image.length, QDir(folder).filePath(name), error))
             return splitError(path, error);
     }

@@ -34,7 +34,7 @@ struct CompositeHeader {
     qint16 compositeVersion = 1;
     qint32 definitionOffset = 0; // 1-based; 255 in every written file
     qint32 definitionLength = 0;
-    std::array<CompositeImage, 12> images; // January first
+    std::array<CompositeImage, PictureSlots> images; // one a picture slot, January first
     bool operator==(const CompositeHeader &) const = default;
 };
 
@@ -50,9 +50,9 @@ bool decodeCompositeHeader(const QByteArray &bytes, CompositeHeader &header);
 enum class CompositeTarget { Replace, New };
 
 // Writes the calendar (its "caldef.dat" and month pictures, from calendarFolder) as a composite
-// file at targetPath. Shows its steps on progress (0 to 15) and stops at the next one once
-// progress is cancelled, failing quietly; the outcome holds the success message or the failure.
-// A failure leaves any file at targetPath as it was, and no temporary file.
+// file at targetPath. Shows its steps on progress (0 to PictureSlots + 3) and stops at the next
+// one once progress is cancelled, failing quietly; the outcome holds the success message or the
+// failure. A failure leaves any file at targetPath as it was, and no temporary file.
 Outcome writeComposite(const Calendar &calendar, const QString &calendarFolder,
                        const QString &targetPath, Progress &progress,
                        CompositeTarget target = CompositeTarget::Replace);

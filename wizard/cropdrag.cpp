@@ -22,14 +22,15 @@ CropDrag::CropDrag(QWidget *example)
 }
 
 void CropDrag::showMonth(const QRectF &pageOnScreen, const QSizeF &pageMm,
-                         const PictureObject &picture, const QString &folderPath, int month)
+                         const PictureObject &picture, const QString &folderPath,
+                         const Sheet &sheet)
 {
     m_dragging = false;
     m_pictureMm = {};
-    if (month >= 1 && month <= 12 && picture.months[month - 1].fitMode == FitMode::Crop
-        && !pageMm.isEmpty()) {
-        m_pictureMm = monthPictureExtent(picture, folderPath, month);
-        m_crop = picture.monthExtras[month - 1].crop;
+    const int slot = pictureSlot(sheet);
+    if (slot >= 0 && picture.months[slot].fitMode == FitMode::Crop && !pageMm.isEmpty()) {
+        m_pictureMm = monthPictureExtent(picture, folderPath, sheet);
+        m_crop = picture.monthExtras[slot].crop;
         const double sx = pageOnScreen.width() / pageMm.width();
         const double sy = pageOnScreen.height() / pageMm.height();
         m_areaMm = QSizeF(picture.width, picture.height);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/sheet.h"
 #include "store/calendar.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@ class QWidget;
 
 // Lets the user choose the part of a cropped month's picture in an example of its page: a drag
 // over the picture area moves the picture, the wheel zooms it. It watches the example widget;
-// the step tells it which month the example shows and stores the crops it reports.
+// the step tells it which sheet the example shows and stores the crops it reports.
 class CropDrag : public QObject
 {
     Q_OBJECT
@@ -19,10 +20,10 @@ class CropDrag : public QObject
 public:
     explicit CropDrag(QWidget *example);
 
-    // The example shows the month's page in pageOnScreen (the example's pixels), the page being
-    // pageMm in size. Only a month cropped to fill, with a picture that opens, can be dragged.
+    // The example shows the sheet's page in pageOnScreen (the example's pixels), the page being
+    // pageMm in size. Only a sheet cropped to fill, with a picture that opens, can be dragged.
     void showMonth(const QRectF &pageOnScreen, const QSizeF &pageMm, const PictureObject &picture,
-                   const QString &folderPath, int month);
+                   const QString &folderPath, const Sheet &sheet);
     bool isActive() const { return !m_pictureMm.isEmpty(); }
 
 signals:

@@ -2,14 +2,13 @@
 
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
-#include "engine/pictureobject.h"
+#include "engine/sheetpainter.h"
 #include "platform/clock.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
-#include "print/printjob.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "widgets/helpwindow.h"
@@ -217,14 +216,14 @@ void DesignerWindow::prepare()
 
 void DesignerWindow::fullUpdateEditor()
 {
-    layOutThisMonth();
+    showCurrentMonth();
     updateEditor();
 }
 
-void DesignerWindow::layOutThisMonth()
+void DesignerWindow::showCurrentMonth()
 {
     const QDate today = now().date();
-    m_month = layOutMonth(m_document.calendar(), QDate(today.year(), today.month(), 1));
+    m_sheet = {Sheet::Kind::Month, today.year(), today.month()};
 }
 
 bool DesignerWindow::gridStyleDialogShowing() const
@@ -273,24 +272,26 @@ void DesignerWindow::restore(const Calendar &records)
 void DesignerWindow::redraw()
 {
     BusyCursor hourglass;
-    const Calendar &calendar = m_document.calendar();
-    // The month and day names come from the layout: a language chosen in the grid style
-    // dialog lays the month out anew.
-    if (!m_month.firstDay.isValid() || m_month.language != calendar.grid.language)
-        layOutThisMonth();
+    if (m_sheet.year == 0)
+        showCurrentMonth();
     PreviewWindow &preview = previewWindow();
     // While the grid style dialog shows, the grid's lines are seen without the selection mark.
-    const GridOptions options{.selectionMark = m_objID == 2 && !gridStyleDialogShowing()};
-    const auto draw = [calendar, month = m_month, setup = m_document.page(), options,
-                       pictureSelected = m_objID == 1](DrawingTarget &page) {
-        drawPrintableArea(page, currentPrinter(), setup);
-        drawPictureFrame(calendar.picture, page, pictureSelected);
-        return drawGrid(calendar, month, page, options);
+    const SheetOptions options{.pictureFrame = true,
+                               .pictureSelected = m_objID == 1,
+                               .grid
+                               = {.selectionMark = m_objID == 2 && !gridStyleDialogShowing()}};
+    const auto draw = [calendar = m_document.calendar(), sheet = m_sheet, setup = m_document.page(),
+                       options](DrawingTarget &page) {
+        SheetOptions marked = options;
+        marked.printableArea = printableAreaOnPage(currentPrinter(), setup);
+        return paintSheet(calendar, sheet, {}, page, marked);
     };
     ImageTarget &page = preview.page();
     page.clear();
-    m_gridDrawing = draw(page);
-    showOutcome(m_gridDrawing.outcome);
+    const SheetDrawing drawing = draw(page);
+    m_month = drawing.month;
+    m_gridDrawing = drawing.grid;
+    showOutcome(drawing.outcome);
     preview.setPageDrawing(draw);
 
     drawEditorPage(draw);

@@ -5,6 +5,7 @@ class PreviewWindow;
 class SharedWindows;
 
 #include "engine/dategrid.h"
+#include "engine/sheet.h"
 #include "widgets/wizardstep.h"
 #include "wizard/designhistory.h"
 #include "wizard/objectarea.h"
@@ -40,7 +41,7 @@ public:
     void prepare();
     // Saves the calendar, which draws the page and the editor image.
     void updateEditor();
-    // Lays the grid out again for the current month, then updateEditor (after a language change).
+    // Shows the current month's sheet, then updateEditor.
     void fullUpdateEditor();
     // Stores value (mm) in the selected object's coordinate which (0 Left, 1 Width, 2 Top,
     // 3 Height), then updateEditor; with nothing selected or another which only updateEditor.
@@ -102,7 +103,7 @@ private:
     void closeStyleDialogs();
     void setSelectionTexts();
     void scrollPreviewToSelection();
-    void layOutThisMonth();
+    void showCurrentMonth();
     bool gridStyleDialogShowing() const;
 
     QLabel *picEdit;
@@ -135,6 +136,7 @@ private:
     double m_pixelsPerMm = 1;
     Drag m_drag;
     DesignHistory m_history;
+    Sheet m_sheet; // the sheet shown: the current month's
     MonthLayout m_month;
     GridDrawing m_gridDrawing;
     int m_objID = 0;

@@ -1,9 +1,9 @@
 #include "wizard/picturestep.h"
 
-#include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/monthpicturequeue.h"
 #include "engine/pictureobject.h"
+#include "engine/sheetpainter.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
@@ -125,6 +125,7 @@ PictureStep::PictureStep(CalendarDocument &document, SharedWindows &shared, QWid
     , scrollbar(named(new QScrollBar(Qt::Horizontal, this), "Scrollbar"))
     , cropDrag(new CropDrag(picExample))
     , example(screenImage(QSize(twips(ExampleSide), twips(ExampleSide)), devicePixelRatioF()))
+    , m_sheets(calendarSheets(document.calendar()))
     , m_document(document)
     , m_shared(shared)
 {
@@ -164,7 +165,7 @@ PictureStep::PictureStep(CalendarDocument &document, SharedWindows &shared, QWid
 
     picSelectWrapper->setGeometry(twips(120), twips(StripTop), twips(ViewportWidth),
                                   twips(StripHeight));
-    picSelection->setGeometry(0, 0, twips(SlotWidth * 12), twips(StripHeight));
+    picSelection->setGeometry(0, 0, twips(SlotWidth * MonthsInYear), twips(StripHeight));
     picSelection->installEventFilter(this);
     // Photos dragged from a file manager onto a thumbnail become that month's picture.
     picSelection->setAcceptDrops(true);
@@ -195,14 +196,14 @@ void PictureStep::prepare()
     preparing = true;
     const int year = m_document.calendar().grid.year;
     selYear->setCurrentIndex(year >= FirstYear && year <= LastYear ? year - FirstYear : -1);
-    m_selectedMonth = 1;
+    m_selected = 0;
     thumbnail = fitPage(m_document.page(), StripHeight);
     m_exampleSize = fitPage(m_document.page(), ExampleSide);
     buildThumbnails();
     const int stripWidth = picSelection->width();
     const int viewportWidth = picSelectWrapper->width();
     scrollbar->setMaximum(std::max(0, stripWidth - viewportWidth));
-    scrollbar->setSingleStep(int(std::lround(stripWidth / 12.0)));
+    scrollbar->setSingleStep(int(std::lround(stripWidth / double(m_sheets.size()))));
     scrollbar->setPageStep(viewportWidth);
     preparing = false;
 }
@@ -217,58 +218,63 @@ void PictureStep::buildThumbnails()
 {
     BusyProgress busy;
     busy.updateStatus(QString(), 0, 1);
-    strip = screenImage(QSize(twips(SlotWidth * 12), twips(StripHeight)), devicePixelRatioF());
+    m_sheets = calendarSheets(m_document.calendar());
+    const int count = int(m_sheets.size());
+    lowResolution = QStringList(count);
+    strip = screenImage(QSize(twips(SlotWidth * count), twips(StripHeight)), devicePixelRatioF());
     picSelection->resize(strip.deviceIndependentSize().toSize());
     showStrip();
     // Small pictures: several are decoded side by side while a page is drawn.
     constexpr int ThumbnailsAhead = 3;
     const ImageTarget &page = previewWindow().page();
-    MonthPictureQueue pictures(m_document.calendar().picture, m_document.folderPath(),
-                               {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+    MonthPictureQueue pictures(m_document.calendar().picture, m_document.folderPath(), m_sheets,
                                QSizeF(page.dpiX(), page.dpiY()), page.isPrinter(), ThumbnailsAhead);
-    for (int month = 1; month <= 12; ++month) {
-        busy.updateStatus(QStringLiteral("Creating thumbnail %1 of 12...").arg(month), month, 12);
-        drawThumbnail(month, false, &pictures);
+    for (int index = 0; index < count; ++index) {
+        busy.updateStatus(
+            QStringLiteral("Creating thumbnail %1 of %2...").arg(index + 1).arg(count), index + 1,
+            count);
+        drawThumbnail(index, false, &pictures);
         QCoreApplication::processEvents();
     }
 }
 
-void PictureStep::drawPage(int month, MonthPictureQueue *pictures)
+void PictureStep::drawPage(const Sheet &sheet, MonthPictureQueue *pictures)
 {
     const Calendar &calendar = m_document.calendar();
-    m_month = layOutMonth(calendar, QDate(calendar.grid.year, month, 1));
     PreviewWindow &preview = previewWindow();
     ImageTarget &page = preview.page();
     // Decoded once for the preview's page; the thumbnail and the example draw it again at
     // their own sizes.
-    const DecodedMonthPicture picture
-        = pictures ? pictures->take(month)
-                   : decodeMonthPicture(calendar.picture, m_document.folderPath(), month,
-                                        QSizeF(page.dpiX(), page.dpiY()), page.isPrinter());
-    const auto draw = [picture, calendar, layout = m_month](DrawingTarget &target) {
-        Outcome drawn = paintMonthPicture(picture, target);
-        return drawn.append(drawGrid(calendar, layout, target).outcome);
+    const SheetSources sources
+        = pictures ? SheetSources::queue(*pictures) : SheetSources::folder(m_document.folderPath());
+    const auto draw = [calendar, sheet,
+                       decoded = SheetSources::decoded(sources.picture(calendar, sheet, page))](
+                          DrawingTarget &target) {
+        return paintSheet(calendar, sheet, decoded, target);
     };
     page.clear();
-    showOutcome(draw(page));
+    const SheetDrawing drawing = draw(page);
+    m_month = drawing.month;
+    showOutcome(drawing.outcome);
     m_drawing = draw;
     preview.setPageDrawing(draw);
 }
 
-void PictureStep::drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue *pictures)
+void PictureStep::drawThumbnail(int index, bool ownBusyWindow, MonthPictureQueue *pictures)
 {
     std::optional<BusyProgress> busy;
     if (ownBusyWindow) {
         busy.emplace();
         busy->setOneOff(QStringLiteral("Creating thumbnail..."));
     }
-    drawPage(month, pictures);
+    const Sheet sheet = m_sheets.at(index);
+    drawPage(sheet, pictures);
 
     const double ratio = strip.devicePixelRatio();
     const int c = pixels(thumbnail.width());
     const int d = pixels(thumbnail.height());
     const int p = twips(StripHeight);
-    const int x = (month - 1) * (p + 10) + (p - c) / 2;
+    const int x = index * (p + 10) + (p - c) / 2;
     const int y = (p - d) / 2;
     const QImage page
         = drawPageImage(pageSizeOf(m_document.page()), qRound(c * ratio), ratio, m_drawing);
@@ -283,10 +289,10 @@ void PictureStep::drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue
     numberFont.setBold(true);
     painter.setFont(numberFont);
     const QFontMetricsF metrics(numberFont);
-    const QString number = QString::number(month);
+    const QString number = QString::number(sheet.month);
     const double textWidth = metrics.horizontalAdvance(number) * TwipsPerPixel;
     const double textHeight = metrics.height() * TwipsPerPixel;
-    const double tx = (month - 1) * SlotWidth + (StripHeight - textWidth) / 2;
+    const double tx = index * SlotWidth + (StripHeight - textWidth) / 2;
     const double ty = (StripHeight - textHeight) / 2;
     const auto printAt = [&](double left, double top, const QColor &colour) {
         painter.setPen(colour);
@@ -296,9 +302,8 @@ void PictureStep::drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue
     printAt(tx + 30, ty, BrightGreen);
     printAt(tx - 10, ty - 40, DarkGreen);
 
-    lowResolution[month - 1]
-        = lowResolutionNote(m_document.calendar(), m_document.folderPath(), month);
-    if (!lowResolution[month - 1].isEmpty()) {
+    lowResolution[index] = lowResolutionNote(m_document.calendar(), m_document.folderPath(), sheet);
+    if (!lowResolution[index].isEmpty()) {
         // A small warning sign in the thumbnail's top-right corner.
         const QPointF corner(x + c - 2, y + 2);
         const QPolygonF sign{corner + QPointF(-7, 0), corner + QPointF(0, 12),
@@ -310,7 +315,7 @@ void PictureStep::drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue
         painter.drawPoint(corner + QPointF(-7, 10));
     }
 
-    if (month == m_selectedMonth) {
+    if (index == m_selected) {
         painter.setPen(QPen(Magenta, 2));
         painter.setBrush(Qt::NoBrush);
         const double right = x + (c - 2) + 40 / TwipsPerPixel;
@@ -319,8 +324,8 @@ void PictureStep::drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue
     }
     painter.end();
     showStrip();
-    if (month == m_selectedMonth) {
-        // The preview's page is this month's now.
+    if (index == m_selected) {
+        // The preview's page is this sheet's now.
         drawExampleQuick();
         showMonthState();
     }
@@ -329,12 +334,14 @@ void PictureStep::drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue
 void PictureStep::showMonthState()
 {
     lblWhen->setText(m_month.title);
-    const MonthPicture &entry = m_document.calendar().picture.months[m_selectedMonth - 1];
+    const int slot = pictureSlot(selectedSheet());
+    const MonthPicture entry
+        = slot >= 0 ? m_document.calendar().picture.months[slot] : MonthPicture{};
     btnErase->setEnabled(entry.month != -1);
     const auto mode = std::find(ScaleModes.begin(), ScaleModes.end(), entry.fitMode);
     selScale[mode == ScaleModes.end() ? 0 : mode - ScaleModes.begin()]->setChecked(true);
     cropDrag->showMonth(examplePage(), pageSizeOf(m_document.page()), m_document.calendar().picture,
-                        m_document.folderPath(), m_selectedMonth);
+                        m_document.folderPath(), selectedSheet());
 }
 
 QRect PictureStep::examplePage() const
@@ -362,26 +369,27 @@ void PictureStep::drawExampleQuick()
 void PictureStep::drawExample()
 {
     const BusyCursor hourglass;
-    drawPage(m_selectedMonth);
+    drawPage(selectedSheet());
     drawExampleQuick();
     saveChange();
 }
 
-void PictureStep::selectMonth(int month)
+void PictureStep::selectSheet(int index)
 {
     BusyProgress busy;
     busy.setOneOff(QStringLiteral("Updating display..."));
-    const int old = m_selectedMonth;
-    m_selectedMonth = -1;
+    const int old = m_selected;
+    m_selected = -1;
     drawThumbnail(old, false);
-    m_selectedMonth = month;
-    drawThumbnail(month, false);
+    m_selected = index;
+    drawThumbnail(index, false);
 }
 
-int PictureStep::monthAt(QPointF position) const
+int PictureStep::sheetAt(QPointF position) const
 {
-    const double slot = picSelection->width() * TwipsPerPixel / 12;
-    return std::clamp(int(position.x() * TwipsPerPixel / slot) + 1, 1, 12);
+    const int count = int(m_sheets.size());
+    const double slot = picSelection->width() * TwipsPerPixel / count;
+    return std::clamp(int(position.x() * TwipsPerPixel / slot), 0, count - 1);
 }
 
 bool PictureStep::eventFilter(QObject *watched, QEvent *event)
@@ -391,18 +399,18 @@ bool PictureStep::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::ToolTip: {
         const auto *help = static_cast<QHelpEvent *>(event);
-        QToolTip::showText(help->globalPos(), lowResolution.at(monthAt(help->pos()) - 1),
+        QToolTip::showText(help->globalPos(), lowResolution.value(sheetAt(help->pos())),
                            picSelection);
         return true;
     }
     case QEvent::MouseButtonPress: {
         const auto *press = static_cast<QMouseEvent *>(event);
-        if (press->button() == Qt::LeftButton && monthAt(press->position()) != m_selectedMonth)
-            selectMonth(monthAt(press->position()));
+        if (press->button() == Qt::LeftButton && sheetAt(press->position()) != m_selected)
+            selectSheet(sheetAt(press->position()));
         return true;
     }
     case QEvent::MouseButtonDblClick:
-        return true; // its press selected the month
+        return true; // its press selected the sheet
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDropEvent *>(event);
@@ -418,10 +426,10 @@ bool PictureStep::eventFilter(QObject *watched, QEvent *event)
         if (file.isEmpty())
             return true;
         drop->acceptProposedAction();
-        const int month = monthAt(drop->position());
-        if (month != m_selectedMonth)
-            selectMonth(month);
-        // Exactly as if the file had been picked in the chooser for that month.
+        const int index = sheetAt(drop->position());
+        if (index != m_selected)
+            selectSheet(index);
+        // Exactly as if the file had been picked in the chooser for that sheet.
         pictureChosen(file, QFileInfo(file).fileName());
         return true;
     }
@@ -435,7 +443,7 @@ void PictureStep::yearClicked(int index)
     if (preparing || index < 0)
         return;
     scrollbar->setValue(0);
-    m_selectedMonth = 1;
+    m_selected = 0;
     m_document.calendar().grid.year = qint16(FirstYear + index);
     saveChange();
     buildThumbnails();
@@ -443,25 +451,32 @@ void PictureStep::yearClicked(int index)
 
 void PictureStep::scaleClicked(int index)
 {
-    if (preparing)
+    const int slot = pictureSlot(selectedSheet());
+    if (preparing || slot < 0)
         return;
-    m_document.calendar().picture.months[m_selectedMonth - 1].fitMode = ScaleModes.at(index);
+    m_document.calendar().picture.months[slot].fitMode = ScaleModes.at(index);
     saveChange();
-    drawThumbnail(m_selectedMonth, true);
+    drawThumbnail(m_selected, true);
 }
 
 void PictureStep::cropMoved(const MonthCrop &crop)
 {
-    m_document.calendar().picture.monthExtras[m_selectedMonth - 1].crop = crop;
-    drawPage(m_selectedMonth);
+    const int slot = pictureSlot(selectedSheet());
+    if (slot < 0)
+        return;
+    m_document.calendar().picture.monthExtras[slot].crop = crop;
+    drawPage(selectedSheet());
     drawExampleQuick();
 }
 
 void PictureStep::cropChosen(const MonthCrop &crop)
 {
-    m_document.calendar().picture.monthExtras[m_selectedMonth - 1].crop = crop;
+    const int slot = pictureSlot(selectedSheet());
+    if (slot < 0)
+        return;
+    m_document.calendar().picture.monthExtras[slot].crop = crop;
     saveChange();
-    drawThumbnail(m_selectedMonth, false);
+    drawThumbnail(m_selected, false);
 }
 
 void PictureStep::eraseClicked()
@@ -470,9 +485,9 @@ void PictureStep::eraseClicked()
                                  "calendar?")))
         return;
     showOutcome(
-        erasePicture(m_document.calendar().picture, m_document.folderPath(), m_selectedMonth));
+        erasePicture(m_document.calendar().picture, m_document.folderPath(), selectedSheet()));
     saveChange();
-    drawThumbnail(m_selectedMonth, true);
+    drawThumbnail(m_selected, true);
 }
 
 void PictureStep::associateClicked()
@@ -486,10 +501,10 @@ void PictureStep::associateClicked()
 void PictureStep::pictureChosen(const QString &fileName, const QString &FileTitle)
 {
     if (!showOutcome(associatePicture(m_document.calendar().picture, m_document.folderPath(),
-                                      fileName, FileTitle, m_selectedMonth, askUser)))
+                                      fileName, FileTitle, selectedSheet(), askUser)))
         return;
     saveChange();
-    drawThumbnail(m_selectedMonth, true);
+    drawThumbnail(m_selected, true);
 }
 
 void PictureStep::previewClicked()

@@ -5,13 +5,16 @@ class PreviewWindow;
 class SharedWindows;
 
 #include "engine/monthlayout.h"
+#include "engine/sheet.h"
 #include "widgets/wizardstep.h"
 #include "wizard/pageimage.h"
 
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 
 #include <array>
 
@@ -26,11 +29,11 @@ class QScrollBar;
 class QToolButton;
 class PictureChooser;
 
-// Step four of the wizard: a strip of twelve month thumbnails (each the finished page, small),
-// a larger example of the selected month, and the month's picture, fit mode and the calendar's
-// year. Every page is drawn into the preview window's page picture and again at the size of its
-// thumbnail and the example, so that its lines stay. Controls carry their names as object names
-// (picSelection, selYear, btnErase, ...).
+// Step four of the wizard: a strip of thumbnails of the calendar's sheets (each the finished
+// page, small), a larger example of the selected sheet, and the sheet's picture, fit mode and
+// the calendar's year. Every page is drawn into the preview window's page picture and again at the
+// size of its thumbnail and the example, so that its lines stay. Controls carry their names as
+// object names (picSelection, selYear, btnErase, ...).
 class PictureStep : public WizardStep
 {
     Q_OBJECT
@@ -43,12 +46,12 @@ public:
     // Prepares and shows.
     void openStep();
 
-    // The selected month drawn at full size into the example; stores stage 3.
+    // The selected sheet drawn at full size into the example; stores stage 3.
     void drawExample();
     // The page drawn last, drawn again at the example's size (its picture is not read again).
     void drawExampleQuick();
 
-    // The picture chooser's answer for the month selected at that moment.
+    // The picture chooser's answer for the sheet selected at that moment.
     void pictureChosen(const QString &fileName, const QString &FileTitle);
     void associateClicked();
     void eraseClicked();
@@ -58,7 +61,7 @@ public:
     // Escape: the close box's abandon question.
     void cancelClicked() override;
 
-    int selectedMonth() const { return m_selectedMonth; }
+    const Sheet &selectedSheet() const { return m_sheets.at(m_selected); }
     // The month of the page drawn last.
     const MonthLayout &monthLayout() const { return m_month; }
     // Thumbnail and example page sizes, twips.
@@ -67,9 +70,12 @@ public:
     // The strip's and the example's persistent images.
     const QImage &stripImage() const { return strip; }
     const QImage &exampleImage() const { return example; }
-    // The month thumbnail's warning about a picture too coarse for its printed size ("March:
+    // The sheet thumbnail's warning about a picture too coarse for its printed size ("March:
     // 86 ppi, may look blocky"), also its tooltip; empty when the picture prints well.
-    QString resolutionWarning(int month) const { return lowResolution.at(month - 1); }
+    QString resolutionWarning(const Sheet &sheet) const
+    {
+        return lowResolution.value(m_sheets.indexOf(sheet));
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -79,14 +85,14 @@ private:
     // The shared preview, for this calendar's page size.
     PreviewWindow &previewWindow();
     void buildThumbnails();
-    // pictures: the strip's queue, decoding the months ahead; without it the picture is
-    // decoded on the spot.
-    void drawThumbnail(int month, bool ownBusyWindow, MonthPictureQueue *pictures = nullptr);
-    void drawPage(int month, MonthPictureQueue *pictures = nullptr);
+    // The thumbnail of the strip's sheet at index (0 the first). pictures: the strip's queue,
+    // decoding the sheets ahead; without it the picture is decoded on the spot.
+    void drawThumbnail(int index, bool ownBusyWindow, MonthPictureQueue *pictures = nullptr);
+    void drawPage(const Sheet &sheet, MonthPictureQueue *pictures = nullptr);
     void showMonthState();
-    void selectMonth(int month);
-    // The month whose thumbnail slot lies under the point of the strip.
-    int monthAt(QPointF position) const;
+    void selectSheet(int index);
+    // The index of the sheet whose thumbnail lies under the point of the strip.
+    int sheetAt(QPointF position) const;
     void yearClicked(int index);
     void scaleClicked(int index);
     void showStrip();
@@ -117,12 +123,13 @@ private:
 
     QImage strip;
     QImage example;
-    QSize thumbnail; // twips
-    std::array<QString, 12> lowResolution;
-    QSize m_exampleSize; // twips
+    QSize thumbnail;           // twips
+    QList<Sheet> m_sheets;     // the strip's, in the calendar's order
+    QStringList lowResolution; // by the strip's index
+    QSize m_exampleSize;       // twips
     MonthLayout m_month;
     PageDrawing m_drawing; // the page drawn last
-    int m_selectedMonth = 1;
+    int m_selected = 0;    // index of the selected sheet in the strip
     bool preparing = false;
     CalendarDocument &m_document;
     SharedWindows &m_shared;

@@ -1,6 +1,5 @@
 #include "print/ui/printstep.h"
 
-#include "engine/languages.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/helptopics.h"
@@ -167,8 +166,8 @@ void PrintStep::prepare()
 
     const DateGridObject &grid = m_document.calendar().grid;
     lstMonth->clear();
-    for (qint16 month = 1; month <= 12; ++month) {
-        auto *line = new QListWidgetItem(monthName(grid.language, month), lstMonth);
+    for (const Sheet &sheet : calendarSheets(m_document.calendar())) {
+        auto *line = new QListWidgetItem(sheetName(m_document.calendar(), sheet), lstMonth);
         line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         line->setCheckState(Qt::Checked);
     }
@@ -201,13 +200,15 @@ void PrintStep::drawPaperExample()
     picExa->setPixmap(QPixmap::fromImage(example));
 }
 
-QList<int> PrintStep::tickedMonths() const
+QList<Sheet> PrintStep::tickedSheets() const
 {
-    QList<int> months;
-    for (int line = 0; line < lstMonth->count(); ++line)
+    // The list holds a line for each of the calendar's sheets, in their order.
+    const QList<Sheet> sheets = calendarSheets(m_document.calendar());
+    QList<Sheet> ticked;
+    for (int line = 0; line < lstMonth->count() && line < sheets.size(); ++line)
         if (lstMonth->item(line)->checkState() == Qt::Checked)
-            months.append(line + 1);
-    return months;
+            ticked.append(sheets.at(line));
+    return ticked;
 }
 
 qint16 PrintStep::qualityCode() const
@@ -239,50 +240,51 @@ std::optional<int> PrintStep::confirmYear(int year)
     return std::nullopt;
 }
 
-bool PrintStep::confirmJob(const QList<int> &months)
+std::optional<QList<Sheet>> PrintStep::confirmJob()
 {
-    if (months.isEmpty()) {
+    if (tickedSheets().isEmpty()) {
         showWarning(QStringLiteral("No months are selected to be printed!"));
-        return false;
+        return std::nullopt;
     }
     DateGridObject &grid = m_document.calendar().grid;
     const std::optional<int> year = confirmYear(grid.year);
     if (!year)
-        return false;
+        return std::nullopt;
     grid.year = qint16(*year);
+    // The sheets of the year confirmed.
+    const QList<Sheet> sheets = tickedSheets();
     const QString blocky
-        = lowResolutionWarning(m_document.calendar(), m_document.folderPath(), months);
+        = lowResolutionWarning(m_document.calendar(), m_document.folderPath(), sheets);
     if (!blocky.isEmpty()
         && !askYesNo(blocky + CrLf + CrLf + QStringLiteral("Do you want to print them anyway?")))
-        return false;
+        return std::nullopt;
     if (const auto message = embeddedMessage(m_document.calendar().texts.printMessage))
         showMessage(*message);
-    return true;
+    return sheets;
 }
 
-void PrintStep::runJob(Printer &printer, const PageSetup &page, const QList<int> &months)
+void PrintStep::runJob(Printer &printer, const PageSetup &page, const QList<Sheet> &sheets)
 {
     // The busy window goes when the job ends, however it ends; this window stays for another.
     BusyProgress busy;
     busy.updateStatus(QStringLiteral("Beginning printout"), 0, 1);
     PrintJob job(printer, m_document.calendar(), page, m_document.folderPath(),
                  PrintLog::defaultPath());
-    showOutcome(printMonths(job, months, qualityCode(), chkUseGDI->isChecked(), &busy));
+    showOutcome(printSheets(job, sheets, qualityCode(), chkUseGDI->isChecked(), &busy));
     if (job.shouldOpenLog())
         openWithShell(job.logPath());
 }
 
 void PrintStep::continueClicked()
 {
-    const QList<int> months = tickedMonths();
-    if (confirmJob(months))
-        runJob(printerForJob(m_document.calendar()), m_document.page(), months);
+    if (const std::optional<QList<Sheet>> sheets = confirmJob())
+        runJob(printerForJob(m_document.calendar()), m_document.page(), *sheets);
 }
 
 void PrintStep::savePdfClicked()
 {
-    const QList<int> months = tickedMonths();
-    if (!confirmJob(months))
+    const std::optional<QList<Sheet>> sheets = confirmJob();
+    if (!sheets)
         return;
     const QString suggested = QFileInfo(noPrinterPdfPath(m_document.calendar())).absolutePath()
                               + QLatin1Char('/') + jobFileName(m_document.calendar());
@@ -305,7 +307,7 @@ void PrintStep::savePdfClicked()
                        ExistingPdf::Replace);
     PageSetup page = m_document.page();
     updatePrintRotation(page, pdf);
-    runJob(pdf, page, months);
+    runJob(pdf, page, *sheets);
 }
 
 void PrintStep::returnClicked()

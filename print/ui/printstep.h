@@ -2,6 +2,7 @@
 
 class CalendarDocument;
 
+#include "engine/sheet.h"
 #include "store/pagesetup.h"
 #include "widgets/windowrole.h"
 
@@ -20,7 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-// Step five, the last of the wizard: which months to print and at what quality, the page on
+// Step five, the last of the wizard: which sheets to print and at what quality, the page on
 // the printer's paper, and the print job with the busy window. The window stays open after a
 // job so the user may print again; its close box goes home.
 class PrintStep : public QDialog
@@ -30,7 +31,7 @@ class PrintStep : public QDialog
 public:
     explicit PrintStep(CalendarDocument &document, QWidget *parent = nullptr);
 
-    // Fills the window for the current calendar: every month ticked, the printer's default
+    // Fills the window for the current calendar: every sheet ticked, the printer's default
     // quality, the example drawn, and the way back to the design only when it may be modified.
     void prepare();
     // Prepares, shows and puts the focus on the print button.
@@ -58,12 +59,14 @@ private:
     void drawPaperExample();
     // The year to print in, after the past-year questions; none when the user declined.
     std::optional<int> confirmYear(int year);
-    // The questions before a job of these months (the past year, blocky pictures) and the
-    // calendar's printing message; false when the user stopped.
-    bool confirmJob(const QList<int> &months);
+    // The questions before a job of the ticked sheets (the past year, blocky pictures) and the
+    // calendar's printing message; the sheets to print, of the year confirmed, or none when the
+    // user stopped.
+    std::optional<QList<Sheet>> confirmJob();
     // Runs the job on the printer; page is the page setup it prints with.
-    void runJob(Printer &printer, const PageSetup &page, const QList<int> &months);
-    QList<int> tickedMonths() const;
+    void runJob(Printer &printer, const PageSetup &page, const QList<Sheet> &sheets);
+    // The sheets of the calendar whose lines are ticked, in the calendar's year as it is now.
+    QList<Sheet> tickedSheets() const;
     qint16 qualityCode() const;
 
     QLabel *lblPrintPic;

@@ -22,6 +22,12 @@ const QString CRLF = QStringLiteral("\r\n");
 constexpr double Dpi = 254;
 constexpr double PxPerMm = 10;
 
+// The sheet of that month in a calendar of 2026.
+Sheet monthOf(int month)
+{
+    return {Sheet::Kind::Month, 2026, month};
+}
+
 QString Fixture(const QString &name)
 {
     return QStringLiteral(TEST_DATA_DIR "/engine/") + name;
@@ -110,15 +116,16 @@ public:
     }
     QString path(int month, const QString &extension) const
     {
-        return ::monthPicturePath(folder, month, extension);
+        return ::monthPicturePath(folder, monthOf(month), extension);
     }
     Outcome associate(const QString &source, const QString &title, int month)
     {
-        const Outcome outcome = associatePicture(picture, folder, source, title, month, askUser);
+        const Outcome outcome
+            = associatePicture(picture, folder, source, title, monthOf(month), askUser);
         showOutcome(outcome);
         return outcome;
     }
-    void erase(int month) { showOutcome(erasePicture(picture, folder, month)); }
+    void erase(int month) { showOutcome(erasePicture(picture, folder, monthOf(month))); }
     QImage draw(int month, bool printer = false)
     {
         if (printer) {
@@ -128,12 +135,12 @@ public:
             paper.fill(Qt::white);
             {
                 DeviceTarget device(&paper, true);
-                showOutcome(drawMonthPicture(picture, folder, month, device));
+                showOutcome(drawMonthPicture(picture, folder, monthOf(month), device));
             }
             return paper;
         }
         ImageTarget page(200, 120, Dpi);
-        showOutcome(drawMonthPicture(picture, folder, month, page));
+        showOutcome(drawMonthPicture(picture, folder, monthOf(month), page));
         return page.image().copy();
     }
 
@@ -199,9 +206,10 @@ private slots:
 void tst_PictureObject::monthPicturePath()
 {
     CalendarFixture calendar;
-    QCOMPARE(::monthPicturePath(calendar.folder, 3, QStringLiteral("jpg")),
+    QCOMPARE(::monthPicturePath(calendar.folder, monthOf(3), QStringLiteral("jpg")),
              calendar.home.resources() + QStringLiteral("/Holidays/img_03.jpg"));
-    QCOMPARE(QFileInfo(::monthPicturePath(calendar.folder, 12, QStringLiteral("wmf"))).fileName(),
+    QCOMPARE(QFileInfo(::monthPicturePath(calendar.folder, monthOf(12), QStringLiteral("wmf")))
+                 .fileName(),
              QStringLiteral("img_12.wmf"));
 }
 
@@ -368,7 +376,7 @@ void tst_PictureObject::badChoiceKeepsTheOldPicture()
                                              : calendar.chosen(name, fileBytes(Fixture(fixture)));
 
     const Outcome copy
-        = associatePicture(calendar.picture, calendar.folder, source, name, 6, askUser);
+        = associatePicture(calendar.picture, calendar.folder, source, name, monthOf(6), askUser);
     QVERIFY(!copy);
     QCOMPARE(copy.messages().size(), 1);
     QCOMPARE(copy.messages().first().text, message);
@@ -409,7 +417,7 @@ void tst_PictureObject::checkedChoiceIsStoredAsAssociated()
     const PictureObject before = checked.picture;
 
     const PictureChoice choice
-        = checkPictureChoice(checked.picture, checked.folder, source, name, 6, askUser);
+        = checkPictureChoice(checked.picture, checked.folder, source, name, monthOf(6), askUser);
     QCOMPARE(choice.outcome.ok(), allowed);
     QCOMPARE(checked.picture, before);
     QCOMPARE(QDir(checked.folder).entryList(QDir::Files), QStringList{"img_06.gif"});
@@ -417,7 +425,7 @@ void tst_PictureObject::checkedChoiceIsStoredAsAssociated()
 
     const Outcome stored = storePictureChoice(checked.picture, checked.folder, choice);
     const Outcome direct = associatePicture(associated.picture, associated.folder,
-                                            associated.chosen(name, bytes), name, 6, askUser);
+                                            associated.chosen(name, bytes), name, monthOf(6), askUser);
     QCOMPARE(stored.ok(), direct.ok());
     QCOMPARE(choice.outcome.messages() + stored.messages(), direct.messages());
     QCOMPARE(checked.picture, associated.picture);
@@ -553,7 +561,7 @@ void tst_PictureObject::failureMessages()
     QFETCH(int, code);
     QFETCH(QString, description);
     QFETCH(QString, text);
-    QCOMPARE(pictureFailureMessage(11, {PictureFailure(code), description}), text);
+    QCOMPARE(pictureFailureMessage(monthOf(11), {PictureFailure(code), description}), text);
 }
 
 // The 2 x 1 inch metafile (blue left, red right) best fitted: 180 x 90 mm at (10, 15).
@@ -619,7 +627,7 @@ void tst_PictureObject::printerGetsTheDevicePixels()
     calendar.store(3, calendar.chosen(QStringLiteral("photo.jpg"), jpeg), QStringLiteral("jpg"));
 
     const DecodedMonthPicture decoded
-        = decodeMonthPicture(calendar.picture, calendar.folder, 3, {dpi, dpi}, onPrinter);
+        = decodeMonthPicture(calendar.picture, calendar.folder, monthOf(3), {dpi, dpi}, onPrinter);
     QVERIFY(decoded.outcome.messages().isEmpty());
     QCOMPARE(decoded.image.size(), expected);
     // The whole photo, scaled: its corners keep their colours.
@@ -655,12 +663,13 @@ void tst_PictureObject::queueDecodesWhatDrawingWould()
     const PictureObject stored = calendar.picture;
     const QSizeF dpi(Dpi, Dpi);
 
-    MonthPictureQueue queue(calendar.picture, calendar.folder, {1, 2, 3, 4}, dpi, false, ahead);
+    MonthPictureQueue queue(calendar.picture, calendar.folder,
+                            {monthOf(1), monthOf(2), monthOf(3), monthOf(4)}, dpi, false, ahead);
     clearMonthPictures(calendar.picture);
     for (const int month : taken) {
-        const DecodedMonthPicture queued = queue.take(month);
+        const DecodedMonthPicture queued = queue.take(monthOf(month));
         const DecodedMonthPicture direct
-            = decodeMonthPicture(stored, calendar.folder, month, dpi, false);
+            = decodeMonthPicture(stored, calendar.folder, monthOf(month), dpi, false);
         QCOMPARE(direct.image.isNull(), month == 4);
         QCOMPARE(direct.outcome.messages().size(), month == 4 ? 1 : 0);
         QCOMPARE(queued.image, direct.image);
@@ -843,7 +852,7 @@ void tst_PictureObject::cropDecodesWhatTheShownPartNeeds()
 
     const double dpi = 96;
     const DecodedMonthPicture decoded
-        = decodeMonthPicture(calendar.picture, calendar.folder, 3, {dpi, dpi}, false);
+        = decodeMonthPicture(calendar.picture, calendar.folder, monthOf(3), {dpi, dpi}, false);
     QCOMPARE(decoded.placed, QRectF(10, 10, 120, 90));
     const QSize needed(int(std::ceil(120 * dpi / 25.4)), int(std::ceil(90 * dpi / 25.4)));
     QVERIFY2(

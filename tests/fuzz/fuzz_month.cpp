@@ -1,11 +1,9 @@
 // Any bytes as "caldef.dat", decoded, laid out and drawn as a month page at a low resolution:
 // whatever the records say, drawing finishes without a memory or arithmetic fault.
 
-#include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/languages.h"
-#include "engine/monthlayout.h"
-#include "engine/pictureobject.h"
+#include "engine/sheetpainter.h"
 #include "store/definitioncodec.h"
 #include "tests/fuzz/fuzztarget.h"
 
@@ -33,12 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_EXPECT(calendar.header.pageHeightMm <= MaxPageSizeMm);
     const int year
         = calendar.grid.year >= 1 && calendar.grid.year <= 9999 ? calendar.grid.year : 2026;
-    const int month = size > 0 ? data[size - 1] % 12 + 1 : 1;
+    const int month = size > 0 ? data[size - 1] % MonthsInYear + 1 : 1;
     ImageTarget target(calendar.header.pageWidthMm, calendar.header.pageHeightMm, Dpi);
     // No picture files: the picture step reports the missing file and the grid is drawn.
     static QTemporaryDir folder;
-    drawMonthPicture(calendar.picture, folder.path(), month, target);
-    const MonthLayout layout = layOutMonth(calendar, QDate(year, month, 1));
-    drawGrid(calendar, layout, target);
+    paintSheet(calendar, {Sheet::Kind::Month, year, month}, SheetSources::folder(folder.path()),
+               target);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
+#include "engine/sheet.h"
+#include "engine/sheetpainter.h"
 #include "platform/messages.h"
 #include "platform/support.h"
 #include "platform/useridentity.h"
@@ -54,6 +56,15 @@ inline QString makeCalendar(const QString &name, qint16 paperCode = 9, qint16 or
     return folder;
 }
 
+// The sheets of those months of the calendar made last.
+inline QList<Sheet> monthSheets(const QList<int> &months)
+{
+    QList<Sheet> sheets;
+    for (const int month : months)
+        sheets.append(monthSheet(testDocument().calendar(), month));
+    return sheets;
+}
+
 // Gives the month a picture of one colour (a JPEG of the given size), stretched to its area.
 inline bool givePicture(int month, QColor colour, const QString &folder, QSize size = {400, 300})
 {
@@ -61,9 +72,9 @@ inline bool givePicture(int month, QColor colour, const QString &folder, QSize s
     image.fill(colour);
     const QString source = folder + QStringLiteral("/source.jpg");
     if (!image.save(source, "JPEG", 95)
-        || !showOutcome(associatePicture(testDocument().calendar().picture,
-                                         testDocument().folderPath(), source,
-                                         QStringLiteral("source.jpg"), month, askUser)))
+        || !showOutcome(associatePicture(
+            testDocument().calendar().picture, testDocument().folderPath(), source,
+            QStringLiteral("source.jpg"), monthSheet(testDocument().calendar(), month), askUser)))
         return false;
     testDocument().calendar().picture.months[month - 1].fitMode = FitMode::Stretch;
     return showOutcome(testDocument().save());
@@ -76,7 +87,7 @@ inline bool printAsTheStepDoes(Printer &printer, const QList<int> &months,
 {
     PrintJob job(printer, testDocument().calendar(), testDocument().page(),
                  testDocument().folderPath(), PrintLog::defaultPath());
-    const bool printed = showOutcome(printMonths(job, months, quality, deviceText));
+    const bool printed = showOutcome(printSheets(job, monthSheets(months), quality, deviceText));
     if (job.shouldOpenLog())
         openWithShell(job.logPath());
     return printed;

@@ -304,7 +304,9 @@ void tst_CupsPrint::outlineShowsTheDriversOffsets()
              qPrintable(QStringLiteral("%1, %2").arg(area.left()).arg(area.top())));
     PageSetup setup;
     ImageTarget page(210, 297);
-    drawPrintableArea(page, printer, setup);
+    // A sheet of an empty calendar: the outline is all there is on it.
+    paintSheet(Calendar{}, {Sheet::Kind::Month, 2026, 1}, {}, page,
+               {.printableArea = printableAreaOnPage(printer, setup)});
     const QImage &image = page.image();
     const auto green = [&image](int x, int y) {
         return image.pixelColor(x, y).green() > 200 && image.pixelColor(x, y).red() < 100;
@@ -360,10 +362,10 @@ void tst_CupsPrint::spoolFolderNeverOutlivesTheJob()
                      testDocument().folderPath(), PrintLog::defaultPath());
         if (ending == QStringLiteral("dropped")) {
             QVERIFY(job.begin(QualityDefault));
-            QVERIFY(job.printPage(3, false));
+            QVERIFY(job.printPage(monthSheet(testDocument().calendar(), 3), false));
             QCOMPARE(QDir(tmp.dir.path()).entryList({"ombrel-spool-*"}, QDir::Dirs).size(), 2);
         } else {
-            QCOMPARE(showOutcome(printMonths(job, {3}, QualityDefault, false)),
+            QCOMPARE(showOutcome(printSheets(job, monthSheets({3}), QualityDefault, false)),
                      ending == QStringLiteral("finished"));
         }
     }

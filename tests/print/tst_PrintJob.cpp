@@ -271,7 +271,7 @@ void tst_PrintJob::nextJobStartsAfresh()
                        PrintLog::defaultPath());
         printer.failDrawingPage = abandoned ? 1 : 0;
         QVERIFY(first.begin(QualityDefault));
-        QCOMPARE(first.printPage(3, false), !abandoned);
+        QCOMPARE(first.printPage(monthSheet(testDocument().calendar(), 3), false), !abandoned);
         QCOMPARE(first.shouldOpenLog(), abandoned);
         if (abandoned)
             QVERIFY2(!first.finish(), "an abandoned job stays abandoned");
@@ -281,7 +281,7 @@ void tst_PrintJob::nextJobStartsAfresh()
     printer.failDrawingPage = 0;
     PrintJob second(printer, testDocument().calendar(), testDocument().page(), folder,
                     PrintLog::defaultPath());
-    const Outcome outcome = printMonths(second, {5}, QualityDefault, false);
+    const Outcome outcome = printSheets(second, monthSheets({5}), QualityDefault, false);
     QVERIFY(outcome.ok());
     QCOMPARE(outcome.messages().size(), 1); // the file's whereabouts
     QVERIFY(!second.shouldOpenLog());
@@ -437,9 +437,9 @@ void tst_PrintJob::blockyPictureWarning()
         = FitMode::BestFit; // best fit, as chosen by default
     const Calendar &calendar = testDocument().calendar();
     const QString folder = testDocument().folderPath();
-    QCOMPARE(lowResolutionNote(calendar, folder, 3), note);
-    QCOMPARE(lowResolutionNote(calendar, folder, 4), QString()); // no picture
-    const QString warning = lowResolutionWarning(calendar, folder, {3, 4});
+    QCOMPARE(lowResolutionNote(calendar, folder, monthSheet(calendar, 3)), note);
+    QCOMPARE(lowResolutionNote(calendar, folder, monthSheet(calendar, 4)), QString()); // none
+    const QString warning = lowResolutionWarning(calendar, folder, monthSheets({3, 4}));
     QCOMPARE(warning.isEmpty(), note.isEmpty());
     QVERIFY(note.isEmpty() || warning.endsWith(note));
 }
@@ -452,7 +452,9 @@ void tst_PrintJob::printableAreaOutline()
     PageSetup setup;
     setup.printRotated = false;
     ImageTarget page(210, 297);
-    drawPrintableArea(page, printer, setup);
+    // A sheet of an empty calendar: the outline is all there is on it.
+    paintSheet(Calendar{}, {Sheet::Kind::Month, 2026, 1}, {}, page,
+               {.printableArea = printableAreaOnPage(printer, setup)});
     const QImage &image = page.image();
     auto greenIn = [&image](int x0, int y0, int x1, int y1) {
         int count = 0;
@@ -491,11 +493,13 @@ void tst_PrintJob::croppedPicturePrintsAsOnTheScreen()
     Calendar &calendar = testDocument().calendar();
     const QString photo = writeGradientPhoto(home.path());
     QVERIFY(showOutcome(associatePicture(calendar.picture, testDocument().folderPath(), photo,
-                                         QStringLiteral("photo.png"), 3, askUser)));
+                                         QStringLiteral("photo.png"), monthSheet(calendar, 3),
+                                         askUser)));
     calendar.picture.months[2].fitMode = FitMode::Crop;
     calendar.picture.monthExtras[2].crop = crop;
     QVERIFY(showOutcome(testDocument().save()));
-    QCOMPARE(lowResolutionNote(calendar, testDocument().folderPath(), 3), note);
+    QCOMPARE(lowResolutionNote(calendar, testDocument().folderPath(), monthSheet(calendar, 3)),
+             note);
 
     const QString pdf = home.path() + QStringLiteral("/job.pdf");
     PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4));
@@ -504,7 +508,8 @@ void tst_PrintJob::croppedPicturePrintsAsOnTheScreen()
     const QImage printed = rasterisePdf(pdf, Dpi, home.path());
     QVERIFY2(!printed.isNull(), "pdftoppm (poppler-utils) rasterises the PDF");
     ImageTarget screen(210, 297, Dpi);
-    QVERIFY(drawMonthPicture(calendar.picture, testDocument().folderPath(), 3, screen));
+    QVERIFY(drawMonthPicture(calendar.picture, testDocument().folderPath(), monthSheet(calendar, 3),
+                             screen));
 
     const PictureObject &area = calendar.picture;
     const auto pixel = [](const QImage &image, double xMm, double yMm) {

@@ -449,7 +449,9 @@ void tst_ShowSet::setShowsSavesAndReloads()
         QCOMPARE(
             storedPictures(QStringLiteral("K1"))
                 .contains(
-                    QFileInfo(monthPicturePath(folder, month, entry.fileExtension)).fileName()),
+                    QFileInfo(monthPicturePath(folder, monthSheet(after, month),
+                                               entry.fileExtension))
+                        .fileName()),
             entry.month != -1);
     }
 }
@@ -771,7 +773,7 @@ void tst_ShowSet::pictureIsAssociatedAsStepFourDoes()
     {
         PictureStep window{testDocument(), testWindows()};
         window.prepare();
-        QCOMPARE(window.selectedMonth(), 1);
+        QCOMPARE(window.selectedSheet(), monthSheet(testDocument().calendar(), 1));
         const QString file = chosen("K2");
         emit testWindows().pictureChooser().fileChosen(file, QFileInfo(file).fileName());
     }

@@ -144,6 +144,8 @@ private slots:
     void everySaveRedrawsTheEditor_data();
     void everySaveRedrawsTheEditor();
     void styleButtonsShowTheRealDialogs();
+    void gridChoicesShowAtOnce_data();
+    void gridChoicesShowAtOnce();
     void dialogsOpenBesideTheEditor_data();
     void dialogsOpenBesideTheEditor();
     void continueGoesToStepFour();
@@ -934,6 +936,49 @@ void tst_DesignerWindow::styleButtonsShowTheRealDialogs()
     tabs->setCurrentIndex(1);
     QVERIFY(!textStyle->isVisible());
     QVERIFY(!gridStyle->isVisible());
+}
+
+void tst_DesignerWindow::gridChoicesShowAtOnce_data()
+{
+    QTest::addColumn<QString>("control"); // in the grid style dialog
+    QTest::addColumn<int>("index");       // chosen in that list; -1: a switch, clicked
+    QTest::addColumn<int>("firstDay");    // of the designer's weeks, Monday 1 to Sunday 7
+    QTest::addColumn<int>("holidays");    // days marked in its month (December 2026)
+    QTest::addRow("week from Sunday") << "selWeekStart" << 1 << 7 << 0;
+    QTest::addRow("week from Saturday") << "selWeekStart" << 2 << 6 << 0;
+    QTest::addRow("weekends marked") << "chkWeekends" << -1 << 1 << 8;
+}
+
+// What the grid style dialog chooses for the month's layout shows in the designer at once.
+void tst_DesignerWindow::gridChoicesShowAtOnce()
+{
+    QFETCH(QString, control);
+    QFETCH(int, index);
+    QFETCH(int, firstDay);
+    QFETCH(int, holidays);
+    testDocument().calendar().grid.choices = GridChoices{};
+    DesignerWindow &window = designer();
+    QCOMPARE(window.monthLayout().weekdays[1], 1);
+    child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
+    child<QPushButton>(window, QStringLiteral("btnSetStyle5"))->click();
+    auto *dialog = window.findChild<GridStyleDialog *>();
+    QVERIFY(dialog);
+    const QImage before = window.editorImage();
+    if (index < 0) {
+        QTest::mouseClick(dialog->findChild<QCheckBox *>(control), Qt::LeftButton);
+    } else {
+        auto *list = dialog->findChild<QComboBox *>(control);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+
+    QCOMPARE(window.monthLayout().weekdays[1], firstDay);
+    int marked = 0;
+    for (int row = 2; row <= 7; ++row)
+        for (int column = 1; column <= 7; ++column)
+            marked += window.monthLayout().cell(row, column).isHoliday ? 1 : 0;
+    QCOMPARE(marked, holidays);
+    QVERIFY(window.editorImage() != before);
 }
 
 void tst_DesignerWindow::dialogsOpenBesideTheEditor_data()

@@ -75,10 +75,10 @@ QString redPicture(const QString &folder, const QString &name, QSize size = {420
 // Associates a red picture (made in folder) with the month.
 bool giveRedPicture(const QString &folder, int month, QSize size = {420, 297})
 {
-    return showOutcome(associatePicture(testDocument().calendar().picture,
-                                        testDocument().folderPath(),
-                                        redPicture(folder, QStringLiteral("red.bmp"), size),
-                                        QStringLiteral("red.bmp"), month, askUser));
+    return showOutcome(associatePicture(
+        testDocument().calendar().picture, testDocument().folderPath(),
+        redPicture(folder, QStringLiteral("red.bmp"), size), QStringLiteral("red.bmp"),
+        monthSheet(testDocument().calendar(), month), askUser));
 }
 
 // Associates the gradient photo (made in folder) with January, cropped to fill.
@@ -86,8 +86,8 @@ bool giveCroppedPhoto(const QString &folder)
 {
     Calendar &calendar = testDocument().calendar();
     if (!showOutcome(associatePicture(calendar.picture, testDocument().folderPath(),
-                                      writeGradientPhoto(folder), QStringLiteral("photo.png"), 1,
-                                      askUser)))
+                                      writeGradientPhoto(folder), QStringLiteral("photo.png"),
+                                      monthSheet(calendar, 1), askUser)))
         return false;
     calendar.picture.months[0].fitMode = FitMode::Crop;
     return showOutcome(testDocument().save());
@@ -269,7 +269,7 @@ void tst_PictureStep::prepareFitsPagesAndYear()
     QCOMPARE(years->itemText(0), QStringLiteral("2000"));
     QCOMPARE(years->itemText(50), QStringLiteral("2050"));
     QCOMPARE(years->currentIndex(), yearIndex);
-    QCOMPARE(window.selectedMonth(), 1);
+    QCOMPARE(window.selectedSheet().month, 1);
     // The thumbnails show the calendar's year even when the list cannot.
     QCOMPARE(find<QLabel>(window, "lblWhen")->text(), QStringLiteral("January %1").arg(year));
     QCOMPARE(window.monthLayout().title, QStringLiteral("December %1").arg(year));
@@ -372,8 +372,8 @@ void tst_PictureStep::thumbnailMarksBlockyPictures()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
-    QCOMPARE(window.resolutionWarning(3), warning);
-    QCOMPARE(window.resolutionWarning(4), QString());
+    QCOMPARE(window.resolutionWarning(monthSheet(testDocument().calendar(), 3)), warning);
+    QCOMPARE(window.resolutionWarning(monthSheet(testDocument().calendar(), 4)), QString());
     // The warning sign: amber inside the thumbnail's top-right corner.
     const auto amber = [&window](int month) {
         const QRgb pixel = window.stripImage().pixel((month - 1) * SlotPixels + ThumbLeft + 57, 11);
@@ -412,7 +412,7 @@ void tst_PictureStep::clickSelectsMonth()
     window.show();
     clickStrip(window, x, twice);
 
-    QCOMPARE(window.selectedMonth(), month);
+    QCOMPARE(window.selectedSheet().month, month);
     QCOMPARE(find<QLabel>(window, "lblWhen")->text(), title);
     QVERIFY(find<QPushButton>(window, "btnErase")->isEnabled());
     QCOMPARE(framePixel(window, month), Magenta);
@@ -456,7 +456,7 @@ void tst_PictureStep::droppedPhotoBecomesTheMonthsPicture()
 
     QCOMPARE(dropOnStrip(window, 4 * SlotPixels + 50, {url}), taken);
     QCOMPARE(this->messages->texts(), messages);
-    QCOMPARE(window.selectedMonth(), taken ? 5 : 1);
+    QCOMPARE(window.selectedSheet().month, taken ? 5 : 1);
     QCOMPARE(storedDefinition().picture.months[4].month, qint16(associated ? 5 : -1));
     QCOMPARE(QFile::exists(calendarFile(QStringLiteral("img_05.bmp"))), associated);
     QCOMPARE(thumbnailCorner(window, 5), associated ? RedPixel : White);
@@ -476,7 +476,7 @@ void tst_PictureStep::choosingYearRebuildsFromJanuary()
 
     find<QComboBox>(window, "selYear")->setCurrentIndex(10);
 
-    QCOMPARE(window.selectedMonth(), 1);
+    QCOMPARE(window.selectedSheet().month, 1);
     QCOMPARE(scroll->value(), 0);
     QCOMPARE(find<QLabel>(window, "picSelection")->x(), 0);
     QCOMPARE(find<QLabel>(window, "lblWhen")->text(), QStringLiteral("January 2010"));
