@@ -69,12 +69,7 @@ void DrawingTarget::setFontTransparent(bool transparent)
 
 void DrawingTarget::setFont(const FontSpec &spec)
 {
-    m_font = QFont(spec.name);
-    m_font.setPointSizeF(spec.size > 0 ? spec.size : 8);
-    m_font.setBold(bool(spec.bold));
-    m_font.setItalic(bool(spec.italic));
-    m_font.setStrikeOut(bool(spec.strikethru));
-    m_font.setUnderline(bool(spec.underline));
+    m_font = spec.toQFont(8);
 }
 
 void DrawingTarget::drawText(const QString &text)

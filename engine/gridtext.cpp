@@ -32,12 +32,8 @@ public:
         }
         // Whole points at the device's own resolution, so both paths print the same size.
         const double dpiY = target.toPixelsY(25.4);
-        font = QFont(spec.name);
+        font = spec.toQFont();
         font.setPixelSize(qMax(1, qRound(qRound(spec.size) * dpiY / 72)));
-        font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
-        font.setItalic(bool(spec.italic));
-        font.setUnderline(bool(spec.underline));
-        font.setStrikeOut(bool(spec.strikethru));
     }
 
     double width(const QString &text) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fontchoice.h"
+
 #include <QColor>
 #include <QString>
 
@@ -7,16 +9,6 @@
 
 // The system's font, colour, open-file and save-file dialogs, behind one seam so that tests
 // can answer them as a user would. Colours are 0x00BBGGRR.
-
-struct FontChoice {
-    QString name;
-    float size = 10;
-    bool bold = false;
-    bool italic = false;
-    bool strikethru = false;
-    bool underline = false;
-    bool operator==(const FontChoice &) const = default;
-};
 
 class Dialogs
 {

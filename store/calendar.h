@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fontchoice.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QString>
@@ -164,6 +166,19 @@ struct FontSpec {
     Flag strikethru;
     Flag underline;
     bool operator==(const FontSpec &) const = default;
+
+    // As the font dialog offers it, and back; a style other than yes or no reads as yes.
+    FontChoice toChoice() const
+    {
+        return {name, size, bool(bold), bool(italic), bool(strikethru), bool(underline)};
+    }
+    static FontSpec of(const FontChoice &choice)
+    {
+        return {choice.name,   choice.size,       choice.bold,
+                choice.italic, choice.strikethru, choice.underline};
+    }
+    // unsetPoints: the size in points when none is stored (see FontChoice::toQFont).
+    QFont toQFont(double unsetPoints = 0) const { return toChoice().toQFont(unsetPoints); }
 };
 
 struct TextStyle {

@@ -65,7 +65,12 @@ Outcome CalendarDocument::save(const QString &newFolderName)
         makeFolder(calendarFolderPath(newFolderName));
     }
     const Outcome outcome = writeDefinition(m_calendar);
+    // The records in memory are what was edited, whether or not they reached the disk.
     emit changed();
+    if (outcome)
+        emit saved();
+    else
+        emit saveFailed(outcome);
     return outcome;
 }
 

@@ -32,7 +32,8 @@ public:
     QString folderPath() const;
 
     // Saves "caldef.dat" atomically. A non-empty newFolderName first becomes the calendar's
-    // folder and that folder is created. Emits changed() once saved.
+    // folder and that folder is created. Emits changed() whether or not the write succeeded,
+    // then saved() or saveFailed().
     Outcome save(const QString &newFolderName = QString());
     // Sets the stage reached and saves in place.
     Outcome saveWithStage(Stage stage);
@@ -45,7 +46,12 @@ public:
                  bool withLoadMessage = true);
 
 signals:
+    // The records may differ from what the windows show: redraw from them.
     void changed();
+    // save() wrote "caldef.dat"; the file holds the records.
+    void saved();
+    // save() could not write "caldef.dat": the file is as it was; the outcome says why.
+    void saveFailed(const Outcome &outcome);
 
 private:
     Calendar m_calendar;

@@ -14,17 +14,6 @@ QString drawnFamily(const QString &name)
     return QFontInfo(QFont(name)).family();
 }
 
-QFont fontOf(const FontChoice &choice, const QString &family)
-{
-    QFont font(family);
-    font.setPointSizeF(choice.size > 0 ? choice.size : 10);
-    font.setBold(choice.bold);
-    font.setItalic(choice.italic);
-    font.setStrikeOut(choice.strikethru);
-    font.setUnderline(choice.underline);
-    return font;
-}
-
 bool sameChoice(const QFont &a, const QFont &b)
 {
     return a.family() == b.family() && a.pointSizeF() == b.pointSizeF() && a.bold() == b.bold()
@@ -42,7 +31,9 @@ std::optional<FontChoice> QtDialogs::chooseFont(const FontChoice &initial)
     // The platform's own dialog may match families its own way; Qt's keeps what it is given.
     QFontDialog dialog(QApplication::activeWindow());
     dialog.setOption(QFontDialog::DontUseNativeDialog);
-    dialog.setCurrentFont(fontOf(initial, family));
+    FontChoice drawn = initial;
+    drawn.name = family;
+    dialog.setCurrentFont(drawn.toQFont(10));
     const QFont opened = dialog.currentFont();
     if (dialog.exec() != QDialog::Accepted)
         return {};

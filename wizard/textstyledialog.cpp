@@ -30,31 +30,6 @@ bool moonCanTake(int index)
 {
     return index == 0 || index == 2 || index == 6 || index == 8;
 }
-
-FontChoice choiceOf(const FontSpec &spec)
-{
-    return FontChoice{
-        spec.name,           spec.size, bool(spec.bold), bool(spec.italic), bool(spec.strikethru),
-        bool(spec.underline)};
-}
-
-FontSpec specOf(const FontChoice &choice)
-{
-    return FontSpec{choice.name,   choice.size,       choice.bold,
-                    choice.italic, choice.strikethru, choice.underline};
-}
-
-QFont QFontOf(const FontChoice &choice)
-{
-    QFont font(choice.name);
-    if (choice.size > 0)
-        font.setPointSizeF(choice.size);
-    font.setBold(choice.bold);
-    font.setItalic(choice.italic);
-    font.setStrikeOut(choice.strikethru);
-    font.setUnderline(choice.underline);
-    return font;
-}
 } // namespace
 
 TextStyle &gridTextStyle(DateGridObject &grid, int text)
@@ -174,7 +149,7 @@ int TextStyleDialog::showStyle()
     // A position out of range (a damaged file) would select no button: take the new text's.
     if (position < 1 || position > 9)
         position = moon ? 1 : TextStyle{}.position;
-    dialogFont = choiceOf(style.font);
+    dialogFont = style.font.toChoice();
     textColour = style.foreColour;
     backColour = style.backColour;
     optPos[position - 1]->setChecked(true);
@@ -185,7 +160,7 @@ int TextStyleDialog::showStyle()
 
 void TextStyleDialog::refreshSample()
 {
-    const QFont shown = QFontOf(dialogFont);
+    const QFont shown = dialogFont.toQFont();
     const QColor text = textColour.toQColor();
     lblFontName->setText(dialogFont.name);
     lblFontName->setFont(shown);
@@ -238,7 +213,7 @@ void TextStyleDialog::changeFontClicked()
     chosen->size = qBound(SmallestSize, chosen->size, LargestSize);
     dialogFont = *chosen;
     if (!editingMoon())
-        lineStyle().font = specOf(dialogFont);
+        lineStyle().font = FontSpec::of(dialogFont);
     refreshSample();
     saveChange();
 }

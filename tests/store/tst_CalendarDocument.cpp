@@ -25,7 +25,17 @@ Calendar calendarA()
     calendar.grid.year = 2031;
     return calendar;
 }
+
+enum class SaveTo {
+    ItsFolder,      // the calendar's folder, which exists
+    NewFolder,      // a folder save() creates
+    MissingFolder,  // a folder nobody made
+    ReadOnlyFolder, // the folder may not be written
+    DirectoryInWay, // a directory where "caldef.dat" goes
+};
 } // namespace
+
+Q_DECLARE_METATYPE(SaveTo)
 
 class tst_CalendarDocument : public QObject
 {
@@ -36,6 +46,8 @@ private slots:
     void scanLeavesTheDocumentAlone();
     void failedLoadLeavesTheDocumentAlone_data();
     void failedLoadLeavesTheDocumentAlone();
+    void saveSignalsWhatHappened_data();
+    void saveSignalsWhatHappened();
 };
 
 void tst_CalendarDocument::scanLeavesTheDocumentAlone_data()
@@ -110,6 +122,88 @@ void tst_CalendarDocument::failedLoadLeavesTheDocumentAlone()
     QVERIFY(document.calendar() == a);
     QCOMPARE(document.page(), page);
     QCOMPARE(changed.count(), 0);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void tst_CalendarDocument::saveSignalsWhatHappened_data()
+{
+    QTest::addColumn<SaveTo>("target");
+    QTest::addColumn<QString>("error"); // after "Unable to save data - "; empty: it saves
+    QTest::addRow("its folder") << SaveTo::ItsFolder << QString();
+    QTest::addRow("a new folder") << SaveTo::NewFolder << QString();
+    QTest::addRow("a missing folder")
+        << SaveTo::MissingFolder << QStringLiteral("The calendar folder does not exist.");
+    QTest::addRow("a read-only folder") << SaveTo::ReadOnlyFolder << QStringLiteral("*");
+    QTest::addRow("a directory in the way") << SaveTo::DirectoryInWay << QStringLiteral("*");
+}
+
+// Whatever the write did, the windows redraw; only a written file says saved().
+void tst_CalendarDocument::saveSignalsWhatHappened()
+{
+    QFETCH(SaveTo, target);
+    QFETCH(QString, error);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    Calendar a = calendarA();
+    QDir folder(QDir(home.resources()).filePath(a.header.folderName));
+    const QString definition = folder.filePath(DefinitionFileName);
+    const QByteArray before = "earlier bytes";
+    QString newFolderName;
+    switch (target) {
+    case SaveTo::ItsFolder:
+    case SaveTo::ReadOnlyFolder:
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        QVERIFY(writeBytes(definition, before));
+        break;
+    case SaveTo::NewFolder:
+        newFolderName = a.header.folderName;
+        a.header.folderName.clear();
+        break;
+    case SaveTo::MissingFolder:
+        break;
+    case SaveTo::DirectoryInWay:
+        QVERIFY(folder.mkpath(DefinitionFileName));
+        break;
+    }
+    const auto restoreWriting = qScopeGuard([&] {
+        QFile::setPermissions(folder.path(),
+                              QFile::permissions(folder.path()) | QFileDevice::WriteOwner);
+    });
+    if (target == SaveTo::ReadOnlyFolder) {
+        QVERIFY(
+            QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (QFileInfo(folder.path()).isWritable())
+            QSKIP("This user writes into read-only folders (root).");
+    }
+    CalendarDocument document;
+    document.setCalendar(a);
+    QSignalSpy changed(&document, &CalendarDocument::changed);
+    QSignalSpy saved(&document, &CalendarDocument::saved);
+    QSignalSpy saveFailed(&document, &CalendarDocument::saveFailed);
+
+    const Outcome outcome = document.save(newFolderName);
+
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(outcome.ok(), error.isEmpty());
+    QCOMPARE(saved.count(), error.isEmpty() ? 1 : 0);
+    QCOMPARE(saveFailed.count(), error.isEmpty() ? 0 : 1);
+    if (error.isEmpty()) {
+        QVERIFY(outcome.messages().isEmpty());
+        QCOMPARE(readBytes(definition), encodeDefinition(document.calendar()));
+    } else {
+        const auto signalled = saveFailed.first().first().value<Outcome>();
+        QCOMPARE(signalled.ok(), false);
+        QCOMPARE(signalled.messages().size(), 1);
+        QCOMPARE(signalled.messages()[0].text, outcome.messages()[0].text);
+        const QString text = outcome.messages()[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("Unable to save data - ")
+                                 + (error == QStringLiteral("*") ? QString() : error)),
+                 qPrintable(text));
+        if (target == SaveTo::ReadOnlyFolder)
+            QCOMPARE(readBytes(definition), before);
+        else
+            QVERIFY(!QFileInfo(definition).isFile());
+    }
     QVERIFY(messages.shown.isEmpty());
 }
 
