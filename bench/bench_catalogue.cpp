@@ -200,8 +200,9 @@ void benchComposite(const QString &work)
             [&] { shell(catPictures + QStringLiteral(" && sync %1").arg(shellQuoted(catCopy))); }));
         const Catalogue catalogue = Catalogue::scan();
         ExpandedComposite expanded;
-        unpack.append(milliseconds(
-            [&] { expanded = expandComposite(packed, catalogue.entries(), progress); }));
+        unpack.append(milliseconds([&] {
+            expanded = expandComposite(packed, catalogue.folderCalendarNames(), progress);
+        }));
         if (expanded.calendar)
             QDir(calendarFolderPath(expanded.calendar->header.folderName)).removeRecursively();
         QFile::rename(unpackedCopy, packed);

@@ -1,14 +1,10 @@
 #include "platform/support.h"
 
-#include "platform/messages.h"
-
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 QString &resourceFolderValue()
@@ -67,17 +63,6 @@ void initialiseResourceFolder()
 QString programFolder()
 {
     return withoutTrailingSeparator(QCoreApplication::applicationDirPath());
-}
-
-void openWithShell(const QString &target)
-{
-    BusyCursor busy;
-    const QUrl url = QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);
-    if (!url.isValid())
-        showWarning(QStringLiteral("Unable to open ") + target + QStringLiteral(" - ")
-                    + url.errorString());
-    else
-        QDesktopServices::openUrl(url);
 }
 
 void showHelp(int topic)

@@ -20,9 +20,6 @@ void initialiseResourceFolder();
 // The program's own folder (where the print log goes when it can be written).
 QString programFolder();
 
-// Asks the desktop to open a document path or web address; a warning box on failure.
-void openWithShell(const QString &target);
-
 // Shows the help window at a topic number (see helptopics.h); a negative topic shows the
 // contents. The window layer installs the viewer; without one nothing is shown.
 void showHelp(int topic);

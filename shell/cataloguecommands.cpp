@@ -117,7 +117,7 @@ int unpack(const QStringList &arguments)
     initialiseResourceFolder();
     // The catalogue tells which folder calendars the unpacked name must not clash with.
     const Catalogue catalogue = Catalogue::scan();
-    UnpackJob job(QFileInfo(arguments[0]).absoluteFilePath(), catalogue.entries(),
+    UnpackJob job(QFileInfo(arguments[0]).absoluteFilePath(), catalogue.folderCalendarNames(),
                   CompositeSource::Keep);
     if (!showOutcome(job.run()) || !job.calendar())
         return 1;

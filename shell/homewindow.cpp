@@ -3,10 +3,10 @@
 #include "platform/appinfo.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
+#include "platform/openwithshell.h"
 #include "platform/support.h"
 #include "platform/useridentity.h"
 #include "shell/stageresume.h"
-#include "shell/startup.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "store/catalogue.h"
@@ -287,7 +287,7 @@ void HomeWindow::openFile(const QString &path)
 
 void HomeWindow::unpackAndOpen(const QString &path)
 {
-    auto job = std::make_unique<UnpackJob>(path, m_catalogue.entries());
+    auto job = std::make_unique<UnpackJob>(path, m_catalogue.folderCalendarNames());
     const UnpackJob *unpack = job.get();
     m_jobs->start(std::move(job), [this, unpack](const Outcome &outcome) {
         if (unpack->calendar())

@@ -2,6 +2,7 @@
 #include "engine/drawingtarget.h"
 #include "engine/sheetpainter.h"
 #include "platform/messages.h"
+#include "platform/openwithshell.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/pictureresolution.h"

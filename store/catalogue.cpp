@@ -128,23 +128,6 @@ Catalogue Catalogue::scan()
     return catalogue;
 }
 
-std::optional<CalendarHeader> probeComposite(const QString &path)
-{
-    // Only regular files: opening a pipe (or a link to one) would wait for a writer.
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray catalogue = file.read(CompositeHeaderSize);
-    if (catalogue.size() < CompositeHeaderSize || !catalogue.startsWith(CompositeMagic))
-        return std::nullopt;
-    CalendarHeader header;
-    if (!readHeaderAt(file, header) || !isLoadableHeader(header))
-        return std::nullopt;
-    return header;
-}
-
 const CatalogueEntry *Catalogue::find(const QString &name) const
 {
     const QString wanted = name.trimmed();
@@ -153,6 +136,16 @@ const CatalogueEntry *Catalogue::find(const QString &name) const
             return &entry;
     }
     return nullptr;
+}
+
+QStringList Catalogue::folderCalendarNames() const
+{
+    QStringList names;
+    for (const CatalogueEntry &entry : m_entries) {
+        if (!entry.isComposite)
+            names.append(entry.displayName);
+    }
+    return names;
 }
 
 QStringList Catalogue::labels() const
@@ -230,7 +223,7 @@ Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, C
                     + CRLF)
             .failQuietly();
     }
-    UnpackJob unpack(entry.definitionPath, catalogue.entries());
+    UnpackJob unpack(entry.definitionPath, catalogue.folderCalendarNames());
     const Outcome unpacked = unpack.run();
     if (unpack.calendar())
         document.setCalendar(*unpack.calendar());

@@ -46,13 +46,13 @@ public:
     // What the user is told about where the named calendar lies.
     QString locationText(const QString &name) const;
 
+    // The display names of the folder calendars: the names an unpacked composite file must
+    // not take.
+    QStringList folderCalendarNames() const;
+
 private:
     QList<CatalogueEntry> m_entries;
 };
-
-// The embedded header of a composite file, when it is loadable; a file too short for both
-// headers never counts as one.
-std::optional<CalendarHeader> probeComposite(const QString &path);
 
 // Opens the named calendar of the catalogue in the document: loads a folder calendar, or
 // unpacks a composite file in the calling thread (the windows unpack as a job, UnpackJob). For

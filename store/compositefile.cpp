@@ -206,18 +206,34 @@ QString rangeFault(const CompositeHeader &header, qint64 fileSize)
 
 // Marks the name of an unpacked calendar that an existing folder calendar already uses (in
 // any letter case) with " ;" and the time of day rounded to whole days, in hexadecimal.
-void avoidNameClash(QString &displayName, const QList<CatalogueEntry> &catalogued)
+void avoidNameClash(QString &displayName, const QStringList &takenNames)
 {
     const double today = toOleDate(now());
     const QString mark = QStringLiteral(" ;")
                          + QString::number(std::lround(today - std::floor(today)), 16).toUpper();
-    for (const CatalogueEntry &entry : catalogued) {
-        if (!entry.isComposite
-            && entry.displayName.trimmed().compare(displayName, Qt::CaseInsensitive) == 0)
+    for (const QString &taken : takenNames) {
+        if (taken.trimmed().compare(displayName, Qt::CaseInsensitive) == 0)
             displayName += mark;
     }
 }
 } // namespace
+
+std::optional<CalendarHeader> probeComposite(const QString &path)
+{
+    // Only regular files: opening a pipe (or a link to one) would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray catalogue = file.read(CompositeHeaderSize);
+    if (catalogue.size() < CompositeHeaderSize || !catalogue.startsWith(CompositeMagic))
+        return std::nullopt;
+    CalendarHeader header;
+    if (!readHeaderAt(file, header) || !isLoadableHeader(header))
+        return std::nullopt;
+    return header;
+}
 
 bool isSafeExtension(const QString &extension)
 {
@@ -471,7 +487,7 @@ void moveIntoFolder(const QString &path, QFile &file, const QString &folder)
 }
 } // namespace
 
-ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntry> &catalogued,
+ExpandedComposite expandComposite(const QString &path, const QStringList &takenNames,
                                   Progress &progress, CompositeSource source)
 {
     ExpandedComposite expanded;
@@ -484,7 +500,7 @@ ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntr
 
     // Everything is written into a staging folder that takes the calendar folder's name only
     // once complete: a program killed half-way or a full disk leaves no half calendar behind.
-    avoidNameClash(definition.header.displayName, catalogued);
+    avoidNameClash(definition.header.displayName, takenNames);
     StagingFolder staging(resourceFolder());
     if (!staging.isValid())
         return {std::nullopt, splitError(path, staging.errorString())};

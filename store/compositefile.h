@@ -2,11 +2,11 @@
 
 #include "platform/outcome.h"
 #include "store/calendar.h"
-#include "store/catalogue.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -72,10 +72,10 @@ enum class CompositeSource { Move, Keep };
 // its own size before anything is created, and only a regular file is opened. The folder is
 // filled under a staging name and takes its calendar folder name only once complete, with the
 // copy "composite.file" in it; a failure leaves no calendar folder behind. A name that a
-// folder calendar of catalogued uses already is marked. Shows its steps on progress and stops
+// folder calendar uses already (one of takenNames) is marked. Shows its steps on progress and stops
 // at the next one once progress is cancelled (failing quietly, as it fails: nothing made); the
 // outcome holds every failure.
-ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntry> &catalogued,
+ExpandedComposite expandComposite(const QString &path, const QStringList &takenNames,
                                   Progress &progress,
                                   CompositeSource source = CompositeSource::Move);
 
@@ -85,6 +85,10 @@ ExpandedComposite expandComposite(const QString &path, const QList<CatalogueEntr
 // leave some pictures in folder.
 ExpandedComposite unpackCompositeInto(const QString &path, const QString &folder,
                                       Progress &progress);
+
+// The embedded header of a composite file, when it is loadable; a file too short for both
+// headers never counts as one.
+std::optional<CalendarHeader> probeComposite(const QString &path);
 
 // True when a picture extension may be used in a file name: 1 to 8 ASCII letters or digits.
 bool isSafeExtension(const QString &extension);

@@ -18,10 +18,9 @@ Outcome PackJob::work(Progress &progress)
     return writeComposite(m_calendar, m_calendarFolder, m_targetPath, progress, m_target);
 }
 
-UnpackJob::UnpackJob(const QString &path, const QList<CatalogueEntry> &catalogued,
-                     CompositeSource source)
+UnpackJob::UnpackJob(const QString &path, const QStringList &takenNames, CompositeSource source)
     : m_path(path)
-    , m_catalogued(catalogued)
+    , m_takenNames(takenNames)
     , m_source(source)
 {}
 
@@ -38,7 +37,7 @@ UnpackJob::~UnpackJob()
 Outcome UnpackJob::work(Progress &progress)
 {
     ExpandedComposite unpacked = m_folder.isEmpty()
-                                     ? expandComposite(m_path, m_catalogued, progress, m_source)
+                                     ? expandComposite(m_path, m_takenNames, progress, m_source)
                                      : unpackCompositeInto(m_path, m_folder, progress);
     m_calendar = std::move(unpacked.calendar);
     return unpacked.outcome;

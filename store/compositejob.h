@@ -2,7 +2,6 @@
 
 #include "platform/job.h"
 #include "store/calendar.h"
-#include "store/catalogue.h"
 #include "store/compositefile.h"
 
 #include <QList>
@@ -37,8 +36,8 @@ class UnpackJob final : public WorkerJob
     Q_OBJECT
 
 public:
-    // Into a new calendar folder, named apart from the folder calendars of catalogued.
-    UnpackJob(const QString &path, const QList<CatalogueEntry> &catalogued,
+    // Into a new calendar folder, named apart from takenNames (the folder calendars' names).
+    UnpackJob(const QString &path, const QStringList &takenNames,
               CompositeSource source = CompositeSource::Move);
     // Into folder, an existing empty folder; the file stays as it was.
     UnpackJob(const QString &path, const QString &folder);
@@ -51,7 +50,7 @@ private:
     Outcome work(Progress &progress) override;
 
     const QString m_path;
-    const QList<CatalogueEntry> m_catalogued;
+    const QStringList m_takenNames;
     const CompositeSource m_source = CompositeSource::Keep;
     const QString m_folder; // empty: a new calendar folder
     std::optional<Calendar> m_calendar;

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
+#include "platform/openwithshell.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/pictureresolution.h"

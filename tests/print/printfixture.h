@@ -6,6 +6,7 @@
 #include "engine/sheet.h"
 #include "engine/sheetpainter.h"
 #include "platform/messages.h"
+#include "platform/openwithshell.h"
 #include "platform/support.h"
 #include "platform/useridentity.h"
 #include "print/pagegeometry.h"

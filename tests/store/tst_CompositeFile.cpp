@@ -149,7 +149,8 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     QVERIFY(QDir(sourceFolder).removeRecursively());
     const Catalogue catalogue = Catalogue::scan();
     RecordingProgress reading;
-    const ExpandedComposite expanded = expandComposite(target, catalogue.entries(), reading);
+    const ExpandedComposite expanded
+        = expandComposite(target, catalogue.folderCalendarNames(), reading);
     QVERIFY(expanded.outcome);
     QVERIFY(expanded.calendar);
     QCOMPARE(reading.texts,
@@ -232,7 +233,8 @@ void tst_CompositeFile::olderShortDefinitionUnpacks()
         writeBytes(path, encodeCompositeHeader(catalogue) + shortForm.bytes() + pictureBytes(2)));
 
     RecordingProgress progress;
-    const ExpandedComposite expanded = expandComposite(path, Catalogue::scan().entries(), progress);
+    const ExpandedComposite expanded
+        = expandComposite(path, Catalogue::scan().folderCalendarNames(), progress);
     QVERIFY(expanded.outcome);
     QVERIFY(expanded.outcome.messages().isEmpty());
     QVERIFY(messages.shown.isEmpty());
@@ -259,7 +261,8 @@ void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
     QVERIFY(writeBytes(path, bytes));
     const Catalogue catalogue = Catalogue::scan();
     RecordingProgress progress;
-    const ExpandedComposite expanded = expandComposite(path, catalogue.entries(), progress);
+    const ExpandedComposite expanded
+        = expandComposite(path, catalogue.folderCalendarNames(), progress);
     QVERIFY(expanded.outcome);
     const QDir unpacked(unpackedFolder(expanded));
     QCOMPARE(readBytes(unpacked.filePath(CompositeCopyName)), bytes);
@@ -282,7 +285,8 @@ void tst_CompositeFile::unpackThroughALinkKeepsARealCopy()
     QVERIFY(QFile::link(QStringLiteral("../shared/real.cal"), link));
     const Catalogue catalogue = Catalogue::scan();
     RecordingProgress progress;
-    const ExpandedComposite expanded = expandComposite(link, catalogue.entries(), progress);
+    const ExpandedComposite expanded
+        = expandComposite(link, catalogue.folderCalendarNames(), progress);
     QVERIFY(expanded.outcome);
     const QFileInfo kept(QDir(unpackedFolder(expanded)).filePath(QStringLiteral("composite.file")));
     QVERIFY2(!kept.isSymLink(), "the calendar folder holds the composite file itself");
@@ -427,7 +431,8 @@ void tst_CompositeFile::hostileFilesAreRefused()
     const QStringList before = tree(home.path());
     const Catalogue catalogue = Catalogue::scan();
     RecordingProgress progress;
-    const ExpandedComposite expanded = expandComposite(path, catalogue.entries(), progress);
+    const ExpandedComposite expanded
+        = expandComposite(path, catalogue.folderCalendarNames(), progress);
     QVERIFY(!expanded.outcome);
     QVERIFY(!expanded.calendar);
     QCOMPARE(expanded.outcome.messages().size(), 1);
@@ -461,7 +466,8 @@ void tst_CompositeFile::nameClashGetsTimeOfDayMark()
     const Catalogue catalogue = Catalogue::scan();
     QCOMPARE(catalogue.count(), 2);
     RecordingProgress progress;
-    const ExpandedComposite expanded = expandComposite(path, catalogue.entries(), progress);
+    const ExpandedComposite expanded
+        = expandComposite(path, catalogue.folderCalendarNames(), progress);
     QVERIFY(expanded.outcome);
     QVERIFY(expanded.calendar);
     QCOMPARE(expanded.calendar->header.displayName, expected);
@@ -700,7 +706,8 @@ void tst_CompositeFile::cancelledUnpackLeavesNoCalendar()
 
     RecordingProgress progress;
     progress.cancelAfter = steps;
-    const ExpandedComposite expanded = expandComposite(path, Catalogue::scan().entries(), progress);
+    const ExpandedComposite expanded
+        = expandComposite(path, Catalogue::scan().folderCalendarNames(), progress);
     QVERIFY(!expanded.outcome);
     QVERIFY(!expanded.calendar);
     QCOMPARE(texts(expanded.outcome), QStringList());
@@ -752,7 +759,8 @@ void tst_CompositeFile::jobsReportAsTheFunctionsDo()
     } else {
         QVERIFY(writeBytes(target, compositeBytes(calendar)));
         QVERIFY(QDir(folder).removeRecursively());
-        auto unpacking = std::make_unique<UnpackJob>(target, Catalogue::scan().entries());
+        auto unpacking
+            = std::make_unique<UnpackJob>(target, Catalogue::scan().folderCalendarNames());
         unpack = unpacking.get();
         job = std::move(unpacking);
         expected = {QString(),
