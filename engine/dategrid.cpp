@@ -88,6 +88,136 @@ void setGridDefaults(DateGridObject &grid)
     grid.moonPhases.position = 1;
 }
 
+namespace {
+// Where the grid's rows and columns lie, in the target's units.
+struct GridRows {
+    bool titleShown = false;
+    bool dayNamesShown = false;
+    int weeks = 6;
+    int count = 0; // title, day names and weeks
+    double colW = 0;
+    double rowH = 0;
+    double left = 0;
+    double top = 0;
+    double right = 0; // of the seven columns
+    double gridRight = 0;
+    double gridBottom = 0;
+};
+
+GridRows gridRows(const DateGridObject &grid, const MonthLayout &layout)
+{
+    GridRows rows;
+    rows.titleShown = Shown(grid.yearTitle);
+    rows.dayNamesShown = Shown(grid.dayNames);
+    rows.colW = grid.width / 7.0;
+    // Compact rows: only the weeks the month needs, when it has been laid out.
+    rows.weeks = grid.choices.compactRows && layout.weekCount > 0 ? layout.weekCount : 6;
+    rows.count = rows.weeks + (rows.titleShown ? 1 : 0) + (rows.dayNamesShown ? 1 : 0);
+    rows.rowH = grid.height / double(rows.count);
+    rows.left = grid.left;
+    rows.top = grid.top;
+    rows.right = rows.left + 7 * rows.colW;
+    rows.gridRight = rows.left + grid.width;
+    rows.gridBottom = rows.top + grid.height;
+    return rows;
+}
+
+// Bands: title, day names, then the weeks (filled even when their numbers are hidden).
+void drawBands(const DateGridObject &grid, const GridRows &rows, DrawingTarget &target)
+{
+    const double left = rows.left;
+    const double top = rows.top;
+    if (rows.titleShown && !grid.yearTitle.backColour.isNone())
+        target.filledBox(left, top, rows.right, top + rows.rowH,
+                         grid.yearTitle.backColour.toQColor());
+    const double namesTop = top + (rows.titleShown ? rows.rowH : 0);
+    if (rows.dayNamesShown && !grid.dayNames.backColour.isNone())
+        target.filledBox(left, namesTop, rows.right, namesTop + rows.rowH,
+                         grid.dayNames.backColour.toQColor());
+    const double weeksTop = namesTop + (rows.dayNamesShown ? rows.rowH : 0);
+    if (!grid.dayNumbers.backColour.isNone())
+        target.filledBox(left, weeksTop, rows.right, weeksTop + rows.weeks * rows.rowH,
+                         grid.dayNumbers.backColour.toQColor());
+}
+
+void drawBorder(const DateGridObject &grid, const GridRows &rows, DrawingTarget &target,
+                double factor, bool selectionMark)
+{
+    if (!grid.borderLine.colour.isNone()) {
+        setPen(target, grid.borderLine, factor);
+        if (!grid.fillColour.isNone()) {
+            target.setFillStyle(DrawingTarget::FillSolid);
+            target.setFillColor(grid.fillColour.toQColor());
+            target.box(rows.left, rows.top, rows.gridRight, rows.gridBottom,
+                       grid.borderLine.colour.toQColor());
+            target.setFillColor(Qt::white);
+        } else {
+            target.setFillStyle(DrawingTarget::FillNone);
+            target.box(rows.left, rows.top, rows.gridRight, rows.gridBottom,
+                       grid.borderLine.colour.toQColor());
+        }
+        target.setFillStyle(DrawingTarget::FillNone);
+        target.setDrawStyle(LinePattern::Solid);
+    }
+    if (selectionMark) {
+        target.setFillStyle(DrawingTarget::FillNone);
+        target.setDrawWidth(grid.borderLine.width + 6);
+        target.box(rows.left, rows.top, rows.gridRight, rows.gridBottom, Qt::magenta);
+    }
+}
+
+void drawLines(const DateGridObject &grid, const GridRows &rows, DrawingTarget &target,
+               double factor)
+{
+    if (!grid.horizontalLines.colour.isNone()) {
+        setPen(target, grid.horizontalLines, factor);
+        for (int j = 1; j < rows.count; ++j) {
+            const double y = rows.top + j * rows.rowH;
+            target.line(rows.left, y, rows.gridRight, y, grid.horizontalLines.colour.toQColor());
+        }
+        target.setDrawStyle(LinePattern::Solid);
+    }
+    if (!grid.verticalLines.colour.isNone()) {
+        // Vertical lines cross the day names but never the title.
+        const double y1 = rows.titleShown ? rows.top + rows.rowH : rows.top;
+        setPen(target, grid.verticalLines, factor);
+        for (int j = 1; j <= 6; ++j) {
+            const double x = rows.left + j * rows.colW;
+            target.line(x, y1, x, rows.gridBottom, grid.verticalLines.colour.toQColor());
+        }
+        target.setDrawStyle(LinePattern::Solid);
+    }
+}
+
+// The day numbers (a holiday in the Holidays style), then the holidays' names; adds each row's
+// measure to the smallest size.
+void drawWeeks(const DrawnGrid &drawn, int weeks, DrawingTarget &target, GridDrawing &drawing)
+{
+    const DateGridObject &grid = drawn.grid;
+    const MonthLayout &layout = drawn.layout;
+    const bool holidaysShown = Shown(grid.holidays);
+    for (int row = 2; row <= weeks + 1; ++row) {
+        for (int column = 1; column <= 7; ++column) {
+            const bool holiday = holidaysShown && layout.cell(row, column).isHoliday;
+            drawGridText(drawn, column, row, target, holiday ? grid.holidays : grid.dayNumbers);
+        }
+        const GridCell &measured = holidaysShown ? layout.cell(4, 4) : layout.cell(1, 1);
+        drawing.minHeight += float(target.textWidth(measured.cellText));
+        drawing.minWidth = qMax(drawing.minWidth, float(rowWidth(target, layout, row)));
+    }
+    // After the numbers, so that the smallest size is measured as before.
+    if (!holidaysShown || !grid.choices.holidayNames)
+        return;
+    for (int row = 2; row <= weeks + 1; ++row) {
+        for (int column = 1; column <= 7; ++column) {
+            const GridCell &cell = layout.cell(row, column);
+            if (cell.isHoliday && !cell.holidayName.isEmpty())
+                drawHolidayName(drawn, column, row, target);
+        }
+    }
+}
+} // namespace
+
 GridDrawing drawGrid(const Calendar &calendar, const MonthLayout &layout, DrawingTarget &target,
                      GridOptions options)
 {
@@ -102,107 +232,31 @@ GridDrawing drawGrid(const Calendar &calendar, const MonthLayout &layout, Drawin
     }
     target.setFontTransparent(true);
 
-    const bool titleShown = Shown(grid.yearTitle);
-    const bool dayNamesShown = Shown(grid.dayNames);
-    const double colW = grid.width / 7.0;
-    // Compact rows: only the weeks the month needs, when it has been laid out.
-    const int weeks = grid.choices.compactRows && layout.weekCount > 0 ? layout.weekCount : 6;
-    const int n = weeks + (titleShown ? 1 : 0) + (dayNamesShown ? 1 : 0);
-    const double rowH = grid.height / double(n);
-    const double left = grid.left;
-    const double top = grid.top;
-    const double right = left + 7 * colW;
-
-    // Bands: title, day names, then the weeks (filled even when their numbers are hidden).
-    if (titleShown && !grid.yearTitle.backColour.isNone())
-        target.filledBox(left, top, right, top + rowH, grid.yearTitle.backColour.toQColor());
-    const double namesTop = top + (titleShown ? rowH : 0);
-    if (dayNamesShown && !grid.dayNames.backColour.isNone())
-        target.filledBox(left, namesTop, right, namesTop + rowH,
-                         grid.dayNames.backColour.toQColor());
-    const double weeksTop = namesTop + (dayNamesShown ? rowH : 0);
-    if (!grid.dayNumbers.backColour.isNone())
-        target.filledBox(left, weeksTop, right, weeksTop + weeks * rowH,
-                         grid.dayNumbers.backColour.toQColor());
-
-    const double gridRight = left + grid.width;
-    const double gridBottom = top + grid.height;
-    if (!grid.borderLine.colour.isNone()) {
-        setPen(target, grid.borderLine, factor);
-        if (!grid.fillColour.isNone()) {
-            target.setFillStyle(DrawingTarget::FillSolid);
-            target.setFillColor(grid.fillColour.toQColor());
-            target.box(left, top, gridRight, gridBottom, grid.borderLine.colour.toQColor());
-            target.setFillColor(Qt::white);
-        } else {
-            target.setFillStyle(DrawingTarget::FillNone);
-            target.box(left, top, gridRight, gridBottom, grid.borderLine.colour.toQColor());
-        }
-        target.setFillStyle(DrawingTarget::FillNone);
-        target.setDrawStyle(LinePattern::Solid);
-    }
-    if (options.selectionMark) {
-        target.setFillStyle(DrawingTarget::FillNone);
-        target.setDrawWidth(grid.borderLine.width + 6);
-        target.box(left, top, gridRight, gridBottom, Qt::magenta);
-    }
-    if (!grid.horizontalLines.colour.isNone()) {
-        setPen(target, grid.horizontalLines, factor);
-        for (int j = 1; j < n; ++j)
-            target.line(left, top + j * rowH, gridRight, top + j * rowH,
-                        grid.horizontalLines.colour.toQColor());
-        target.setDrawStyle(LinePattern::Solid);
-    }
-    if (!grid.verticalLines.colour.isNone()) {
-        // Vertical lines cross the day names but never the title.
-        const double y1 = titleShown ? top + rowH : top;
-        setPen(target, grid.verticalLines, factor);
-        for (int j = 1; j <= 6; ++j)
-            target.line(left + j * colW, y1, left + j * colW, gridBottom,
-                        grid.verticalLines.colour.toQColor());
-        target.setDrawStyle(LinePattern::Solid);
-    }
+    const GridRows rows = gridRows(grid, layout);
+    drawBands(grid, rows, target);
+    drawBorder(grid, rows, target, factor, options.selectionMark);
+    drawLines(grid, rows, target, factor);
     target.setDrawWidth(factor);
 
-    DrawnGrid drawn{grid, layout, colW, rowH, options.deviceText, factor};
+    DrawnGrid drawn{grid, layout, rows.colW, rows.rowH, options.deviceText, factor};
     if (grid.choices.fitTexts) {
         drawn.shrinkTitle = true;
         // Day names all short or all whole, never mixed in one row.
-        drawn.shortDayNames = dayNamesShown && !dayNamesFit(drawn, target, grid.dayNames);
+        drawn.shortDayNames = rows.dayNamesShown && !dayNamesFit(drawn, target, grid.dayNames);
     }
     // The smallest size: measured in the font the last text left on the target.
-    if (titleShown) {
+    if (rows.titleShown) {
         drawGridText(drawn, 0, 0, target, grid.yearTitle);
         drawing.minWidth = float(target.textWidth(layout.title));
         drawing.minHeight = float(target.textHeight(layout.title));
     }
-    if (dayNamesShown) {
+    if (rows.dayNamesShown) {
         for (int column = 1; column <= 7; ++column)
             drawGridText(drawn, column, 1, target, grid.dayNames);
         drawing.minHeight += float(target.textWidth(layout.cell(1, 1).cellText));
     }
-    if (Shown(grid.dayNumbers)) {
-        const bool holidaysShown = Shown(grid.holidays);
-        for (int row = 2; row <= weeks + 1; ++row) {
-            for (int column = 1; column <= 7; ++column) {
-                const bool holiday = holidaysShown && layout.cell(row, column).isHoliday;
-                drawGridText(drawn, column, row, target, holiday ? grid.holidays : grid.dayNumbers);
-            }
-            const GridCell &measured = holidaysShown ? layout.cell(4, 4) : layout.cell(1, 1);
-            drawing.minHeight += float(target.textWidth(measured.cellText));
-            drawing.minWidth = qMax(drawing.minWidth, float(rowWidth(target, layout, row)));
-        }
-        // After the numbers, so that the smallest size is measured as before.
-        if (holidaysShown && grid.choices.holidayNames) {
-            for (int row = 2; row <= weeks + 1; ++row) {
-                for (int column = 1; column <= 7; ++column) {
-                    const GridCell &cell = layout.cell(row, column);
-                    if (cell.isHoliday && !cell.holidayName.isEmpty())
-                        drawHolidayName(drawn, column, row, target);
-                }
-            }
-        }
-    }
+    if (Shown(grid.dayNumbers))
+        drawWeeks(drawn, rows.weeks, target, drawing);
     drawing.minWidth += 5;
     drawing.minHeight -= 15;
     return drawing;

@@ -70,6 +70,26 @@ QDate equinoxDay(int year, int month)
 }
 
 namespace {
+// A weekday rule: the nth weekday of a month, or the last weekday on or before a day.
+bool readWeekdayRule(const QJsonObject &object, HolidayRules::Rule &rule)
+{
+    using Rule = HolidayRules::Rule;
+    rule.month = object.value(QLatin1String("month")).toInt();
+    rule.weekday = object.value(QLatin1String("weekday")).toInt();
+    if (object.contains(QLatin1String("onOrBefore"))) {
+        rule.kind = Rule::WeekdayOnOrBefore;
+        rule.day = object.value(QLatin1String("onOrBefore")).toInt();
+    } else {
+        rule.kind = Rule::NthWeekday;
+        rule.nth = object.value(QLatin1String("nth")).toInt();
+    }
+    const bool known
+        = rule.month >= 1 && rule.month <= 12 && rule.weekday >= 1 && rule.weekday <= 7;
+    if (rule.kind == Rule::NthWeekday)
+        return known && rule.nth >= -1 && rule.nth != 0 && rule.nth <= 5;
+    return known && rule.day >= 1 && rule.day <= 31;
+}
+
 // Reads one day's rule; false with a reason when it cannot be used.
 bool readRule(const QJsonObject &object, HolidayRules::Rule &rule, QString &reason)
 {
@@ -105,18 +125,7 @@ bool readRule(const QJsonObject &object, HolidayRules::Rule &rule, QString &reas
     }
     if (object.contains(QLatin1String("weekday"))) {
         ++kinds;
-        rule.month = object.value(QLatin1String("month")).toInt();
-        rule.weekday = object.value(QLatin1String("weekday")).toInt();
-        if (object.contains(QLatin1String("onOrBefore"))) {
-            rule.kind = Rule::WeekdayOnOrBefore;
-            rule.day = object.value(QLatin1String("onOrBefore")).toInt();
-        } else {
-            rule.kind = Rule::NthWeekday;
-            rule.nth = object.value(QLatin1String("nth")).toInt();
-        }
-        if (rule.month < 1 || rule.month > 12 || rule.weekday < 1 || rule.weekday > 7
-            || (rule.kind == Rule::NthWeekday && (rule.nth < -1 || rule.nth == 0 || rule.nth > 5))
-            || (rule.kind == Rule::WeekdayOnOrBefore && (rule.day < 1 || rule.day > 31))) {
+        if (!readWeekdayRule(object, rule)) {
             reason = QStringLiteral("a weekday rule without a month, weekday 1-7 and nth "
                                     "(1-5, -1 the last) or onOrBefore");
             return false;

@@ -3,6 +3,8 @@
 #include <QNetworkProxy>
 #include <QSslSocket>
 
+#include <limits>
+
 namespace {
 // What the socket may hold before the reader takes it: the body never piles up in memory.
 constexpr qint64 SocketBuffer = 64 * 1024;
@@ -148,43 +150,54 @@ void HttpGet::decode(qint64 wanted)
 {
     while (m_failure == Failure::None && m_decoded.size() < wanted) {
         if (!m_chunked) {
-            qint64 take = qMin(m_socket->bytesAvailable(), wanted - m_decoded.size());
-            if (m_contentLength >= 0)
-                take = qMin(take, m_contentLength - m_bodyRead);
-            if (take <= 0)
+            const qint64 limit = m_contentLength >= 0 ? m_contentLength - m_bodyRead
+                                                      : std::numeric_limits<qint64>::max();
+            if (takeBody(wanted, limit) == 0)
                 return;
-            m_decoded += m_socket->read(take);
-            m_bodyRead += take;
             continue;
         }
         if (m_chunkLeft < 0)
             return;
         if (m_chunkLeft == 0) {
-            if (!m_socket->canReadLine()) {
-                if (m_socket->bytesAvailable() >= MaxLine)
-                    fail(Failure::InvalidResponse);
+            if (!readChunkHead())
                 return;
-            }
-            const QByteArray line = m_socket->readLine(MaxLine).trimmed();
-            if (line.isEmpty())
-                continue; // the line break after a chunk's data
-            bool valid = false;
-            const qint64 size = line.split(';').value(0).trimmed().toLongLong(&valid, 16);
-            if (!valid || size < 0) {
-                fail(Failure::InvalidResponse);
-                return;
-            }
-            m_chunkLeft = size == 0 ? -1 : size;
             continue;
         }
-        const qint64 take
-            = qMin(qMin(m_socket->bytesAvailable(), wanted - m_decoded.size()), m_chunkLeft);
-        if (take <= 0)
+        const qint64 taken = takeBody(wanted, m_chunkLeft);
+        if (taken == 0)
             return;
-        m_decoded += m_socket->read(take);
-        m_bodyRead += take;
-        m_chunkLeft -= take;
+        m_chunkLeft -= taken;
     }
+}
+
+qint64 HttpGet::takeBody(qint64 wanted, qint64 limit)
+{
+    const qint64 take = qMin(qMin(m_socket->bytesAvailable(), wanted - m_decoded.size()), limit);
+    if (take <= 0)
+        return 0;
+    m_decoded += m_socket->read(take);
+    m_bodyRead += take;
+    return take;
+}
+
+bool HttpGet::readChunkHead()
+{
+    if (!m_socket->canReadLine()) {
+        if (m_socket->bytesAvailable() >= MaxLine)
+            fail(Failure::InvalidResponse);
+        return false;
+    }
+    const QByteArray line = m_socket->readLine(MaxLine).trimmed();
+    if (line.isEmpty())
+        return true; // the line break after a chunk's data
+    bool valid = false;
+    const qint64 size = line.split(';').value(0).trimmed().toLongLong(&valid, 16);
+    if (!valid || size < 0) {
+        fail(Failure::InvalidResponse);
+        return false;
+    }
+    m_chunkLeft = size == 0 ? -1 : size;
+    return true;
 }
 
 QByteArray HttpGet::read(qint64 max)

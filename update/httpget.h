@@ -56,6 +56,12 @@ private:
     void fail(Failure failure);
     // Moves body bytes from the socket into decoded, undoing chunked coding.
     void decode(qint64 wanted);
+    // Moves up to wanted - decoded bytes, and at most limit, of the body into decoded; how
+    // many it moved.
+    qint64 takeBody(qint64 wanted, qint64 limit);
+    // Reads a chunk's size line (or the line break after its data); false when the line is
+    // not all there yet or is not one.
+    bool readChunkHead();
 
     QUrl m_url;
     QByteArray m_userAgent;

@@ -76,6 +76,31 @@ QString storeValue(const QString &keyword, const QString &value, UpdateObject &o
     }
     return {};
 }
+// What an "object" line (lower case) opens.
+Open objectOpened(const QString &lower)
+{
+    const qsizetype quote = lower.indexOf(QLatin1Char('"'), 7);
+    const QString name = quote < 0 ? QString() : lower.mid(quote + 1, lower.size() - quote - 2);
+    return name == QLatin1String("ombrel")   ? Open::Program
+           : name == QLatin1String("notice") ? Open::Notice
+                                             : Open::Other;
+}
+
+// A line (lower case) that may start with a keyword: stores the program object's values; the
+// error, or nothing.
+QString readKeywordLine(const QString &lower, Open open, UpdateObject &program)
+{
+    for (const QString &keyword : Keywords) {
+        if (!lower.startsWith(keyword))
+            continue;
+        if (open == Open::None)
+            return beforeObjectError(keyword);
+        if (open == Open::Program)
+            return storeValue(keyword, lower.mid(keyword.size()).trimmed(), program);
+        break;
+    }
+    return {};
+}
 } // namespace
 
 bool isPlainFileName(const QString &name)
@@ -100,15 +125,10 @@ UpdateParse parseUpdateText(QStringView text, const UpdateEntries &start)
         const QString line = lines[i].trimmed();
         const QString lower = line.toLower();
         if (lower.startsWith(QLatin1String("object"))) {
-            const qsizetype quote = lower.indexOf(QLatin1Char('"'), 7);
-            const QString name
-                = quote < 0 ? QString() : lower.mid(quote + 1, lower.size() - quote - 2);
             const QString next = i + 1 < lines.size() ? lines[++i].trimmed() : QString();
             if (!next.startsWith(QLatin1Char('{')))
                 return fail(QStringLiteral("Parse error - expected '{'."));
-            open = name == QLatin1String("ombrel")   ? Open::Program
-                   : name == QLatin1String("notice") ? Open::Notice
-                                                     : Open::Other;
+            open = objectOpened(lower);
             noticeSeen = false;
             continue;
         }
@@ -126,19 +146,9 @@ UpdateParse parseUpdateText(QStringView text, const UpdateEntries &start)
             noticeSeen = true;
             continue;
         }
-        for (const QString &keyword : Keywords) {
-            if (!lower.startsWith(keyword))
-                continue;
-            if (open == Open::None)
-                return fail(beforeObjectError(keyword));
-            if (open == Open::Program) {
-                const QString error
-                    = storeValue(keyword, lower.mid(keyword.size()).trimmed(), entries.program);
-                if (!error.isEmpty())
-                    return fail(error);
-            }
-            break;
-        }
+        const QString error = readKeywordLine(lower, open, entries.program);
+        if (!error.isEmpty())
+            return fail(error);
     }
     if (open != Open::None)
         return fail(QStringLiteral("Parse error - expected '}'."));

@@ -100,21 +100,8 @@ void UpdateTransfer::proceed()
     if (!m_get)
         return;
     const qint64 limit = m_notification ? NotificationLimit : InstallerLimit;
-    if (!m_bodyStarted) {
-        if (m_get->status() == 0) {
-            if (m_get->isFinished())
-                return connectionFailed(connectionErrorCode(m_get->failure()));
-            if (isCancelled())
-                return fail(Aborted);
-            return; // the answer's head is still to come
-        }
-        if (m_get->status() != 200)
-            return fail(httpStatusMessage(m_get->status()));
-        m_length = qMax<qint64>(m_get->contentLength(), 0);
-        if (m_length > limit)
-            return fail(TooLarge);
-        m_bodyStarted = true;
-    }
+    if (!headRead(limit))
+        return;
     for (;;) {
         if (isCancelled())
             return fail(Aborted);
@@ -124,18 +111,8 @@ void UpdateTransfer::proceed()
                 break;
             return; // the rest is still to come
         }
-        m_received += piece.size();
-        if (m_received > limit)
-            return fail(TooLarge);
-        if (m_file->write(piece) != piece.size())
-            return fail(NotSaved);
-        const QString text = m_length > 0 ? QStringLiteral("Receiving %1 - %2% done")
-                                                .arg(quoted(m_fileName))
-                                                .arg(m_received * 100 / m_length)
-                                          : QStringLiteral("Receiving %1.").arg(quoted(m_fileName));
-        if (text != m_shown)
-            emit oneOff(text);
-        m_shown = text;
+        if (!store(piece, limit))
+            return;
     }
     // A body cut short is a failed transfer, not a complete file.
     if (m_get->failure() != HttpGet::Failure::None)
@@ -144,6 +121,51 @@ void UpdateTransfer::proceed()
     if (!m_file->commit())
         return fail(NotSaved);
     end();
+}
+
+bool UpdateTransfer::headRead(qint64 limit)
+{
+    if (m_bodyStarted)
+        return true;
+    if (m_get->status() == 0) {
+        if (m_get->isFinished())
+            connectionFailed(connectionErrorCode(m_get->failure()));
+        else if (isCancelled())
+            fail(Aborted);
+        return false; // else the answer's head is still to come
+    }
+    if (m_get->status() != 200) {
+        fail(httpStatusMessage(m_get->status()));
+        return false;
+    }
+    m_length = qMax<qint64>(m_get->contentLength(), 0);
+    if (m_length > limit) {
+        fail(TooLarge);
+        return false;
+    }
+    m_bodyStarted = true;
+    return true;
+}
+
+bool UpdateTransfer::store(const QByteArray &piece, qint64 limit)
+{
+    m_received += piece.size();
+    if (m_received > limit) {
+        fail(TooLarge);
+        return false;
+    }
+    if (m_file->write(piece) != piece.size()) {
+        fail(NotSaved);
+        return false;
+    }
+    const QString text = m_length > 0 ? QStringLiteral("Receiving %1 - %2% done")
+                                            .arg(quoted(m_fileName))
+                                            .arg(m_received * 100 / m_length)
+                                      : QStringLiteral("Receiving %1.").arg(quoted(m_fileName));
+    if (text != m_shown)
+        emit oneOff(text);
+    m_shown = text;
+    return true;
 }
 
 void UpdateTransfer::connectionFailed(int code)

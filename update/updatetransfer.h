@@ -35,6 +35,11 @@ private:
     void begin() override;
     // Takes what the server has sent so far: the answer's head, then the body piece by piece.
     void proceed();
+    // Reads the answer's head once it has come; false while it has not, or once the transfer
+    // has ended on it.
+    bool headRead(qint64 limit);
+    // Writes a piece of the body and shows how far it got; false once the transfer has ended.
+    bool store(const QByteArray &piece, qint64 limit);
     void connectionFailed(int code);
     // Ends the transfer failed, with text as its last warning.
     void fail(const QString &text);

@@ -74,13 +74,11 @@ struct Placement {
     QPoint shift;
 };
 
-// Fits the texts inside the container: its children grow and move (see fitTexts). Returns how
-// much the container itself must grow to hold them; resizing it is its parent's part.
-QSize fitInside(QWidget *container)
+QSize fitInside(QWidget *container);
+
+// The container's direct children, each with how much it grows to fit its texts.
+std::vector<Placement> measuredChildren(QWidget *container)
 {
-    // A layout places its own controls.
-    if (container->layout())
-        return {0, 0};
     std::vector<Placement> children;
     for (QWidget *child : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow())
@@ -90,7 +88,12 @@ QSize fitInside(QWidget *container)
             growth = growth.expandedTo(textShortfall(child)).expandedTo(fitInside(child));
         children.push_back({child, child->geometry(), growth, {}});
     }
-    // Controls lined up stay lined up.
+    return children;
+}
+
+// Controls lined up stay lined up.
+void lineUp(std::vector<Placement> &children)
+{
     for (Placement &a : children) {
         for (const Placement &b : children) {
             if (a.before.left() == b.before.left() && a.before.right() == b.before.right())
@@ -99,8 +102,13 @@ QSize fitInside(QWidget *container)
                 a.growth.rheight() = qMax(a.growth.height(), b.growth.height());
         }
     }
-    // A child moves as far as the furthest moved and grown child before it on that side pushes
-    // it, so children that lay apart still do; sorted, every pusher comes before what it pushes.
+}
+
+// A child moves as far as the furthest moved and grown child before it on that side pushes
+// it, so children that lay apart still do; sorted, every pusher comes before what it pushes.
+// Returns how far the children reach past where they were, across (width) and down (height).
+QSize push(std::vector<Placement> &children)
+{
     QSize room(0, 0);
     std::sort(children.begin(), children.end(), [](const Placement &a, const Placement &b) {
         return a.before.left() < b.before.left();
@@ -122,6 +130,19 @@ QSize fitInside(QWidget *container)
         }
         room.rheight() = qMax(room.height(), moved.shift.y() + moved.growth.height());
     }
+    return room;
+}
+
+// Fits the texts inside the container: its children grow and move (see fitTexts). Returns how
+// much the container itself must grow to hold them; resizing it is its parent's part.
+QSize fitInside(QWidget *container)
+{
+    // A layout places its own controls.
+    if (container->layout())
+        return {0, 0};
+    std::vector<Placement> children = measuredChildren(container);
+    lineUp(children);
+    const QSize room = push(children);
     for (const Placement &placed : children) {
         if (!placed.growth.isNull() || !placed.shift.isNull())
             placed.child->setGeometry(QRect(placed.before.topLeft() + placed.shift,
