@@ -308,7 +308,10 @@ void tst_ManageWindow::refusalsAndNotices()
     ModalScript script;
     if (asksName)
         script.then(ModalScript::click("btnCancel"));
-    control<QPushButton>(window, qPrintable(button))->click();
+    // A refused action's button is disabled; enabled, its click runs the window's own check.
+    auto *pressed = control<QPushButton>(window, qPrintable(button));
+    pressed->setEnabled(true);
+    pressed->click();
     QCOMPARE(scene.messages.texts(), texts);
     QCOMPARE(script.titles.size(), asksName ? 1 : 0);
     const bool composite = button == QLatin1String("btnCreateComp");
