@@ -156,7 +156,7 @@ HomeWindow::HomeWindow(CalendarDocument &document, SharedWindows &shared, QWidge
     connect(m_setupButton, &QPushButton::clicked, this, &HomeWindow::askForUpdateCheck);
     connectHelp(m_helpButton, HelpTopic::Activity);
     connect(m_exitButton, &QPushButton::clicked, this, &HomeWindow::confirmExit);
-    // btnCancel is the window's cancel button.
+    // The exit button is the window's cancel button: Escape presses it.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, m_exitButton, &QPushButton::click);
     connect(m_scan, &QFutureWatcher<Catalogue>::finished, this, &HomeWindow::finishScan);

@@ -101,7 +101,7 @@ private:
     QLabel *m_webLink;
     QPushButton *m_helpButton;
     QPushButton *m_exitButton;
-    // Shift state of the last press on btnOpen: 1 shift, 2 control, 4 alt, added together.
+    // Shift state of the last press on the open button: 1 shift, 2 control, 4 alt, added together.
     int m_shift = 0;
     CalendarDocument &m_document;
     SharedWindows &m_shared;           // the preview is closed at a fresh start
