@@ -74,9 +74,11 @@ int main(int argc, char *argv[])
     const auto found = files->findItems(QStringLiteral("photo.jpg"), Qt::MatchExactly);
     if (found.isEmpty())
         return 1;
-    files->setCurrentItem(found.first());
+    // Selected afresh each run, as a click on the file does; leaving it first draws the short
+    // "nothing selected" notice, which is within the figure.
     const double preview = medianMs([&] {
-        window.fileClicked();
+        files->setCurrentRow(-1);
+        files->setCurrentItem(found.first());
         return window.previewNotice().isEmpty();
     });
     const double scaled = medianMs([&] {

@@ -6,6 +6,7 @@
 #include "print/pagegeometry.h"
 #include "store/calendardocument.h"
 #include "store/definitioncodec.h"
+#include "store/optionlimits.h"
 #include "store/windows1252.h"
 #include "wizard/finetunedialog.h"
 
@@ -17,11 +18,11 @@
 
 namespace {
 // The limits of the windows that take these values (tests check them against the windows).
-constexpr int FirstYear = 2000; // step four's year list
-constexpr int LastYear = 2050;
-constexpr int WidestLine = 10;    // the grid style dialog's widths, screen pixels
-constexpr float SmallestFont = 6; // the sizes the text style dialog keeps, points
-constexpr float LargestFont = 36;
+using OptionLimits::FirstYear;
+using OptionLimits::LargestFontSize;
+using OptionLimits::LastYear;
+using OptionLimits::SmallestFontSize;
+using OptionLimits::WidestLine;
 // Step four holds a crop's centre inside the picture and its zoom below MaxCropZoom.
 constexpr int FarthestCropOffset = 5000;
 constexpr int DeepestCropZoom = int((MaxCropZoom - 1) * 1000);
@@ -228,13 +229,13 @@ template<typename Access> CalendarOption fontSize(const Name &name, Access acces
     return option(
         name,
         QStringLiteral("a size in points from %1 to %2")
-            .arg(floatText(SmallestFont), floatText(LargestFont)),
+            .arg(floatText(SmallestFontSize), floatText(LargestFontSize)),
         [access](const Calendar &calendar, const QString &) {
             return floatValue(access(calendar));
         },
         [access](Calendar &calendar, const QString &value) {
             const std::optional<double> size = numberOf(value);
-            if (!size || *size < SmallestFont || *size > LargestFont)
+            if (!size || *size < SmallestFontSize || *size > LargestFontSize)
                 return false;
             access(calendar) = float(*size);
             return true;

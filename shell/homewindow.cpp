@@ -82,82 +82,83 @@ HomeWindow::HomeWindow(CalendarDocument &document, SharedWindows &shared, QWidge
 
     QFont welcomeFont(QStringLiteral("Times New Roman"), 20, QFont::Bold);
     welcomeFont.setStyleHint(QFont::Serif);
-    lblWelcome = makeLabel(QStringLiteral("lblWelcome"), QStringLiteral("Welcome to Ombrel!"),
-                           welcomeFont, this);
-    lblWelcome->setStyleSheet(QStringLiteral("color: #000080;"));
-    lblWelcome->setAlignment(Qt::AlignCenter);
-    lblWelcome->setGeometry(twips(120), twips(120), twips(5760), twips(600));
+    m_welcome = makeLabel(QStringLiteral("lblWelcome"), QStringLiteral("Welcome to Ombrel!"),
+                          welcomeFont, this);
+    m_welcome->setStyleSheet(QStringLiteral("color: #000080;"));
+    m_welcome->setAlignment(Qt::AlignCenter);
+    m_welcome->setGeometry(twips(120), twips(120), twips(5760), twips(600));
 
-    lblActivity1 = makeLabel(QStringLiteral("lblActivity1"), QStringLiteral("Would you like to..."),
+    m_createNote = makeLabel(QStringLiteral("lblActivity1"), QStringLiteral("Would you like to..."),
                              arialFont(9.75), this);
-    lblActivity1->setGeometry(twips(240), twips(840), twips(5520), twips(300));
-    btnCreate = makeButton(QStringLiteral("btnCreate"), QStringLiteral("Create a new calendar"),
-                           arialFont(12, true), this);
-    btnCreate->setGeometry(twips(480), twips(1140), twips(5040), twips(600));
+    m_createNote->setGeometry(twips(240), twips(840), twips(5520), twips(300));
+    m_createButton = makeButton(QStringLiteral("btnCreate"),
+                                QStringLiteral("Create a new calendar"), arialFont(12, true), this);
+    m_createButton->setGeometry(twips(480), twips(1140), twips(5040), twips(600));
 
-    lblActivity2
+    m_openNote
         = makeLabel(QStringLiteral("lblActivity2"), QStringLiteral("or..."), arialFont(9.75), this);
-    lblActivity2->setGeometry(twips(240), twips(1860), twips(5520), twips(300));
-    btnOpen = makeButton(QStringLiteral("btnOpen"), OpenCaption, arialFont(12, true), this);
-    btnOpen->setGeometry(twips(480), twips(2160), twips(5040), twips(600));
-    selExCal = new QComboBox(this);
-    selExCal->setObjectName(QStringLiteral("selExCal"));
-    selExCal->setEditable(false);
-    selExCal->setGeometry(twips(480), twips(2820), twips(5040), twips(330));
+    m_openNote->setGeometry(twips(240), twips(1860), twips(5520), twips(300));
+    m_openButton = makeButton(QStringLiteral("btnOpen"), OpenCaption, arialFont(12, true), this);
+    m_openButton->setGeometry(twips(480), twips(2160), twips(5040), twips(600));
+    m_calendarList = new QComboBox(this);
+    m_calendarList->setObjectName(QStringLiteral("selExCal"));
+    m_calendarList->setEditable(false);
+    m_calendarList->setGeometry(twips(480), twips(2820), twips(5040), twips(330));
 
     QFont noExistingFont = arialFont(9.75, true);
     noExistingFont.setItalic(true);
-    lblNoExisting = makeLabel(QStringLiteral("lblNoExisting"),
+    m_noCalendars = makeLabel(QStringLiteral("lblNoExisting"),
                               QStringLiteral("The \"Open existing calendar\" option is not "
                                              "available until you have created at least one "
                                              "calendar."),
                               noExistingFont, this);
-    lblNoExisting->setWordWrap(true);
-    lblNoExisting->setAlignment(Qt::AlignCenter);
-    lblNoExisting->setGeometry(twips(480), twips(2160), twips(5040), twips(990));
+    m_noCalendars->setWordWrap(true);
+    m_noCalendars->setAlignment(Qt::AlignCenter);
+    m_noCalendars->setGeometry(twips(480), twips(2160), twips(5040), twips(990));
 
-    btnManage = makeButton(QStringLiteral("btnManage"), QStringLiteral("Manage calendar"),
-                           arialFont(9.75), this);
-    btnManage->setGeometry(twips(480), twips(3360), twips(2460), twips(420));
-    btnSetup = makeButton(QStringLiteral("btnSetup"), QStringLiteral("Check for updates"),
-                          arialFont(9.75), this);
-    btnSetup->setGeometry(twips(3060), twips(3360), twips(2460), twips(420));
+    m_manageButton = makeButton(QStringLiteral("btnManage"), QStringLiteral("Manage calendar"),
+                                arialFont(9.75), this);
+    m_manageButton->setGeometry(twips(480), twips(3360), twips(2460), twips(420));
+    m_setupButton = makeButton(QStringLiteral("btnSetup"), QStringLiteral("Check for updates"),
+                               arialFont(9.75), this);
+    m_setupButton->setGeometry(twips(3060), twips(3360), twips(2460), twips(420));
 
-    lblVersionInfo = makeLabel(QStringLiteral("lblVersionInfo"), QString(), arialFont(8), this);
-    lblVersionInfo->setStyleSheet(QStringLiteral("color: #808080;"));
-    lblVersionInfo->setAlignment(Qt::AlignCenter);
-    lblVersionInfo->setGeometry(twips(120), twips(4020), twips(5760), twips(255));
+    m_versionInfo = makeLabel(QStringLiteral("lblVersionInfo"), QString(), arialFont(8), this);
+    m_versionInfo->setStyleSheet(QStringLiteral("color: #808080;"));
+    m_versionInfo->setAlignment(Qt::AlignCenter);
+    m_versionInfo->setGeometry(twips(120), twips(4020), twips(5760), twips(255));
     QFont linkFont = arialFont(8, true);
     linkFont.setUnderline(true);
-    lblURLLink = makeLabel(QStringLiteral("lblURLLink"), QString(), linkFont, this);
-    lblURLLink->setStyleSheet(QStringLiteral("color: #000080;"));
-    lblURLLink->setAlignment(Qt::AlignCenter);
-    lblURLLink->setCursor(Qt::PointingHandCursor);
-    lblURLLink->setGeometry(twips(120), twips(4320), twips(5760), twips(255));
+    m_webLink = makeLabel(QStringLiteral("lblURLLink"), QString(), linkFont, this);
+    m_webLink->setStyleSheet(QStringLiteral("color: #000080;"));
+    m_webLink->setAlignment(Qt::AlignCenter);
+    m_webLink->setCursor(Qt::PointingHandCursor);
+    m_webLink->setGeometry(twips(120), twips(4320), twips(5760), twips(255));
 
-    btnHelp = makeButton(QStringLiteral("btnHelp"), QStringLiteral("Help"), arialFont(9.75), this);
-    btnHelp->setGeometry(twips(480), twips(4860), twips(1200), twips(420));
-    btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Exit Ombrel"),
-                           arialFont(9.75), this);
-    btnCancel->setGeometry(twips(3720), twips(4860), twips(1800), twips(420));
+    m_helpButton
+        = makeButton(QStringLiteral("btnHelp"), QStringLiteral("Help"), arialFont(9.75), this);
+    m_helpButton->setGeometry(twips(480), twips(4860), twips(1200), twips(420));
+    m_exitButton = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Exit Ombrel"),
+                              arialFont(9.75), this);
+    m_exitButton->setGeometry(twips(3720), twips(4860), twips(1800), twips(420));
 
     for (QWidget *watched :
-         {static_cast<QWidget *>(btnOpen), static_cast<QWidget *>(btnSetup),
-          static_cast<QWidget *>(lblNoExisting), static_cast<QWidget *>(lblURLLink),
-          static_cast<QWidget *>(lblVersionInfo)})
+         {static_cast<QWidget *>(m_openButton), static_cast<QWidget *>(m_setupButton),
+          static_cast<QWidget *>(m_noCalendars), static_cast<QWidget *>(m_webLink),
+          static_cast<QWidget *>(m_versionInfo)})
         watched->installEventFilter(this);
-    connect(btnCreate, &QPushButton::clicked, this, &HomeWindow::createCalendar);
-    connect(btnOpen, &QPushButton::clicked, this, &HomeWindow::openSelected);
-    connect(btnManage, &QPushButton::clicked, this, [this] {
+    connect(m_createButton, &QPushButton::clicked, this, &HomeWindow::createCalendar);
+    connect(m_openButton, &QPushButton::clicked, this, &HomeWindow::openSelected);
+    connect(m_manageButton, &QPushButton::clicked, this, [this] {
         if (const CatalogueEntry *entry = selectedEntry())
             manageCalendar(entry);
     });
-    connect(btnSetup, &QPushButton::clicked, this, &HomeWindow::askForUpdateCheck);
-    connectHelp(btnHelp, HelpTopic::Activity);
-    connect(btnCancel, &QPushButton::clicked, this, &HomeWindow::confirmExit);
-    // btnCancel is the window's cancel button.
+    connect(m_setupButton, &QPushButton::clicked, this, &HomeWindow::askForUpdateCheck);
+    connectHelp(m_helpButton, HelpTopic::Activity);
+    connect(m_exitButton, &QPushButton::clicked, this, &HomeWindow::confirmExit);
+    // The exit button is the window's cancel button: Escape presses it.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, btnCancel, &QPushButton::click);
+    connect(escape, &QShortcut::activated, m_exitButton, &QPushButton::click);
     connect(m_scan, &QFutureWatcher<Catalogue>::finished, this, &HomeWindow::finishScan);
     fitTexts(this);
     centreOnScreen(this);
@@ -173,12 +174,12 @@ void HomeWindow::prepareAndShow()
 {
     prepareWindow();
     // The list's part waits, greyed, for the scan.
-    lblNoExisting->hide();
+    m_noCalendars->hide();
     for (QWidget *part : listPart()) {
         part->show();
         part->setEnabled(false);
     }
-    selExCal->clear();
+    m_calendarList->clear();
     m_lineEntries.clear();
     m_catalogue = Catalogue();
     m_scan->setFuture(QtConcurrent::run(&Catalogue::scan));
@@ -196,16 +197,16 @@ void HomeWindow::prepare()
 
 void HomeWindow::prepareWindow()
 {
-    lblVersionInfo->setText(QStringLiteral("This is %1 v%2.%3 (%4)")
-                                .arg(AppInfo::Title)
-                                .arg(AppInfo::VersionMajor)
-                                .arg(AppInfo::VersionMinor, 2, 10, QLatin1Char('0'))
-                                .arg(AppInfo::VersionDate));
-    lblURLLink->setText(AppInfo::WebAddress);
-    btnCancel->setText(QStringLiteral("Exit ") + AppInfo::Title);
-    btnOpen->setText(OpenCaption);
-    if (btnOpen->fontMetrics().horizontalAdvance(OpenCaption) > btnOpen->width())
-        btnOpen->setText(QStringLiteral("Open existing calendar"));
+    m_versionInfo->setText(QStringLiteral("This is %1 v%2.%3 (%4)")
+                               .arg(AppInfo::Title)
+                               .arg(AppInfo::VersionMajor)
+                               .arg(AppInfo::VersionMinor, 2, 10, QLatin1Char('0'))
+                               .arg(AppInfo::VersionDate));
+    m_webLink->setText(AppInfo::WebAddress);
+    m_exitButton->setText(QStringLiteral("Exit ") + AppInfo::Title);
+    m_openButton->setText(OpenCaption);
+    if (m_openButton->fontMetrics().horizontalAdvance(OpenCaption) > m_openButton->width())
+        m_openButton->setText(QStringLiteral("Open existing calendar"));
     m_document.startNew();
     m_shared.unloadPreview();
 }
@@ -221,7 +222,7 @@ void HomeWindow::finishScan()
 
 std::array<QWidget *, 3> HomeWindow::listPart() const
 {
-    return {lblActivity2, btnOpen, selExCal};
+    return {m_openNote, m_openButton, m_calendarList};
 }
 
 void HomeWindow::showCatalogue(Catalogue catalogue)
@@ -240,12 +241,12 @@ void HomeWindow::showCatalogue(Catalogue catalogue)
     for (const int index : std::as_const(m_lineEntries))
         lines.append(labels[index]);
     // All lines at once: one by one, thousands of calendars made the list most of the start.
-    selExCal->clear();
-    selExCal->addItems(lines);
+    m_calendarList->clear();
+    m_calendarList->addItems(lines);
     const bool any = !labels.isEmpty();
     if (any)
-        selExCal->setCurrentIndex(0);
-    lblNoExisting->setVisible(!any);
+        m_calendarList->setCurrentIndex(0);
+    m_noCalendars->setVisible(!any);
     for (QWidget *part : listPart()) {
         part->setVisible(any);
         part->setEnabled(true);
@@ -263,8 +264,8 @@ void HomeWindow::createCalendar()
 
 void HomeWindow::openSelected()
 {
-    const int pressed = shift;
-    shift = 0;
+    const int pressed = m_shift;
+    m_shift = 0;
     const CatalogueEntry *selected = selectedEntry();
     if (!selected)
         return;
@@ -316,7 +317,7 @@ void HomeWindow::continueOpened(bool opened)
 const CatalogueEntry *HomeWindow::selectedEntry()
 {
     finishScan();
-    const int line = selExCal->currentIndex();
+    const int line = m_calendarList->currentIndex();
     if (line < 0 || line >= m_lineEntries.size())
         return nullptr;
     return &m_catalogue.entries()[m_lineEntries[line]];
@@ -381,18 +382,18 @@ bool HomeWindow::eventFilter(QObject *watched, QEvent *event)
     const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
     if (!mouse)
         return QWidget::eventFilter(watched, event);
-    if (watched == btnOpen && event->type() == QEvent::MouseButtonPress) {
-        shift = shiftState(mouse->modifiers());
-    } else if (watched == btnSetup && event->type() == QEvent::MouseButtonRelease
+    if (watched == m_openButton && event->type() == QEvent::MouseButtonPress) {
+        m_shift = shiftState(mouse->modifiers());
+    } else if (watched == m_setupButton && event->type() == QEvent::MouseButtonRelease
                && mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::AltModifier)) {
         // Alt + right button starts the update check at once, asking the test host.
         checkForUpdates(2, 4);
-    } else if (watched == lblNoExisting && event->type() == QEvent::MouseButtonRelease
+    } else if (watched == m_noCalendars && event->type() == QEvent::MouseButtonRelease
                && (mouse->modifiers() & Qt::ControlModifier)) {
         manageCalendar(nullptr);
-    } else if (watched == lblURLLink && event->type() == QEvent::MouseButtonDblClick) {
-        openWithShell(lblURLLink->text());
-    } else if (watched == lblVersionInfo && event->type() == QEvent::MouseButtonDblClick) {
+    } else if (watched == m_webLink && event->type() == QEvent::MouseButtonDblClick) {
+        openWithShell(m_webLink->text());
+    } else if (watched == m_versionInfo && event->type() == QEvent::MouseButtonDblClick) {
         showInformation(debugInformation(),
                         QStringLiteral("Additional (debug) information for Ombrel..."));
     }

@@ -88,21 +88,21 @@ private:
     void checkForUpdates(int button, int shift);
     void confirmExit();
 
-    QLabel *lblWelcome;
-    QLabel *lblActivity1;
-    QPushButton *btnCreate;
-    QLabel *lblActivity2;
-    QPushButton *btnOpen;
-    QComboBox *selExCal;
-    QLabel *lblNoExisting;
-    QPushButton *btnManage;
-    QPushButton *btnSetup;
-    QLabel *lblVersionInfo;
-    QLabel *lblURLLink;
-    QPushButton *btnHelp;
-    QPushButton *btnCancel;
-    // Shift state of the last press on btnOpen: 1 shift, 2 control, 4 alt, added together.
-    int shift = 0;
+    QLabel *m_welcome;
+    QLabel *m_createNote;
+    QPushButton *m_createButton;
+    QLabel *m_openNote;
+    QPushButton *m_openButton;
+    QComboBox *m_calendarList;
+    QLabel *m_noCalendars;
+    QPushButton *m_manageButton;
+    QPushButton *m_setupButton;
+    QLabel *m_versionInfo;
+    QLabel *m_webLink;
+    QPushButton *m_helpButton;
+    QPushButton *m_exitButton;
+    // Shift state of the last press on the open button: 1 shift, 2 control, 4 alt, added together.
+    int m_shift = 0;
     CalendarDocument &m_document;
     SharedWindows &m_shared;           // the preview is closed at a fresh start
     Catalogue m_catalogue;             // as the list shows it

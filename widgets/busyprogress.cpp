@@ -23,7 +23,7 @@ void BusyProgress::setOneOff(const QString &text)
 BusyWindow &BusyProgress::window()
 {
     if (!m_window) {
-        busyCursor.emplace();
+        m_busyCursor.emplace();
         m_window = std::make_unique<BusyWindow>();
         m_window->show();
         m_window->repaint();

@@ -24,5 +24,5 @@ private:
     BusyWindow &window();
 
     std::unique_ptr<BusyWindow> m_window;
-    std::optional<BusyCursor> busyCursor;
+    std::optional<BusyCursor> m_busyCursor;
 };

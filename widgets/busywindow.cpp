@@ -14,32 +14,33 @@ constexpr int CancelRoom = 300;
 
 BusyWindow::BusyWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool)
-    , lblPleaseWait(new QLabel(QStringLiteral("Ombrel is busy, please be patient..."), this))
-    , lblActivity(new QLabel(this))
-    , btnCancel(named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("btnCancel")))
-    , progressBar(new QProgressBar(this))
+    , m_pleaseWait(new QLabel(QStringLiteral("Ombrel is busy, please be patient..."), this))
+    , m_activity(new QLabel(this))
+    , m_cancelButton(
+          named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("btnCancel")))
+    , m_progressBar(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("BusyWindow"));
     setFixedSize(twips(5400), twips(1560));
     applyBorder();
-    lblPleaseWait->setFont(arialFont(14.25));
-    lblPleaseWait->setAlignment(Qt::AlignCenter);
-    lblPleaseWait->setGeometry(twips(120), twips(120), twips(5160), twips(420));
-    lblActivity->setFont(arialFont(9.75, true));
-    lblActivity->setAlignment(Qt::AlignCenter);
-    lblActivity->setGeometry(twips(120), twips(600), twips(5160), twips(420));
-    progressBar->setRange(0, 100);
-    progressBar->setValue(0);
-    progressBar->setTextVisible(false);
-    progressBar->setGeometry(0, twips(1560 - 300), twips(5400), twips(300));
-    btnCancel->setFont(arialFont(9.75));
-    btnCancel->setAutoDefault(false);
-    btnCancel->setGeometry(twips(2070), twips(1080), twips(1260), twips(420));
-    btnCancel->hide();
-    connect(btnCancel, &QPushButton::clicked, this, &BusyWindow::cancelRequested);
-    ticktock.setSingleShot(true);
-    ticktock.setInterval(50);
-    connect(&ticktock, &QTimer::timeout, this, &BusyWindow::timerFired);
+    m_pleaseWait->setFont(arialFont(14.25));
+    m_pleaseWait->setAlignment(Qt::AlignCenter);
+    m_pleaseWait->setGeometry(twips(120), twips(120), twips(5160), twips(420));
+    m_activity->setFont(arialFont(9.75, true));
+    m_activity->setAlignment(Qt::AlignCenter);
+    m_activity->setGeometry(twips(120), twips(600), twips(5160), twips(420));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setGeometry(0, twips(1560 - 300), twips(5400), twips(300));
+    m_cancelButton->setFont(arialFont(9.75));
+    m_cancelButton->setAutoDefault(false);
+    m_cancelButton->setGeometry(twips(2070), twips(1080), twips(1260), twips(420));
+    m_cancelButton->hide();
+    connect(m_cancelButton, &QPushButton::clicked, this, &BusyWindow::cancelRequested);
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(50);
+    connect(&m_timer, &QTimer::timeout, this, &BusyWindow::timerFired);
     fitTexts(this);
     centreOnScreen(this);
 }
@@ -51,36 +52,36 @@ void BusyWindow::applyBorder()
 
 void BusyWindow::updateStatus(const QString &text, int divisor, int total)
 {
-    lblActivity->setText(text);
-    lblActivity->repaint();
-    progressBar->setValue(progressPercent(divisor, total));
+    m_activity->setText(text);
+    m_activity->repaint();
+    m_progressBar->setValue(progressPercent(divisor, total));
 }
 
 void BusyWindow::setOneOff(const QString &text)
 {
-    lblActivity->setText(text);
-    progressBar->hide();
-    setFixedHeight(progressBar->y() + twips(120));
+    m_activity->setText(text);
+    m_progressBar->hide();
+    setFixedHeight(m_progressBar->y() + twips(120));
 }
 
 void BusyWindow::setOneOffOnTimer(const QString &text)
 {
     setOneOff(text);
-    ticktock.start();
+    m_timer.start();
 }
 
 void BusyWindow::cancelTimer()
 {
-    ticktock.stop();
+    m_timer.stop();
     close();
 }
 
 void BusyWindow::offerCancel()
 {
-    if (!btnCancel->isHidden())
+    if (!m_cancelButton->isHidden())
         return;
-    btnCancel->show();
-    progressBar->move(progressBar->x(), progressBar->y() + twips(CancelRoom));
+    m_cancelButton->show();
+    m_progressBar->move(m_progressBar->x(), m_progressBar->y() + twips(CancelRoom));
     setFixedHeight(height() + twips(CancelRoom));
 }
 
@@ -88,8 +89,8 @@ void BusyWindow::keyPressEvent(QKeyEvent *event)
 {
     // The window goes with the work, never by itself: Escape only asks the work to stop.
     if (event->key() == Qt::Key_Escape) {
-        if (!btnCancel->isHidden())
-            btnCancel->click();
+        if (!m_cancelButton->isHidden())
+            m_cancelButton->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -97,38 +98,38 @@ void BusyWindow::keyPressEvent(QKeyEvent *event)
 
 void BusyWindow::timerFired()
 {
-    ticktock.stop();
+    m_timer.stop();
     show();
     repaint();
 }
 
 void BusyWindow::setAside()
 {
-    shownBeforeBox = isVisible();
-    timedBeforeBox = ticktock.isActive();
-    ticktock.stop();
+    m_shownBeforeBox = isVisible();
+    m_timedBeforeBox = m_timer.isActive();
+    m_timer.stop();
     hide();
 }
 
 void BusyWindow::bringBack()
 {
-    if (shownBeforeBox)
+    if (m_shownBeforeBox)
         show();
-    if (timedBeforeBox)
-        ticktock.start();
+    if (m_timedBeforeBox)
+        m_timer.start();
 }
 
 QString BusyWindow::activityText() const
 {
-    return lblActivity->text();
+    return m_activity->text();
 }
 
 int BusyWindow::progressValue() const
 {
-    return progressBar->value();
+    return m_progressBar->value();
 }
 
 bool BusyWindow::progressShown() const
 {
-    return !progressBar->isHidden();
+    return !m_progressBar->isHidden();
 }

@@ -31,7 +31,7 @@ public:
     QString activityText() const;
     int progressValue() const;
     bool progressShown() const;
-    bool timerActive() const { return ticktock.isActive(); }
+    bool timerActive() const { return m_timer.isActive(); }
 
 signals:
     // Cancel was pressed: the work is asked to stop; the window stays until it has.
@@ -46,11 +46,11 @@ private:
     void timerFired();
     void applyBorder();
 
-    QLabel *lblPleaseWait;
-    QLabel *lblActivity;
-    QPushButton *btnCancel;
-    QProgressBar *progressBar; // the window's "Progress" bar
-    QTimer ticktock;
-    bool shownBeforeBox = false;
-    bool timedBeforeBox = false;
+    QLabel *m_pleaseWait;
+    QLabel *m_activity;
+    QPushButton *m_cancelButton;
+    QProgressBar *m_progressBar; // the window's "Progress" bar
+    QTimer m_timer;
+    bool m_shownBeforeBox = false;
+    bool m_timedBeforeBox = false;
 };

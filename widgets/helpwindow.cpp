@@ -32,8 +32,8 @@ HelpWindow::HelpWindow(QWidget *parent)
 
 void HelpWindow::showTopic(int topic)
 {
-    anchor = topic < 0 ? QStringLiteral("contents") : QStringLiteral("topic%1").arg(topic);
-    m_browser->scrollToAnchor(anchor);
+    m_anchor = topic < 0 ? QStringLiteral("contents") : QStringLiteral("topic%1").arg(topic);
+    m_browser->scrollToAnchor(m_anchor);
     show();
     raise();
     activateWindow();

@@ -15,12 +15,12 @@ public:
     explicit HelpWindow(QWidget *parent = nullptr);
     // Shows a topic; a negative topic shows the contents.
     void showTopic(int topic);
-    QString currentAnchor() const { return anchor; }
+    QString currentAnchor() const { return m_anchor; }
     QTextBrowser *browser() const { return m_browser; }
 
 private:
     QTextBrowser *m_browser;
-    QString anchor;
+    QString m_anchor;
 };
 
 // The help viewer installed at start-up: one help window for the run.

@@ -14,6 +14,12 @@ constexpr int twips(int twips)
     return (twips + 7) / 15;
 }
 
+// A length in millimetres as twips, rounded to whole twips.
+constexpr int twipsOfMm(double mm)
+{
+    return qRound(mm * 1440 / 25.4);
+}
+
 // An "Arial" font of the given point size (fontconfig maps it to Liberation Sans).
 QFont arialFont(double points, bool bold = false);
 

@@ -17,13 +17,13 @@ WizardStep::WizardStep(QWidget *parent)
 
 void WizardStep::closeStep()
 {
-    closingByProgram = true;
+    m_closingByProgram = true;
     close();
 }
 
 void WizardStep::closeEvent(QCloseEvent *event)
 {
-    if (closingByProgram) {
+    if (m_closingByProgram) {
         event->accept();
         return;
     }

@@ -19,11 +19,13 @@ class WizardStep : public QDialog
 public:
     explicit WizardStep(QWidget *parent = nullptr);
 
-    virtual void cancelClicked() = 0;
-
 signals:
     // The step is done and the window of this role comes next.
     void handOver(WindowRole role);
+
+protected slots:
+    // The step's own Cancel, which Escape answers too.
+    virtual void cancelClicked() = 0;
 
 protected:
     void closeStep();
@@ -31,5 +33,5 @@ protected:
     void reject() override;
 
 private:
-    bool closingByProgram = false;
+    bool m_closingByProgram = false;
 };

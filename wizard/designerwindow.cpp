@@ -30,7 +30,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -40,10 +39,20 @@
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
-constexpr int EditorTwips = 6000;
-constexpr double TwipsPerMm = 1440 / 25.4;
+constexpr int EditorTwips = 6000;    // the editor's side
 constexpr float PictureMinimum = 50; // mm, both ways
 constexpr double HandlePixels = 5;   // how near a corner a press takes it, editor pixels
+
+// The page's image in the editor: the page shrunk into the editor's square, laid out in twips,
+// in logical pixels.
+QSizeF editorPageSizeOf(QSizeF pageMm)
+{
+    constexpr double TwipsPerMm = 1440 / 25.4;
+    const double width = pageMm.width() * TwipsPerMm;
+    const double height = pageMm.height() * TwipsPerMm;
+    const double scale = std::max(height / EditorTwips, width / EditorTwips);
+    return QSizeF(qRound(width / scale), qRound(height / scale)) / 15.0;
+}
 
 QLabel *wrappingLabel(QWidget *parent, const QString &name)
 {
@@ -57,93 +66,95 @@ QLabel *wrappingLabel(QWidget *parent, const QString &name)
 
 DesignerWindow::DesignerWindow(CalendarDocument &document, SharedWindows &shared, QWidget *parent)
     : WizardStep(parent)
-    , picEdit(new QLabel(this))
-    , optsTab(new QTabWidget(this))
-    , lblInstruct(wrappingLabel(nullptr, QStringLiteral("lblInstruct")))
-    , lblInstructP1(wrappingLabel(nullptr, QStringLiteral("lblInstructP1")))
-    , lblInstructP2(wrappingLabel(nullptr, QStringLiteral("lblInstructP2")))
-    , chkOnGrid{new QCheckBox(QStringLiteral("Year title")),
-                new QCheckBox(QStringLiteral("Day names")),
-                new QCheckBox(QStringLiteral("Day numbers")),
-                new QCheckBox(QStringLiteral("Holidays")),
-                new QCheckBox(QStringLiteral("Moon phases"))}
-    , btnSetStyle{}
-    , lblInstructG(wrappingLabel(nullptr, QStringLiteral("lblInstructG")))
-    , lblSelected(new QLabel(this))
-    , btnFineTune(new QPushButton(this))
-    , btnPreview(new QPushButton(QStringLiteral("Display the full-size preview"), this))
-    , btnContinue(new QPushButton(QStringLiteral("Continue"), this))
-    , btnHelp(new QToolButton(this))
+    , m_editor(new QLabel(this))
+    , m_tabs(new QTabWidget(this))
+    , m_designerHelp(wrappingLabel(nullptr, QStringLiteral("lblInstruct")))
+    , m_pictureHelp(wrappingLabel(nullptr, QStringLiteral("lblInstructP1")))
+    , m_pictureReminder(wrappingLabel(nullptr, QStringLiteral("lblInstructP2")))
+    , m_gridTextSwitches{new QCheckBox(QStringLiteral("Year title")),
+                         new QCheckBox(QStringLiteral("Day names")),
+                         new QCheckBox(QStringLiteral("Day numbers")),
+                         new QCheckBox(QStringLiteral("Holidays")),
+                         new QCheckBox(QStringLiteral("Moon phases"))}
+    , m_styleButtons{}
+    , m_gridHelp(wrappingLabel(nullptr, QStringLiteral("lblInstructG")))
+    , m_selectedLabel(new QLabel(this))
+    , m_fineTuneButton(new QPushButton(this))
+    , m_previewButton(new QPushButton(QStringLiteral("Display the full-size preview"), this))
+    , m_continueButton(new QPushButton(QStringLiteral("Continue"), this))
+    , m_helpButton(new QToolButton(this))
     , m_undo(new QAction(this))
     , m_redo(new QAction(this))
-    , editor(twips(EditorTwips), twips(EditorTwips), QImage::Format_RGB32)
+    , m_editorImage(twips(EditorTwips), twips(EditorTwips), QImage::Format_RGB32)
     , m_document(document)
     , m_shared(shared)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step three - Design a template for your calendar"));
     setFixedSize(twips(11160), twips(6840));
-    picEdit->setObjectName(QStringLiteral("picEdit"));
-    picEdit->setGeometry(twips(120), twips(120), twips(EditorTwips), twips(EditorTwips));
-    picEdit->setFocusPolicy(Qt::ClickFocus);
+    m_editor->setObjectName(QStringLiteral("picEdit"));
+    m_editor->setGeometry(twips(120), twips(120), twips(EditorTwips), twips(EditorTwips));
+    m_editor->setFocusPolicy(Qt::ClickFocus);
     // Hovering shows what a drag would do.
-    picEdit->setMouseTracking(true);
-    picEdit->installEventFilter(this);
-    editor.fill(palette().color(QPalette::Window));
-    picEdit->setPixmap(QPixmap::fromImage(editor));
+    m_editor->setMouseTracking(true);
+    m_editor->installEventFilter(this);
+    m_editorImage.fill(palette().color(QPalette::Window));
+    m_editor->setPixmap(QPixmap::fromImage(m_editorImage));
 
-    optsTab->setObjectName(QStringLiteral("OptsTab"));
-    optsTab->setGeometry(twips(6240), twips(120), twips(4800), twips(5040));
+    m_tabs->setObjectName(QStringLiteral("OptsTab"));
+    m_tabs->setGeometry(twips(6240), twips(120), twips(4800), twips(5040));
     const QRect page(twips(120), twips(120), twips(4500), twips(4320));
     auto *designerTab = new QWidget;
-    lblInstruct->setParent(designerTab);
-    lblInstruct->setGeometry(page);
+    m_designerHelp->setParent(designerTab);
+    m_designerHelp->setGeometry(page);
     auto *pictureTab = new QWidget;
-    lblInstructP1->setParent(pictureTab);
-    lblInstructP1->setGeometry(page.adjusted(0, 0, 0, -twips(2400)));
-    lblInstructP2->setParent(pictureTab);
-    lblInstructP2->setGeometry(page.adjusted(0, twips(2040), 0, 0));
-    QFont bold = lblInstructP2->font();
+    m_pictureHelp->setParent(pictureTab);
+    m_pictureHelp->setGeometry(page.adjusted(0, 0, 0, -twips(2400)));
+    m_pictureReminder->setParent(pictureTab);
+    m_pictureReminder->setGeometry(page.adjusted(0, twips(2040), 0, 0));
+    QFont bold = m_pictureReminder->font();
     bold.setBold(true);
-    lblInstructP2->setFont(bold);
+    m_pictureReminder->setFont(bold);
     auto *gridTab = new QWidget;
     for (int i = 0; i < 5; ++i) {
         const int top = 120 + 420 * i;
-        chkOnGrid[i]->setParent(gridTab);
-        chkOnGrid[i]->setObjectName(QStringLiteral("chkOnGrid%1").arg(i));
-        chkOnGrid[i]->setGeometry(twips(i == 3 ? 480 : 120), twips(top), twips(2400), twips(300));
-        btnSetStyle[i] = new QPushButton(QStringLiteral("Set style"), gridTab);
-        btnSetStyle[i]->setGeometry(twips(3000), twips(top - 30), twips(1500), twips(360));
-        connect(chkOnGrid[i], &QCheckBox::clicked, this, [this, i] { onGridClicked(i); });
+        m_gridTextSwitches[i]->setParent(gridTab);
+        m_gridTextSwitches[i]->setObjectName(QStringLiteral("chkOnGrid%1").arg(i));
+        m_gridTextSwitches[i]->setGeometry(twips(i == 3 ? 480 : 120), twips(top), twips(2400),
+                                           twips(300));
+        m_styleButtons[i] = new QPushButton(QStringLiteral("Set style"), gridTab);
+        m_styleButtons[i]->setGeometry(twips(3000), twips(top - 30), twips(1500), twips(360));
+        connect(m_gridTextSwitches[i], &QCheckBox::clicked, this,
+                [this, i] { gridTextSwitched(i); });
     }
-    btnSetStyle[5] = new QPushButton(QStringLiteral("Set date grid style"), gridTab);
-    btnSetStyle[5]->setGeometry(twips(120), twips(2280), twips(4380), twips(420));
+    m_styleButtons[5] = new QPushButton(QStringLiteral("Set date grid style"), gridTab);
+    m_styleButtons[5]->setGeometry(twips(120), twips(2280), twips(4380), twips(420));
     for (int i = 0; i < 6; ++i) {
-        btnSetStyle[i]->setObjectName(QStringLiteral("btnSetStyle%1").arg(i));
-        connect(btnSetStyle[i], &QPushButton::clicked, this, [this, i] { setStyleClicked(i); });
+        m_styleButtons[i]->setObjectName(QStringLiteral("btnSetStyle%1").arg(i));
+        connect(m_styleButtons[i], &QPushButton::clicked, this, [this, i] { setStyleClicked(i); });
     }
-    lblInstructG->setParent(gridTab);
-    lblInstructG->setGeometry(page.adjusted(0, twips(2760), 0, 0));
-    optsTab->addTab(designerTab, QStringLiteral("Designer "));
-    optsTab->addTab(pictureTab, QStringLiteral(" Picture  "));
-    optsTab->addTab(gridTab, QStringLiteral(" Date grid  "));
-    connect(optsTab, &QTabWidget::currentChanged, this, &DesignerWindow::tabClicked);
+    m_gridHelp->setParent(gridTab);
+    m_gridHelp->setGeometry(page.adjusted(0, twips(2760), 0, 0));
+    m_tabs->addTab(designerTab, QStringLiteral("Designer "));
+    m_tabs->addTab(pictureTab, QStringLiteral(" Picture  "));
+    m_tabs->addTab(gridTab, QStringLiteral(" Date grid  "));
+    connect(m_tabs, &QTabWidget::currentChanged, this, &DesignerWindow::tabChanged);
 
-    lblSelected->setObjectName(QStringLiteral("lblSelected"));
-    lblSelected->setAlignment(Qt::AlignCenter);
-    lblSelected->setGeometry(twips(6240), twips(5280), twips(4800), twips(300));
-    btnFineTune->setObjectName(QStringLiteral("btnFineTune"));
-    btnFineTune->setGeometry(twips(6240), twips(5700), twips(4800), twips(420));
-    btnHelp->setGeometry(twips(6240), twips(6300), twips(420), twips(420));
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnPreview->setObjectName(QStringLiteral("btnPreview"));
-    btnPreview->setGeometry(twips(6780), twips(6300), twips(2760), twips(420));
-    btnContinue->setObjectName(QStringLiteral("btnContinue"));
-    btnContinue->setGeometry(twips(9660), twips(6300), twips(1380), twips(420));
-    btnContinue->setFont(bold);
-    connect(btnFineTune, &QPushButton::clicked, this, &DesignerWindow::fineTuneClicked);
-    connect(btnPreview, &QPushButton::clicked, this, &DesignerWindow::previewClicked);
-    connect(btnContinue, &QPushButton::clicked, this, &DesignerWindow::continueClicked);
-    connectHelp(btnHelp, HelpTopic::Designer);
+    m_selectedLabel->setObjectName(QStringLiteral("lblSelected"));
+    m_selectedLabel->setAlignment(Qt::AlignCenter);
+    m_selectedLabel->setGeometry(twips(6240), twips(5280), twips(4800), twips(300));
+    m_fineTuneButton->setObjectName(QStringLiteral("btnFineTune"));
+    m_fineTuneButton->setGeometry(twips(6240), twips(5700), twips(4800), twips(420));
+    m_helpButton->setGeometry(twips(6240), twips(6300), twips(420), twips(420));
+    m_helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    m_previewButton->setObjectName(QStringLiteral("btnPreview"));
+    m_previewButton->setGeometry(twips(6780), twips(6300), twips(2760), twips(420));
+    m_continueButton->setObjectName(QStringLiteral("btnContinue"));
+    m_continueButton->setGeometry(twips(9660), twips(6300), twips(1380), twips(420));
+    m_continueButton->setFont(bold);
+    connect(m_fineTuneButton, &QPushButton::clicked, this, &DesignerWindow::fineTuneClicked);
+    connect(m_previewButton, &QPushButton::clicked, this, &DesignerWindow::previewClicked);
+    connect(m_continueButton, &QPushButton::clicked, this, &DesignerWindow::continueClicked);
+    connectHelp(m_helpButton, HelpTopic::Designer);
     connect(&m_document, &CalendarDocument::changed, this, &DesignerWindow::documentChanged);
     m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     m_redo->setShortcuts(
@@ -157,7 +168,7 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, SharedWindows &shared
 
 void DesignerWindow::prepare()
 {
-    busy = true;
+    m_busy = true;
     PreviewWindow &preview = previewWindow();
     connect(&preview, &PreviewWindow::keyPassOn, this,
             [this](int keyCode, Qt::KeyboardModifiers shift) { passKeyOn(keyCode, shift); });
@@ -165,26 +176,23 @@ void DesignerWindow::prepare()
     show();
     // The holidays are day numbers too: their switch is usable exactly when those are shown.
     const bool numbersShown = bool(m_document.calendar().grid.dayNumbers.shown);
-    chkOnGrid[3]->setEnabled(numbersShown);
-    btnSetStyle[3]->setEnabled(numbersShown);
+    m_gridTextSwitches[3]->setEnabled(numbersShown);
+    m_styleButtons[3]->setEnabled(numbersShown);
 
-    const PageSetup &page = m_document.page();
-    const double width = page.pageWidth * TwipsPerMm;
-    const double height = page.pageHeight * TwipsPerMm;
-    const double scale = std::max(height / EditorTwips, width / EditorTwips);
-    imageTwips = QSize(qRound(width / scale), qRound(height / scale));
+    m_editorPageSize = editorPageSizeOf(pageSizeOf(m_document.page()));
 
     if (m_document.calendar().grid.left == -1)
         setDefaultGridArea(m_document.calendar(), m_document.page());
     if (m_document.calendar().picture.left == -1)
         setDefaultPictureArea(m_document.calendar(), m_document.page());
 
-    loadingSwitches = true;
+    m_loadingSwitches = true;
     for (int i = 0; i < 5; ++i)
-        chkOnGrid[i]->setChecked(bool(gridTextStyle(m_document.calendar().grid, i + 1).shown));
-    loadingSwitches = false;
+        m_gridTextSwitches[i]->setChecked(
+            bool(gridTextStyle(m_document.calendar().grid, GridTexts[size_t(i)]).shown));
+    m_loadingSwitches = false;
 
-    lblInstruct->setText(
+    m_designerHelp->setText(
         QStringLiteral("This is the calendar designer. Here you position the \"picture object\" "
                        "(where you will later insert pictures month-by-month) and the date grid.")
         + CrLf + CrLf
@@ -196,22 +204,22 @@ void DesignerWindow::prepare()
                          "In the next stage of editing you will be able to assign a year for the "
                          "12 calendar pages, and also add the desired pictures (in place of the "
                          "light blue rectangle)."));
-    lblInstructP1->setText(
+    m_pictureHelp->setText(
         QStringLiteral("Click the editor on the left and then use the cursors to alter the left "
                        "and top position of the picture object, or use the cursors while holding "
                        "SHIFT in order to alter the width and height."));
-    lblInstructP2->setText(
+    m_pictureReminder->setText(
         QStringLiteral("Remember - you do not place pictures into your calendar at this stage, "
                        "you are simply saying where the picture will appear on the page..."));
-    lblInstructG->setText(
+    m_gridHelp->setText(
         QStringLiteral("Click the editor on the left and then use the cursors to alter the left "
                        "and top position of the calendar grid, or use the cursors while holding "
                        "SHIFT in order to alter the width and height."));
-    m_objID = 0;
+    m_selection = Selection::None;
     setSelectionTexts();
     fullUpdateEditor();
     m_history.reset(m_document.calendar());
-    busy = false;
+    m_busy = false;
 }
 
 void DesignerWindow::fullUpdateEditor()
@@ -276,10 +284,10 @@ void DesignerWindow::redraw()
         showCurrentMonth();
     PreviewWindow &preview = previewWindow();
     // While the grid style dialog shows, the grid's lines are seen without the selection mark.
-    const SheetOptions options{.pictureFrame = true,
-                               .pictureSelected = m_objID == 1,
-                               .grid
-                               = {.selectionMark = m_objID == 2 && !gridStyleDialogShowing()}};
+    const SheetOptions options{
+        .pictureFrame = true,
+        .pictureSelected = m_selection == Selection::Picture,
+        .grid = {.selectionMark = m_selection == Selection::Grid && !gridStyleDialogShowing()}};
     const auto draw = [calendar = m_document.calendar(), sheet = m_sheet, setup = m_document.page(),
                        options](DrawingTarget &page) {
         SheetOptions marked = options;
@@ -302,11 +310,11 @@ void DesignerWindow::redraw()
 void DesignerWindow::drawEditorPage(const PageDrawing &draw)
 {
     const QSizeF pageMm = pageSizeOf(m_document.page());
-    const double ratio = picEdit->devicePixelRatioF();
-    const int c = qRound(imageTwips.width() / 15.0 * ratio);
-    const int d = qRound(imageTwips.height() / 15.0 * ratio);
+    const double ratio = m_editor->devicePixelRatioF();
+    const int c = qRound(m_editorPageSize.width() * ratio);
+    const int d = qRound(m_editorPageSize.height() * ratio);
     const QImage drawn = drawPageImage(pageMm, c, ratio, draw);
-    QImage shown(picEdit->size() * ratio, QImage::Format_RGB32);
+    QImage shown(m_editor->size() * ratio, QImage::Format_RGB32);
     shown.setDevicePixelRatio(ratio);
     shown.fill(palette().color(QPalette::Window));
     const QPoint origin(qRound((shown.width() - c) / 2.0), qRound((shown.height() - d) / 2.0));
@@ -316,28 +324,40 @@ void DesignerWindow::drawEditorPage(const PageDrawing &draw)
     }
     m_pageOrigin = QPointF(origin) / ratio;
     m_pixelsPerMm = c / ratio / pageMm.width();
-    editor = shown;
-    picEdit->setPixmap(QPixmap::fromImage(editor));
+    m_editorImage = shown;
+    m_editor->setPixmap(QPixmap::fromImage(m_editorImage));
 }
 
-void DesignerWindow::updateFromValue(int which, float value)
+void DesignerWindow::updateFromValue(Coordinate which, float value)
 {
-    if (m_objID != 0 && which >= 0 && which <= 3) {
-        const ObjectArea area = areaOf(m_document.calendar(), m_objID);
-        std::array<float *, 4> coordinates{&area.left, &area.width, &area.top, &area.height};
-        *coordinates[which] = value;
+    if (m_selection != Selection::None) {
+        const ObjectArea area = areaOf(m_document.calendar(), m_selection);
+        switch (which) {
+        case Coordinate::Left:
+            area.left = value;
+            break;
+        case Coordinate::Width:
+            area.width = value;
+            break;
+        case Coordinate::Top:
+            area.top = value;
+            break;
+        case Coordinate::Height:
+            area.height = value;
+            break;
+        }
     }
     updateEditor();
 }
 
 bool DesignerWindow::passKeyOn(int keyCode, Qt::KeyboardModifiers shift)
 {
-    if (m_objID == 0)
+    if (m_selection == Selection::None)
         return false;
     const float step = shift.testFlag(Qt::ControlModifier) ? 20 : 2;
     const bool resize = shift.testFlag(Qt::ShiftModifier);
-    const ObjectArea area = areaOf(m_document.calendar(), m_objID);
-    const AreaLimits limits = limitsOf(m_objID);
+    const ObjectArea area = areaOf(m_document.calendar(), m_selection);
+    const AreaLimits limits = limitsOf(m_selection);
     const float minimumWidth = limits.minimumWidth;
     const float minimumHeight = limits.minimumHeight;
     bool clamped = false;
@@ -363,9 +383,9 @@ bool DesignerWindow::passKeyOn(int keyCode, Qt::KeyboardModifiers shift)
     return true;
 }
 
-AreaLimits DesignerWindow::limitsOf(int object) const
+AreaLimits DesignerWindow::limitsOf(Selection object) const
 {
-    const bool picture = object == 1;
+    const bool picture = object == Selection::Picture;
     return {picture ? PictureMinimum : m_gridDrawing.minWidth,
             picture ? PictureMinimum : m_gridDrawing.minHeight, m_document.page().pageWidth,
             m_document.page().pageHeight};
@@ -373,7 +393,7 @@ AreaLimits DesignerWindow::limitsOf(int object) const
 
 bool DesignerWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != picEdit)
+    if (watched != m_editor)
         return WizardStep::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -403,16 +423,16 @@ QPointF DesignerWindow::pagePoint(QPointF editorPixels) const
 
 // What a press at point (mm) would take: the selected object's corners or body first, then the
 // body of the grid (drawn over the picture) or of the picture. Sets object to the one taken.
-Grip DesignerWindow::gripAtPoint(QPointF point, int &object)
+Grip DesignerWindow::gripAtPoint(QPointF point, Selection &object)
 {
     const double handle = HandlePixels / m_pixelsPerMm;
-    object = m_objID;
-    if (m_objID != 0) {
-        const Grip grip = gripAt(areaOf(m_document.calendar(), m_objID).rect(), point, handle);
+    object = m_selection;
+    if (m_selection != Selection::None) {
+        const Grip grip = gripAt(areaOf(m_document.calendar(), m_selection).rect(), point, handle);
         if (grip != Grip::None)
             return grip;
     }
-    for (const int other : {2, 1}) {
+    for (const Selection other : {Selection::Grid, Selection::Picture}) {
         if (areaOf(m_document.calendar(), other).rect().contains(point)) {
             object = other;
             return Grip::Body;
@@ -423,19 +443,19 @@ Grip DesignerWindow::gripAtPoint(QPointF point, int &object)
 
 bool DesignerWindow::mousePressed(const QMouseEvent &event)
 {
-    if (event.button() != Qt::LeftButton || busy)
+    if (event.button() != Qt::LeftButton || m_busy)
         return false;
     const QPointF point = pagePoint(event.position());
-    int object = 0;
+    Selection object = Selection::None;
     const Grip grip = gripAtPoint(point, object);
     if (grip == Grip::None)
         return false;
-    if (object != m_objID) {
+    if (object != m_selection) {
         // Taking an object selects it, as its tab would.
-        busy = true;
-        optsTab->setCurrentIndex(object);
+        m_busy = true;
+        m_tabs->setCurrentIndex(int(object));
         selectObject(object);
-        busy = false;
+        m_busy = false;
     }
     m_drag = {grip, areaOf(m_document.calendar(), object).rect(), point, false};
     return true;
@@ -444,8 +464,8 @@ bool DesignerWindow::mousePressed(const QMouseEvent &event)
 bool DesignerWindow::mouseMoved(const QMouseEvent &event)
 {
     if (m_drag.grip == Grip::None) {
-        int object = 0;
-        picEdit->setCursor(cursorFor(gripAtPoint(pagePoint(event.position()), object)));
+        Selection object = Selection::None;
+        m_editor->setCursor(cursorFor(gripAtPoint(pagePoint(event.position()), object)));
         return false;
     }
     dragTo(event);
@@ -466,9 +486,10 @@ bool DesignerWindow::mouseReleased(const QMouseEvent &event)
 
 void DesignerWindow::dragTo(const QMouseEvent &event)
 {
-    const bool clamped = dragArea(areaOf(m_document.calendar(), m_objID), m_drag.start, m_drag.grip,
-                                  pagePoint(event.position()) - m_drag.from,
-                                  event.modifiers().testFlag(Qt::ShiftModifier), limitsOf(m_objID));
+    const bool clamped
+        = dragArea(areaOf(m_document.calendar(), m_selection), m_drag.start, m_drag.grip,
+                   pagePoint(event.position()) - m_drag.from,
+                   event.modifiers().testFlag(Qt::ShiftModifier), limitsOf(m_selection));
     // A drag held against a limit beeps once, not at every move.
     if (clamped && !m_drag.clamped)
         QApplication::beep();
@@ -500,113 +521,107 @@ void DesignerWindow::setSelectionTexts()
         QStringLiteral("Can't fine-tune - nothing selected"),
         QStringLiteral("Fine-tune the picture position"),
         QStringLiteral("Fine-tune the date grid position")};
-    lblSelected->setText(selected[m_objID]);
-    btnFineTune->setText(fineTune[m_objID]);
-    btnFineTune->setEnabled(m_objID != 0);
+    m_selectedLabel->setText(selected[size_t(m_selection)]);
+    m_fineTuneButton->setText(fineTune[size_t(m_selection)]);
+    m_fineTuneButton->setEnabled(m_selection != Selection::None);
 }
 
-void DesignerWindow::tabClicked(int tab)
+void DesignerWindow::tabChanged(int tab)
 {
-    if (busy)
+    if (m_busy)
         return;
-    busy = true;
-    selectObject(tab);
+    m_busy = true;
+    selectObject(Selection(tab));
     if (m_shared.previewLoaded() && previewWindow().isVisible()) {
         previewWindow().raise();
-        if (tab != 0)
+        if (m_selection != Selection::None)
             scrollPreviewToSelection();
         previewWindow().activateWindow();
-        previewWindow().findChild<QWidget *>(QStringLiteral("picPreview"))->setFocus();
+        previewWindow().focusPage();
     }
-    busy = false;
+    m_busy = false;
 }
 
-void DesignerWindow::selectObject(int object)
+void DesignerWindow::selectObject(Selection object)
 {
-    m_objID = object;
+    m_selection = object;
     setSelectionTexts();
-    if (object != 2)
+    if (object != Selection::Grid)
         closeStyleDialogs();
-    if (object != 0)
-        picEdit->setFocus();
+    if (object != Selection::None)
+        m_editor->setFocus();
     updateEditor();
 }
 
+// The selected object's top-left corner, with a margin of 2 mm, at the view's top-left.
 void DesignerWindow::scrollPreviewToSelection()
 {
-    const ObjectArea area = areaOf(m_document.calendar(), m_objID);
-    // QScrollBar keeps a value within its range by itself.
-    previewWindow()
-        .findChild<QScrollBar *>(QStringLiteral("HScroll"))
-        ->setValue(qRound(area.left - 2));
-    previewWindow()
-        .findChild<QScrollBar *>(QStringLiteral("VScroll"))
-        ->setValue(qRound(area.top - 2));
+    const ObjectArea area = areaOf(m_document.calendar(), m_selection);
+    previewWindow().scrollTo(QPointF(area.left - 2, area.top - 2));
 }
 
-void DesignerWindow::onGridClicked(int index)
+void DesignerWindow::gridTextSwitched(int index)
 {
-    if (loadingSwitches || busy)
+    if (m_loadingSwitches || m_busy)
         return;
-    busy = true;
-    const bool ticked = chkOnGrid[index]->isChecked();
-    gridTextStyle(m_document.calendar().grid, index + 1).shown = ticked;
+    m_busy = true;
+    const bool ticked = m_gridTextSwitches[index]->isChecked();
+    gridTextStyle(m_document.calendar().grid, GridTexts[size_t(index)]).shown = ticked;
     showSwitch(index, ticked);
     updateEditor();
-    busy = false;
+    m_busy = false;
 }
 
 // The switch and the style buttons it governs, as a click leaves them.
 void DesignerWindow::showSwitch(int index, bool ticked)
 {
-    const QScopedValueRollback<bool> loading(loadingSwitches, true);
-    chkOnGrid[index]->setChecked(ticked);
-    btnSetStyle[index]->setEnabled(ticked);
+    const QScopedValueRollback<bool> loading(m_loadingSwitches, true);
+    m_gridTextSwitches[index]->setChecked(ticked);
+    m_styleButtons[index]->setEnabled(ticked);
     if (index == 2) {
-        chkOnGrid[3]->setEnabled(ticked);
-        btnSetStyle[3]->setEnabled(ticked);
+        m_gridTextSwitches[3]->setEnabled(ticked);
+        m_styleButtons[3]->setEnabled(ticked);
     }
 }
 
 // A switch whose text changed elsewhere (an undo) shows it as its click would have.
 void DesignerWindow::showSwitches()
 {
-    for (int i = 0; i < int(chkOnGrid.size()); ++i) {
-        const bool shown = bool(gridTextStyle(m_document.calendar().grid, i + 1).shown);
-        if (chkOnGrid[i]->isChecked() != shown)
+    for (int i = 0; i < int(m_gridTextSwitches.size()); ++i) {
+        const bool shown
+            = bool(gridTextStyle(m_document.calendar().grid, GridTexts[size_t(i)]).shown);
+        if (m_gridTextSwitches[i]->isChecked() != shown)
             showSwitch(i, shown);
     }
 }
 
 void DesignerWindow::setStyleClicked(int index)
 {
-    if (busy)
+    if (m_busy)
         return;
-    busy = true;
+    m_busy = true;
     if (index < 5) {
-        openTextStyle(index + 1);
+        openTextStyle(GridTexts[size_t(index)]);
     } else {
         openGridStyle();
         updateEditor();
     }
-    busy = false;
+    m_busy = false;
 }
 
 void DesignerWindow::fineTuneClicked()
 {
-    if (busy || m_objID == 0)
+    if (m_busy || m_selection == Selection::None)
         return;
-    busy = true;
-    const ObjectArea area = areaOf(m_document.calendar(), m_objID);
+    m_busy = true;
     FineTuneDialog dialog(
-        m_document, [this](int which, float value) { updateFromValue(which, value); }, this);
-    dialog.setUpFor(m_objID == 1 ? QStringLiteral("picture") : QStringLiteral("date grid"),
-                    area.left, area.top, area.width, area.height, m_objID);
-    placeBeside(&dialog, picEdit);
+        m_document, [this](Coordinate which, float value) { updateFromValue(which, value); }, this);
+    dialog.setUpFor(m_selection, areaOf(m_document.calendar(), m_selection).rect());
+    placeBeside(&dialog, m_editor);
     setCursor(Qt::WaitCursor);
     dialog.exec();
     unsetCursor();
-    busy = false;
+    m_busy = false;
 }
 
 void DesignerWindow::previewClicked()
@@ -615,7 +630,7 @@ void DesignerWindow::previewClicked()
     preview.show();
     preview.raise();
     preview.activateWindow();
-    preview.findChild<QWidget *>(QStringLiteral("picPreview"))->setFocus();
+    preview.focusPage();
 }
 
 void DesignerWindow::continueClicked()
@@ -634,7 +649,7 @@ void DesignerWindow::cancelClicked()
     close();
 }
 
-void DesignerWindow::openTextStyle(int text)
+void DesignerWindow::openTextStyle(GridText text)
 {
     if (!m_textStyle) {
         m_textStyle = new TextStyleDialog(m_document, this);
@@ -658,7 +673,7 @@ void DesignerWindow::openGridStyle()
 void DesignerWindow::showBesideEditor(QWidget *dialog)
 {
     if (!dialog->isVisible())
-        placeBeside(dialog, picEdit);
+        placeBeside(dialog, m_editor);
     dialog->show();
 }
 

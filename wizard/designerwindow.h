@@ -10,6 +10,7 @@ class SharedWindows;
 #include "wizard/designhistory.h"
 #include "wizard/objectarea.h"
 #include "wizard/pageimage.h"
+#include "wizard/textstyledialog.h"
 
 #include <QImage>
 #include <QPointer>
@@ -43,18 +44,18 @@ public:
     void updateEditor();
     // Shows the current month's sheet, then updateEditor.
     void fullUpdateEditor();
-    // Stores value (mm) in the selected object's coordinate which (0 Left, 1 Width, 2 Top,
-    // 3 Height), then updateEditor; with nothing selected or another which only updateEditor.
-    void updateFromValue(int which, float value);
+    // Stores value (mm) in the selected object's coordinate, then updateEditor; with nothing
+    // selected only updateEditor.
+    void updateFromValue(Coordinate which, float value);
     // Handles a key as pressed on the editor; false when it was left alone (nothing selected).
     bool passKeyOn(int keyCode, Qt::KeyboardModifiers shift);
 
-    // 0 nothing, 1 picture object, 2 date grid object: the tab shown.
-    int objID() const { return m_objID; }
+    // The object selected, whose tab is shown.
+    Selection selection() const { return m_selection; }
     // The editor's picture as last drawn; the page image sits centred in it.
-    const QImage &editorImage() const { return editor; }
-    // Size of the page image inside the editor, twips.
-    QSize editorImageTwips() const { return imageTwips; }
+    const QImage &editorImage() const { return m_editorImage; }
+    // Size of the page image inside the editor, logical pixels (fractional, as laid out).
+    QSizeF editorPageSize() const { return m_editorPageSize; }
     // The month shown and what its grid's last drawing measured.
     const MonthLayout &monthLayout() const { return m_month; }
     const GridDrawing &gridDrawing() const { return m_gridDrawing; }
@@ -67,25 +68,27 @@ public:
     void undo();
     void redo();
 
-    void tabClicked(int tab);
-    void onGridClicked(int index);
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected slots:
+    void cancelClicked() override;
+
+private slots:
+    void tabChanged(int tab);
+    void gridTextSwitched(int index);
     void setStyleClicked(int index);
     void fineTuneClicked();
     void previewClicked();
     void continueClicked();
-    void cancelClicked() override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The shared preview, for this calendar's page size.
     PreviewWindow &previewWindow();
-    // The style dialogs belong to this designer, open beside it, and go with it.
-    // Selects an object (the tab's number) as its tab does, without the preview.
-    void selectObject(int object);
-    AreaLimits limitsOf(int object) const;
-    Grip gripAtPoint(QPointF point, int &object);
+    // Selects an object as its tab does, without the preview.
+    void selectObject(Selection object);
+    AreaLimits limitsOf(Selection object) const;
+    Grip gripAtPoint(QPointF point, Selection &object);
     bool mousePressed(const QMouseEvent &event);
     bool mouseMoved(const QMouseEvent &event);
     bool mouseReleased(const QMouseEvent &event);
@@ -96,7 +99,7 @@ private:
     void redraw();
     void showSwitch(int index, bool ticked);
     void showSwitches();
-    void openTextStyle(int text);
+    void openTextStyle(GridText text);
     void openGridStyle();
     void showBesideEditor(QWidget *dialog);
     void drawEditorPage(const PageDrawing &draw);
@@ -106,19 +109,19 @@ private:
     void showCurrentMonth();
     bool gridStyleDialogShowing() const;
 
-    QLabel *picEdit;
-    QTabWidget *optsTab;
-    QLabel *lblInstruct;
-    QLabel *lblInstructP1;
-    QLabel *lblInstructP2;
-    std::array<QCheckBox *, 5> chkOnGrid;
-    std::array<QPushButton *, 6> btnSetStyle;
-    QLabel *lblInstructG;
-    QLabel *lblSelected;
-    QPushButton *btnFineTune;
-    QPushButton *btnPreview;
-    QPushButton *btnContinue;
-    QToolButton *btnHelp;
+    QLabel *m_editor;
+    QTabWidget *m_tabs;
+    QLabel *m_designerHelp;
+    QLabel *m_pictureHelp;
+    QLabel *m_pictureReminder;
+    std::array<QCheckBox *, 5> m_gridTextSwitches;
+    std::array<QPushButton *, 6> m_styleButtons;
+    QLabel *m_gridHelp;
+    QLabel *m_selectedLabel;
+    QPushButton *m_fineTuneButton;
+    QPushButton *m_previewButton;
+    QPushButton *m_continueButton;
+    QToolButton *m_helpButton;
     QAction *m_undo;
     QAction *m_redo;
 
@@ -130,18 +133,19 @@ private:
         bool clamped = false;
     };
 
-    QImage editor;
-    QSize imageTwips;
-    QPointF m_pageOrigin; // the page's top-left corner in the editor, pixels
+    QImage m_editorImage;
+    QSizeF m_editorPageSize; // logical pixels
+    QPointF m_pageOrigin;    // the page's top-left corner in the editor, pixels
     double m_pixelsPerMm = 1;
     Drag m_drag;
     DesignHistory m_history;
     Sheet m_sheet; // the sheet shown: the current month's
     MonthLayout m_month;
     GridDrawing m_gridDrawing;
-    int m_objID = 0;
-    bool busy = false;
-    bool loadingSwitches = false;
+    Selection m_selection = Selection::None;
+    bool m_busy = false;
+    bool m_loadingSwitches = false;
+    // The style dialogs belong to this designer, open beside it, and go with it.
     QPointer<TextStyleDialog> m_textStyle;
     QPointer<GridStyleDialog> m_gridStyle;
     CalendarDocument &m_document;

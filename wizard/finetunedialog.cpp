@@ -49,20 +49,23 @@ QString millimetreText(float millimetres)
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
-FineTuneDialog::FineTuneDialog(CalendarDocument &document, std::function<void(int, float)> apply,
-                               QWidget *parent)
+FineTuneDialog::FineTuneDialog(CalendarDocument &document,
+                               std::function<void(Coordinate, float)> apply, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , apply(std::move(apply))
-    , lblCoord{new QLabel(QStringLiteral("Left"), this), new QLabel(QStringLiteral("Width"), this),
-               new QLabel(QStringLiteral("Top"), this), new QLabel(QStringLiteral("Height"), this)}
-    , txtCoord{new QLineEdit(this), new QLineEdit(this), new QLineEdit(this), new QLineEdit(this)}
-    , lblNotice(new QLabel(QStringLiteral("All positions are given in MILLIMETRES."), this))
-    , lblRightAt(new QLabel(this))
-    , lblBottomAt(new QLabel(this))
-    , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
-    , btnContinue(new QPushButton(QStringLiteral("Continue"), this))
-    , btnHelp(new QToolButton(this))
+    , m_apply(std::move(apply))
+    , m_coordinateLabels{new QLabel(QStringLiteral("Left"), this),
+                         new QLabel(QStringLiteral("Width"), this),
+                         new QLabel(QStringLiteral("Top"), this),
+                         new QLabel(QStringLiteral("Height"), this)}
+    , m_coordinateBoxes{new QLineEdit(this), new QLineEdit(this), new QLineEdit(this),
+                        new QLineEdit(this)}
+    , m_notice(new QLabel(QStringLiteral("All positions are given in MILLIMETRES."), this))
+    , m_rightEdge(new QLabel(this))
+    , m_bottomEdge(new QLabel(this))
+    , m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+    , m_continueButton(new QPushButton(QStringLiteral("Continue"), this))
+    , m_helpButton(new QToolButton(this))
     , m_document(document)
 {
     setModal(true);
@@ -71,72 +74,74 @@ FineTuneDialog::FineTuneDialog(CalendarDocument &document, std::function<void(in
     const std::array<QPoint, 4> places{QPoint(120, 1260), QPoint(4080, 1260), QPoint(2040, 120),
                                        QPoint(2040, 2520)};
     for (int i = 0; i < 4; ++i) {
-        lblCoord[i]->setObjectName(QStringLiteral("lblCoord%1").arg(i));
-        lblCoord[i]->setGeometry(twips(places[i].x()), twips(places[i].y()), twips(1200),
-                                 twips(285));
-        txtCoord[i]->setObjectName(QStringLiteral("txtCoord%1").arg(i));
-        txtCoord[i]->setGeometry(twips(places[i].x()), twips(places[i].y() + 300), twips(1200),
-                                 twips(315));
-        txtCoord[i]->setMaxLength(6);
-        txtCoord[i]->installEventFilter(this);
+        m_coordinateLabels[i]->setObjectName(QStringLiteral("lblCoord%1").arg(i));
+        m_coordinateLabels[i]->setGeometry(twips(places[i].x()), twips(places[i].y()), twips(1200),
+                                           twips(285));
+        m_coordinateBoxes[i]->setObjectName(QStringLiteral("txtCoord%1").arg(i));
+        m_coordinateBoxes[i]->setGeometry(twips(places[i].x()), twips(places[i].y() + 300),
+                                          twips(1200), twips(315));
+        m_coordinateBoxes[i]->setMaxLength(6);
+        m_coordinateBoxes[i]->installEventFilter(this);
         // The edges follow the typing; the object moves only when a value is committed.
-        connect(txtCoord[i], &QLineEdit::textEdited, this, &FineTuneDialog::refreshEdges);
+        connect(m_coordinateBoxes[i], &QLineEdit::textEdited, this, &FineTuneDialog::refreshEdges);
     }
-    lblNotice->setObjectName(QStringLiteral("lblNotice"));
-    lblNotice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblNotice->setWordWrap(true);
-    lblNotice->setGeometry(twips(1560), twips(900), twips(2280), twips(480));
-    lblRightAt->setObjectName(QStringLiteral("lblRightAt"));
-    lblRightAt->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblRightAt->setGeometry(twips(2400), twips(1380), twips(1440), twips(450));
-    lblBottomAt->setObjectName(QStringLiteral("lblBottomAt"));
-    lblBottomAt->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblBottomAt->setGeometry(twips(2400), twips(1890), twips(1440), twips(450));
-    btnHelp->setGeometry(twips(120), twips(3360), twips(420), twips(420));
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnCancel->setGeometry(twips(2640), twips(3360), twips(1260), twips(420));
-    btnCancel->hide();
-    btnContinue->setObjectName(QStringLiteral("btnContinue"));
-    btnContinue->setGeometry(twips(4020), twips(3360), twips(1260), twips(420));
-    QFont bold = btnContinue->font();
+    m_notice->setObjectName(QStringLiteral("lblNotice"));
+    m_notice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_notice->setWordWrap(true);
+    m_notice->setGeometry(twips(1560), twips(900), twips(2280), twips(480));
+    m_rightEdge->setObjectName(QStringLiteral("lblRightAt"));
+    m_rightEdge->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_rightEdge->setGeometry(twips(2400), twips(1380), twips(1440), twips(450));
+    m_bottomEdge->setObjectName(QStringLiteral("lblBottomAt"));
+    m_bottomEdge->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_bottomEdge->setGeometry(twips(2400), twips(1890), twips(1440), twips(450));
+    m_helpButton->setGeometry(twips(120), twips(3360), twips(420), twips(420));
+    m_helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    m_cancelButton->setGeometry(twips(2640), twips(3360), twips(1260), twips(420));
+    m_cancelButton->hide();
+    m_continueButton->setObjectName(QStringLiteral("btnContinue"));
+    m_continueButton->setGeometry(twips(4020), twips(3360), twips(1260), twips(420));
+    QFont bold = m_continueButton->font();
     bold.setBold(true);
-    btnContinue->setFont(bold);
-    btnContinue->setDefault(true);
-    connect(btnContinue, &QPushButton::clicked, this, [this] {
+    m_continueButton->setFont(bold);
+    m_continueButton->setDefault(true);
+    connect(m_continueButton, &QPushButton::clicked, this, [this] {
         // A click that takes no focus (a shortcut) leaves the typed value in its box.
-        if (const auto box = std::find(txtCoord.begin(), txtCoord.end(), focusWidget());
-            box != txtCoord.end())
-            commitBox(int(box - txtCoord.begin()));
+        if (const auto box
+            = std::find(m_coordinateBoxes.begin(), m_coordinateBoxes.end(), focusWidget());
+            box != m_coordinateBoxes.end())
+            commitBoxAt(int(box - m_coordinateBoxes.begin()));
         accept();
     });
-    connectHelp(btnHelp, HelpTopic::FineTune);
+    connectHelp(m_helpButton, HelpTopic::FineTune);
     refreshEdges(); // the edges' two lines, for fitTexts to make room for
     fitTexts(this);
     centreOnScreen(this);
 }
 
-void FineTuneDialog::setUpFor(const QString &What, float ObjLeft, float ObjTop, float ObjWidth,
-                              float ObjHeight, int /*ObjID: the designer applies to its selection*/)
+void FineTuneDialog::setUpFor(Selection object, const QRectF &area)
 {
-    setWindowTitle(QStringLiteral("Fine tune ") + What);
-    showValue(0, ObjLeft);
-    showValue(1, ObjWidth);
-    showValue(2, ObjTop);
-    showValue(3, ObjHeight);
+    setWindowTitle(
+        QStringLiteral("Fine tune ")
+        + (object == Selection::Picture ? QStringLiteral("picture") : QStringLiteral("date grid")));
+    showValue(int(Coordinate::Left), float(area.left()));
+    showValue(int(Coordinate::Width), float(area.width()));
+    showValue(int(Coordinate::Top), float(area.top()));
+    showValue(int(Coordinate::Height), float(area.height()));
     refreshEdges();
 }
 
 void FineTuneDialog::refreshEdges()
 {
-    lblRightAt->setText(QStringLiteral("Right at\r\n")
-                        + millimetreText(boxNumber(0) + boxNumber(1)));
-    lblBottomAt->setText(QStringLiteral("Bottom at\r\n")
-                         + millimetreText(boxNumber(2) + boxNumber(3)));
+    m_rightEdge->setText(QStringLiteral("Right at\r\n")
+                         + millimetreText(boxNumber(0) + boxNumber(1)));
+    m_bottomEdge->setText(QStringLiteral("Bottom at\r\n")
+                          + millimetreText(boxNumber(2) + boxNumber(3)));
 }
 
 std::optional<float> FineTuneDialog::boxValue(int index) const
 {
-    const QString text = txtCoord[index]->text();
+    const QString text = m_coordinateBoxes[index]->text();
     if (text.isEmpty())
         return 0.0f;
     bool ok = false;
@@ -151,27 +156,32 @@ float FineTuneDialog::boxNumber(int index) const
 
 void FineTuneDialog::showValue(int index, float value)
 {
-    txtCoord[index]->setText(millimetreText(value));
-    committed[index] = txtCoord[index]->text();
+    m_coordinateBoxes[index]->setText(millimetreText(value));
+    m_committed[index] = m_coordinateBoxes[index]->text();
 }
 
 void FineTuneDialog::stepBox(int index, float step)
 {
-    txtCoord[index]->setText(millimetreText(std::max(0.0f, boxNumber(index) + step)));
-    commitBox(index);
+    m_coordinateBoxes[index]->setText(millimetreText(std::max(0.0f, boxNumber(index) + step)));
+    commitBoxAt(index);
 }
 
-void FineTuneDialog::commitBox(int index)
+void FineTuneDialog::commitBox(Coordinate box)
 {
-    QLineEdit *box = txtCoord[index];
+    commitBoxAt(int(box));
+}
+
+void FineTuneDialog::commitBoxAt(int index)
+{
+    QLineEdit *box = m_coordinateBoxes[index];
     // A warning takes the focus from the box, which would commit it once more.
-    if (committing || box->text() == committed[index])
+    if (m_committing || box->text() == m_committed[index])
         return;
-    const QScopedValueRollback<bool> once(committing, true);
+    const QScopedValueRollback<bool> once(m_committing, true);
     const std::optional<float> typed = boxValue(index);
     if (!typed) {
         // Not a number (a lone or second full stop): the last value comes back.
-        box->setText(committed[index]);
+        box->setText(m_committed[index]);
         refreshEdges();
         return;
     }
@@ -189,7 +199,7 @@ void FineTuneDialog::commitBox(int index)
             showWarning(ExtendsOff);
             const float extent = toTenths(page - value);
             showValue(extentBox, extent);
-            apply(extentBox, extent);
+            m_apply(Coordinate(extentBox), extent);
         }
     } else if (boxNumber(startBox) + value > page) {
         showWarning(ExtendsOff);
@@ -197,15 +207,15 @@ void FineTuneDialog::commitBox(int index)
     }
     showValue(index, value);
     refreshEdges();
-    apply(index, value);
+    m_apply(Coordinate(index), value);
 }
 
 bool FineTuneDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto box = std::find(txtCoord.begin(), txtCoord.end(), watched);
-    if (box == txtCoord.end())
+    const auto box = std::find(m_coordinateBoxes.begin(), m_coordinateBoxes.end(), watched);
+    if (box == m_coordinateBoxes.end())
         return QDialog::eventFilter(watched, event);
-    const int index = int(box - txtCoord.begin());
+    const int index = int(box - m_coordinateBoxes.begin());
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -213,7 +223,7 @@ bool FineTuneDialog::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             // Enter takes the value and stays in the box; Continue closes.
-            commitBox(index);
+            commitBoxAt(index);
             (*box)->selectAll();
             return true;
         case Qt::Key_Up:
@@ -234,7 +244,7 @@ bool FineTuneDialog::eventFilter(QObject *watched, QEvent *event)
         (*box)->setCursorPosition(int((*box)->text().size()));
         return true;
     case QEvent::FocusOut:
-        commitBox(index);
+        commitBoxAt(index);
         return false;
     default:
         return false;
@@ -244,9 +254,10 @@ bool FineTuneDialog::eventFilter(QObject *watched, QEvent *event)
 QRect FineTuneDialog::objectRect() const
 {
     // Between the boxes around it, which fitTexts moves apart when the texts inside need room.
-    return {QPoint(txtCoord[0]->geometry().right() + 1 + twips(120),
-                   txtCoord[2]->geometry().bottom() + 1 + twips(105)),
-            QPoint(txtCoord[1]->x() - twips(120) - 1, lblCoord[3]->y() - twips(120) - 1)};
+    return {QPoint(m_coordinateBoxes[0]->geometry().right() + 1 + twips(120),
+                   m_coordinateBoxes[2]->geometry().bottom() + 1 + twips(105)),
+            QPoint(m_coordinateBoxes[1]->x() - twips(120) - 1,
+                   m_coordinateLabels[3]->y() - twips(120) - 1)};
 }
 
 void FineTuneDialog::paintEvent(QPaintEvent *event)

@@ -2,6 +2,8 @@
 
 class CalendarDocument;
 
+#include "wizard/objectarea.h"
+
 #include <QDialog>
 
 #include <array>
@@ -22,23 +24,23 @@ class FineTuneDialog : public QDialog
     Q_OBJECT
 
 public:
-    // apply(which, value): which is the box number, 0 Left, 1 Width, 2 Top, 3 Height.
+    // apply(which, value): the coordinate of the box committed and its value, millimetres.
     explicit FineTuneDialog(CalendarDocument &document,
-                            std::function<void(int which, float value)> apply,
+                            std::function<void(Coordinate which, float value)> apply,
                             QWidget *parent = nullptr);
 
-    // What is the object's name as the caption shows it ("picture" or "date grid").
-    void setUpFor(const QString &What, float ObjLeft, float ObjTop, float ObjWidth, float ObjHeight,
-                  int objID);
+    // Shows the area (millimetres) of the object, which the caption names.
+    void setUpFor(Selection object, const QRectF &area);
 
     // Checks the box's text and applies it, when it differs from what was last applied.
-    void commitBox(int index);
+    void commitBox(Coordinate box);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void commitBoxAt(int index);
     void refreshEdges();
     // The box's number; empty counts as 0, text that is no number gives nothing.
     std::optional<float> boxValue(int index) const;
@@ -48,17 +50,17 @@ private:
     void stepBox(int index, float step);
     QRect objectRect() const;
 
-    std::function<void(int, float)> apply;
-    std::array<QLabel *, 4> lblCoord;
-    std::array<QLineEdit *, 4> txtCoord;
-    std::array<QString, 4> committed; // each box's text when last applied
-    bool committing = false;
-    QLabel *lblNotice;
-    QLabel *lblRightAt;
-    QLabel *lblBottomAt;
-    QPushButton *btnCancel;
-    QPushButton *btnContinue;
-    QToolButton *btnHelp;
+    std::function<void(Coordinate, float)> m_apply;
+    std::array<QLabel *, 4> m_coordinateLabels;
+    std::array<QLineEdit *, 4> m_coordinateBoxes;
+    std::array<QString, 4> m_committed; // each box's text when last applied
+    bool m_committing = false;
+    QLabel *m_notice;
+    QLabel *m_rightEdge;
+    QLabel *m_bottomEdge;
+    QPushButton *m_cancelButton;
+    QPushButton *m_continueButton;
+    QToolButton *m_helpButton;
     CalendarDocument &m_document;
 };
 

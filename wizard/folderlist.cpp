@@ -63,13 +63,13 @@ bool FolderList::setPath(const QString &folder, QString *error)
         walked = QDir(walked).filePath(parts[i]);
         add(open, i + 1, parts[i], walked);
     }
-    openRow = int(parts.size());
+    m_openRow = int(parts.size());
     const QDir dir(m_path);
     const QStringList subfolders
         = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : subfolders)
-        add(closed, openRow + 1, name, dir.filePath(name));
-    setCurrentRow(openRow);
+        add(closed, m_openRow + 1, name, dir.filePath(name));
+    setCurrentRow(m_openRow);
 
     if (changed)
         emit change();
@@ -78,19 +78,19 @@ bool FolderList::setPath(const QString &folder, QString *error)
 
 int FolderList::listIndex() const
 {
-    return (currentRow() < 0 ? openRow : currentRow()) - openRow - 1;
+    return (currentRow() < 0 ? m_openRow : currentRow()) - m_openRow - 1;
 }
 
 void FolderList::setListIndex(int index)
 {
-    const int row = openRow + 1 + index;
+    const int row = m_openRow + 1 + index;
     if (row >= 0 && row < count())
         setCurrentRow(row);
 }
 
 QString FolderList::pathAt(int index) const
 {
-    const QListWidgetItem *entry = item(openRow + 1 + index);
+    const QListWidgetItem *entry = item(m_openRow + 1 + index);
     return entry ? entry->data(PathRole).toString() : QString();
 }
 

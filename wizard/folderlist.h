@@ -23,7 +23,7 @@ public:
     int listIndex() const;
     // Highlights an entry without opening it; an index outside the list is ignored.
     void setListIndex(int index);
-    int subfolderCount() const { return count() - openRow - 1; }
+    int subfolderCount() const { return count() - m_openRow - 1; }
     QString pathAt(int index) const;
 
 signals:
@@ -35,7 +35,7 @@ private:
     void openItem(QListWidgetItem *item);
 
     QString m_path;
-    int openRow = -1; // row of the open folder, which is the number of its ancestors
+    int m_openRow = -1; // row of the open folder, which is the number of its ancestors
 };
 
 // How deep a folder lies: the root counts 1, each folder below it one more.

@@ -7,6 +7,7 @@
 #include "platform/helptopics.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
+#include "store/optionlimits.h"
 #include "widgets/windowlayout.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QToolButton>
 
 namespace {
-constexpr int WidestLine = 10;
 
 const QString LineNames[] = {QStringLiteral("Grid border"), QStringLiteral("Horizontal grid lines"),
                              QStringLiteral("Vertical grid lines")};
@@ -54,132 +54,140 @@ const QString MoonSizeNames[] = {QStringLiteral("Small"), QStringLiteral("Large"
 
 GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
     : DesignerDialog(document, parent)
-    , frame1(named(new QGroupBox(QStringLiteral("Language"), this), QStringLiteral("Frame1")))
-    , selLang(named(new QComboBox(frame1), QStringLiteral("selLang")))
-    , frmLayout(named(new QGroupBox(QStringLiteral("Layout"), this), QStringLiteral("frmLayout")))
-    , lblWeekStart(named(new QLabel(QStringLiteral("First day of the week"), frmLayout),
-                         QStringLiteral("lblWeekStart")))
-    , selWeekStart(named(new QComboBox(frmLayout), QStringLiteral("selWeekStart")))
-    , chkCompactRows(
-          named(new QCheckBox(QStringLiteral("Only the weeks the month needs"), frmLayout),
+    , m_languageFrame(
+          named(new QGroupBox(QStringLiteral("Language"), this), QStringLiteral("Frame1")))
+    , m_languageList(named(new QComboBox(m_languageFrame), QStringLiteral("selLang")))
+    , m_layoutFrame(
+          named(new QGroupBox(QStringLiteral("Layout"), this), QStringLiteral("frmLayout")))
+    , m_weekStartLabel(named(new QLabel(QStringLiteral("First day of the week"), m_layoutFrame),
+                             QStringLiteral("lblWeekStart")))
+    , m_weekStartList(named(new QComboBox(m_layoutFrame), QStringLiteral("selWeekStart")))
+    , m_compactRowsBox(
+          named(new QCheckBox(QStringLiteral("Only the weeks the month needs"), m_layoutFrame),
                 QStringLiteral("chkCompactRows")))
-    , chkFitTexts(
-          named(new QCheckBox(QStringLiteral("Short day names, smaller title to fit"), frmLayout),
-                QStringLiteral("chkFitTexts")))
-    , chkWeekends(named(
-          new QCheckBox(QStringLiteral("Saturdays and Sundays in the holiday style"), frmLayout),
-          QStringLiteral("chkWeekends")))
-    , frmMarks(named(new QGroupBox(QStringLiteral("Holidays and moon"), this),
-                     QStringLiteral("frmMarks")))
-    , lblRegion(named(new QLabel(QStringLiteral("Public holidays of"), frmMarks),
-                      QStringLiteral("lblRegion")))
-    , selRegion(named(new QComboBox(frmMarks), QStringLiteral("selRegion")))
-    , chkHolidayNames(named(new QCheckBox(QStringLiteral("Holiday names in their days"), frmMarks),
-                            QStringLiteral("chkHolidayNames")))
-    , lblMoonSize(
-          named(new QLabel(QStringLiteral("Moon marks"), frmMarks), QStringLiteral("lblMoonSize")))
-    , selMoonSize(named(new QComboBox(frmMarks), QStringLiteral("selMoonSize")))
-    , btnContinue(addContinueButton())
-    , btnHelp(addHelpButton(HelpTopic::GridStyle))
+    , m_fitTextsBox(named(
+          new QCheckBox(QStringLiteral("Short day names, smaller title to fit"), m_layoutFrame),
+          QStringLiteral("chkFitTexts")))
+    , m_weekendsBox(
+          named(new QCheckBox(QStringLiteral("Saturdays and Sundays in the holiday style"),
+                              m_layoutFrame),
+                QStringLiteral("chkWeekends")))
+    , m_marksFrame(named(new QGroupBox(QStringLiteral("Holidays and moon"), this),
+                         QStringLiteral("frmMarks")))
+    , m_regionLabel(named(new QLabel(QStringLiteral("Public holidays of"), m_marksFrame),
+                          QStringLiteral("lblRegion")))
+    , m_regionList(named(new QComboBox(m_marksFrame), QStringLiteral("selRegion")))
+    , m_holidayNamesBox(
+          named(new QCheckBox(QStringLiteral("Holiday names in their days"), m_marksFrame),
+                QStringLiteral("chkHolidayNames")))
+    , m_moonSizeLabel(named(new QLabel(QStringLiteral("Moon marks"), m_marksFrame),
+                            QStringLiteral("lblMoonSize")))
+    , m_moonSizeList(named(new QComboBox(m_marksFrame), QStringLiteral("selMoonSize")))
+    , m_continueButton(addContinueButton())
+    , m_helpButton(addHelpButton(HelpTopic::GridStyle))
 {
     setWindowTitle(QStringLiteral("Set date grid options"));
     setFixedSize(twips(5040), twips(7380));
-    for (int k = 0; k < LineCount; ++k) {
-        LineControls &c = lines[k];
+    for (const Line line : Lines) {
+        const int k = int(line);
+        LineControls &c = controlsOf(line);
         const QString n = QString::number(k);
-        c.frmObj = named(new QGroupBox(LineNames[k], this), QStringLiteral("frmObj") + n);
-        c.chkObjHide = named(new QCheckBox(QStringLiteral("Do not display"), c.frmObj),
-                             QStringLiteral("chkObjHide") + n);
-        c.lblObjColour = named(new QLabel(QStringLiteral("Colour"), c.frmObj),
-                               QStringLiteral("lblObjColour") + n);
-        c.lblObjColExa = named(new QLabel(c.frmObj), QStringLiteral("lblObjColExa") + n);
-        c.btnObjCol = named(new QPushButton(QStringLiteral("Change..."), c.frmObj),
-                            QStringLiteral("btnObjCol") + n);
-        c.lblObjWidth = named(new QLabel(QStringLiteral("Width"), c.frmObj),
-                              QStringLiteral("lblObjWidth") + n);
-        c.selObjWidth = named(new QComboBox(c.frmObj), QStringLiteral("selObjWidth") + n);
-        c.lblObjPattern = named(new QLabel(QStringLiteral("Pattern"), c.frmObj),
-                                QStringLiteral("lblObjPattern") + n);
-        c.selObjPattern = named(new QComboBox(c.frmObj), QStringLiteral("selObjPattern") + n);
+        c.frame = named(new QGroupBox(LineNames[k], this), QStringLiteral("frmObj") + n);
+        c.hideBox = named(new QCheckBox(QStringLiteral("Do not display"), c.frame),
+                          QStringLiteral("chkObjHide") + n);
+        c.colourLabel = named(new QLabel(QStringLiteral("Colour"), c.frame),
+                              QStringLiteral("lblObjColour") + n);
+        c.colourSample = named(new QLabel(c.frame), QStringLiteral("lblObjColExa") + n);
+        c.colourButton = named(new QPushButton(QStringLiteral("Change..."), c.frame),
+                               QStringLiteral("btnObjCol") + n);
+        c.widthLabel = named(new QLabel(QStringLiteral("Width"), c.frame),
+                             QStringLiteral("lblObjWidth") + n);
+        c.widthList = named(new QComboBox(c.frame), QStringLiteral("selObjWidth") + n);
+        c.patternLabel = named(new QLabel(QStringLiteral("Pattern"), c.frame),
+                               QStringLiteral("lblObjPattern") + n);
+        c.patternList = named(new QComboBox(c.frame), QStringLiteral("selObjPattern") + n);
 
-        c.frmObj->setGeometry(twips(120), twips(60 + k * 960), twips(4800), twips(900));
-        c.chkObjHide->setGeometry(twips(240), twips(360), twips(1800), twips(300));
-        c.lblObjColour->setGeometry(twips(2100), twips(390), twips(600), twips(255));
-        c.lblObjColExa->setGeometry(twips(2700), twips(330), twips(1080), twips(330));
-        c.lblObjColExa->setFrameShape(QFrame::Box);
-        c.lblObjColExa->setAlignment(Qt::AlignCenter);
-        c.btnObjCol->setGeometry(twips(3900), twips(300), twips(780), twips(390));
+        c.frame->setGeometry(twips(120), twips(60 + k * 960), twips(4800), twips(900));
+        c.hideBox->setGeometry(twips(240), twips(360), twips(1800), twips(300));
+        c.colourLabel->setGeometry(twips(2100), twips(390), twips(600), twips(255));
+        c.colourSample->setGeometry(twips(2700), twips(330), twips(1080), twips(330));
+        c.colourSample->setFrameShape(QFrame::Box);
+        c.colourSample->setAlignment(Qt::AlignCenter);
+        c.colourButton->setGeometry(twips(3900), twips(300), twips(780), twips(390));
         // The button keeps its right edge; a wider caption takes room from the colour sample.
-        const int buttonWidth = buttonWidthForText(c.btnObjCol);
-        c.btnObjCol->setGeometry(twips(4680) - buttonWidth, twips(300), buttonWidth, twips(390));
-        c.lblObjColExa->resize(c.btnObjCol->x() - twips(120) - c.lblObjColExa->x(),
-                               c.lblObjColExa->height());
+        const int buttonWidth = buttonWidthForText(c.colourButton);
+        c.colourButton->setGeometry(twips(4680) - buttonWidth, twips(300), buttonWidth, twips(390));
+        c.colourSample->resize(c.colourButton->x() - twips(120) - c.colourSample->x(),
+                               c.colourSample->height());
         // Width and pattern lie below the frame's visible area: the user does not reach them.
-        c.lblObjWidth->setGeometry(twips(240), twips(1200), twips(600), twips(255));
-        c.selObjWidth->setGeometry(twips(840), twips(1170), twips(720), twips(315));
-        c.lblObjPattern->setGeometry(twips(1680), twips(1200), twips(720), twips(255));
-        c.selObjPattern->setGeometry(twips(2400), twips(1170), twips(2160), twips(315));
+        c.widthLabel->setGeometry(twips(240), twips(1200), twips(600), twips(255));
+        c.widthList->setGeometry(twips(840), twips(1170), twips(720), twips(315));
+        c.patternLabel->setGeometry(twips(1680), twips(1200), twips(720), twips(255));
+        c.patternList->setGeometry(twips(2400), twips(1170), twips(2160), twips(315));
 
-        connect(c.chkObjHide, &QCheckBox::clicked, this, [this, k] { hideObjectClicked(k); });
-        connect(c.btnObjCol, &QPushButton::clicked, this, [this, k] { objectColourClicked(k); });
-        connect(c.selObjWidth, &QComboBox::activated, this, [this, k] { lineWidthClicked(k); });
-        connect(c.selObjPattern, &QComboBox::activated, this, [this, k] { linePatternClicked(k); });
+        connect(c.hideBox, &QCheckBox::clicked, this, [this, line] { hideObjectClicked(line); });
+        connect(c.colourButton, &QPushButton::clicked, this,
+                [this, line] { objectColourClicked(line); });
+        connect(c.widthList, &QComboBox::activated, this, [this, line] { lineWidthClicked(line); });
+        connect(c.patternList, &QComboBox::activated, this,
+                [this, line] { linePatternClicked(line); });
     }
-    frame1->setGeometry(twips(120), twips(2940), twips(4800), twips(780));
-    selLang->setGeometry(twips(240), twips(330), twips(3000), twips(315));
-    connect(selLang, &QComboBox::activated, this, &GridStyleDialog::languageClicked);
+    m_languageFrame->setGeometry(twips(120), twips(2940), twips(4800), twips(780));
+    m_languageList->setGeometry(twips(240), twips(330), twips(3000), twips(315));
+    connect(m_languageList, &QComboBox::activated, this, &GridStyleDialog::languageClicked);
 
-    frmLayout->setGeometry(twips(120), twips(3780), twips(4800), twips(1560));
-    lblWeekStart->setGeometry(twips(240), twips(360), twips(2100), twips(255));
-    selWeekStart->setGeometry(twips(2400), twips(330), twips(2160), twips(315));
-    chkCompactRows->setGeometry(twips(240), twips(690), twips(4440), twips(270));
-    chkFitTexts->setGeometry(twips(240), twips(960), twips(4440), twips(270));
-    chkWeekends->setGeometry(twips(240), twips(1230), twips(4440), twips(270));
-    connect(selWeekStart, &QComboBox::activated, this, &GridStyleDialog::weekStartClicked);
-    connect(chkCompactRows, &QCheckBox::clicked, this, &GridStyleDialog::compactRowsClicked);
-    connect(chkFitTexts, &QCheckBox::clicked, this, &GridStyleDialog::fitTextsClicked);
-    connect(chkWeekends, &QCheckBox::clicked, this, &GridStyleDialog::weekendsClicked);
+    m_layoutFrame->setGeometry(twips(120), twips(3780), twips(4800), twips(1560));
+    m_weekStartLabel->setGeometry(twips(240), twips(360), twips(2100), twips(255));
+    m_weekStartList->setGeometry(twips(2400), twips(330), twips(2160), twips(315));
+    m_compactRowsBox->setGeometry(twips(240), twips(690), twips(4440), twips(270));
+    m_fitTextsBox->setGeometry(twips(240), twips(960), twips(4440), twips(270));
+    m_weekendsBox->setGeometry(twips(240), twips(1230), twips(4440), twips(270));
+    connect(m_weekStartList, &QComboBox::activated, this, &GridStyleDialog::weekStartClicked);
+    connect(m_compactRowsBox, &QCheckBox::clicked, this, &GridStyleDialog::compactRowsClicked);
+    connect(m_fitTextsBox, &QCheckBox::clicked, this, &GridStyleDialog::fitTextsClicked);
+    connect(m_weekendsBox, &QCheckBox::clicked, this, &GridStyleDialog::weekendsClicked);
 
-    frmMarks->setGeometry(twips(120), twips(5400), twips(4800), twips(1380));
-    lblRegion->setGeometry(twips(240), twips(360), twips(2100), twips(255));
-    selRegion->setGeometry(twips(2400), twips(330), twips(2160), twips(315));
-    chkHolidayNames->setGeometry(twips(240), twips(690), twips(4440), twips(270));
-    lblMoonSize->setGeometry(twips(240), twips(990), twips(2100), twips(255));
-    selMoonSize->setGeometry(twips(2400), twips(960), twips(2160), twips(315));
-    connect(selRegion, &QComboBox::activated, this, &GridStyleDialog::holidayRegionClicked);
-    connect(chkHolidayNames, &QCheckBox::clicked, this, &GridStyleDialog::holidayNamesClicked);
-    connect(selMoonSize, &QComboBox::activated, this, &GridStyleDialog::moonSizeClicked);
+    m_marksFrame->setGeometry(twips(120), twips(5400), twips(4800), twips(1380));
+    m_regionLabel->setGeometry(twips(240), twips(360), twips(2100), twips(255));
+    m_regionList->setGeometry(twips(2400), twips(330), twips(2160), twips(315));
+    m_holidayNamesBox->setGeometry(twips(240), twips(690), twips(4440), twips(270));
+    m_moonSizeLabel->setGeometry(twips(240), twips(990), twips(2100), twips(255));
+    m_moonSizeList->setGeometry(twips(2400), twips(960), twips(2160), twips(315));
+    connect(m_regionList, &QComboBox::activated, this, &GridStyleDialog::holidayRegionClicked);
+    connect(m_holidayNamesBox, &QCheckBox::clicked, this, &GridStyleDialog::holidayNamesClicked);
+    connect(m_moonSizeList, &QComboBox::activated, this, &GridStyleDialog::moonSizeClicked);
 
-    btnHelp->setGeometry(twips(120), twips(6840), twips(420), twips(420));
-    btnContinue->setGeometry(twips(3660), twips(6840), twips(1260), twips(420));
-    connect(btnContinue, &QPushButton::clicked, this, &GridStyleDialog::continueClicked);
+    m_helpButton->setGeometry(twips(120), twips(6840), twips(420), twips(420));
+    m_continueButton->setGeometry(twips(3660), twips(6840), twips(1260), twips(420));
+    connect(m_continueButton, &QPushButton::clicked, this, &GridStyleDialog::continueClicked);
     fitTexts(this);
     centreOnScreen(this);
 }
 
-LineStyle &GridStyleDialog::lineStyle(int line)
+LineStyle &GridStyleDialog::lineStyle(Line line)
 {
     DateGridObject &grid = document().calendar().grid;
     switch (line) {
-    case Horizontal:
+    case Line::Border:
+        break;
+    case Line::Horizontal:
         return grid.horizontalLines;
-    case Vertical:
+    case Line::Vertical:
         return grid.verticalLines;
-    default:
-        return grid.borderLine;
     }
+    return grid.borderLine;
 }
 
 void GridStyleDialog::prepare()
 {
-    const QScopedValueRollback<bool> guard(loading, true);
+    const QScopedValueRollback<bool> guard(m_loading, true);
     fillGridLists();
     showDocument();
 }
 
 void GridStyleDialog::showDocument()
 {
-    const QScopedValueRollback<bool> guard(loading, true);
+    const QScopedValueRollback<bool> guard(m_loading, true);
     showLineColours();
     showLineWidths();
     showChoices();
@@ -187,107 +195,107 @@ void GridStyleDialog::showDocument()
 
 void GridStyleDialog::fillGridLists()
 {
-    for (LineControls &c : lines) {
-        c.selObjWidth->clear();
-        for (int width = 1; width <= WidestLine; ++width)
-            c.selObjWidth->addItem(QString::number(width));
-        c.selObjPattern->clear();
+    for (LineControls &c : m_lines) {
+        c.widthList->clear();
+        for (int width = 1; width <= OptionLimits::WidestLine; ++width)
+            c.widthList->addItem(QString::number(width));
+        c.patternList->clear();
         for (const PatternEntry &entry : Patterns)
-            c.selObjPattern->addItem(entry.text);
+            c.patternList->addItem(entry.text);
     }
-    selLang->clear();
+    m_languageList->clear();
     for (qint16 language = 1; language <= languageCount(); ++language)
-        selLang->addItem(languageName(language));
-    selWeekStart->clear();
+        m_languageList->addItem(languageName(language));
+    m_weekStartList->clear();
     for (const QString &day : WeekStartNames)
-        selWeekStart->addItem(day);
-    selRegion->clear();
-    selRegion->addItem(QStringLiteral("None"), 0);
+        m_weekStartList->addItem(day);
+    m_regionList->clear();
+    m_regionList->addItem(QStringLiteral("None"), 0);
     for (const HolidayRegion &region : HolidayRules::builtIn().regions())
-        selRegion->addItem(region.name, region.code);
-    selMoonSize->clear();
+        m_regionList->addItem(region.name, region.code);
+    m_moonSizeList->clear();
     for (const QString &size : MoonSizeNames)
-        selMoonSize->addItem(size);
+        m_moonSizeList->addItem(size);
 }
 
 void GridStyleDialog::showChoices()
 {
     const GridChoices &choices = document().calendar().grid.choices;
     const int weekStart = int(choices.weekStart);
-    selWeekStart->setCurrentIndex(weekStart < int(std::size(WeekStartNames)) ? weekStart : -1);
-    chkCompactRows->setChecked(choices.compactRows);
-    chkFitTexts->setChecked(choices.fitTexts);
-    chkWeekends->setChecked(choices.markWeekends);
+    m_weekStartList->setCurrentIndex(weekStart < int(std::size(WeekStartNames)) ? weekStart : -1);
+    m_compactRowsBox->setChecked(choices.compactRows);
+    m_fitTextsBox->setChecked(choices.fitTexts);
+    m_weekendsBox->setChecked(choices.markWeekends);
     // A region this program has no rules for selects nothing and is kept until one is chosen.
-    selRegion->setCurrentIndex(selRegion->findData(choices.holidayRegion));
-    chkHolidayNames->setChecked(choices.holidayNames);
-    selMoonSize->setCurrentIndex(choices.largeMoon ? 1 : 0);
+    m_regionList->setCurrentIndex(m_regionList->findData(choices.holidayRegion));
+    m_holidayNamesBox->setChecked(choices.holidayNames);
+    m_moonSizeList->setCurrentIndex(choices.largeMoon ? 1 : 0);
 }
 
 void GridStyleDialog::showLineColours()
 {
     // Definitions from before line styles existed have a border of width 0.
-    const bool neverStyled = lineStyle(Border).width == 0;
-    for (int k = 0; k < LineCount; ++k) {
-        const LineControls &c = lines[k];
-        const bool hidden = lineStyle(k).colour.isNone();
-        c.chkObjHide->setChecked(hidden);
-        const QList<QWidget *> lineControls{c.lblObjColour, c.lblObjColExa, c.btnObjCol,
-                                            c.lblObjWidth,  c.selObjWidth,  c.lblObjPattern,
-                                            c.selObjPattern};
+    const bool neverStyled = lineStyle(Line::Border).width == 0;
+    for (const Line line : Lines) {
+        const LineControls &c = controlsOf(line);
+        const bool hidden = lineStyle(line).colour.isNone();
+        c.hideBox->setChecked(hidden);
+        const QList<QWidget *> lineControls{c.colourLabel, c.colourSample, c.colourButton,
+                                            c.widthLabel,  c.widthList,    c.patternLabel,
+                                            c.patternList};
         for (QWidget *control : lineControls)
             control->setEnabled(!hidden);
         const QColor window = palette().color(QPalette::Window);
         if (hidden) {
-            c.lblObjColExa->setText(QStringLiteral("(not shown)"));
-            paintLabel(c.lblObjColExa, palette().color(QPalette::WindowText), window);
+            c.colourSample->setText(QStringLiteral("(not shown)"));
+            paintLabel(c.colourSample, palette().color(QPalette::WindowText), window);
             continue;
         }
-        c.lblObjColExa->clear();
-        paintLabel(c.lblObjColExa, palette().color(QPalette::WindowText),
+        c.colourSample->clear();
+        paintLabel(c.colourSample, palette().color(QPalette::WindowText),
                    neverStyled ? palette().color(QPalette::Disabled, QPalette::WindowText)
-                               : lineStyle(k).colour.toQColor());
+                               : lineStyle(line).colour.toQColor());
     }
 }
 
 void GridStyleDialog::showLineWidths()
 {
-    for (int k = 0; k < LineCount; ++k) {
-        const LineControls &c = lines[k];
-        LineStyle &style = lineStyle(k);
-        const int defaultWidth = k == Border ? 2 : 1;
-        c.selObjWidth->setCurrentIndex((style.width == 0 ? defaultWidth : style.width) - 1);
-        c.selObjPattern->setEnabled(true);
-        c.selObjPattern->setCurrentIndex(patternPosition(style.pattern));
+    for (const Line line : Lines) {
+        const LineControls &c = controlsOf(line);
+        LineStyle &style = lineStyle(line);
+        const int defaultWidth = line == Line::Border ? 2 : 1;
+        c.widthList->setCurrentIndex((style.width == 0 ? defaultWidth : style.width) - 1);
+        c.patternList->setEnabled(true);
+        c.patternList->setCurrentIndex(patternPosition(style.pattern));
         // The drawing keeps a pattern only on lines one pixel wide.
         if (style.width != 1) {
             style.pattern = LinePattern::Solid;
-            c.selObjPattern->setCurrentIndex(0);
-            c.selObjPattern->setEnabled(false);
+            c.patternList->setCurrentIndex(0);
+            c.patternList->setEnabled(false);
         }
     }
     const QString language = languageName(document().calendar().grid.language);
     int found = -1;
-    for (int i = 0; i < selLang->count() && found < 0; ++i) {
-        if (selLang->itemText(i).trimmed() == language)
+    for (int i = 0; i < m_languageList->count() && found < 0; ++i) {
+        if (m_languageList->itemText(i).trimmed() == language)
             found = i;
     }
-    selLang->setCurrentIndex(found);
+    m_languageList->setCurrentIndex(found);
 }
 
-void GridStyleDialog::hideObjectClicked(int line)
+void GridStyleDialog::hideObjectClicked(Line line)
 {
-    if (loading)
+    if (m_loading)
         return;
     lineStyle(line).colour
-        = lines[line].chkObjHide->isChecked() ? Colour::none() : Colour(Qt::black);
+        = controlsOf(line).hideBox->isChecked() ? Colour::none() : Colour(Qt::black);
     showLineColours();
     saveChange();
 }
 
-void GridStyleDialog::objectColourClicked(int line)
+void GridStyleDialog::objectColourClicked(Line line)
 {
-    if (loading)
+    if (m_loading)
         return;
     const Colour colour = lineStyle(line).colour;
     const std::optional<QColor> chosen
@@ -299,24 +307,24 @@ void GridStyleDialog::objectColourClicked(int line)
     saveChange();
 }
 
-void GridStyleDialog::lineWidthClicked(int line)
+void GridStyleDialog::lineWidthClicked(Line line)
 {
-    const int width = lines[line].selObjWidth->currentIndex() + 1;
+    const int width = controlsOf(line).widthList->currentIndex() + 1;
     storeListChoice([this, line, width] { lineStyle(line).width = width; });
 }
 
-void GridStyleDialog::linePatternClicked(int line)
+void GridStyleDialog::linePatternClicked(Line line)
 {
-    const int position = lines[line].selObjPattern->currentIndex();
+    const int position = controlsOf(line).patternList->currentIndex();
     const LinePattern pattern = Patterns[qBound(0, position, int(std::size(Patterns)) - 1)].pattern;
     storeListChoice([this, line, pattern] { lineStyle(line).pattern = pattern; });
 }
 
 void GridStyleDialog::storeListChoice(const std::function<void()> &store)
 {
-    if (loading)
+    if (m_loading)
         return;
-    const QScopedValueRollback<bool> guard(loading, true);
+    const QScopedValueRollback<bool> guard(m_loading, true);
     store();
     showLineWidths();
     saveChange();
@@ -324,57 +332,57 @@ void GridStyleDialog::storeListChoice(const std::function<void()> &store)
 
 void GridStyleDialog::languageClicked()
 {
-    if (loading)
+    if (m_loading)
         return;
-    document().calendar().grid.language = languageIndex(selLang->currentText().trimmed());
+    document().calendar().grid.language = languageIndex(m_languageList->currentText().trimmed());
     saveChange();
 }
 
 void GridStyleDialog::weekStartClicked()
 {
-    const auto weekStart = WeekStart(selWeekStart->currentIndex());
+    const auto weekStart = WeekStart(m_weekStartList->currentIndex());
     storeChoice([weekStart](GridChoices &choices) { choices.weekStart = weekStart; });
 }
 
 void GridStyleDialog::compactRowsClicked()
 {
-    const bool on = chkCompactRows->isChecked();
+    const bool on = m_compactRowsBox->isChecked();
     storeChoice([on](GridChoices &choices) { choices.compactRows = on; });
 }
 
 void GridStyleDialog::fitTextsClicked()
 {
-    const bool on = chkFitTexts->isChecked();
+    const bool on = m_fitTextsBox->isChecked();
     storeChoice([on](GridChoices &choices) { choices.fitTexts = on; });
 }
 
 void GridStyleDialog::weekendsClicked()
 {
-    const bool on = chkWeekends->isChecked();
+    const bool on = m_weekendsBox->isChecked();
     storeChoice([on](GridChoices &choices) { choices.markWeekends = on; });
 }
 
 void GridStyleDialog::holidayRegionClicked()
 {
-    const auto region = qint16(selRegion->currentData().toInt());
+    const auto region = qint16(m_regionList->currentData().toInt());
     storeChoice([region](GridChoices &choices) { choices.holidayRegion = region; });
 }
 
 void GridStyleDialog::holidayNamesClicked()
 {
-    const bool on = chkHolidayNames->isChecked();
+    const bool on = m_holidayNamesBox->isChecked();
     storeChoice([on](GridChoices &choices) { choices.holidayNames = on; });
 }
 
 void GridStyleDialog::moonSizeClicked()
 {
-    const bool large = selMoonSize->currentIndex() == 1;
+    const bool large = m_moonSizeList->currentIndex() == 1;
     storeChoice([large](GridChoices &choices) { choices.largeMoon = large; });
 }
 
 void GridStyleDialog::storeChoice(const std::function<void(GridChoices &)> &store)
 {
-    if (loading)
+    if (m_loading)
         return;
     store(document().calendar().grid.choices);
     saveChange();

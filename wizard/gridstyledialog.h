@@ -26,18 +26,23 @@ class GridStyleDialog : public DesignerDialog
     Q_OBJECT
 
 public:
-    // The lines, numbered as the dialog's frames.
-    enum Line { Border, Horizontal, Vertical, LineCount };
+    // The grid's lines, in the order of the dialog's frames.
+    enum class Line { Border, Horizontal, Vertical };
+    static constexpr std::array<Line, 3> Lines{Line::Border, Line::Horizontal, Line::Vertical};
 
     explicit GridStyleDialog(CalendarDocument &document, QWidget *parent = nullptr);
 
     // Fills and sets every control from the current calendar.
     void prepare();
 
-    void hideObjectClicked(int line);
-    void objectColourClicked(int line);
-    void lineWidthClicked(int line);
-    void linePatternClicked(int line);
+protected:
+    void showDocument() override;
+
+private slots:
+    void hideObjectClicked(GridStyleDialog::Line line);
+    void objectColourClicked(GridStyleDialog::Line line);
+    void lineWidthClicked(GridStyleDialog::Line line);
+    void linePatternClicked(GridStyleDialog::Line line);
     void languageClicked();
     void weekStartClicked();
     void compactRowsClicked();
@@ -48,23 +53,21 @@ public:
     void moonSizeClicked();
     void continueClicked();
 
-protected:
-    void showDocument() override;
-
 private:
     struct LineControls {
-        QGroupBox *frmObj;
-        QCheckBox *chkObjHide;
-        QLabel *lblObjColour;
-        QLabel *lblObjColExa;
-        QPushButton *btnObjCol;
-        QLabel *lblObjWidth;
-        QComboBox *selObjWidth;
-        QLabel *lblObjPattern;
-        QComboBox *selObjPattern;
+        QGroupBox *frame;
+        QCheckBox *hideBox;
+        QLabel *colourLabel;
+        QLabel *colourSample;
+        QPushButton *colourButton;
+        QLabel *widthLabel;
+        QComboBox *widthList;
+        QLabel *patternLabel;
+        QComboBox *patternList;
     };
 
-    LineStyle &lineStyle(int line);
+    LineStyle &lineStyle(Line line);
+    LineControls &controlsOf(Line line) { return m_lines[size_t(line)]; }
     void fillGridLists();
     void showLineColours();
     void showLineWidths();
@@ -74,22 +77,22 @@ private:
     // A width or pattern choice: stored, shown again and saved, with list events ignored.
     void storeListChoice(const std::function<void()> &store);
 
-    bool loading = false;
-    std::array<LineControls, LineCount> lines;
-    QGroupBox *frame1;
-    QComboBox *selLang;
-    QGroupBox *frmLayout;
-    QLabel *lblWeekStart;
-    QComboBox *selWeekStart;
-    QCheckBox *chkCompactRows;
-    QCheckBox *chkFitTexts;
-    QCheckBox *chkWeekends;
-    QGroupBox *frmMarks;
-    QLabel *lblRegion;
-    QComboBox *selRegion;
-    QCheckBox *chkHolidayNames;
-    QLabel *lblMoonSize;
-    QComboBox *selMoonSize;
-    QPushButton *btnContinue;
-    QToolButton *btnHelp;
+    bool m_loading = false;
+    std::array<LineControls, Lines.size()> m_lines;
+    QGroupBox *m_languageFrame;
+    QComboBox *m_languageList;
+    QGroupBox *m_layoutFrame;
+    QLabel *m_weekStartLabel;
+    QComboBox *m_weekStartList;
+    QCheckBox *m_compactRowsBox;
+    QCheckBox *m_fitTextsBox;
+    QCheckBox *m_weekendsBox;
+    QGroupBox *m_marksFrame;
+    QLabel *m_regionLabel;
+    QComboBox *m_regionList;
+    QCheckBox *m_holidayNamesBox;
+    QLabel *m_moonSizeLabel;
+    QComboBox *m_moonSizeList;
+    QPushButton *m_continueButton;
+    QToolButton *m_helpButton;
 };

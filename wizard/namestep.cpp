@@ -44,44 +44,44 @@ void storeNewCalendarValues(CalendarHeader &header)
 
 NameStep::NameStep(CalendarDocument &document, QWidget *parent)
     : WizardStep(parent)
-    , frmName(named(new QGroupBox(QStringLiteral("Name your calendar"), this), "frmName"))
-    , lblName(
-          named(new QLabel(QStringLiteral("What would you like to call your calendar?"), frmName),
-                "lblName"))
-    , txtName(named(new QLineEdit(frmName), "txtName"))
-    , lblComment(named(
+    , m_nameFrame(named(new QGroupBox(QStringLiteral("Name your calendar"), this), "frmName"))
+    , m_nameLabel(named(
+          new QLabel(QStringLiteral("What would you like to call your calendar?"), m_nameFrame),
+          "lblName"))
+    , m_nameEdit(named(new QLineEdit(m_nameFrame), "txtName"))
+    , m_comment(named(
           new QLabel(QStringLiteral("Note: This is asking for a name, not a filename, so you may "
                                     "give your calendar any convenient name, such as \"2007 my "
                                     "kittens\". The name you give here is how your calendar "
                                     "will be selected when you come to \"Open\" it later on..."),
-                     frmName),
+                     m_nameFrame),
           "lblComment"))
-    , btnContinue(named(new QPushButton(QStringLiteral("Continue"), this), "btnContinue"))
-    , btnCancel(named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel"))
-    , btnHelp(named(new QToolButton(this), "btnHelp"))
+    , m_continueButton(named(new QPushButton(QStringLiteral("Continue"), this), "btnContinue"))
+    , m_cancelButton(named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel"))
+    , m_helpButton(named(new QToolButton(this), "btnHelp"))
     , m_document(document)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step one - name your calendar"));
     setFixedSize(twips(6600), twips(3660));
-    frmName->setGeometry(twips(120), twips(120), twips(6360), twips(2820));
-    lblName->setGeometry(twips(240), twips(360), twips(5880), twips(285));
-    txtName->setGeometry(twips(240), twips(720), twips(5880), twips(420));
-    txtName->setFont(arialFont(12, true));
-    txtName->setMaxLength(MaximumNameLength);
-    lblComment->setGeometry(twips(240), twips(1260), twips(5880), twips(1440));
-    lblComment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblComment->setWordWrap(true);
-    btnHelp->setGeometry(twips(120), twips(3120), twips(420), twips(420));
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnCancel->setGeometry(twips(3840), twips(3120), twips(1260), twips(420));
-    btnContinue->setGeometry(twips(5220), twips(3120), twips(1260), twips(420));
-    QFont bold = btnContinue->font();
+    m_nameFrame->setGeometry(twips(120), twips(120), twips(6360), twips(2820));
+    m_nameLabel->setGeometry(twips(240), twips(360), twips(5880), twips(285));
+    m_nameEdit->setGeometry(twips(240), twips(720), twips(5880), twips(420));
+    m_nameEdit->setFont(arialFont(12, true));
+    m_nameEdit->setMaxLength(MaximumNameLength);
+    m_comment->setGeometry(twips(240), twips(1260), twips(5880), twips(1440));
+    m_comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_comment->setWordWrap(true);
+    m_helpButton->setGeometry(twips(120), twips(3120), twips(420), twips(420));
+    m_helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    m_cancelButton->setGeometry(twips(3840), twips(3120), twips(1260), twips(420));
+    m_continueButton->setGeometry(twips(5220), twips(3120), twips(1260), twips(420));
+    QFont bold = m_continueButton->font();
     bold.setBold(true);
-    btnContinue->setFont(bold);
-    btnContinue->setDefault(true);
-    connect(btnContinue, &QPushButton::clicked, this, &NameStep::continueClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &NameStep::cancelClicked);
-    connectHelp(btnHelp, HelpTopic::Naming);
+    m_continueButton->setFont(bold);
+    m_continueButton->setDefault(true);
+    connect(m_continueButton, &QPushButton::clicked, this, &NameStep::continueClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &NameStep::cancelClicked);
+    connectHelp(m_helpButton, HelpTopic::Naming);
     fitTexts(this);
     centreOnScreen(this);
 }
@@ -90,17 +90,17 @@ void NameStep::load()
 {
     show();
     const QString name = m_document.calendar().header.displayName;
-    txtName->setText(name.isEmpty()
-                         ? QStringLiteral("New calendar - ")
-                               + QLocale::system().toString(now().date(), QLocale::ShortFormat)
-                         : name);
-    txtName->setFocus();
-    txtName->selectAll();
+    m_nameEdit->setText(name.isEmpty()
+                            ? QStringLiteral("New calendar - ")
+                                  + QLocale::system().toString(now().date(), QLocale::ShortFormat)
+                            : name);
+    m_nameEdit->setFocus();
+    m_nameEdit->selectAll();
 }
 
 void NameStep::continueClicked()
 {
-    const QString name = txtName->text().trimmed();
+    const QString name = m_nameEdit->text().trimmed();
     CalendarHeader &header = m_document.calendar().header;
     // A calendar that exists already may take any name, even another calendar's.
     if (header.folderName.isEmpty() && isNameCatalogued(Catalogue::scan().entries(), name)) {

@@ -24,16 +24,19 @@ public:
     // selected so that typing replaces it.
     void load();
 
-    void continueClicked();
+protected slots:
     void cancelClicked() override;
 
+private slots:
+    void continueClicked();
+
 private:
-    QGroupBox *frmName;
-    QLabel *lblName;
-    QLineEdit *txtName;
-    QLabel *lblComment;
-    QPushButton *btnContinue;
-    QPushButton *btnCancel;
-    QToolButton *btnHelp;
+    QGroupBox *m_nameFrame;
+    QLabel *m_nameLabel;
+    QLineEdit *m_nameEdit;
+    QLabel *m_comment;
+    QPushButton *m_continueButton;
+    QPushButton *m_cancelButton;
+    QToolButton *m_helpButton;
     CalendarDocument &m_document;
 };

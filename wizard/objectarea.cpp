@@ -28,9 +28,9 @@ void ObjectArea::setRect(const QRectF &area) const
     height = float(area.height());
 }
 
-ObjectArea areaOf(Calendar &calendar, int object)
+ObjectArea areaOf(Calendar &calendar, Selection object)
 {
-    if (object == 1) {
+    if (object == Selection::Picture) {
         PictureObject &picture = calendar.picture;
         return {picture.left, picture.top, picture.width, picture.height};
     }

@@ -17,8 +17,14 @@ struct ObjectArea {
     void setRect(const QRectF &area) const; // writes through to the record
 };
 
-// object: 1 the picture object, 2 the date grid object.
-ObjectArea areaOf(Calendar &calendar, int object);
+// What the designer has selected, in the order of its tabs.
+enum class Selection { None, Picture, Grid };
+
+// One coordinate of an object's area, in the order of the fine-tune dialog's boxes.
+enum class Coordinate { Left, Width, Top, Height };
+
+// The area of the picture object or the date grid object (never Selection::None).
+ObjectArea areaOf(Calendar &calendar, Selection object);
 
 // Where an object may go: within the page and not below its minimum size, millimetres.
 struct AreaLimits {

@@ -96,71 +96,72 @@ QString pictureKindText(int kind)
 PictureChooser::PictureChooser(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , selDrive(new QComboBox(this))
-    , selDir(new FolderList(this))
-    , selFile(new QListWidget(this))
-    , frmPrevi(new QGroupBox(QStringLiteral("Picture preview"), this))
-    , picPreview(new QLabel(frmPrevi))
-    , lblPicInfo(new QLabel(this))
-    , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
-    , btnContinue(new QPushButton(QStringLiteral("Associate"), this))
-    , btnHelp(new QToolButton(this))
-    , preview(twips(4480), twips(4320), QImage::Format_RGB32)
+    , m_driveList(new QComboBox(this))
+    , m_folderList(new FolderList(this))
+    , m_fileList(new QListWidget(this))
+    , m_previewFrame(new QGroupBox(QStringLiteral("Picture preview"), this))
+    , m_previewPicture(new QLabel(m_previewFrame))
+    , m_pictureInfo(new QLabel(this))
+    , m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+    , m_continueButton(new QPushButton(QStringLiteral("Associate"), this))
+    , m_helpButton(new QToolButton(this))
+    , m_preview(twips(4480), twips(4320), QImage::Format_RGB32)
 {
     setWindowTitle(QStringLiteral("Associate Picture..."));
     // The buttons sit below the information line, not on it.
     setFixedSize(twips(7080), twips(5415));
-    selDrive->setGeometry(twips(120), twips(120), twips(2160), twips(315));
-    selDir->setGeometry(twips(120), twips(520), twips(2160), twips(1980));
-    selFile->setGeometry(twips(120), twips(2580), twips(2160), twips(2220));
-    frmPrevi->setGeometry(twips(2400), twips(60), twips(4600), twips(4600));
-    picPreview->setGeometry(twips(60), twips(220), twips(4480), twips(4320));
-    lblPicInfo->setGeometry(twips(2400), twips(4680), twips(4600), twips(240));
-    lblPicInfo->setAlignment(Qt::AlignCenter);
-    btnHelp->setGeometry(twips(120), twips(4980), twips(375), twips(375));
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnCancel->setGeometry(twips(4560), twips(4980), twips(1140), twips(375));
-    btnContinue->setGeometry(twips(5820), twips(4980), twips(1140), twips(375));
-    QFont bold = btnContinue->font();
+    m_driveList->setGeometry(twips(120), twips(120), twips(2160), twips(315));
+    m_folderList->setGeometry(twips(120), twips(520), twips(2160), twips(1980));
+    m_fileList->setGeometry(twips(120), twips(2580), twips(2160), twips(2220));
+    m_previewFrame->setGeometry(twips(2400), twips(60), twips(4600), twips(4600));
+    m_previewPicture->setGeometry(twips(60), twips(220), twips(4480), twips(4320));
+    m_pictureInfo->setGeometry(twips(2400), twips(4680), twips(4600), twips(240));
+    m_pictureInfo->setAlignment(Qt::AlignCenter);
+    m_helpButton->setGeometry(twips(120), twips(4980), twips(375), twips(375));
+    m_helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    m_cancelButton->setGeometry(twips(4560), twips(4980), twips(1140), twips(375));
+    m_continueButton->setGeometry(twips(5820), twips(4980), twips(1140), twips(375));
+    QFont bold = m_continueButton->font();
     bold.setBold(true);
-    btnContinue->setFont(bold);
-    selDrive->setObjectName(QStringLiteral("selDrive"));
-    selDir->setObjectName(QStringLiteral("selDir"));
-    selFile->setObjectName(QStringLiteral("selFile"));
-    picPreview->setObjectName(QStringLiteral("picPreview"));
-    lblPicInfo->setObjectName(QStringLiteral("lblPicInfo"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnContinue->setObjectName(QStringLiteral("btnContinue"));
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    m_continueButton->setFont(bold);
+    m_driveList->setObjectName(QStringLiteral("selDrive"));
+    m_folderList->setObjectName(QStringLiteral("selDir"));
+    m_fileList->setObjectName(QStringLiteral("selFile"));
+    m_previewPicture->setObjectName(QStringLiteral("picPreview"));
+    m_pictureInfo->setObjectName(QStringLiteral("lblPicInfo"));
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    m_continueButton->setObjectName(QStringLiteral("btnContinue"));
+    m_helpButton->setObjectName(QStringLiteral("btnHelp"));
 
     // Both lists start at the folder used last (the Pictures folder the first time), the drive
     // list at its drive.
-    if (!selDir->setPath(startFolder()))
-        selDir->setPath(QDir::homePath());
+    if (!m_folderList->setPath(startFolder()))
+        m_folderList->setPath(QDir::homePath());
     fillDriveList();
-    fillFileList(selDir->path());
+    fillFileList(m_folderList->path());
     clearPreview();
     showPreview();
 
-    connect(selDrive, &QComboBox::currentIndexChanged, this, [this] {
-        if (!busy)
+    connect(m_driveList, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_busy)
             driveChanged();
     });
-    connect(selDir, &FolderList::change, this, &PictureChooser::folderChanged);
-    connect(selDir, &FolderList::pressed, this, [this] { lastPressed = selDir->listIndex(); });
-    connect(selFile, &QListWidget::currentRowChanged, this, [this] {
-        if (!busy)
+    connect(m_folderList, &FolderList::change, this, &PictureChooser::folderChanged);
+    connect(m_folderList, &FolderList::pressed, this,
+            [this] { m_lastPressed = m_folderList->listIndex(); });
+    connect(m_fileList, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_busy)
             fileClicked();
     });
-    connect(selFile, &QListWidget::itemDoubleClicked, this, &PictureChooser::continueClicked);
+    connect(m_fileList, &QListWidget::itemDoubleClicked, this, &PictureChooser::continueClicked);
     // Pictures saved or copied into the open folder while the chooser shows appear at once.
-    connect(&watcher, &QFileSystemWatcher::directoryChanged, this, &PictureChooser::refreshFiles);
-    connect(btnContinue, &QPushButton::clicked, this, &PictureChooser::continueClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &PictureChooser::cancelClicked);
-    connectHelp(btnHelp, HelpTopic::PictureChooser);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &PictureChooser::refreshFiles);
+    connect(m_continueButton, &QPushButton::clicked, this, &PictureChooser::continueClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PictureChooser::cancelClicked);
+    connectHelp(m_helpButton, HelpTopic::PictureChooser);
     installEventFilter(this);
-    for (QWidget *control : std::initializer_list<QWidget *>{selDrive, selDir, selFile, btnCancel,
-                                                             btnContinue, btnHelp})
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             m_driveList, m_folderList, m_fileList, m_cancelButton, m_continueButton, m_helpButton})
         control->installEventFilter(this);
     fitTexts(this);
     centreOnScreen(this);
@@ -168,7 +169,7 @@ PictureChooser::PictureChooser(QWidget *parent)
 
 QString PictureChooser::folder() const
 {
-    return selDir->path();
+    return m_folderList->path();
 }
 
 bool PictureChooser::eventFilter(QObject *watched, QEvent *event)
@@ -180,7 +181,7 @@ bool PictureChooser::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key == Qt::Key_Escape) {
-            btnCancel->click();
+            m_cancelButton->click();
             return true;
         }
     }
@@ -205,55 +206,55 @@ void PictureChooser::cancelClicked()
 
 void PictureChooser::continueClicked()
 {
-    if (fileFolder.isEmpty()) {
+    if (m_fileFolder.isEmpty()) {
         hide();
         return;
     }
     const QString title = selectedFileName();
     const QString folder
-        = fileFolder.endsWith(QLatin1Char('/')) ? fileFolder : fileFolder + QLatin1Char('/');
+        = m_fileFolder.endsWith(QLatin1Char('/')) ? m_fileFolder : m_fileFolder + QLatin1Char('/');
     hide();
     clearPreview();
-    notice.clear();
+    m_notice.clear();
     showPreview();
     emit fileChosen(folder + title, title);
 }
 
 void PictureChooser::driveChanged()
 {
-    const QString drive = selDrive->currentText();
+    const QString drive = m_driveList->currentText();
     QString error;
-    if (!selDir->setPath(drive, &error)) {
+    if (!m_folderList->setPath(drive, &error)) {
         showWarning(QStringLiteral("Unable to access drive ") + drive + QStringLiteral(" - ")
                     + error);
-        selectDriveOf(selDir->path());
+        selectDriveOf(m_folderList->path());
         return;
     }
-    remembered.fill(0);
+    m_rememberedRows.fill(0);
 }
 
 void PictureChooser::folderChanged()
 {
-    fillFileList(selDir->path());
-    saveSetting(FolderSetting, selDir->path());
+    fillFileList(m_folderList->path());
+    saveSetting(FolderSetting, m_folderList->path());
     // Nothing is remembered for a depth that was never known (before the first change).
-    if (lastPressed > 0 && depthKnown(currentDepth)) {
-        remembered[currentDepth - 1] = lastPressed;
-        if (currentDepth < 12)
-            remembered[currentDepth] = 0;
+    if (m_lastPressed > 0 && depthKnown(m_currentDepth)) {
+        m_rememberedRows[m_currentDepth - 1] = m_lastPressed;
+        if (m_currentDepth < 12)
+            m_rememberedRows[m_currentDepth] = 0;
     }
-    const int depth = folderDepth(selDir->path());
+    const int depth = folderDepth(m_folderList->path());
     if (depthKnown(depth)) {
-        if (remembered[depth - 1] > 0)
-            selDir->setListIndex(remembered[depth - 1]);
-        currentDepth = qint16(depth);
+        if (m_rememberedRows[depth - 1] > 0)
+            m_folderList->setListIndex(m_rememberedRows[depth - 1]);
+        m_currentDepth = qint16(depth);
     } else {
-        currentDepth = 0;
+        m_currentDepth = 0;
     }
-    if (selFile->currentRow() < 0 && selFile->count() > 0) {
-        busy = true;
-        selFile->setCurrentRow(0);
-        busy = false;
+    if (m_fileList->currentRow() < 0 && m_fileList->count() > 0) {
+        m_busy = true;
+        m_fileList->setCurrentRow(0);
+        m_busy = false;
     }
     fileClicked();
 }
@@ -261,10 +262,10 @@ void PictureChooser::folderChanged()
 void PictureChooser::fileClicked()
 {
     clearPreview();
-    writeCentred(preview, palette().color(QPalette::Highlight),
+    writeCentred(m_preview, palette().color(QPalette::Highlight),
                  {QStringLiteral("Loading picture...")});
     showPreview();
-    picPreview->repaint();
+    m_previewPicture->repaint();
 
     const QString name = selectedFileName();
     clearPreview();
@@ -272,16 +273,16 @@ void PictureChooser::fileClicked()
     bool drawn = false;
     {
         BusyCursor hourglass;
-        drawn = !name.isEmpty() && drawPicture(QDir(fileFolder).filePath(name), &error);
+        drawn = !name.isEmpty() && drawPicture(QDir(m_fileFolder).filePath(name), &error);
     }
     if (drawn) {
-        notice.clear();
+        m_notice.clear();
         showPreview();
         return;
     }
     clearPreview();
-    lblPicInfo->clear();
-    if (selFile->count() == 0)
+    m_pictureInfo->clear();
+    if (m_fileList->count() == 0)
         showNotice(QStringLiteral("Preview is not available,"),
                    QStringLiteral("there are no pictures here..."));
     else
@@ -299,17 +300,17 @@ bool PictureChooser::drawPicture(const QString &path, QString *error)
         return false;
     }
     const QSize pixels = loader.pixelSize();
-    lblPicInfo->setText(pictureKindText(int(loader.kind())) + QString::number(pixels.width())
-                        + QStringLiteral(" × ") + QString::number(pixels.height())
-                        + QStringLiteral(" )"));
-    const QRectF placed = picturePlacement(QRectF(QPointF(0, 0), QSizeF(preview.size())),
+    m_pictureInfo->setText(pictureKindText(int(loader.kind())) + QString::number(pixels.width())
+                           + QStringLiteral(" × ") + QString::number(pixels.height())
+                           + QStringLiteral(" )"));
+    const QRectF placed = picturePlacement(QRectF(QPointF(0, 0), QSizeF(m_preview.size())),
                                            loader.extentHiMetric() / HiMetricPerPixel, true);
     const QImage image = loader.decode(placed.size().toSize());
     if (image.isNull()) {
         *error = loader.error().description;
         return false;
     }
-    QPainter painter(&preview);
+    QPainter painter(&m_preview);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(placed, image);
     return true;
@@ -317,44 +318,44 @@ bool PictureChooser::drawPicture(const QString &path, QString *error)
 
 void PictureChooser::showNotice(const QString &first, const QString &second)
 {
-    notice = {first, second};
-    writeCentred(preview, palette().color(QPalette::Highlight), notice);
+    m_notice = {first, second};
+    writeCentred(m_preview, palette().color(QPalette::Highlight), m_notice);
     showPreview();
 }
 
 void PictureChooser::clearPreview()
 {
-    preview.fill(palette().color(QPalette::Window));
+    m_preview.fill(palette().color(QPalette::Window));
 }
 
 void PictureChooser::showPreview()
 {
-    picPreview->setPixmap(QPixmap::fromImage(preview));
+    m_previewPicture->setPixmap(QPixmap::fromImage(m_preview));
 }
 
 void PictureChooser::fillFileList(const QString &folder)
 {
-    if (!watcher.directories().isEmpty())
-        watcher.removePaths(watcher.directories());
-    watcher.addPath(folder);
-    fileFolder = folder;
-    busy = true;
-    selFile->clear();
-    selFile->addItems(picturesIn(folder));
-    selFile->setCurrentRow(-1);
-    busy = false;
+    if (!m_watcher.directories().isEmpty())
+        m_watcher.removePaths(m_watcher.directories());
+    m_watcher.addPath(folder);
+    m_fileFolder = folder;
+    m_busy = true;
+    m_fileList->clear();
+    m_fileList->addItems(picturesIn(folder));
+    m_fileList->setCurrentRow(-1);
+    m_busy = false;
 }
 
 void PictureChooser::refreshFiles()
 {
     const QString selected = selectedFileName();
-    busy = true;
-    selFile->clear();
-    selFile->addItems(picturesIn(fileFolder));
-    const QList<QListWidgetItem *> kept = selFile->findItems(selected, Qt::MatchExactly);
-    selFile->setCurrentRow(kept.isEmpty() ? (selFile->count() > 0 ? 0 : -1)
-                                          : selFile->row(kept.first()));
-    busy = false;
+    m_busy = true;
+    m_fileList->clear();
+    m_fileList->addItems(picturesIn(m_fileFolder));
+    const QList<QListWidgetItem *> kept = m_fileList->findItems(selected, Qt::MatchExactly);
+    m_fileList->setCurrentRow(kept.isEmpty() ? (m_fileList->count() > 0 ? 0 : -1)
+                                             : m_fileList->row(kept.first()));
+    m_busy = false;
     // The preview changes only when the shown file went (or the first one came).
     if (selectedFileName() != selected)
         fileClicked();
@@ -362,26 +363,27 @@ void PictureChooser::refreshFiles()
 
 QString PictureChooser::selectedFileName() const
 {
-    const QListWidgetItem *item = selFile->currentRow() < 0 ? nullptr : selFile->currentItem();
+    const QListWidgetItem *item
+        = m_fileList->currentRow() < 0 ? nullptr : m_fileList->currentItem();
     return item ? item->text() : QString();
 }
 
 void PictureChooser::fillDriveList()
 {
     const QStringList now = pictureDrives();
-    if (now == drives)
+    if (now == m_drives)
         return;
-    drives = now;
-    busy = true;
-    selDrive->clear();
-    selDrive->addItems(drives);
-    busy = false;
-    selectDriveOf(selDir->path());
+    m_drives = now;
+    m_busy = true;
+    m_driveList->clear();
+    m_driveList->addItems(m_drives);
+    m_busy = false;
+    selectDriveOf(m_folderList->path());
 }
 
 void PictureChooser::selectDriveOf(const QString &folder)
 {
-    busy = true;
-    selDrive->setCurrentIndex(selDrive->findText(driveOf(folder, drives)));
-    busy = false;
+    m_busy = true;
+    m_driveList->setCurrentIndex(m_driveList->findText(driveOf(folder, m_drives)));
+    m_busy = false;
 }

@@ -39,14 +39,8 @@ public:
     QString folder() const;
     // The preview as last drawn, and the two lines written in it when there is no picture to
     // show (empty while a picture is shown).
-    const QImage &previewImage() const { return preview; }
-    const QStringList &previewNotice() const { return notice; }
-
-    void continueClicked();
-    void cancelClicked();
-    void folderChanged();
-    void driveChanged();
-    void fileClicked();
+    const QImage &previewImage() const { return m_preview; }
+    const QStringList &previewNotice() const { return m_notice; }
 
 signals:
     // "Associate": fileName is the chosen file's full path (the folder with a trailing
@@ -61,6 +55,13 @@ protected:
     // A drive mounted since the chooser was last shown appears in the drive list.
     void showEvent(QShowEvent *event) override;
 
+private slots:
+    void continueClicked();
+    void cancelClicked();
+    void folderChanged();
+    void driveChanged();
+    void fileClicked();
+
 private:
     void fillFileList(const QString &folder);
     // The open folder's files listed again, keeping the selected one.
@@ -73,27 +74,27 @@ private:
     void selectDriveOf(const QString &folder);
     void fillDriveList();
 
-    QComboBox *selDrive;
-    FolderList *selDir;
-    QListWidget *selFile;
-    QGroupBox *frmPrevi;
-    QLabel *picPreview;
-    QLabel *lblPicInfo;
-    QPushButton *btnCancel;
-    QPushButton *btnContinue;
-    QToolButton *btnHelp;
+    QComboBox *m_driveList;
+    FolderList *m_folderList;
+    QListWidget *m_fileList;
+    QGroupBox *m_previewFrame;
+    QLabel *m_previewPicture;
+    QLabel *m_pictureInfo;
+    QPushButton *m_cancelButton;
+    QPushButton *m_continueButton;
+    QToolButton *m_helpButton;
 
-    QFileSystemWatcher watcher; // the open folder
-    QStringList drives;
-    QString fileFolder;
-    QImage preview;
-    QStringList notice;
+    QFileSystemWatcher m_watcher; // the open folder
+    QStringList m_drives;
+    QString m_fileFolder;
+    QImage m_preview;
+    QStringList m_notice;
     // Folder-list entry remembered for each Folder depth 1 to 12 (0 = none), so that climbing
     // back to a folder highlights the subfolder that was opened from it.
-    std::array<qint16, 12> remembered{};
-    qint16 currentDepth = 0;
-    qint16 lastPressed = 0;
-    bool busy = false; // set while code changes the drive or file list
+    std::array<qint16, 12> m_rememberedRows{};
+    qint16 m_currentDepth = 0;
+    qint16 m_lastPressed = 0;
+    bool m_busy = false; // set while code changes the drive or file list
 };
 
 // The opening of the preview's information line for a picture kind.

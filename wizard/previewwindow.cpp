@@ -26,9 +26,11 @@ int pixels(double mm)
     return qRound(mm * PixelsPerMm);
 }
 
-int mmToTwips(int mm)
+// The window's size that shows the whole page at full size with its scroll bars and the
+// corner button, laid out in twips.
+QSize largestSizeFor(QSize pageMm)
 {
-    return qRound(mm * 1440 / 25.4);
+    return {twips(twipsOfMm(pageMm.width()) + 420), twips(twipsOfMm(pageMm.height()) + 740)};
 }
 
 // Shows the page: drawn anew at the size and pixel ratio it is shown at when the page's drawing
@@ -81,37 +83,35 @@ private:
 PreviewWindow::PreviewWindow(QSizeF pageMm, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_page(std::make_unique<ImageTarget>(pageMm.width(), pageMm.height()))
-    , picWrapper(new QWidget(this))
-    , picPreview(new PagePicture(m_page->image(), pageMm, picWrapper))
-    , picBuffer(new QLabel(picWrapper))
-    , HScroll(new QScrollBar(Qt::Horizontal, this))
-    , VScroll(new QScrollBar(Qt::Vertical, this))
-    , btnFit(new QToolButton(this))
-    , pageWidth(qRound(pageMm.width()))
-    , pageHeight(qRound(pageMm.height()))
-    , pageWidthTwips(mmToTwips(pageWidth))
-    , pageHeightTwips(mmToTwips(pageHeight))
+    , m_viewport(new QWidget(this))
+    , m_pagePicture(new PagePicture(m_page->image(), pageMm, m_viewport))
+    , m_bufferLabel(new QLabel(m_viewport))
+    , m_horizontalScroll(new QScrollBar(Qt::Horizontal, this))
+    , m_verticalScroll(new QScrollBar(Qt::Vertical, this))
+    , m_fitButton(new QToolButton(this))
+    , m_pageMm(qRound(pageMm.width()), qRound(pageMm.height()))
+    , m_largestSize(largestSizeFor(m_pageMm))
 {
     setWindowTitle(QStringLiteral("Ombrel: Design preview"));
-    picWrapper->setObjectName(QStringLiteral("picWrapper"));
-    picPreview->setObjectName(QStringLiteral("picPreview"));
-    picBuffer->setObjectName(QStringLiteral("picBuffer"));
-    HScroll->setObjectName(QStringLiteral("HScroll"));
-    VScroll->setObjectName(QStringLiteral("VScroll"));
-    btnFit->setObjectName(QStringLiteral("btnFit"));
-    btnFit->setCheckable(true);
-    btnFit->setAutoRaise(true);
-    btnFit->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
-    btnFit->setToolTip(QStringLiteral("Fit the whole page in the window"));
-    connect(btnFit, &QToolButton::toggled, this, &PreviewWindow::redraw);
-    picPreview->setFocusPolicy(Qt::StrongFocus);
-    picPreview->installEventFilter(this);
-    picBuffer->hide();
-    HScroll->setMaximum(0);
-    VScroll->setMaximum(0);
-    connect(HScroll, &QScrollBar::valueChanged, this, &PreviewWindow::applyScroll);
-    connect(VScroll, &QScrollBar::valueChanged, this, &PreviewWindow::applyScroll);
-    resize(twips(pageWidthTwips + 420), twips(pageHeightTwips + 740));
+    m_viewport->setObjectName(QStringLiteral("picWrapper"));
+    m_pagePicture->setObjectName(QStringLiteral("picPreview"));
+    m_bufferLabel->setObjectName(QStringLiteral("picBuffer"));
+    m_horizontalScroll->setObjectName(QStringLiteral("HScroll"));
+    m_verticalScroll->setObjectName(QStringLiteral("VScroll"));
+    m_fitButton->setObjectName(QStringLiteral("btnFit"));
+    m_fitButton->setCheckable(true);
+    m_fitButton->setAutoRaise(true);
+    m_fitButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+    m_fitButton->setToolTip(QStringLiteral("Fit the whole page in the window"));
+    connect(m_fitButton, &QToolButton::toggled, this, &PreviewWindow::redraw);
+    m_pagePicture->setFocusPolicy(Qt::StrongFocus);
+    m_pagePicture->installEventFilter(this);
+    m_bufferLabel->hide();
+    m_horizontalScroll->setMaximum(0);
+    m_verticalScroll->setMaximum(0);
+    connect(m_horizontalScroll, &QScrollBar::valueChanged, this, &PreviewWindow::applyScroll);
+    connect(m_verticalScroll, &QScrollBar::valueChanged, this, &PreviewWindow::applyScroll);
+    resize(m_largestSize);
     limitSize();
     centreOnScreen(this);
     redraw();
@@ -126,34 +126,34 @@ const QImage &PreviewWindow::pageImage() const
 
 void PreviewWindow::refreshPage()
 {
-    static_cast<PagePicture *>(picPreview)->setDrawing({});
+    static_cast<PagePicture *>(m_pagePicture)->setDrawing({});
 }
 
 void PreviewWindow::setPageDrawing(PageDrawing draw)
 {
-    static_cast<PagePicture *>(picPreview)->setDrawing(std::move(draw));
+    static_cast<PagePicture *>(m_pagePicture)->setDrawing(std::move(draw));
 }
 
 const QImage &PreviewWindow::shownPage() const
 {
-    return static_cast<const PagePicture *>(picPreview)->shownImage();
+    return static_cast<const PagePicture *>(m_pagePicture)->shownImage();
 }
 
 void PreviewWindow::setFitToWindow(bool fit)
 {
-    btnFit->setChecked(fit);
+    m_fitButton->setChecked(fit);
 }
 
 bool PreviewWindow::fitsToWindow() const
 {
-    return btnFit->isChecked();
+    return m_fitButton->isChecked();
 }
 
 void PreviewWindow::setBufferPicture(const QImage &picture)
 {
-    buffer = picture;
-    picBuffer->setPixmap(QPixmap::fromImage(picture));
-    picBuffer->adjustSize();
+    m_buffer = picture;
+    m_bufferLabel->setPixmap(QPixmap::fromImage(picture));
+    m_bufferLabel->adjustSize();
 }
 
 void PreviewWindow::clearPictures()
@@ -165,34 +165,35 @@ void PreviewWindow::clearPictures()
 
 void PreviewWindow::redraw()
 {
-    if (resizing)
+    if (m_resizing)
         return;
     const double width = this->width() / PixelsPerMm;
     const double height = this->height() / PixelsPerMm;
     const double viewWidth = width - ScrollBarMm;
     const double viewHeight = height - ScrollBarMm;
-    picWrapper->setGeometry(0, 0, pixels(viewWidth), pixels(viewHeight));
-    HScroll->setGeometry(0, pixels(viewHeight), pixels(viewWidth), pixels(ScrollBarMm));
-    VScroll->setGeometry(pixels(viewWidth), 0, pixels(ScrollBarMm), pixels(viewHeight));
-    btnFit->setGeometry(pixels(viewWidth), pixels(viewHeight), this->width() - pixels(viewWidth),
-                        this->height() - pixels(viewHeight));
+    m_viewport->setGeometry(0, 0, pixels(viewWidth), pixels(viewHeight));
+    m_horizontalScroll->setGeometry(0, pixels(viewHeight), pixels(viewWidth), pixels(ScrollBarMm));
+    m_verticalScroll->setGeometry(pixels(viewWidth), 0, pixels(ScrollBarMm), pixels(viewHeight));
+    m_fitButton->setGeometry(pixels(viewWidth), pixels(viewHeight),
+                             this->width() - pixels(viewWidth),
+                             this->height() - pixels(viewHeight));
     const QSize fullSize = m_page->image().size();
     // Fitted, the page is shrunk (never enlarged) to the viewport and nothing scrolls.
-    const QSize fitted = fullSize.scaled(picWrapper->size(), Qt::KeepAspectRatio)
+    const QSize fitted = fullSize.scaled(m_viewport->size(), Qt::KeepAspectRatio)
                              .boundedTo(fullSize)
                              .expandedTo(QSize(1, 1));
-    picPreview->resize(fitsToWindow() ? fitted : fullSize);
-    VScroll->setEnabled(!fitsToWindow() && pageHeight > viewHeight);
-    HScroll->setEnabled(!fitsToWindow() && pageWidth > viewWidth);
-    if (VScroll->isEnabled()) {
-        VScroll->setMaximum(qRound(pageHeight - viewHeight));
-        VScroll->setSingleStep(qRound(height / 4));
-        VScroll->setPageStep(qRound(height));
+    m_pagePicture->resize(fitsToWindow() ? fitted : fullSize);
+    m_verticalScroll->setEnabled(!fitsToWindow() && m_pageMm.height() > viewHeight);
+    m_horizontalScroll->setEnabled(!fitsToWindow() && m_pageMm.width() > viewWidth);
+    if (m_verticalScroll->isEnabled()) {
+        m_verticalScroll->setMaximum(qRound(m_pageMm.height() - viewHeight));
+        m_verticalScroll->setSingleStep(qRound(height / 4));
+        m_verticalScroll->setPageStep(qRound(height));
     }
-    if (HScroll->isEnabled()) {
-        HScroll->setMaximum(qRound(pageWidth - viewWidth));
-        HScroll->setSingleStep(qRound(width / 4));
-        HScroll->setPageStep(qRound(width));
+    if (m_horizontalScroll->isEnabled()) {
+        m_horizontalScroll->setMaximum(qRound(m_pageMm.width() - viewWidth));
+        m_horizontalScroll->setSingleStep(qRound(width / 4));
+        m_horizontalScroll->setPageStep(qRound(width));
     }
     applyScroll();
 }
@@ -202,29 +203,41 @@ void PreviewWindow::applyScroll()
     // A page that fits is not offset by a disabled bar's old value: it could not be scrolled
     // back into view.
     if (fitsToWindow()) {
-        picPreview->move((picWrapper->width() - picPreview->width()) / 2,
-                         (picWrapper->height() - picPreview->height()) / 2);
+        m_pagePicture->move((m_viewport->width() - m_pagePicture->width()) / 2,
+                            (m_viewport->height() - m_pagePicture->height()) / 2);
         return;
     }
-    const int left = HScroll->isEnabled() ? HScroll->value() : 0;
-    const int top = VScroll->isEnabled() ? VScroll->value() : 0;
-    picPreview->move(-pixels(left), -pixels(top));
+    const int left = m_horizontalScroll->isEnabled() ? m_horizontalScroll->value() : 0;
+    const int top = m_verticalScroll->isEnabled() ? m_verticalScroll->value() : 0;
+    m_pagePicture->move(-pixels(left), -pixels(top));
 }
 
-void PreviewWindow::showHelpTopic(int Context)
+void PreviewWindow::scrollTo(QPointF topLeft)
 {
-    showHelp(Context < 0 ? HelpTopic::Contents : Context);
+    // A scroll bar keeps a value within its range by itself.
+    m_horizontalScroll->setValue(qRound(topLeft.x()));
+    m_verticalScroll->setValue(qRound(topLeft.y()));
+}
+
+void PreviewWindow::focusPage()
+{
+    m_pagePicture->setFocus();
+}
+
+void PreviewWindow::showHelpTopic(int topic)
+{
+    showHelp(topic < 0 ? HelpTopic::Contents : topic);
 }
 
 void PreviewWindow::closeWindow()
 {
-    closingByProgram = true;
+    m_closingByProgram = true;
     close();
 }
 
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == picPreview && event->type() == QEvent::KeyRelease) {
+    if (watched == m_pagePicture && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat())
             emit keyPassOn(key->key(), key->modifiers());
@@ -237,13 +250,13 @@ void PreviewWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     applyScroll();
-    picPreview->setFocus();
+    m_pagePicture->setFocus();
 }
 
 void PreviewWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (isMinimized() || resizing)
+    if (isMinimized() || m_resizing)
         return;
     limitSize();
     redraw();
@@ -255,11 +268,11 @@ void PreviewWindow::resizeEvent(QResizeEvent *event)
 // scrolls, or is fitted, within it).
 void PreviewWindow::limitSize()
 {
-    resizing = true;
+    m_resizing = true;
     const QSize frame = frameGeometry().size() - size();
     QSize outer = frameGeometry().size().expandedTo(QSize(twips(4000), twips(3000)));
-    const int widest = twips(pageWidthTwips + 420);
-    const int highest = twips(pageHeightTwips + 740);
+    const int widest = m_largestSize.width();
+    const int highest = m_largestSize.height();
     // A maximised window too large for the page goes back to normal; a side that was small
     // enough keeps its size.
     if ((outer.width() > widest || outer.height() > highest) && isMaximized())
@@ -281,12 +294,12 @@ void PreviewWindow::limitSize()
                          std::max(available.top(), available.bottom() - placed.height() + 1));
         move(left, top);
     }
-    resizing = false;
+    m_resizing = false;
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)
 {
-    if (closingByProgram) {
+    if (m_closingByProgram) {
         event->accept();
         return;
     }

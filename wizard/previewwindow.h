@@ -44,22 +44,27 @@ public:
     bool fitsToWindow() const;
 
     // The picture file loaded last (picBuffer); null when none.
-    const QImage &bufferPicture() const { return buffer; }
+    const QImage &bufferPicture() const { return m_buffer; }
     void setBufferPicture(const QImage &picture);
 
     // Empties both pictures: the page white, the buffer null.
     void clearPictures();
 
+    // Scrolls the page so that its point topLeft (mm) shows at the view's top-left corner, as
+    // near as the scroll bars reach.
+    void scrollTo(QPointF topLeft);
+    // Gives the page the keyboard focus: its key releases go to keyPassOn.
+    void focusPage();
+
     // Lays out the page's viewport and the scroll bars for the window's current inner size.
     void redraw();
-    // Opens help: a Context below 0 the contents, otherwise that topic.
-    void showHelpTopic(int Context);
+    // Opens help: a topic below 0 the contents, otherwise that topic.
+    void showHelpTopic(int topic);
     // Closes the window for good, without the close box's hiding.
     void closeWindow();
 
-    // Size of the page picture, whole millimetres and twips, as taken on loading.
-    QSize pageSizeMm() const { return {pageWidth, pageHeight}; }
-    QSize pageSizeTwips() const { return {pageWidthTwips, pageHeightTwips}; }
+    // Size of the page picture, whole millimetres, as taken on loading.
+    QSize pageSizeMm() const { return m_pageMm; }
 
 signals:
     // A key released on the page picture, for the designer (arrow keys move or size the
@@ -77,20 +82,19 @@ private:
     void limitSize();
 
     std::unique_ptr<ImageTarget> m_page;
-    QImage buffer;
-    QWidget *picWrapper;
-    QWidget *picPreview;
-    QLabel *picBuffer;
-    QScrollBar *HScroll;
-    QScrollBar *VScroll;
-    QToolButton *btnFit;
+    QImage m_buffer;
+    QWidget *m_viewport;
+    QWidget *m_pagePicture;
+    QLabel *m_bufferLabel;
+    QScrollBar *m_horizontalScroll;
+    QScrollBar *m_verticalScroll;
+    QToolButton *m_fitButton;
 
-    int pageWidth = 0; // whole millimetres
-    int pageHeight = 0;
-    int pageWidthTwips = 0;
-    int pageHeightTwips = 0;
-    bool resizing = false;
-    bool closingByProgram = false;
+    QSize m_pageMm;      // whole millimetres
+    QSize m_largestSize; // the window's size that shows the whole page at full size
+
+    bool m_resizing = false;
+    bool m_closingByProgram = false;
 };
 
 // The page size of the paper step's values, millimetres.

@@ -11,10 +11,13 @@ class QGroupBox;
 class QRadioButton;
 class CalendarDocument;
 
-// The texts of the date grid, numbered as the designer's style buttons pass them (button + 1).
-enum GridText { TitleText = 1, DayNameText, DayNumberText, HolidayText, MoonText };
-// The text style of the grid that text (1 to 5) names.
-TextStyle &gridTextStyle(DateGridObject &grid, int text);
+// The texts of the date grid.
+enum class GridText { Title, DayNames, DayNumbers, Holidays, Moon };
+// The grid's texts in the order of the designer's switches and style buttons.
+constexpr std::array<GridText, 5> GridTexts{
+    GridText::Title, GridText::DayNames, GridText::DayNumbers, GridText::Holidays, GridText::Moon};
+// The text style of the grid that text names.
+TextStyle &gridTextStyle(DateGridObject &grid, GridText text);
 
 // The text style dialog: font, text colour, background colour and position of one text of the
 // current calendar's date grid; for the moon phases only the position. Every change is stored
@@ -27,12 +30,16 @@ class TextStyleDialog : public DesignerDialog
 public:
     explicit TextStyleDialog(CalendarDocument &document, QWidget *parent = nullptr);
 
-    // Sets the dialog up for a text (GridText); again on the open dialog switches text. Stores
-    // the text's position and saves once.
-    void setUpFor(int updateWhat);
-    // The text being edited (GridText).
-    int editedText() const { return textBeingEdited; }
+    // Sets the dialog up for a text; again on the open dialog switches text. Stores the text's
+    // position and saves once.
+    void setUpFor(GridText text);
+    // The text being edited.
+    GridText editedText() const { return m_text; }
 
+protected:
+    void showDocument() override;
+
+private slots:
     void positionClicked(int index);
     void transparentClicked();
     void backgroundColourClicked();
@@ -40,32 +47,29 @@ public:
     void changeColourClicked();
     void continueClicked();
 
-protected:
-    void showDocument() override;
-
 private:
     // Shows the edited text's stored style; returns the position button shown (0-based).
     int showStyle();
-    bool editingMoon() const { return textBeingEdited == MoonText; }
+    bool editingMoon() const { return m_text == GridText::Moon; }
     TextStyle &lineStyle() const;
     void refreshSample();
 
-    int textBeingEdited = TitleText;
-    Colour textColour;
-    Colour backColour = Colour::none(); // none: transparent
-    FontChoice dialogFont;              // the font dialog's settings
+    GridText m_text = GridText::Title;
+    Colour m_textColour;
+    Colour m_backColour = Colour::none(); // none: transparent
+    FontChoice m_font;                    // the font dialog's settings
 
-    QGroupBox *frmFont;
-    QLabel *lblFontName;
-    QLabel *lblFontSize;
-    QPushButton *btnChangeFont;
-    QPushButton *btnChangeColour;
-    QGroupBox *frmPos;
-    std::array<QRadioButton *, 9> optPos;
-    QGroupBox *frmBackCol;
-    QLabel *lblColour;
-    QPushButton *btnBGCol;
-    QCheckBox *btnTransparent;
-    QPushButton *btnContinue;
-    QToolButton *btnHelp;
+    QGroupBox *m_fontFrame;
+    QLabel *m_fontName;
+    QLabel *m_fontSize;
+    QPushButton *m_fontButton;
+    QPushButton *m_colourButton;
+    QGroupBox *m_positionFrame;
+    std::array<QRadioButton *, 9> m_positionButtons;
+    QGroupBox *m_backgroundFrame;
+    QLabel *m_colourSample;
+    QPushButton *m_backgroundButton;
+    QCheckBox *m_transparentBox;
+    QPushButton *m_continueButton;
+    QToolButton *m_helpButton;
 };

@@ -23,6 +23,9 @@
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
+// The choices in the order of their buttons.
+constexpr std::array<PaperSize, 2> Sizes{PaperSize::A4, PaperSize::A5};
+constexpr std::array<Orientation, 2> Orientations{Orientation::Portrait, Orientation::Landscape};
 
 QString sizeCaption(const QString &name, QSizeF page)
 {
@@ -45,56 +48,62 @@ QString otherPaperMessage(PaperSize printerPaper)
 
 PaperStep::PaperStep(CalendarDocument &document, QWidget *parent)
     : WizardStep(parent)
-    , frmSize(new QGroupBox(QStringLiteral("Size"), this))
-    , optSize{new QRadioButton(QStringLiteral("A4 (210mm x 297mm)"), frmSize),
-              new QRadioButton(QStringLiteral("A5 (145.5mm x 210mm)"), frmSize)}
-    , frmOrient(new QGroupBox(QStringLiteral("Orientation"), this))
-    , optOrie{new QRadioButton(QStringLiteral("Portrait ('upright')"), frmOrient),
-              new QRadioButton(QStringLiteral("Landscape ('wide')"), frmOrient)}
-    , frmExa(new QGroupBox(QStringLiteral("Example"), this))
-    , picExa(new QLabel(frmExa))
-    , lblExa(new QLabel(QStringLiteral("The example is based upon how the options that you "
-                                       "choose will fit on a page as printed by your default "
-                                       "printer. Once you click on Continue, you can't return "
-                                       "here..."),
-                        this))
-    , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
-    , btnContinue(new QPushButton(QStringLiteral("Continue"), this))
-    , btnHelp(new QToolButton(this))
-    , example(twips(2300), twips(2300), QImage::Format_RGB32)
+    , m_sizeGroup(new QGroupBox(QStringLiteral("Size"), this))
+    , m_sizeButtons{new QRadioButton(QStringLiteral("A4 (210mm x 297mm)"), m_sizeGroup),
+                    new QRadioButton(QStringLiteral("A5 (145.5mm x 210mm)"), m_sizeGroup)}
+    , m_orientationGroup(new QGroupBox(QStringLiteral("Orientation"), this))
+    , m_orientationButtons{new QRadioButton(QStringLiteral("Portrait ('upright')"),
+                                            m_orientationGroup),
+                           new QRadioButton(QStringLiteral("Landscape ('wide')"),
+                                            m_orientationGroup)}
+    , m_exampleGroup(new QGroupBox(QStringLiteral("Example"), this))
+    , m_examplePicture(new QLabel(m_exampleGroup))
+    , m_exampleNote(
+          new QLabel(QStringLiteral("The example is based upon how the options that you "
+                                    "choose will fit on a page as printed by your default "
+                                    "printer. Once you click on Continue, you can't return "
+                                    "here..."),
+                     this))
+    , m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+    , m_continueButton(new QPushButton(QStringLiteral("Continue"), this))
+    , m_helpButton(new QToolButton(this))
+    , m_example(twips(2300), twips(2300), QImage::Format_RGB32)
     , m_document(document)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step two - Select a paper size"));
     setFixedSize(twips(6240), twips(4260));
-    frmSize->setGeometry(twips(120), twips(120), twips(3240), twips(1020));
-    frmOrient->setGeometry(twips(120), twips(1260), twips(3240), twips(1020));
+    m_sizeGroup->setGeometry(twips(120), twips(120), twips(3240), twips(1020));
+    m_orientationGroup->setGeometry(twips(120), twips(1260), twips(3240), twips(1020));
     for (int i = 0; i < 2; ++i) {
-        optSize[i]->setObjectName(QStringLiteral("optSize%1").arg(i));
-        optOrie[i]->setObjectName(QStringLiteral("optOrie%1").arg(i));
-        optSize[i]->setGeometry(twips(240), twips(300 + 300 * i), twips(2880), twips(285));
-        optOrie[i]->setGeometry(twips(240), twips(300 + 300 * i), twips(2880), twips(285));
-        connect(optSize[i], &QRadioButton::clicked, this, [this, i] { sizeClicked(i); });
-        connect(optOrie[i], &QRadioButton::clicked, this, [this, i] { orientationClicked(i); });
+        m_sizeButtons[i]->setObjectName(QStringLiteral("optSize%1").arg(i));
+        m_orientationButtons[i]->setObjectName(QStringLiteral("optOrie%1").arg(i));
+        m_sizeButtons[i]->setGeometry(twips(240), twips(300 + 300 * i), twips(2880), twips(285));
+        m_orientationButtons[i]->setGeometry(twips(240), twips(300 + 300 * i), twips(2880),
+                                             twips(285));
+        connect(m_sizeButtons[i], &QRadioButton::clicked, this,
+                [this, i] { sizeChosen(Sizes[i]); });
+        connect(m_orientationButtons[i], &QRadioButton::clicked, this,
+                [this, i] { orientationChosen(Orientations[i]); });
     }
-    frmExa->setGeometry(twips(3480), twips(120), twips(2640), twips(2760));
-    picExa->setGeometry(twips(170), twips(340), twips(2300), twips(2300));
-    lblExa->setGeometry(twips(120), twips(2400), twips(3240), twips(1200));
-    lblExa->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblExa->setWordWrap(true);
-    btnHelp->setGeometry(twips(120), twips(3720), twips(420), twips(420));
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnCancel->setGeometry(twips(3480), twips(3720), twips(1260), twips(420));
-    btnContinue->setGeometry(twips(4860), twips(3720), twips(1260), twips(420));
-    QFont bold = btnContinue->font();
+    m_exampleGroup->setGeometry(twips(3480), twips(120), twips(2640), twips(2760));
+    m_examplePicture->setGeometry(twips(170), twips(340), twips(2300), twips(2300));
+    m_exampleNote->setGeometry(twips(120), twips(2400), twips(3240), twips(1200));
+    m_exampleNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_exampleNote->setWordWrap(true);
+    m_helpButton->setGeometry(twips(120), twips(3720), twips(420), twips(420));
+    m_helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    m_cancelButton->setGeometry(twips(3480), twips(3720), twips(1260), twips(420));
+    m_continueButton->setGeometry(twips(4860), twips(3720), twips(1260), twips(420));
+    QFont bold = m_continueButton->font();
     bold.setBold(true);
-    btnContinue->setFont(bold);
-    btnContinue->setDefault(true);
-    btnContinue->setObjectName(QStringLiteral("btnContinue"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    picExa->setObjectName(QStringLiteral("picExa"));
-    connect(btnContinue, &QPushButton::clicked, this, &PaperStep::continueClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &PaperStep::cancelClicked);
-    connectHelp(btnHelp, HelpTopic::PaperSize);
+    m_continueButton->setFont(bold);
+    m_continueButton->setDefault(true);
+    m_continueButton->setObjectName(QStringLiteral("btnContinue"));
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    m_examplePicture->setObjectName(QStringLiteral("picExa"));
+    connect(m_continueButton, &QPushButton::clicked, this, &PaperStep::continueClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PaperStep::cancelClicked);
+    connectHelp(m_helpButton, HelpTopic::PaperSize);
     fitTexts(this);
     centreOnScreen(this);
 }
@@ -106,12 +115,14 @@ void PaperStep::load()
     PageSetup &page = m_document.page();
     page.paperSize = header.paperSize;
     page.pageOrientation = header.orientation;
-    const int size = page.paperSize == PaperSize::A4 ? 0 : 1;
-    const int orientation = page.pageOrientation == Orientation::Portrait ? 0 : 1;
-    optSize[size]->setChecked(true);
-    sizeClicked(size);
-    optOrie[orientation]->setChecked(true);
-    orientationClicked(orientation);
+    const PaperSize size = page.paperSize == PaperSize::A4 ? PaperSize::A4 : PaperSize::A5;
+    const Orientation orientation = page.pageOrientation == Orientation::Portrait
+                                        ? Orientation::Portrait
+                                        : Orientation::Landscape;
+    m_sizeButtons[size == PaperSize::A4 ? 0 : 1]->setChecked(true);
+    sizeChosen(size);
+    m_orientationButtons[orientation == Orientation::Portrait ? 0 : 1]->setChecked(true);
+    orientationChosen(orientation);
     // The box comes over the window drawn, not in its place.
     QTimer::singleShot(0, this, &PaperStep::checkPrinterPaper);
 }
@@ -123,27 +134,28 @@ void PaperStep::checkPrinterPaper()
         showInformation(otherPaperMessage(paper));
 }
 
-void PaperStep::sizeClicked(int index)
+void PaperStep::sizeChosen(PaperSize size)
 {
-    m_document.page().paperSize = index == 0 ? PaperSize::A4 : PaperSize::A5;
+    m_document.page().paperSize = size;
     updatePrintRotation(m_document.page(), currentPrinter());
     drawPaperExample();
 }
 
-void PaperStep::orientationClicked(int index)
+void PaperStep::orientationChosen(Orientation orientation)
 {
-    const Orientation orientation = index == 0 ? Orientation::Portrait : Orientation::Landscape;
     m_document.page().pageOrientation = orientation;
-    optSize[0]->setText(sizeCaption(QStringLiteral("A4"), pageSizeFor(PaperSize::A4, orientation)));
-    optSize[1]->setText(sizeCaption(QStringLiteral("A5"), pageSizeFor(PaperSize::A5, orientation)));
+    m_sizeButtons[0]->setText(
+        sizeCaption(QStringLiteral("A4"), pageSizeFor(PaperSize::A4, orientation)));
+    m_sizeButtons[1]->setText(
+        sizeCaption(QStringLiteral("A5"), pageSizeFor(PaperSize::A5, orientation)));
     updatePrintRotation(m_document.page(), currentPrinter());
     drawPaperExample();
 }
 
 void PaperStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(example, m_document.page(), currentPrinter());
-    picExa->setPixmap(QPixmap::fromImage(example));
+    m_exampleColour = ::drawPaperExample(m_example, m_document.page(), currentPrinter());
+    m_examplePicture->setPixmap(QPixmap::fromImage(m_example));
 }
 
 void PaperStep::continueClicked()

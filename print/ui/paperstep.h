@@ -32,29 +32,32 @@ public:
 
     // The outline colour of the last example: blue when the page fits the paper, red when not.
     QColor exampleColour() const { return m_exampleColour; }
-    const QImage &exampleImage() const { return example; }
+    const QImage &exampleImage() const { return m_example; }
 
-    void sizeClicked(int index);
-    void orientationClicked(int index);
-    void continueClicked();
+protected slots:
     void cancelClicked() override;
+
+private slots:
+    void sizeChosen(PaperSize size);
+    void orientationChosen(Orientation orientation);
+    void continueClicked();
 
 private:
     void drawPaperExample();
     void checkPrinterPaper();
 
-    QGroupBox *frmSize;
-    std::array<QRadioButton *, 2> optSize;
-    QGroupBox *frmOrient;
-    std::array<QRadioButton *, 2> optOrie;
-    QGroupBox *frmExa;
-    QLabel *picExa;
-    QLabel *lblExa;
-    QPushButton *btnCancel;
-    QPushButton *btnContinue;
-    QToolButton *btnHelp;
+    QGroupBox *m_sizeGroup;
+    std::array<QRadioButton *, 2> m_sizeButtons;
+    QGroupBox *m_orientationGroup;
+    std::array<QRadioButton *, 2> m_orientationButtons;
+    QGroupBox *m_exampleGroup;
+    QLabel *m_examplePicture;
+    QLabel *m_exampleNote;
+    QPushButton *m_cancelButton;
+    QPushButton *m_continueButton;
+    QToolButton *m_helpButton;
 
-    QImage example;
+    QImage m_example;
     QColor m_exampleColour;
     CalendarDocument &m_document;
 };

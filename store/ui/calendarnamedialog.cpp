@@ -15,26 +15,26 @@ CalendarNameDialog::CalendarNameDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("CalendarNameDialog"));
     setFixedSize(twips(5400), twips(1680));
-    lblCopy = new QLabel(this);
-    lblCopy->setObjectName(QStringLiteral("lblCopy"));
-    lblCopy->setGeometry(twips(120), twips(120), twips(5160), twips(300));
-    txtNewName = new QLineEdit(this);
-    txtNewName->setObjectName(QStringLiteral("txtNewName"));
-    txtNewName->setGeometry(twips(120), twips(480), twips(5160), twips(315));
-    btnUpdate = makeButton(QStringLiteral("btnUpdate"), QString(), this);
-    btnUpdate->setGeometry(twips(2760), twips(1080), twips(1200), twips(420));
-    btnUpdate->setDefault(true);
-    auto *btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
-    btnCancel->setGeometry(twips(4080), twips(1080), twips(1200), twips(420));
-    connect(btnUpdate, &QPushButton::clicked, this, &CalendarNameDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &CalendarNameDialog::reject);
+    m_prompt = new QLabel(this);
+    m_prompt->setObjectName(QStringLiteral("lblCopy"));
+    m_prompt->setGeometry(twips(120), twips(120), twips(5160), twips(300));
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setObjectName(QStringLiteral("txtNewName"));
+    m_nameEdit->setGeometry(twips(120), twips(480), twips(5160), twips(315));
+    m_acceptButton = makeButton(QStringLiteral("btnUpdate"), QString(), this);
+    m_acceptButton->setGeometry(twips(2760), twips(1080), twips(1200), twips(420));
+    m_acceptButton->setDefault(true);
+    auto *cancelButton = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
+    cancelButton->setGeometry(twips(4080), twips(1080), twips(1200), twips(420));
+    connect(m_acceptButton, &QPushButton::clicked, this, &CalendarNameDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &CalendarNameDialog::reject);
     fitTexts(this);
     centreOnScreen(this);
 }
 
 void CalendarNameDialog::reject()
 {
-    txtNewName->setText(cancelMarker);
+    m_nameEdit->setText(cancelMarker);
     QDialog::reject();
 }
 
@@ -43,14 +43,14 @@ QString CalendarNameDialog::ask(const QString &title, const QString &prompt, con
 {
     CalendarNameDialog dialog(parent);
     dialog.setWindowTitle(title);
-    dialog.lblCopy->setText(prompt);
-    dialog.txtNewName->setText(text);
-    dialog.btnUpdate->setText(button);
+    dialog.m_prompt->setText(prompt);
+    dialog.m_nameEdit->setText(text);
+    dialog.m_acceptButton->setText(button);
     // The prompt and the caption are known only now.
     fitTexts(&dialog);
     centreOnScreen(&dialog);
-    dialog.txtNewName->setFocus();
-    dialog.txtNewName->selectAll();
+    dialog.m_nameEdit->setFocus();
+    dialog.m_nameEdit->selectAll();
     dialog.exec();
-    return dialog.txtNewName->text();
+    return dialog.m_nameEdit->text();
 }

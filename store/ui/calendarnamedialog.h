@@ -28,7 +28,7 @@ protected:
     void reject() override;
 
 private:
-    QLabel *lblCopy;
-    QLineEdit *txtNewName;
-    QPushButton *btnUpdate;
+    QLabel *m_prompt;
+    QLineEdit *m_nameEdit;
+    QPushButton *m_acceptButton;
 };

@@ -65,21 +65,21 @@ LockDialog::LockDialog(CalendarDocument &document, const QString &typedPassword,
         = makeFrame(QStringLiteral("Permissions (what the user CAN do with this calendar)"), 120,
                     2520, frameWidth, this);
     for (size_t i = 0; i < options.size(); ++i) {
-        chkOpt[i] = new QCheckBox(options[i], permissions);
-        chkOpt[i]->setObjectName(QStringLiteral("chkOpt%1").arg(i));
-        chkOpt[i]->setGeometry(twips(120), twips(300 + 300 * int(i)), twips(6960) + extra,
-                               twips(285));
+        m_lockOptions[i] = new QCheckBox(options[i], permissions);
+        m_lockOptions[i]->setObjectName(QStringLiteral("chkOpt%1").arg(i));
+        m_lockOptions[i]->setGeometry(twips(120), twips(300 + 300 * int(i)), twips(6960) + extra,
+                                      twips(285));
     }
-    picNote = new QLabel(noteText(), permissions);
-    picNote->setObjectName(QStringLiteral("picNote"));
-    picNote->setTextFormat(Qt::RichText);
-    picNote->setFont(arialFont(8));
-    picNote->setAutoFillBackground(true);
-    QPalette note = picNote->palette();
+    m_note = new QLabel(noteText(), permissions);
+    m_note->setObjectName(QStringLiteral("picNote"));
+    m_note->setTextFormat(Qt::RichText);
+    m_note->setFont(arialFont(8));
+    m_note->setAutoFillBackground(true);
+    QPalette note = m_note->palette();
     note.setColor(QPalette::Window, note.color(QPalette::Button));
     note.setColor(QPalette::WindowText, Qt::black);
-    picNote->setPalette(note);
-    picNote->setGeometry(twips(120), twips(1560), twips(6960) + extra, twips(840));
+    m_note->setPalette(note);
+    m_note->setGeometry(twips(120), twips(1560), twips(6960) + extra, twips(840));
 
     auto *texts = makeFrame(
         QStringLiteral("Texts which may appear prior to performing an operation (OPTIONAL)"), 2760,
@@ -89,48 +89,49 @@ LockDialog::LockDialog(CalendarDocument &document, const QString &typedPassword,
         const int top = 300 + 340 * int(i);
         auto *label = new QLabel(when[i], texts);
         label->setGeometry(twips(120), twips(top), labelWidth, twips(315));
-        txtWhen[i] = new QLineEdit(texts);
-        txtWhen[i]->setObjectName(QStringLiteral("txtWhen%1").arg(i));
-        txtWhen[i]->setGeometry(boxLeft, twips(top), twips(7080) + extra - boxLeft, twips(315));
+        m_unlockDate[i] = new QLineEdit(texts);
+        m_unlockDate[i]->setObjectName(QStringLiteral("txtWhen%1").arg(i));
+        m_unlockDate[i]->setGeometry(boxLeft, twips(top), twips(7080) + extra - boxLeft,
+                                     twips(315));
     }
 
     auto *password = makeFrame(QStringLiteral("Password"), 4260, 1800, frameWidth, this);
-    txtPass = makePasswordBox(QStringLiteral("txtPass"), password);
-    txtPass->setGeometry(twips(120), twips(300), twips(1800), twips(315));
-    auto *lblPassword = new QLabel(
+    m_passwordEdit = makePasswordBox(QStringLiteral("txtPass"), password);
+    m_passwordEdit->setGeometry(twips(120), twips(300), twips(1800), twips(315));
+    auto *passwordNote = new QLabel(
         QStringLiteral("A password prevents your settings being altered against your desires. "
                        "Note that this calendar on YOUR computer will always have full "
                        "permissions, but your password will be required in order to alter those "
                        "permissions. A blank password clears all permissions."),
         password);
-    lblPassword->setObjectName(QStringLiteral("lblPassword"));
-    lblPassword->setWordWrap(true);
-    lblPassword->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblPassword->setGeometry(twips(2040), twips(300), twips(5040) + extra, twips(1380));
+    passwordNote->setObjectName(QStringLiteral("lblPassword"));
+    passwordNote->setWordWrap(true);
+    passwordNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    passwordNote->setGeometry(twips(2040), twips(300), twips(5040) + extra, twips(1380));
 
-    auto *btnHelp = makeHelpButton(HelpTopic::Lock, this);
-    btnHelp->setGeometry(twips(120), twips(6240), twips(420), twips(420));
-    auto *btnAccept = makeButton(QStringLiteral("btnAccept"), QStringLiteral("Accept"), this);
-    btnAccept->setGeometry(twips(4800) + extra, twips(6240), twips(1200), twips(420));
-    btnAccept->setDefault(true);
-    auto *btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
-    btnCancel->setGeometry(twips(6120) + extra, twips(6240), twips(1200), twips(420));
-    connect(btnAccept, &QPushButton::clicked, this, &LockDialog::acceptClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &LockDialog::reject);
+    auto *helpButton = makeHelpButton(HelpTopic::Lock, this);
+    helpButton->setGeometry(twips(120), twips(6240), twips(420), twips(420));
+    auto *acceptButton = makeButton(QStringLiteral("btnAccept"), QStringLiteral("Accept"), this);
+    acceptButton->setGeometry(twips(4800) + extra, twips(6240), twips(1200), twips(420));
+    acceptButton->setDefault(true);
+    auto *cancelButton = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
+    cancelButton->setGeometry(twips(6120) + extra, twips(6240), twips(1200), twips(420));
+    connect(acceptButton, &QPushButton::clicked, this, &LockDialog::acceptClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &LockDialog::reject);
 
     const LockSettings settings = lockSettings(m_document.calendar());
-    for (size_t i = 0; i < chkOpt.size(); ++i)
-        chkOpt[i]->setChecked(settings.options[i]);
-    for (size_t i = 0; i < txtWhen.size(); ++i)
-        txtWhen[i]->setText(settings.messages[i]);
-    txtPass->setText(typedPassword);
+    for (size_t i = 0; i < m_lockOptions.size(); ++i)
+        m_lockOptions[i]->setChecked(settings.options[i]);
+    for (size_t i = 0; i < m_unlockDate.size(); ++i)
+        m_unlockDate[i]->setText(settings.messages[i]);
+    m_passwordEdit->setText(typedPassword);
     fitTexts(this);
     centreOnScreen(this);
 }
 
 LockDialog::~LockDialog()
 {
-    txtPass->clear();
+    m_passwordEdit->clear();
 }
 
 QString LockDialog::noteText()
@@ -145,11 +146,11 @@ QString LockDialog::noteText()
 void LockDialog::acceptClicked()
 {
     LockSettings settings;
-    for (size_t i = 0; i < chkOpt.size(); ++i)
-        settings.options[i] = chkOpt[i]->isChecked();
-    for (size_t i = 0; i < txtWhen.size(); ++i)
-        settings.messages[i] = txtWhen[i]->text();
-    settings.password = txtPass->text();
+    for (size_t i = 0; i < m_lockOptions.size(); ++i)
+        settings.options[i] = m_lockOptions[i]->isChecked();
+    for (size_t i = 0; i < m_unlockDate.size(); ++i)
+        settings.messages[i] = m_unlockDate[i]->text();
+    settings.password = m_passwordEdit->text();
 
     if (permitsNothing(settings)
         && !askYesNo(QStringLiteral("You have specified that this calendar not be editable nor "

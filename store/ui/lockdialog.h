@@ -24,15 +24,17 @@ public:
 
     // Asks what Accept must ask, stores the settings, saves and closes; stays open when the
     // user declines or gives a wrong old password.
-    void acceptClicked();
 
     // The text of the note area.
     static QString noteText();
 
+private slots:
+    void acceptClicked();
+
 private:
-    std::array<QCheckBox *, 4> chkOpt;
-    QLabel *picNote;
-    std::array<QLineEdit *, 3> txtWhen;
-    QLineEdit *txtPass;
+    std::array<QCheckBox *, 4> m_lockOptions;
+    QLabel *m_note;
+    std::array<QLineEdit *, 3> m_unlockDate;
+    QLineEdit *m_passwordEdit;
     CalendarDocument &m_document;
 };

@@ -76,69 +76,70 @@ ManageWindow::ManageWindow(CalendarDocument &document, QWidget *parent)
     setWindowTitle(QStringLiteral("Ombrel: Manage calendar"));
     setFixedSize(twips(7440), twips(7200));
 
-    lblWhich = makeText(QStringLiteral("lblWhich"),
-                        WhichPrefix + QStringLiteral(" \n        <undefined>"), this);
-    QFont bold = lblWhich->font();
+    m_calendarName = makeText(QStringLiteral("lblWhich"),
+                              WhichPrefix + QStringLiteral(" \n        <undefined>"), this);
+    QFont bold = m_calendarName->font();
     bold.setBold(true);
-    lblWhich->setFont(bold);
-    lblWhich->setGeometry(twips(120), twips(120), twips(7200), twips(600));
+    m_calendarName->setFont(bold);
+    m_calendarName->setGeometry(twips(120), twips(120), twips(7200), twips(600));
 
-    frmDoLock
+    m_lockFrame
         = named(new QGroupBox(QStringLiteral("Lock calendar"), this), QStringLiteral("frmDoLock"));
-    frmDoLock->setGeometry(twips(120), twips(840), twips(7200), twips(1440));
-    btnLock = makeButton(QStringLiteral("btnLock"), LockCaption, frmDoLock);
-    btnLock->setGeometry(twips(120), twips(300), twips(2280), twips(420));
-    lblLock = makeText(
+    m_lockFrame->setGeometry(twips(120), twips(840), twips(7200), twips(1440));
+    m_lockButton = makeButton(QStringLiteral("btnLock"), LockCaption, m_lockFrame);
+    m_lockButton->setGeometry(twips(120), twips(300), twips(2280), twips(420));
+    m_lockNote = makeText(
         QStringLiteral("lblLock"),
         QStringLiteral("Locking your calendar will prevent it from being modified. When you load "
                        "it, you will be taken directly to the Print options. This may be a useful "
                        "option once you have designed your calendar just the way you want it, or "
                        "if you would like to distribute your calendar on-line."),
-        frmDoLock);
-    lblLock->setGeometry(twips(2520), twips(240), twips(4560), twips(1140));
+        m_lockFrame);
+    m_lockNote->setGeometry(twips(2520), twips(240), twips(4560), twips(1140));
 
-    frmCalOpt = named(new QGroupBox(QStringLiteral("Calendar file operations"), this),
-                      QStringLiteral("frmCalOpt"));
-    frmCalOpt->setGeometry(twips(120), twips(2400), twips(7200), twips(1620));
-    btnRename = makeButton(QStringLiteral("btnRename"), RenameCaption, frmCalOpt);
-    btnCopy = makeButton(QStringLiteral("btnCopy"), CopyCaption, frmCalOpt);
-    btnDelete = makeButton(QStringLiteral("btnDelete"), DeleteCaption, frmCalOpt);
+    m_calendarFrame = named(new QGroupBox(QStringLiteral("Calendar file operations"), this),
+                            QStringLiteral("frmCalOpt"));
+    m_calendarFrame->setGeometry(twips(120), twips(2400), twips(7200), twips(1620));
+    m_renameButton = makeButton(QStringLiteral("btnRename"), RenameCaption, m_calendarFrame);
+    m_copyButton = makeButton(QStringLiteral("btnCopy"), CopyCaption, m_calendarFrame);
+    m_deleteButton = makeButton(QStringLiteral("btnDelete"), DeleteCaption, m_calendarFrame);
     int top = 300;
-    for (QPushButton *button : {btnRename, btnCopy, btnDelete}) {
+    for (QPushButton *button : {m_renameButton, m_copyButton, m_deleteButton}) {
         button->setGeometry(twips(120), twips(top), twips(6960), twips(400));
         top += 420;
     }
 
-    frmComposite = named(new QGroupBox(QStringLiteral("Composite files"), this),
-                         QStringLiteral("frmComposite"));
-    frmComposite->setGeometry(twips(120), twips(4140), twips(7200), twips(2400));
-    lblComp1 = makeText(
+    m_compositeFrame = named(new QGroupBox(QStringLiteral("Composite files"), this),
+                             QStringLiteral("frmComposite"));
+    m_compositeFrame->setGeometry(twips(120), twips(4140), twips(7200), twips(2400));
+    m_compositeNote = makeText(
         QStringLiteral("lblComp1"),
         QStringLiteral("Normally, Ombrel stores the images and calendar settings separately, in "
                        "order to make it more flexible for you, however this is not ideal for "
                        "on-line distribution. The \"composite file\" is one single '.cal' file "
                        "which contains all of the components necessary to recreate your calendar "
                        "design."),
-        frmComposite);
-    lblComp1->setGeometry(twips(120), twips(240), twips(6960), twips(960));
-    btnCreateComp = makeButton(QStringLiteral("btnCreateComp"), CompositeCaption, frmComposite);
-    btnCreateComp->setGeometry(twips(120), twips(1260), twips(6960), twips(420));
-    lblUserDir = makeText(QStringLiteral("lblUserDir"), resourceFolder(), frmComposite);
-    lblUserDir->setFont(arialFont(7, true));
-    lblUserDir->setGeometry(twips(120), twips(1800), twips(6960), twips(480));
+        m_compositeFrame);
+    m_compositeNote->setGeometry(twips(120), twips(240), twips(6960), twips(960));
+    m_compositeButton
+        = makeButton(QStringLiteral("btnCreateComp"), CompositeCaption, m_compositeFrame);
+    m_compositeButton->setGeometry(twips(120), twips(1260), twips(6960), twips(420));
+    m_folderNote = makeText(QStringLiteral("lblUserDir"), resourceFolder(), m_compositeFrame);
+    m_folderNote->setFont(arialFont(7, true));
+    m_folderNote->setGeometry(twips(120), twips(1800), twips(6960), twips(480));
 
-    auto *btnHelp = makeHelpButton(HelpTopic::Management, this);
-    btnHelp->setGeometry(twips(120), twips(6660), twips(420), twips(420));
-    btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Done"), this);
-    btnCancel->setGeometry(twips(6120), twips(6660), twips(1200), twips(420));
-    btnCancel->setDefault(true);
+    auto *helpButton = makeHelpButton(HelpTopic::Management, this);
+    helpButton->setGeometry(twips(120), twips(6660), twips(420), twips(420));
+    m_cancelButton = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Done"), this);
+    m_cancelButton->setGeometry(twips(6120), twips(6660), twips(1200), twips(420));
+    m_cancelButton->setDefault(true);
 
-    connect(btnLock, &QPushButton::clicked, this, &ManageWindow::lockClicked);
-    connect(btnRename, &QPushButton::clicked, this, &ManageWindow::renameClicked);
-    connect(btnCopy, &QPushButton::clicked, this, &ManageWindow::copyClicked);
-    connect(btnDelete, &QPushButton::clicked, this, &ManageWindow::deleteClicked);
-    connect(btnCreateComp, &QPushButton::clicked, this, &ManageWindow::createCompositeClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &ManageWindow::cancelClicked);
+    connect(m_lockButton, &QPushButton::clicked, this, &ManageWindow::lockClicked);
+    connect(m_renameButton, &QPushButton::clicked, this, &ManageWindow::renameClicked);
+    connect(m_copyButton, &QPushButton::clicked, this, &ManageWindow::copyClicked);
+    connect(m_deleteButton, &QPushButton::clicked, this, &ManageWindow::deleteClicked);
+    connect(m_compositeButton, &QPushButton::clicked, this, &ManageWindow::createCompositeClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ManageWindow::cancelClicked);
     fitTexts(this);
     centreOnScreen(this);
 }
@@ -168,37 +169,39 @@ bool ManageWindow::openCalendar(const CatalogueEntry *entry)
         return false;
     }
     show();
-    btnCancel->setFocus();
+    m_cancelButton->setFocus();
     return true;
 }
 
 void ManageWindow::prepareForCalendar()
 {
-    lblWhich->setText(WhichPrefix + QStringLiteral("\n        ")
-                      + quoted(m_document.calendar().header.displayName) + QLatin1Char('.'));
-    btnLock->setText(LockCaption);
-    btnRename->setText(RenameCaption);
-    btnCopy->setText(CopyCaption);
-    btnDelete->setText(DeleteCaption);
-    btnCreateComp->setText(CompositeCaption);
-    for (QPushButton *button : {btnLock, btnRename, btnCopy, btnDelete, btnCreateComp})
+    m_calendarName->setText(WhichPrefix + QStringLiteral("\n        ")
+                            + quoted(m_document.calendar().header.displayName) + QLatin1Char('.'));
+    m_lockButton->setText(LockCaption);
+    m_renameButton->setText(RenameCaption);
+    m_copyButton->setText(CopyCaption);
+    m_deleteButton->setText(DeleteCaption);
+    m_compositeButton->setText(CompositeCaption);
+    for (QPushButton *button :
+         {m_lockButton, m_renameButton, m_copyButton, m_deleteButton, m_compositeButton})
         button->setEnabled(true);
     if (!checkPermission(m_document.calendar(), Operation::Modify)) {
-        btnRename->setEnabled(false);
-        btnRename->setText(QStringLiteral("Modifying this calendar has been disallowed."));
+        m_renameButton->setEnabled(false);
+        m_renameButton->setText(QStringLiteral("Modifying this calendar has been disallowed."));
     }
     if (!checkPermission(m_document.calendar(), Operation::Export)) {
-        btnCopy->setEnabled(false);
-        btnCopy->setText(QStringLiteral("Copying this calendar has been disallowed."));
-        btnCreateComp->setEnabled(false);
-        btnCreateComp->setText(QStringLiteral("Exporting this calendar has been disallowed."));
+        m_copyButton->setEnabled(false);
+        m_copyButton->setText(QStringLiteral("Copying this calendar has been disallowed."));
+        m_compositeButton->setEnabled(false);
+        m_compositeButton->setText(QStringLiteral("Exporting this calendar has been disallowed."));
     }
 }
 
 void ManageWindow::prepareWithoutCalendar()
 {
-    lblWhich->setText(QStringLiteral("There is NO currently selected calendar."));
-    for (QPushButton *button : {btnLock, btnRename, btnCopy, btnDelete, btnCreateComp})
+    m_calendarName->setText(QStringLiteral("There is NO currently selected calendar."));
+    for (QPushButton *button :
+         {m_lockButton, m_renameButton, m_copyButton, m_deleteButton, m_compositeButton})
         button->setEnabled(false);
 }
 
@@ -331,7 +334,7 @@ void ManageWindow::cancelClicked()
 
 void ManageWindow::closeWindow()
 {
-    closingByProgram = true;
+    m_closingByProgram = true;
     close();
 }
 
@@ -343,7 +346,7 @@ void ManageWindow::reject()
 void ManageWindow::closeEvent(QCloseEvent *event)
 {
     // The close box goes home as "Done" does, so the program never runs on without a window.
-    if (!closingByProgram)
+    if (!m_closingByProgram)
         emit handOver(WindowRole::Activity);
     event->accept();
 }

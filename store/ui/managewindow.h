@@ -30,14 +30,8 @@ public:
     // name the one the user chose is managed.
     bool openCalendar(const CatalogueEntry *entry);
 
-    void lockClicked();
-    void renameClicked();
-    void copyClicked();
-    void deleteClicked();
     // Asks for a file name and writes the calendar there as a composite file (a job).
-    void createCompositeClicked();
     // "Done": back to the activity window.
-    void cancelClicked();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -47,6 +41,14 @@ protected:
 signals:
     // Done here: the window of this role comes next.
     void handOver(WindowRole role);
+
+private slots:
+    void lockClicked();
+    void renameClicked();
+    void copyClicked();
+    void deleteClicked();
+    void createCompositeClicked();
+    void cancelClicked();
 
 private:
     // Fills the window for the current calendar, with its permissions (no notices).
@@ -59,20 +61,20 @@ private:
                        bool ownNameIsNoChange);
     void closeWindow();
 
-    QLabel *lblWhich;
-    QGroupBox *frmDoLock;
-    QPushButton *btnLock;
-    QLabel *lblLock;
-    QGroupBox *frmCalOpt;
-    QPushButton *btnRename;
-    QPushButton *btnCopy;
-    QPushButton *btnDelete;
-    QGroupBox *frmComposite;
-    QLabel *lblComp1;
-    QPushButton *btnCreateComp;
-    QLabel *lblUserDir;
-    QPushButton *btnCancel;
-    bool closingByProgram = false;
+    QLabel *m_calendarName;
+    QGroupBox *m_lockFrame;
+    QPushButton *m_lockButton;
+    QLabel *m_lockNote;
+    QGroupBox *m_calendarFrame;
+    QPushButton *m_renameButton;
+    QPushButton *m_copyButton;
+    QPushButton *m_deleteButton;
+    QGroupBox *m_compositeFrame;
+    QLabel *m_compositeNote;
+    QPushButton *m_compositeButton;
+    QLabel *m_folderNote;
+    QPushButton *m_cancelButton;
+    bool m_closingByProgram = false;
     CalendarDocument &m_document;
     JobRunner *m_jobs; // writes composite files
 };

@@ -21,36 +21,36 @@ PasswordDialog::PasswordDialog(const QString &explanation, QWidget *parent)
     setFixedSize(twips(4800), twips(2460));
     auto *frame = new QGroupBox(QStringLiteral("Password"), this);
     frame->setGeometry(twips(120), twips(120), twips(4560), twips(1620));
-    lblPass = new QLabel(explanation, frame);
-    lblPass->setObjectName(QStringLiteral("lblPass"));
-    lblPass->setWordWrap(true);
-    lblPass->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblPass->setGeometry(twips(120), twips(300), twips(4320), twips(840));
-    txtPass = makePasswordBox(QStringLiteral("txtPass"), frame);
-    txtPass->setGeometry(twips(120), twips(1200), twips(2400), twips(315));
+    m_prompt = new QLabel(explanation, frame);
+    m_prompt->setObjectName(QStringLiteral("lblPass"));
+    m_prompt->setWordWrap(true);
+    m_prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_prompt->setGeometry(twips(120), twips(300), twips(4320), twips(840));
+    m_passwordEdit = makePasswordBox(QStringLiteral("txtPass"), frame);
+    m_passwordEdit->setGeometry(twips(120), twips(1200), twips(2400), twips(315));
 
-    auto *btnAccept = makeButton(QStringLiteral("btnAccept"), QStringLiteral("Accept"), this);
-    btnAccept->setGeometry(twips(2160), twips(1860), twips(1200), twips(420));
-    btnAccept->setDefault(true);
-    auto *btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
-    btnCancel->setGeometry(twips(3480), twips(1860), twips(1200), twips(420));
-    connect(btnAccept, &QPushButton::clicked, this, &PasswordDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &PasswordDialog::reject);
+    auto *acceptButton = makeButton(QStringLiteral("btnAccept"), QStringLiteral("Accept"), this);
+    acceptButton->setGeometry(twips(2160), twips(1860), twips(1200), twips(420));
+    acceptButton->setDefault(true);
+    auto *cancelButton = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
+    cancelButton->setGeometry(twips(3480), twips(1860), twips(1200), twips(420));
+    connect(acceptButton, &QPushButton::clicked, this, &PasswordDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &PasswordDialog::reject);
     fitTexts(this);
     centreOnScreen(this);
 }
 
 void PasswordDialog::accept()
 {
-    entered = txtPass->text();
-    txtPass->clear();
+    m_entered = m_passwordEdit->text();
+    m_passwordEdit->clear();
     QDialog::accept();
 }
 
 void PasswordDialog::reject()
 {
-    entered.clear();
-    txtPass->clear();
+    m_entered.clear();
+    m_passwordEdit->clear();
     QDialog::reject();
 }
 

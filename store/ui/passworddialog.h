@@ -16,7 +16,7 @@ public:
     explicit PasswordDialog(const QString &explanation, QWidget *parent = nullptr);
 
     // What was typed; empty after Cancel.
-    QString enteredPassword() const { return entered; }
+    QString enteredPassword() const { return m_entered; }
 
     // Asks for the current calendar's password with the explanation. A wrong or cancelled
     // password gives the warning "Password incorrect." and false. On success the password
@@ -29,7 +29,7 @@ protected:
     void reject() override;
 
 private:
-    QLabel *lblPass;
-    QLineEdit *txtPass;
-    QString entered;
+    QLabel *m_prompt;
+    QLineEdit *m_passwordEdit;
+    QString m_entered;
 };

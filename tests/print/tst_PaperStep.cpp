@@ -133,7 +133,7 @@ void tst_PaperStep::pageTooBigIsRefused()
     step.windows.watch(window);
     window.load();
     QCOMPARE(window.exampleColour(), ExampleTooBig);
-    window.continueClicked();
+    window.findChild<QPushButton *>("btnContinue")->click();
     QVERIFY(window.isVisible());
     QCOMPARE(step.messages.shown.size(), 1);
     QCOMPARE(step.messages.shown.first().icon, MessageIcon::Warning);
@@ -145,10 +145,10 @@ void tst_PaperStep::pageTooBigIsRefused()
     QVERIFY(step.windows.opened.isEmpty());
 
     // A5 portrait fits the A5 paper as it stands.
-    window.sizeClicked(1);
+    window.findChild<QRadioButton *>("optSize1")->click();
     QCOMPARE(window.exampleColour(), ExampleFits);
     QCOMPARE(testDocument().page().printRotated, Flag(false));
-    window.continueClicked();
+    window.findChild<QPushButton *>("btnContinue")->click();
     QCOMPARE(testDocument().calendar().header.stageReached, Stage::PaperChosen);
 }
 
@@ -225,7 +225,7 @@ void tst_PaperStep::realQueuesDecide()
             QVERIFY(messages.shown.first().text.startsWith(openingBox));
         QCOMPARE(window.exampleColour(), fits ? ExampleFits : ExampleTooBig);
         QCOMPARE(testDocument().page().printRotated, false);
-        window.continueClicked();
+        window.findChild<QPushButton *>("btnContinue")->click();
         QCOMPARE(testDocument().calendar().header.stageReached,
                  fits ? Stage::PaperChosen : Stage::Named);
         if (!fits)
@@ -250,7 +250,7 @@ void tst_PaperStep::captionsFollowTheOrientation()
              QStringLiteral("A4 (210mm × 297mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
              QStringLiteral("A5 (148.5mm × 210mm)"));
-    window.orientationClicked(1);
+    window.findChild<QRadioButton *>("optOrie1")->click();
     QCOMPARE(window.findChild<QRadioButton *>("optSize0")->text(),
              QStringLiteral("A4 (297mm × 210mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),

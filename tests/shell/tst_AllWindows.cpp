@@ -179,16 +179,16 @@ void visitWindow(const QString &name, const std::function<void(QWidget &)> &look
         visit(window);
     } else if (name == QLatin1String("text style")) {
         TextStyleDialog window{document};
-        window.setUpFor(0);
+        window.setUpFor(GridText::Title);
         visit(window);
     } else if (name == QLatin1String("grid style")) {
         GridStyleDialog window{document};
         window.prepare();
         visit(window);
     } else if (name == QLatin1String("fine-tune")) {
-        FineTuneDialog window{document, [](int, float) {
+        FineTuneDialog window{document, [](Coordinate, float) {
                               }};
-        window.setUpFor(QStringLiteral("date grid"), 10, 158, 190, 128, 1);
+        window.setUpFor(Selection::Grid, {10, 158, 190, 128});
         visit(window);
     } else if (name == QLatin1String("association")) {
         PictureStep window{document, shared};

@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -446,13 +447,11 @@ void tst_ShowSet::setShowsSavesAndReloads()
     // Every month's stored copy is there exactly when the calendar names one.
     for (int month = 1; month <= 12; ++month) {
         const MonthPicture &entry = after.picture.months[month - 1];
-        QCOMPARE(
-            storedPictures(QStringLiteral("K1"))
-                .contains(
-                    QFileInfo(monthPicturePath(folder, monthSheet(after, month),
-                                               entry.fileExtension))
-                        .fileName()),
-            entry.month != -1);
+        QCOMPARE(storedPictures(QStringLiteral("K1"))
+                     .contains(QFileInfo(monthPicturePath(folder, monthSheet(after, month),
+                                                          entry.fileExtension))
+                                   .fileName()),
+                 entry.month != -1);
     }
 }
 
@@ -862,7 +861,7 @@ void tst_ShowSet::choicesAreTheWindowsChoices()
 
     // The moon takes the positions its style dialog leaves enabled.
     TextStyleDialog text(testDocument());
-    text.setUpFor(MoonText);
+    text.setUpFor(GridText::Moon);
     for (int position = 1; position <= 9; ++position) {
         const auto *button
             = text.findChild<QRadioButton *>(QStringLiteral("optPos%1").arg(position - 1));
@@ -890,8 +889,8 @@ void tst_ShowSet::fontSizesAreTheTextStyleDialogs()
     ScriptedDialogs dialogs;
     dialogs.fonts.enqueue(FontChoice{QStringLiteral("Arial"), chosen});
     TextStyleDialog dialog(testDocument());
-    dialog.setUpFor(DayNameText);
-    dialog.changeFontClicked();
+    dialog.setUpFor(GridText::DayNames);
+    dialog.findChild<QPushButton *>(QStringLiteral("btnChangeFont"))->click();
     const float kept = testDocument().calendar().grid.dayNames.font.size;
 
     Calendar calendar = kittens();
@@ -923,11 +922,11 @@ void tst_ShowSet::areasStayOnThePageAsFineTuneKeepsThem()
     // The grid at 10 mm from the left of the A4 page; typing a left leaves the grid no width.
     QVERIFY(testDocument().load(definitionPath(QStringLiteral("K1")), QStringLiteral("K1"), false));
     ScriptedMessages messages;
-    FineTuneDialog dialog(testDocument(), [](int, float) {});
-    dialog.setUpFor(QStringLiteral("date grid"), 10, 95, box == 0 ? 0 : 120, 50, 2);
+    FineTuneDialog dialog(testDocument(), [](Coordinate, float) {});
+    dialog.setUpFor(Selection::Grid, {10, 95, box == 0 ? 0.0 : 120.0, 50});
     auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("txtCoord%1").arg(box));
     edit->setText(typed);
-    dialog.commitBox(box);
+    dialog.commitBox(Coordinate(box));
     QCOMPARE(messages.shown.isEmpty(), allowed);
 
     Calendar calendar = kittens();

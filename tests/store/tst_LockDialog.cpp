@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace Fixture;
@@ -169,7 +170,7 @@ void tst_LockDialog::accept()
             explanation = control<QLabel>(prompt, "lblPass")->text();
             ModalScript::type("txtPass", prompted, "btnAccept")(prompt);
         });
-    dialog.acceptClicked();
+    control<QPushButton>(dialog, "btnAccept")->click();
 
     QCOMPARE(scene.messages.texts(), texts);
     QCOMPARE(script.titles, prompted.isEmpty() ? QStringList{} : QStringList{PromptTitle});
@@ -238,7 +239,7 @@ void tst_LockDialog::enteringAsksForThePassword()
             ModalScript::click("btnCancel")(lock);
         });
     const Calendar before = testDocument().calendar();
-    manage.lockClicked();
+    control<QPushButton>(manage, "btnLock")->click();
 
     QStringList titles;
     if (!password.isEmpty())

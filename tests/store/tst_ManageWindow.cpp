@@ -308,12 +308,10 @@ void tst_ManageWindow::refusalsAndNotices()
     ModalScript script;
     if (asksName)
         script.then(ModalScript::click("btnCancel"));
-    if (button == QLatin1String("btnRename"))
-        window.renameClicked();
-    else if (button == QLatin1String("btnCopy"))
-        window.copyClicked();
-    else
-        window.createCompositeClicked();
+    // A refused action's button is disabled; enabled, its click runs the window's own check.
+    auto *pressed = control<QPushButton>(window, qPrintable(button));
+    pressed->setEnabled(true);
+    pressed->click();
     QCOMPARE(scene.messages.texts(), texts);
     QCOMPARE(script.titles.size(), asksName ? 1 : 0);
     const bool composite = button == QLatin1String("btnCreateComp");
@@ -366,7 +364,7 @@ void tst_ManageWindow::rename()
         else
             ModalScript::type("txtNewName", typed, "btnUpdate")(dialog);
     });
-    window.renameClicked();
+    control<QPushButton>(window, "btnRename")->click();
 
     QCOMPARE(script.titles, QStringList{QStringLiteral("Rename calendar")});
     QCOMPARE(shown, (QStringList{QStringLiteral("Rename \"Views\" as:"), QStringLiteral("Views"),
@@ -394,9 +392,9 @@ void tst_ManageWindow::copyBecomesCurrent()
     script.then(ModalScript::click("btnUpdate"))
         .then(ModalScript::type("txtNewName", QStringLiteral("alpha"), "btnUpdate"))
         .then(ModalScript::type("txtNewName", QStringLiteral("Views copy"), "btnUpdate"));
-    window.copyClicked();
-    window.copyClicked();
-    window.copyClicked();
+    control<QPushButton>(window, "btnCopy")->click();
+    control<QPushButton>(window, "btnCopy")->click();
+    control<QPushButton>(window, "btnCopy")->click();
 
     const QString taken = QStringLiteral("Sorry, another calendar already exists with this "
                                          "name, unable to perform copy.");
@@ -447,7 +445,7 @@ void tst_ManageWindow::deleteCalendar()
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     scene.messages.replies.enqueue(reply);
-    window.deleteClicked();
+    control<QPushButton>(window, "btnDelete")->click();
 
     QCOMPARE(scene.messages.texts(), texts);
     QCOMPARE(scene.messages.shown.first().defaultReply, MessageReply::No);
@@ -467,7 +465,7 @@ void tst_ManageWindow::deleteFailureIsReported()
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     scene.messages.replies.enqueue(MessageReply::Yes);
-    window.deleteClicked();
+    control<QPushButton>(window, "btnDelete")->click();
     QCOMPARE(scene.messages.texts(),
              (QStringList{DeleteQuestion,
                           QStringLiteral("Unexpected error while deleting the calendar file:\r\n"
@@ -495,7 +493,7 @@ void tst_ManageWindow::createComposite()
     ManageWindow window{testDocument()};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
-    window.createCompositeClicked();
+    control<QPushButton>(window, "btnCreateComp")->click();
     QVERIFY(waitForJobs(window));
 
     QCOMPARE(dialogs.asked,
@@ -557,7 +555,7 @@ void tst_ManageWindow::saveDialogAsksBeforeReplacing()
         QTimer::singleShot(0, fileDialog,
                            [fileDialog] { static_cast<QDialog *>(fileDialog.data())->reject(); });
     });
-    window.createCompositeClicked();
+    control<QPushButton>(window, "btnCreateComp")->click();
     QVERIFY(waitForJobs(window));
     installDialogs(nullptr);
 
@@ -596,7 +594,7 @@ void tst_ManageWindow::cancelledCompositeLeavesNoFile()
     HungPicture hung(QDir(scene.folder()).filePath(QStringLiteral("img_02.jpg")));
     QVERIFY(hung.made());
 
-    window.createCompositeClicked();
+    control<QPushButton>(window, "btnCreateComp")->click();
     auto *busy = qobject_cast<BusyWindow *>(QApplication::activeModalWidget());
     QVERIFY(busy);
     QTRY_COMPARE(busy->activityText(), QStringLiteral("Writing data for image 2"));

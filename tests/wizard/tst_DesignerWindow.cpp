@@ -214,7 +214,7 @@ void tst_DesignerWindow::prepareShowsTheDesignerOnTabZero()
     QVERIFY(!loadedPreview().isVisible());
     QCOMPARE(window.windowTitle(),
              QStringLiteral("Ombrel: Step three - Design a template for your calendar"));
-    QCOMPARE(window.objID(), 0);
+    QCOMPARE(window.selection(), Selection::None);
     QCOMPARE(child<QTabWidget>(window, QStringLiteral("OptsTab"))->tabText(1),
              QStringLiteral(" Picture  "));
     QCOMPARE(child<QLabel>(window, QStringLiteral("lblInstruct"))->text(),
@@ -262,7 +262,7 @@ void tst_DesignerWindow::editorImageKeepsThePageProportions()
     testDocument().page().pageWidth = width;
     testDocument().page().pageHeight = height;
     DesignerWindow &window = designer();
-    QCOMPARE(window.editorImageTwips(), imageTwips);
+    QCOMPARE(window.editorPageSize(), QSizeF(imageTwips) / 15.0);
     // The page is centred: white just inside it, the editor's background just outside.
     const QImage &image = window.editorImage();
     const QRgb background = image.pixel(0, 0);
@@ -306,7 +306,7 @@ void tst_DesignerWindow::editorShowsEveryLine()
     QCOMPARE(image.devicePixelRatio(), ratio);
     QCOMPARE(image.size(), window.findChild<QWidget *>(QStringLiteral("picEdit"))->size() * ratio);
 
-    const double scale = qRound(window.editorImageTwips().width() / 15.0 * ratio) / double(width);
+    const double scale = qRound(window.editorPageSize().width() * ratio) / double(width);
     const PageInImage page{image,
                            QPointF(qRound((image.width() - width * scale) / 2.0),
                                    qRound((image.height() - height * scale) / 2.0)),
@@ -406,7 +406,7 @@ void tst_DesignerWindow::tabsSelectObjects()
     auto *tabs = child<QTabWidget>(window, QStringLiteral("OptsTab"));
     tabs->setCurrentIndex(2 - tab); // a change whichever tab is wanted
     tabs->setCurrentIndex(tab);
-    QCOMPARE(window.objID(), tab);
+    QCOMPARE(window.selection(), Selection(tab));
     QCOMPARE(child<QLabel>(window, QStringLiteral("lblSelected"))->text(), selected);
     auto *button = child<QPushButton>(window, QStringLiteral("btnFineTune"));
     QCOMPARE(button->text(), fineTune);
@@ -562,7 +562,7 @@ void tst_DesignerWindow::mouseMovesAndSizesWithinLimits()
     auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
     dragOnEditor(editor, gripPoint(window, objID, grip), by,
                  shift ? Qt::ShiftModifier : Qt::NoModifier);
-    QTEST(window.objID(), "selected");
+    QTEST(int(window.selection()), "selected");
     QTEST(child<QTabWidget>(window, QStringLiteral("OptsTab"))->currentIndex(), "selected");
     const std::array<float, 4> now = areaOf(moved);
     QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
@@ -699,7 +699,7 @@ void tst_DesignerWindow::undoAndRedoEveryDesignChange()
     auto *hideLines = gridStyle->findChild<QCheckBox *>(QStringLiteral("chkObjHide1"));
     hideLines->click();
     changed();
-    window.updateFromValue(0, 42.5f); // as fine-tune applies a typed value
+    window.updateFromValue(Coordinate::Left, 42.5f); // as fine-tune applies a typed value
     changed();
 
     QWidget *keys = &window;
@@ -707,8 +707,10 @@ void tst_DesignerWindow::undoAndRedoEveryDesignChange()
         keys = textStyle;
     else if (where == QLatin1String("grid style"))
         keys = gridStyle;
-    else if (where == QLatin1String("preview"))
-        window.previewClicked(), keys = &loadedPreview();
+    else if (where == QLatin1String("preview")) {
+        child<QPushButton>(window, QStringLiteral("btnPreview"))->click();
+        keys = &loadedPreview();
+    }
     const auto press = [keys](QKeyCombination key) {
         keys->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(keys));
@@ -819,7 +821,7 @@ void tst_DesignerWindow::updateFromValueStoresTheCoordinate()
     QFETCH(QList<float>, expected);
     DesignerWindow &window = designer();
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(objID);
-    window.updateFromValue(which, 42.5f);
+    window.updateFromValue(Coordinate(which), 42.5f);
     const std::array<float, 4> now = areaOf(objID);
     QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
     const Calendar saved = savedDefinition();
@@ -860,11 +862,11 @@ void tst_DesignerWindow::styleButtonsOpenTheDialogs()
     QList<int> opened;
     for (int i : {0, 4}) {
         child<QPushButton>(window, QStringLiteral("btnSetStyle%1").arg(i))->click();
-        opened.append(window.findChild<TextStyleDialog *>()->editedText());
+        opened.append(int(window.findChild<TextStyleDialog *>()->editedText()));
     }
     QVERIFY(!window.findChild<GridStyleDialog *>());
     child<QPushButton>(window, QStringLiteral("btnSetStyle5"))->click();
-    QCOMPARE(opened, (QList<int>{1, 5}));
+    QCOMPARE(opened, (QList<int>{int(GridText::Title), int(GridText::Moon)}));
     QCOMPARE(window.findChildren<TextStyleDialog *>().size(), 1);
     QVERIFY(window.findChild<GridStyleDialog *>()->isVisible());
     QVERIFY(window.findChild<TextStyleDialog *>()->isVisible());
@@ -1022,7 +1024,7 @@ void tst_DesignerWindow::continueGoesToStepFour()
     DesignerWindow &window = designer();
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
     child<QPushButton>(window, QStringLiteral("btnSetStyle0"))->click();
-    window.previewClicked();
+    child<QPushButton>(window, QStringLiteral("btnPreview"))->click();
     child<QPushButton>(window, QStringLiteral("btnContinue"))->click();
     QVERIFY(!window.isVisible());
     QVERIFY(testWindows().previewLoaded());

@@ -73,10 +73,10 @@ void tst_FineTuneDialog::init()
 void tst_FineTuneDialog::setUpForFillsTheBoxes()
 {
     Applied applied;
-    FineTuneDialog dialog(testDocument(), [&](int which, float value) {
-        applied.append({which, value});
+    FineTuneDialog dialog(testDocument(), [&](Coordinate which, float value) {
+        applied.append({int(which), value});
     });
-    dialog.setUpFor(QStringLiteral("picture"), 16, 20.5f, 178, 127.5f, 1);
+    dialog.setUpFor(Selection::Picture, {16, 20.5f, 178, 127.5f});
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Fine tune picture"));
     QCOMPARE(coordinateBox(dialog, 0)->text(), QStringLiteral("16"));
     QCOMPARE(coordinateBox(dialog, 1)->text(), QStringLiteral("178"));
@@ -110,8 +110,8 @@ void tst_FineTuneDialog::valuesShowTenths_data()
 void tst_FineTuneDialog::valuesShowTenths()
 {
     QFETCH(float, value);
-    FineTuneDialog dialog(testDocument(), [](int, float) {});
-    dialog.setUpFor(QStringLiteral("picture"), value, 0, 0, value, 1);
+    FineTuneDialog dialog(testDocument(), [](Coordinate, float) {});
+    dialog.setUpFor(Selection::Picture, {value, 0, 0, value});
     QTEST(coordinateBox(dialog, 0)->text(), "shown");
     QTEST(coordinateBox(dialog, 3)->text(), "shown");
     QFETCH(QString, shown);
@@ -200,10 +200,10 @@ void tst_FineTuneDialog::committingAppliesAndCorrects()
     QFETCH(QStringList, after);
     ScriptedMessages messages;
     Applied seen;
-    FineTuneDialog dialog(testDocument(), [&](int which, float value) {
-        seen.append({which, value});
+    FineTuneDialog dialog(testDocument(), [&](Coordinate which, float value) {
+        seen.append({int(which), value});
     });
-    dialog.setUpFor(QStringLiteral("date grid"), boxes[0], boxes[2], boxes[1], boxes[3], 2);
+    dialog.setUpFor(Selection::Grid, {boxes[0], boxes[2], boxes[1], boxes[3]});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QLineEdit *target = coordinateBox(dialog, box);
@@ -226,8 +226,8 @@ void tst_FineTuneDialog::committingAppliesAndCorrects()
 
 void tst_FineTuneDialog::focusPutsTheCaretAtTheEnd()
 {
-    FineTuneDialog dialog(testDocument(), [](int, float) {});
-    dialog.setUpFor(QStringLiteral("picture"), 16, 16, 178, 127.5f, 1);
+    FineTuneDialog dialog(testDocument(), [](Coordinate, float) {});
+    dialog.setUpFor(Selection::Picture, {16, 16, 178, 127.5f});
     dialog.show();
     QLineEdit *height = coordinateBox(dialog, 3);
     QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);

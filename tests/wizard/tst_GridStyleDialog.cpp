@@ -309,8 +309,10 @@ void tst_GridStyleDialog::lineColour()
     d.openDialog();
     d.dialogs.colours.enqueue(answer);
 
-    // The button of a hidden line is disabled; the dialog's own handler is what it would run.
-    d.window.objectColourClicked(2);
+    // The button of a hidden line is disabled; enabled, its click runs the dialog's own handler.
+    auto *button = d.find<QPushButton>(QStringLiteral("btnObjCol2"));
+    button->setEnabled(true);
+    QTest::mouseClick(button, Qt::LeftButton);
     QTEST(d.dialogs.coloursAsked.value(0), "asked");
     QCOMPARE(d.line(2).colour, stored);
     QCOMPARE(d.redraws.size(), answer ? 1 : 0);

@@ -397,7 +397,6 @@ void tst_PictureChooser::noticesWithoutAPicture()
 
     if (withPictures) {
         chooser.files()->setCurrentRow(-1);
-        chooser.window->fileClicked();
     } else {
         chooser.pressFolder(0);
         QCOMPARE(chooser.window->folder(), QDir(sub).canonicalPath());

@@ -10,6 +10,7 @@
 #include "widgets/windowlayout.h"
 #include "wizard/previewwindow.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -71,6 +72,8 @@ private slots:
     void pageIsDrawnAtTheShownSize_data();
     void pageIsDrawnAtTheShownSize();
     void windowFitsTheScreen();
+    void scrollToShowsThePoint_data();
+    void scrollToShowsThePoint();
 };
 
 void tst_PreviewWindow::initTestCase()
@@ -112,7 +115,8 @@ void tst_PreviewWindow::loadTakesThePage()
     QVERIFY(!window.isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Design preview"));
     QCOMPARE(window.pageSizeMm(), mm);
-    QCOMPARE(window.pageSizeTwips(), twips);
+    const QSize pageMm = window.pageSizeMm();
+    QCOMPARE(QSize(twipsOfMm(pageMm.width()), twipsOfMm(pageMm.height())), twips);
     QCOMPARE(window.pageImage().size(), pixels);
     QCOMPARE(picture(window)->size(), pixels);
     QVERIFY(allWhite(window.pageImage()));
@@ -327,6 +331,43 @@ void tst_PreviewWindow::windowFitsTheScreen()
     const int bottom = picture(window)->geometry().bottom();
     QVERIFY2(qAbs(bottom - wrapper->height()) <= 2,
              qPrintable(QStringLiteral("%1 in %2").arg(bottom).arg(wrapper->height())));
+}
+
+void tst_PreviewWindow::scrollToShowsThePoint_data()
+{
+    QTest::addColumn<QPointF>("topLeft"); // mm
+    QTest::addColumn<QPoint>("scrolled"); // the bars' values, mm
+    QTest::addRow("inside the range") << QPointF(30.4, 120.6) << QPoint(30, 121);
+    QTest::addRow("the page's corner") << QPointF(0, 0) << QPoint(0, 0);
+    QTest::addRow("left of and above the page") << QPointF(-2, -2) << QPoint(0, 0);
+    QTest::addRow("beyond the range: as far as the bars go") << QPointF(500, 500) << QPoint(-1, -1);
+}
+
+// The designer shows its selection with scrollTo and gives the page the keys with focusPage.
+void tst_PreviewWindow::scrollToShowsThePoint()
+{
+    QFETCH(QPointF, topLeft);
+    QFETCH(QPoint, scrolled);
+    PreviewWindow &window = loadFor(210, 297);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    resizeTo(window, QSize(twips(4000), twips(3000)));
+    QScrollBar *horizontal = bar(window, "HScroll");
+    QScrollBar *vertical = bar(window, "VScroll");
+    QVERIFY(horizontal->isEnabled() && vertical->isEnabled());
+    const QPoint expected(scrolled.x() < 0 ? horizontal->maximum() : scrolled.x(),
+                          scrolled.y() < 0 ? vertical->maximum() : scrolled.y());
+    window.scrollTo(topLeft);
+    QCOMPARE(QPoint(horizontal->value(), vertical->value()), expected);
+    QCOMPARE(picture(window)->pos(),
+             -QPoint(qRound(expected.x() * 96 / 25.4), qRound(expected.y() * 96 / 25.4)));
+
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    picture(window)->clearFocus();
+    QVERIFY(QApplication::focusWidget() != picture(window));
+    window.focusPage();
+    QCOMPARE(QApplication::focusWidget(), picture(window));
 }
 
 QTEST_MAIN(tst_PreviewWindow)

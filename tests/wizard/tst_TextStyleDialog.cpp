@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(GridText)
+
 namespace {
 const FontSpec Arial12{QStringLiteral("Arial"), 12, false, false, false, false};
 
@@ -32,7 +34,10 @@ struct StyleDialog {
         window.show();
     }
 
-    TextStyle &lineStyle(int text) { return gridTextStyle(testDocument().calendar().grid, text); }
+    TextStyle &lineStyle(GridText text)
+    {
+        return gridTextStyle(testDocument().calendar().grid, text);
+    }
     template<typename Control> Control *find(const QString &name)
     {
         Control *control = window.findChild<Control *>(name);
@@ -118,7 +123,7 @@ void tst_TextStyleDialog::controlsCarryTheirTexts()
 
 void tst_TextStyleDialog::setUpForShowsTheText_data()
 {
-    QTest::addColumn<int>("text");
+    QTest::addColumn<GridText>("text");
     QTest::addColumn<FontSpec>("font");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("nameText");
@@ -127,38 +132,38 @@ void tst_TextStyleDialog::setUpForShowsTheText_data()
 
     const QList<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8};
     const FontSpec fractional{QStringLiteral("Liberation Serif"), 10.5, true, true, false, true};
-    QTest::addRow("title") << int(TitleText) << Arial12 << "Set up title style"
+    QTest::addRow("title") << GridText::Title << Arial12 << "Set up title style"
                            << "Arial"
                            << "12pt" << all;
     QTest::addRow("day names, fractional size")
-        << int(DayNameText) << fractional << "Set up day name style"
+        << GridText::DayNames << fractional << "Set up day name style"
         << "Liberation Serif"
         << "10.5pt" << all;
-    QTest::addRow("day numbers") << int(DayNumberText) << Arial12 << "Set up day number style"
+    QTest::addRow("day numbers") << GridText::DayNumbers << Arial12 << "Set up day number style"
                                  << "Arial"
                                  << "12pt" << all;
-    QTest::addRow("holidays") << int(HolidayText) << Arial12 << "Set up holiday number style"
+    QTest::addRow("holidays") << GridText::Holidays << Arial12 << "Set up holiday number style"
                               << "Arial"
                               << "12pt" << all;
     QTest::addRow("moon phases: corners only")
-        << int(MoonText) << Arial12 << "Set up moon phase style"
+        << GridText::Moon << Arial12 << "Set up moon phase style"
         << "You can only set the position"
         << "of the moon..." << QList<int>{0, 2, 6, 8};
 }
 
 void tst_TextStyleDialog::setUpForShowsTheText()
 {
-    QFETCH(int, text);
+    QFETCH(GridText, text);
     QFETCH(FontSpec, font);
     StyleDialog d;
     d.lineStyle(text).font = font;
     d.lineStyle(text).foreColour = Colour::fromFile(0x0000FF);
     d.lineStyle(text).backColour = Colour::fromFile(0x00FF00);
     // Opened first for the moon, the dialog must come back whole for any other text.
-    d.window.setUpFor(MoonText);
+    d.window.setUpFor(GridText::Moon);
     d.window.setUpFor(text);
 
-    const bool moon = text == MoonText;
+    const bool moon = text == GridText::Moon;
     QTEST(d.window.windowTitle(), "caption");
     QTEST(d.label("lblFontName")->text(), "nameText");
     QTEST(d.label("lblFontSize")->text(), "sizeText");
@@ -187,21 +192,21 @@ void tst_TextStyleDialog::setUpForShowsTheText()
 
 void tst_TextStyleDialog::openingStoresThePositionOnce_data()
 {
-    QTest::addColumn<int>("text");
+    QTest::addColumn<GridText>("text");
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("expected");
 
-    QTest::addRow("title bottom left") << int(TitleText) << 7 << 7;
-    QTest::addRow("day numbers centre") << int(DayNumberText) << 5 << 5;
-    QTest::addRow("moon top centre is taken as top left") << int(MoonText) << 2 << 1;
-    QTest::addRow("moon bottom right") << int(MoonText) << 9 << 9;
-    QTest::addRow("damaged title position: centre") << int(TitleText) << 0 << 5;
-    QTest::addRow("damaged moon position: top left") << int(MoonText) << 12 << 1;
+    QTest::addRow("title bottom left") << GridText::Title << 7 << 7;
+    QTest::addRow("day numbers centre") << GridText::DayNumbers << 5 << 5;
+    QTest::addRow("moon top centre is taken as top left") << GridText::Moon << 2 << 1;
+    QTest::addRow("moon bottom right") << GridText::Moon << 9 << 9;
+    QTest::addRow("damaged title position: centre") << GridText::Title << 0 << 5;
+    QTest::addRow("damaged moon position: top left") << GridText::Moon << 12 << 1;
 }
 
 void tst_TextStyleDialog::openingStoresThePositionOnce()
 {
-    QFETCH(int, text);
+    QFETCH(GridText, text);
     QFETCH(int, stored);
     QFETCH(int, expected);
     StyleDialog d;
@@ -215,19 +220,19 @@ void tst_TextStyleDialog::openingStoresThePositionOnce()
 
 void tst_TextStyleDialog::positionClick_data()
 {
-    QTest::addColumn<int>("text");
+    QTest::addColumn<GridText>("text");
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("expected");
 
-    QTest::addRow("title top right") << int(TitleText) << 2 << 3;
-    QTest::addRow("holidays bottom centre") << int(HolidayText) << 7 << 8;
-    QTest::addRow("moon bottom left") << int(MoonText) << 6 << 7;
-    QTest::addRow("moon cannot take the centre") << int(MoonText) << 4 << 1;
+    QTest::addRow("title top right") << GridText::Title << 2 << 3;
+    QTest::addRow("holidays bottom centre") << GridText::Holidays << 7 << 8;
+    QTest::addRow("moon bottom left") << GridText::Moon << 6 << 7;
+    QTest::addRow("moon cannot take the centre") << GridText::Moon << 4 << 1;
 }
 
 void tst_TextStyleDialog::positionClick()
 {
-    QFETCH(int, text);
+    QFETCH(GridText, text);
     QFETCH(int, index);
     QFETCH(int, expected);
     StyleDialog d;
@@ -243,15 +248,15 @@ void tst_TextStyleDialog::positionClick()
 void tst_TextStyleDialog::transparentBackground()
 {
     StyleDialog d;
-    d.lineStyle(DayNameText).backColour = Colour::fromFile(-1);
-    d.window.setUpFor(DayNameText);
+    d.lineStyle(GridText::DayNames).backColour = Colour::fromFile(-1);
+    d.window.setUpFor(GridText::DayNames);
     QVERIFY(d.transparent()->isChecked());
     QVERIFY(!d.label("lblColour")->isVisible());
     QVERIFY(!d.button("btnBGCol")->isEnabled());
     d.redraws.clear();
 
     d.transparent()->click();
-    QCOMPARE(d.lineStyle(DayNameText).backColour, Colour::fromFile(0xFFFFFF));
+    QCOMPARE(d.lineStyle(GridText::DayNames).backColour, Colour::fromFile(0xFFFFFF));
     QVERIFY(d.label("lblColour")->isVisible());
     QVERIFY(d.button("btnBGCol")->isEnabled());
     QCOMPARE(d.sampleBackground(), 0xFFFFFF);
@@ -259,7 +264,7 @@ void tst_TextStyleDialog::transparentBackground()
     QCOMPARE(d.redraws.size(), 1);
 
     d.transparent()->click();
-    QCOMPARE(d.lineStyle(DayNameText).backColour, Colour::none());
+    QCOMPARE(d.lineStyle(GridText::DayNames).backColour, Colour::none());
     QVERIFY(!d.label("lblColour")->isVisible());
     QCOMPARE(d.redraws.size(), 2);
 }
@@ -278,14 +283,14 @@ void tst_TextStyleDialog::backgroundColour()
     QFETCH(std::optional<qint32>, answer);
     QFETCH(qint32, stored);
     StyleDialog d;
-    d.lineStyle(TitleText).backColour = Colour::fromFile(0x123456);
-    d.window.setUpFor(TitleText);
+    d.lineStyle(GridText::Title).backColour = Colour::fromFile(0x123456);
+    d.window.setUpFor(GridText::Title);
     d.redraws.clear();
     d.answerColour(answer);
 
     d.button("btnBGCol")->click();
     QCOMPARE(d.coloursAsked(), QList<qint32>{0x123456});
-    QCOMPARE(d.lineStyle(TitleText).backColour.toFile(), stored);
+    QCOMPARE(d.lineStyle(GridText::Title).backColour.toFile(), stored);
     QCOMPARE(d.sampleBackground(), stored);
     QCOMPARE(d.redraws.size(), answer ? 1 : 0);
 }
@@ -329,9 +334,9 @@ void tst_TextStyleDialog::fontOrColour()
     QFETCH(std::optional<FontChoice>, font);
     QFETCH(std::optional<qint32>, colour);
     StyleDialog d;
-    d.lineStyle(DayNumberText).font = Arial12;
-    d.lineStyle(DayNumberText).foreColour = Colour::fromFile(0x000080);
-    d.window.setUpFor(DayNumberText);
+    d.lineStyle(GridText::DayNumbers).font = Arial12;
+    d.lineStyle(GridText::DayNumbers).foreColour = Colour::fromFile(0x000080);
+    d.window.setUpFor(GridText::DayNumbers);
     d.redraws.clear();
     d.dialogs.fonts.enqueue(font);
     d.answerColour(colour);
@@ -341,19 +346,19 @@ void tst_TextStyleDialog::fontOrColour()
     const FontChoice arial{QStringLiteral("Arial"), 12, false, false, false, false};
     QCOMPARE(d.dialogs.fontsAsked, fontButton ? QList<FontChoice>{arial} : QList<FontChoice>{});
     QCOMPARE(d.coloursAsked(), fontButton ? QList<qint32>{} : QList<qint32>{0x000080});
-    QTEST(d.lineStyle(DayNumberText).font, "storedFont");
-    QTEST(d.lineStyle(DayNumberText).foreColour.toFile(), "storedColour");
+    QTEST(d.lineStyle(GridText::DayNumbers).font, "storedFont");
+    QTEST(d.lineStyle(GridText::DayNumbers).foreColour.toFile(), "storedColour");
     QTEST(d.label("lblFontSize")->text(), "sizeText");
     const bool answered = fontButton ? bool(font) : bool(colour);
     QCOMPARE(d.redraws.size(), answered ? 1 : 0);
     QCOMPARE(d.label("lblFontName")->palette().color(QPalette::WindowText),
-             d.lineStyle(DayNumberText).foreColour.toQColor());
+             d.lineStyle(GridText::DayNumbers).foreColour.toQColor());
 }
 
 void tst_TextStyleDialog::helpAndContinue()
 {
     StyleDialog d;
-    d.window.setUpFor(TitleText);
+    d.window.setUpFor(GridText::Title);
     QList<int> topics;
     installHelpViewer([&topics](int topic) { topics.append(topic); });
     d.find<QToolButton>(QStringLiteral("btnHelp"))->click();

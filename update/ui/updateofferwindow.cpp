@@ -45,60 +45,61 @@ QGroupBox *makeInfoFrame(const QString &name, int index, int left, QWidget *pare
 UpdateOfferWindow::UpdateOfferWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , frmSWInfo0(makeInfoFrame(QStringLiteral("frmSWInfo0"), 0, 120, this, &lblVers0, &lblDate0))
-    , frmSWInfo1(makeInfoFrame(QStringLiteral("frmSWInfo1"), 1, 120 + FrameWidth + 120, this,
-                               &lblVers1, &lblDate1))
-    , frmNotice(new QGroupBox(QStringLiteral("What's new in this version..."), this))
-    , lblNotice(new QLabel(frmNotice))
-    , btnUpgrade(new QPushButton(QStringLiteral("Upgrade now!"), this))
-    , btnAbort(new QPushButton(QStringLiteral("Don't upgrade"), this))
-    , btnHelp(new QPushButton(this))
+    , m_installedFrame(makeInfoFrame(QStringLiteral("frmSWInfo0"), 0, 120, this,
+                                     &m_installedVersion, &m_installedDate))
+    , m_offeredFrame(makeInfoFrame(QStringLiteral("frmSWInfo1"), 1, 120 + FrameWidth + 120, this,
+                                   &m_offeredVersion, &m_offeredDate))
+    , m_noticeFrame(new QGroupBox(QStringLiteral("What's new in this version..."), this))
+    , m_notice(new QLabel(m_noticeFrame))
+    , m_upgradeButton(new QPushButton(QStringLiteral("Upgrade now!"), this))
+    , m_abortButton(new QPushButton(QStringLiteral("Don't upgrade"), this))
+    , m_helpButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("UpdateOfferWindow"));
     setWindowTitle(QStringLiteral("An update is available!"));
     setModal(true);
-    frmSWInfo1->setTitle(QStringLiteral("The upgrade..."));
-    frmNotice->setObjectName(QStringLiteral("frmNotice"));
-    lblNotice->setObjectName(QStringLiteral("lblNotice"));
-    lblNotice->setWordWrap(true);
+    m_offeredFrame->setTitle(QStringLiteral("The upgrade..."));
+    m_noticeFrame->setObjectName(QStringLiteral("frmNotice"));
+    m_notice->setObjectName(QStringLiteral("lblNotice"));
+    m_notice->setWordWrap(true);
     // The notice is the server's text: shown as written, never interpreted as rich text.
-    lblNotice->setTextFormat(Qt::PlainText);
-    btnUpgrade->setObjectName(QStringLiteral("btnUpgrade"));
-    btnUpgrade->setFont(arialFont(12, true));
-    btnAbort->setObjectName(QStringLiteral("btnAbort"));
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnHelp->setToolTip(QStringLiteral("Help"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_upgradeButton->setObjectName(QStringLiteral("btnUpgrade"));
+    m_upgradeButton->setFont(arialFont(12, true));
+    m_abortButton->setObjectName(QStringLiteral("btnAbort"));
+    m_helpButton->setObjectName(QStringLiteral("btnHelp"));
+    m_helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    m_helpButton->setToolTip(QStringLiteral("Help"));
 
-    connect(btnUpgrade, &QPushButton::clicked, this, [this] {
-        reply = true;
+    connect(m_upgradeButton, &QPushButton::clicked, this, [this] {
+        m_reply = true;
         accept();
     });
-    connect(btnAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connectHelp(btnHelp, HelpTopic::UpdateAvailable);
+    connect(m_abortButton, &QPushButton::clicked, this, &QDialog::reject);
+    connectHelp(m_helpButton, HelpTopic::UpdateAvailable);
 }
 
 void UpdateOfferWindow::prepareForm(const UpdateObject &offered, const QString &notice)
 {
-    frmSWInfo0->setTitle(QStringLiteral("Your ") + AppInfo::Title + QStringLiteral("..."));
-    lblVers0->setText(versionText(ownVersion()));
-    lblDate0->setText(AppInfo::VersionDate);
-    lblVers1->setText(versionText(offered.version));
-    lblDate1->setText(QLocale::system().toString(offered.lastModified, QLocale::ShortFormat));
+    m_installedFrame->setTitle(QStringLiteral("Your ") + AppInfo::Title + QStringLiteral("..."));
+    m_installedVersion->setText(versionText(ownVersion()));
+    m_installedDate->setText(AppInfo::VersionDate);
+    m_offeredVersion->setText(versionText(offered.version));
+    m_offeredDate->setText(QLocale::system().toString(offered.lastModified, QLocale::ShortFormat));
     const QString noNotice = QStringLiteral("No additional information is available.");
-    lblNotice->setText(notice.isEmpty() ? noNotice : notice);
+    m_notice->setText(notice.isEmpty() ? noNotice : notice);
 
     // The notice grows downwards; the buttons and the window follow it.
     const int labelWidth = twips(NoticeWidth - 240);
-    const int labelHeight = lblNotice->heightForWidth(labelWidth);
-    lblNotice->setGeometry(twips(120), twips(300), labelWidth, labelHeight);
-    const int frameTop = frmSWInfo0->geometry().bottom() + 1 + twips(120);
-    frmNotice->setGeometry(twips(120), frameTop, twips(NoticeWidth), labelHeight + twips(420));
-    const int buttonTop = frmNotice->geometry().bottom() + 1 + twips(185);
-    btnUpgrade->setGeometry(twips(120), buttonTop, twips(2400), twips(495));
-    btnAbort->setGeometry(twips(2640), buttonTop, twips(1920), twips(495));
-    btnHelp->setGeometry(twips(4680), buttonTop, twips(960), twips(495));
-    setFixedSize(twips(5760), btnUpgrade->geometry().bottom() + 1 + twips(540));
+    const int labelHeight = m_notice->heightForWidth(labelWidth);
+    m_notice->setGeometry(twips(120), twips(300), labelWidth, labelHeight);
+    const int frameTop = m_installedFrame->geometry().bottom() + 1 + twips(120);
+    m_noticeFrame->setGeometry(twips(120), frameTop, twips(NoticeWidth), labelHeight + twips(420));
+    const int buttonTop = m_noticeFrame->geometry().bottom() + 1 + twips(185);
+    m_upgradeButton->setGeometry(twips(120), buttonTop, twips(2400), twips(495));
+    m_abortButton->setGeometry(twips(2640), buttonTop, twips(1920), twips(495));
+    m_helpButton->setGeometry(twips(4680), buttonTop, twips(960), twips(495));
+    setFixedSize(twips(5760), m_upgradeButton->geometry().bottom() + 1 + twips(540));
     fitTexts(this);
     centreOnScreen(this);
 }

@@ -20,19 +20,19 @@ public:
     // Fills in the offered program's version and date and the notice (empty for none).
     void prepareForm(const UpdateObject &offered, const QString &notice);
     // True when the user chose "Upgrade now!".
-    bool userReply() const { return reply; }
+    bool userReply() const { return m_reply; }
 
 private:
-    QGroupBox *frmSWInfo0;
-    QGroupBox *frmSWInfo1;
-    QGroupBox *frmNotice;
-    QLabel *lblVers0;
-    QLabel *lblDate0;
-    QLabel *lblVers1;
-    QLabel *lblDate1;
-    QLabel *lblNotice;
-    QPushButton *btnUpgrade;
-    QPushButton *btnAbort;
-    QPushButton *btnHelp;
-    bool reply = false;
+    QGroupBox *m_installedFrame;
+    QGroupBox *m_offeredFrame;
+    QGroupBox *m_noticeFrame;
+    QLabel *m_installedVersion;
+    QLabel *m_installedDate;
+    QLabel *m_offeredVersion;
+    QLabel *m_offeredDate;
+    QLabel *m_notice;
+    QPushButton *m_upgradeButton;
+    QPushButton *m_abortButton;
+    QPushButton *m_helpButton;
+    bool m_reply = false;
 };

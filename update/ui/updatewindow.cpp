@@ -36,35 +36,36 @@ QList<QPixmap> animationFrames(int size)
 UpdateWindow::UpdateWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::MSWindowsFixedSizeDialogHint)
-    , satpic(named(new QLabel(QString(), this), QStringLiteral("satpic")))
-    , lblWait(named(new QLabel(QStringLiteral("Please wait..."), this), QStringLiteral("lblWait")))
-    , lblStatus(named(new QLabel(QString(), this), QStringLiteral("lblStatus")))
-    , btnAbort(new QPushButton(QStringLiteral("Cancel"), this))
-    , btnDummy(new QPushButton(this))
-    , frames(animationFrames(twips(480)))
+    , m_animationPicture(named(new QLabel(QString(), this), QStringLiteral("satpic")))
+    , m_waitLabel(
+          named(new QLabel(QStringLiteral("Please wait..."), this), QStringLiteral("lblWait")))
+    , m_status(named(new QLabel(QString(), this), QStringLiteral("lblStatus")))
+    , m_abortButton(new QPushButton(QStringLiteral("Cancel"), this))
+    , m_dummyButton(new QPushButton(this))
+    , m_frames(animationFrames(twips(480)))
 {
     setObjectName(QStringLiteral("UpdateWindow"));
     setWindowTitle(QStringLiteral("Automatic update"));
     setFixedSize(twips(5460), twips(1185));
 
-    satpic->setGeometry(twips(120), twips(120), twips(480), twips(480));
-    satpic->setPixmap(frames.first());
-    lblWait->setFont(arialFont(14.25, true));
-    lblWait->setGeometry(twips(720), twips(150), twips(3240), twips(420));
-    lblStatus->setFont(arialFont(9.75, true));
-    lblStatus->setAlignment(Qt::AlignCenter);
-    lblStatus->setTextFormat(Qt::PlainText); // names the server's file
-    lblStatus->setGeometry(twips(120), twips(720), twips(5220), twips(330));
-    btnAbort->setObjectName(QStringLiteral("btnAbort"));
-    btnAbort->setAutoDefault(false);
-    btnAbort->setGeometry(twips(4080), twips(150), twips(1260), twips(420));
-    btnDummy->setObjectName(QStringLiteral("btnDummy"));
-    btnDummy->setGeometry(twips(120), twips(120), 1, 1);
+    m_animationPicture->setGeometry(twips(120), twips(120), twips(480), twips(480));
+    m_animationPicture->setPixmap(m_frames.first());
+    m_waitLabel->setFont(arialFont(14.25, true));
+    m_waitLabel->setGeometry(twips(720), twips(150), twips(3240), twips(420));
+    m_status->setFont(arialFont(9.75, true));
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setTextFormat(Qt::PlainText); // names the server's file
+    m_status->setGeometry(twips(120), twips(720), twips(5220), twips(330));
+    m_abortButton->setObjectName(QStringLiteral("btnAbort"));
+    m_abortButton->setAutoDefault(false);
+    m_abortButton->setGeometry(twips(4080), twips(150), twips(1260), twips(420));
+    m_dummyButton->setObjectName(QStringLiteral("btnDummy"));
+    m_dummyButton->setGeometry(twips(120), twips(120), 1, 1);
 
-    connect(btnAbort, &QPushButton::clicked, this, &UpdateWindow::requestCancel);
-    animation.setInterval(200);
-    connect(&animation, &QTimer::timeout, this, &UpdateWindow::tick);
-    animation.start();
+    connect(m_abortButton, &QPushButton::clicked, this, &UpdateWindow::requestCancel);
+    m_animation.setInterval(200);
+    connect(&m_animation, &QTimer::timeout, this, &UpdateWindow::tick);
+    m_animation.start();
     fitTexts(this);
     centreOnScreen(this);
 }
@@ -72,20 +73,20 @@ UpdateWindow::UpdateWindow(QWidget *parent)
 void UpdateWindow::showWithoutFocus()
 {
     show();
-    btnDummy->setFocus();
+    m_dummyButton->setFocus();
     // Out of sight, so that no visible button holds the focus.
-    btnDummy->move(width() * 2, btnDummy->y());
+    m_dummyButton->move(width() * 2, m_dummyButton->y());
 }
 
 void UpdateWindow::setOneOff(const QString &text)
 {
-    lblStatus->setText(text);
-    lblStatus->repaint();
+    m_status->setText(text);
+    m_status->repaint();
 }
 
 QString UpdateWindow::statusText() const
 {
-    return lblStatus->text();
+    return m_status->text();
 }
 
 void UpdateWindow::closeEvent(QCloseEvent *event)
@@ -104,8 +105,8 @@ void UpdateWindow::requestCancel()
 
 void UpdateWindow::tick()
 {
-    frame = (frame + 1) % FrameCount;
-    ticks = (ticks + 1) % FrameCount;
-    satpic->setPixmap(frames[frame]);
-    lblWait->setText(QStringLiteral("Please wait") + QString(ticks / 2, QLatin1Char('.')));
+    m_frame = (m_frame + 1) % FrameCount;
+    m_ticks = (m_ticks + 1) % FrameCount;
+    m_animationPicture->setPixmap(m_frames[m_frame]);
+    m_waitLabel->setText(QStringLiteral("Please wait") + QString(m_ticks / 2, QLatin1Char('.')));
 }

@@ -39,14 +39,14 @@ private:
     void tick();
     void requestCancel();
 
-    QLabel *satpic;
-    QLabel *lblWait;
-    QLabel *lblStatus;
-    QPushButton *btnAbort;
-    QPushButton *btnDummy;
-    QTimer animation;
-    QList<QPixmap> frames;
-    int frame = 0;
-    int ticks = 0;
+    QLabel *m_animationPicture;
+    QLabel *m_waitLabel;
+    QLabel *m_status;
+    QPushButton *m_abortButton;
+    QPushButton *m_dummyButton;
+    QTimer m_animation;
+    QList<QPixmap> m_frames;
+    int m_frame = 0;
+    int m_ticks = 0;
     bool m_cancelled = false;
 };
