@@ -14,16 +14,10 @@
 #include <algorithm>
 
 namespace {
-Printer *&installedPrinter()
+PrinterMaker &installedMaker()
 {
-    static Printer *printer = nullptr;
-    return printer;
-}
-
-std::unique_ptr<Printer> &defaultPrinter()
-{
-    static std::unique_ptr<Printer> printer;
-    return printer;
+    static PrinterMaker maker;
+    return maker;
 }
 
 // Runs a CUPS command-line tool (never through a shell); false with the reason in error.
@@ -499,26 +493,19 @@ std::unique_ptr<Printer> makeDefaultPrinter(const Calendar &calendar)
 }
 } // namespace
 
-Printer &currentPrinter()
+std::unique_ptr<Printer> printerForJob(const Calendar &calendar)
 {
-    if (installedPrinter())
-        return *installedPrinter();
-    // Until a job names it, the default printer only answers about its paper.
-    if (!defaultPrinter())
-        defaultPrinter() = makeDefaultPrinter(Calendar{});
-    return *defaultPrinter();
+    if (installedMaker())
+        return installedMaker()(calendar);
+    return makeDefaultPrinter(calendar);
 }
 
-Printer &printerForJob(const Calendar &calendar)
+std::unique_ptr<Printer> currentPrinter()
 {
-    if (installedPrinter())
-        return *installedPrinter();
-    defaultPrinter() = makeDefaultPrinter(calendar);
-    return *defaultPrinter();
+    return printerForJob(Calendar{});
 }
 
-void installPrinter(Printer *printer)
+void installPrinterMaker(PrinterMaker maker)
 {
-    installedPrinter() = printer;
-    defaultPrinter().reset();
+    installedMaker() = std::move(maker);
 }

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -165,17 +166,21 @@ QString printerSummary(const Printer &printer);
 // 0 when it offers none.
 int resolutionForQuality(qint16 quality, QList<int> offered);
 
-// The default printer: CUPS's default destination, or, on a machine without any printer, a
-// PDF file in the documents folder ("Ombrel/<calendar name> <year>.pdf") on A4 paper.
-// A printer installed with InstallPrinter (tests, the command line's --pdf) takes its place.
-Printer &currentPrinter();
-// The printer a job of the calendar prints on: the installed printer, else the default printer
-// looked up afresh (each job does, so it uses the printer of its time) with its file named
-// after the calendar; currentPrinter() returns it from then on.
-Printer &printerForJob(const Calendar &calendar);
-// Installs a printer owned by the caller; nullptr goes back to the default printer, which is
-// looked up afresh.
-void installPrinter(Printer *printer);
+// Makes the program's printers, each time a new one for its caller alone (nothing keeps a
+// printer between calls): the calendar names the file of a printer that writes one.
+using PrinterMaker = std::function<std::unique_ptr<Printer>(const Calendar &calendar)>;
+
+// The default printer as it is now, for the windows' questions about its paper: CUPS's default
+// destination, or, on a machine without any printer, a PDF file in the documents folder
+// ("Ombrel/<calendar name> <year>.pdf") on A4 paper; the installed maker's printer instead when
+// there is one.
+std::unique_ptr<Printer> currentPrinter();
+// The printer a job of the calendar prints on, made for that job (so it uses the printer of its
+// time), with its file named after the calendar.
+std::unique_ptr<Printer> printerForJob(const Calendar &calendar);
+// Makes the printers from now on in place of the default printer (tests); an empty maker goes
+// back to the default printer.
+void installPrinterMaker(PrinterMaker maker);
 // The paper of every PDF file the program writes by itself (no printer, --pdf, Save as PDF):
 // A4 without offsets.
 QPageLayout pdfFilePaper();

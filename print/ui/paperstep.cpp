@@ -118,7 +118,7 @@ void PaperStep::load()
 
 void PaperStep::checkPrinterPaper()
 {
-    const PaperSize paper = currentPrinter().paperSize();
+    const PaperSize paper = currentPrinter()->paperSize();
     if (paper != PaperSize::A4 && paper != PaperSize::A5)
         showInformation(otherPaperMessage(paper));
 }
@@ -126,7 +126,7 @@ void PaperStep::checkPrinterPaper()
 void PaperStep::sizeClicked(int index)
 {
     m_document.page().paperSize = index == 0 ? PaperSize::A4 : PaperSize::A5;
-    updatePrintRotation(m_document.page(), currentPrinter());
+    updatePrintRotation(m_document.page(), *currentPrinter());
     drawPaperExample();
 }
 
@@ -136,13 +136,13 @@ void PaperStep::orientationClicked(int index)
     m_document.page().pageOrientation = orientation;
     optSize[0]->setText(sizeCaption(QStringLiteral("A4"), pageSizeFor(PaperSize::A4, orientation)));
     optSize[1]->setText(sizeCaption(QStringLiteral("A5"), pageSizeFor(PaperSize::A5, orientation)));
-    updatePrintRotation(m_document.page(), currentPrinter());
+    updatePrintRotation(m_document.page(), *currentPrinter());
     drawPaperExample();
 }
 
 void PaperStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(example, m_document.page(), currentPrinter());
+    m_exampleColour = ::drawPaperExample(example, m_document.page(), *currentPrinter());
     picExa->setPixmap(QPixmap::fromImage(example));
 }
 

@@ -13,8 +13,9 @@
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "store/permissions.h"
-#include "widgets/busyprogress.h"
+#include "widgets/busywindow.h"
 #include "widgets/helpwindow.h"
+#include "widgets/jobrunner.h"
 #include "widgets/windowlayout.h"
 
 #include <QCheckBox>
@@ -87,6 +88,7 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
     , btnReturn(new QPushButton(QStringLiteral("Back to designing"), this))
     , btnContinue(new QPushButton(QStringLiteral("Print calendar"), this))
     , btnHelp(new QToolButton(this))
+    , m_jobs(new JobRunner(this))
     , example(twips(2300), twips(2300), QImage::Format_RGB32)
     , m_document(document)
 {
@@ -178,7 +180,7 @@ void PrintStep::prepare()
     btnReturn->setVisible(mayModify);
 
     drawPaperExample();
-    lblPrinter->setText(printerSummary(currentPrinter()));
+    lblPrinter->setText(printerSummary(*currentPrinter()));
     lblInfo[0]->setText(
         QStringLiteral("Your calendar will be printed onto ")
         + QStringLiteral("the paper in your printer as shown in the example on the ")
@@ -196,7 +198,7 @@ void PrintStep::openStep()
 
 void PrintStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(example, m_document.page(), currentPrinter());
+    m_exampleColour = ::drawPaperExample(example, m_document.page(), *currentPrinter());
     picExa->setPixmap(QPixmap::fromImage(example));
 }
 
@@ -263,26 +265,35 @@ std::optional<QList<Sheet>> PrintStep::confirmJob()
     return sheets;
 }
 
-void PrintStep::runJob(Printer &printer, const PageSetup &page, const QList<Sheet> &sheets)
+void PrintStep::runJob(std::unique_ptr<Printer> printer, const PageSetup &page,
+                       const QList<Sheet> &sheets)
 {
+    auto job = std::make_unique<PrintJob>(
+        std::move(printer), m_document.calendar(), page, m_document.folderPath(),
+        PrintLog::defaultPath(), PrintChoices{sheets, qualityCode(), chkUseGDI->isChecked()});
+    const PrintJob *printing = job.get();
     // The busy window goes when the job ends, however it ends; this window stays for another.
-    BusyProgress busy;
-    busy.updateStatus(QStringLiteral("Beginning printout"), 0, 1);
-    PrintJob job(printer, m_document.calendar(), page, m_document.folderPath(),
-                 PrintLog::defaultPath());
-    showOutcome(printSheets(job, sheets, qualityCode(), chkUseGDI->isChecked(), &busy));
-    if (job.shouldOpenLog())
-        openWithShell(job.logPath());
+    m_jobs->start(std::move(job), [printing](const Outcome &outcome) {
+        showOutcome(outcome);
+        if (printing->shouldOpenLog())
+            openWithShell(printing->logPath());
+    });
+    m_jobs->busyWindow()->updateStatus(QStringLiteral("Beginning printout"), 0, 1);
 }
 
 void PrintStep::continueClicked()
 {
+    // A click that reaches the window while a job runs starts nothing.
+    if (m_jobs->isBusy())
+        return;
     if (const std::optional<QList<Sheet>> sheets = confirmJob())
         runJob(printerForJob(m_document.calendar()), m_document.page(), *sheets);
 }
 
 void PrintStep::savePdfClicked()
 {
+    if (m_jobs->isBusy())
+        return;
     const std::optional<QList<Sheet>> sheets = confirmJob();
     if (!sheets)
         return;
@@ -303,11 +314,11 @@ void PrintStep::savePdfClicked()
                      + QStringLiteral("Do you want to replace it?")))
         return;
     // A PDF's own paper, turned by the same rule as for a printer holding it.
-    PdfFilePrinter pdf(file.absoluteFilePath(), pdfFilePaper(), {300, 150, 600},
-                       ExistingPdf::Replace);
+    auto pdf = std::make_unique<PdfFilePrinter>(file.absoluteFilePath(), pdfFilePaper(),
+                                                QList<int>{300, 150, 600}, ExistingPdf::Replace);
     PageSetup page = m_document.page();
-    updatePrintRotation(page, pdf);
-    runJob(pdf, page, *sheets);
+    updatePrintRotation(page, *pdf);
+    runJob(std::move(pdf), page, *sheets);
 }
 
 void PrintStep::returnClicked()

@@ -10,8 +10,10 @@ class CalendarDocument;
 #include <QImage>
 
 #include <array>
+#include <memory>
 #include <optional>
 
+class JobRunner;
 class Printer;
 class QCheckBox;
 class QGroupBox;
@@ -63,8 +65,10 @@ private:
     // calendar's printing message; the sheets to print, of the year confirmed, or none when the
     // user stopped.
     std::optional<QList<Sheet>> confirmJob();
-    // Runs the job on the printer; page is the page setup it prints with.
-    void runJob(Printer &printer, const PageSetup &page, const QList<Sheet> &sheets);
+    // Starts the job on the printer, which it owns, through the job runner (the busy window,
+    // modal to this window, with Cancel); page is the page setup it prints with.
+    void runJob(std::unique_ptr<Printer> printer, const PageSetup &page,
+                const QList<Sheet> &sheets);
     // The sheets of the calendar whose lines are ticked, in the calendar's year as it is now.
     QList<Sheet> tickedSheets() const;
     qint16 qualityCode() const;
@@ -85,6 +89,7 @@ private:
     QPushButton *btnContinue;
     QToolButton *btnHelp;
 
+    JobRunner *m_jobs; // the print job under way, one at a time
     QImage example;
     QColor m_exampleColour;
     bool closingByProgram = false;
