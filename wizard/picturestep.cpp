@@ -1,7 +1,6 @@
 #include "wizard/picturestep.h"
 
 #include "engine/drawingtarget.h"
-#include "engine/monthpicturequeue.h"
 #include "engine/pictureobject.h"
 #include "engine/sheetpainter.h"
 #include "platform/helptopics.h"
@@ -11,12 +10,15 @@
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "widgets/busyprogress.h"
+#include "widgets/busywindow.h"
 #include "widgets/helpwindow.h"
+#include "widgets/jobrunner.h"
 #include "widgets/windowlayout.h"
 #include "wizard/cropdrag.h"
 #include "wizard/picturechooser.h"
 #include "wizard/previewwindow.h"
 #include "wizard/sharedwindows.h"
+#include "wizard/thumbnailjob.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -124,6 +126,7 @@ PictureStep::PictureStep(CalendarDocument &document, SharedWindows &shared, QWid
     , picSelection(named(new QLabel(picSelectWrapper), "picSelection"))
     , scrollbar(named(new QScrollBar(Qt::Horizontal, this), "Scrollbar"))
     , cropDrag(new CropDrag(picExample))
+    , m_jobs(new JobRunner(this))
     , example(screenImage(QSize(twips(ExampleSide), twips(ExampleSide)), devicePixelRatioF()))
     , m_sheets(calendarSheets(document.calendar()))
     , m_document(document)
@@ -216,37 +219,46 @@ void PictureStep::openStep()
 
 void PictureStep::buildThumbnails()
 {
-    BusyProgress busy;
-    busy.updateStatus(QString(), 0, 1);
     m_sheets = calendarSheets(m_document.calendar());
     const int count = int(m_sheets.size());
     lowResolution = QStringList(count);
     strip = screenImage(QSize(twips(SlotWidth * count), twips(StripHeight)), devicePixelRatioF());
     picSelection->resize(strip.deviceIndependentSize().toSize());
     showStrip();
-    // Small pictures: several are decoded side by side while a page is drawn.
-    constexpr int ThumbnailsAhead = 3;
     const ImageTarget &page = previewWindow().page();
-    MonthPictureQueue pictures(m_document.calendar().picture, m_document.folderPath(), m_sheets,
-                               QSizeF(page.dpiX(), page.dpiY()), page.isPrinter(), ThumbnailsAhead);
-    for (int index = 0; index < count; ++index) {
-        busy.updateStatus(
-            QStringLiteral("Creating thumbnail %1 of %2...").arg(index + 1).arg(count), index + 1,
-            count);
-        drawThumbnail(index, false, &pictures);
-        QCoreApplication::processEvents();
-    }
+    auto job = std::make_unique<ThumbnailJob>(m_document.calendar(), m_document.folderPath(),
+                                              m_sheets, pageSizeOf(m_document.page()), page.dpiX(),
+                                              pixels(thumbnail.width()), strip.devicePixelRatio());
+    connect(job.get(), &ThumbnailJob::thumbnailReady, this, &PictureStep::thumbnailReady);
+    // A year chosen while thumbnails are drawn cannot come: the busy window is modal.
+    m_jobs->start(std::move(job), [this](const Outcome &outcome) {
+        // The preview's page is the one drawn last, as when each page was drawn there.
+        ImageTarget &preview = previewWindow().page();
+        preview.clear();
+        if (m_drawing)
+            m_drawing(preview);
+        previewWindow().setPageDrawing(m_drawing);
+        showOutcome(outcome);
+    });
+    m_jobs->busyWindow()->updateStatus(QString(), 0, 1);
 }
 
-void PictureStep::drawPage(const Sheet &sheet, MonthPictureQueue *pictures)
+void PictureStep::thumbnailReady(int index, const Thumbnail &thumbnail)
+{
+    m_month = thumbnail.month;
+    m_drawing = thumbnail.drawing;
+    lowResolution[index] = thumbnail.lowResolution;
+    showThumbnail(index, thumbnail.image);
+}
+
+void PictureStep::drawPage(const Sheet &sheet)
 {
     const Calendar &calendar = m_document.calendar();
     PreviewWindow &preview = previewWindow();
     ImageTarget &page = preview.page();
     // Decoded once for the preview's page; the thumbnail and the example draw it again at
     // their own sizes.
-    const SheetSources sources
-        = pictures ? SheetSources::queue(*pictures) : SheetSources::folder(m_document.folderPath());
+    const SheetSources sources = SheetSources::folder(m_document.folderPath());
     const auto draw = [calendar, sheet,
                        decoded = SheetSources::decoded(sources.picture(calendar, sheet, page))](
                           DrawingTarget &target) {
@@ -260,7 +272,7 @@ void PictureStep::drawPage(const Sheet &sheet, MonthPictureQueue *pictures)
     preview.setPageDrawing(draw);
 }
 
-void PictureStep::drawThumbnail(int index, bool ownBusyWindow, MonthPictureQueue *pictures)
+void PictureStep::drawThumbnail(int index, bool ownBusyWindow)
 {
     std::optional<BusyProgress> busy;
     if (ownBusyWindow) {
@@ -268,16 +280,22 @@ void PictureStep::drawThumbnail(int index, bool ownBusyWindow, MonthPictureQueue
         busy->setOneOff(QStringLiteral("Creating thumbnail..."));
     }
     const Sheet sheet = m_sheets.at(index);
-    drawPage(sheet, pictures);
-
+    drawPage(sheet);
     const double ratio = strip.devicePixelRatio();
+    lowResolution[index] = lowResolutionNote(m_document.calendar(), m_document.folderPath(), sheet);
+    showThumbnail(index,
+                  drawPageImage(pageSizeOf(m_document.page()),
+                                qRound(pixels(thumbnail.width()) * ratio), ratio, m_drawing));
+}
+
+void PictureStep::showThumbnail(int index, const QImage &page)
+{
+    const Sheet sheet = m_sheets.at(index);
     const int c = pixels(thumbnail.width());
     const int d = pixels(thumbnail.height());
     const int p = twips(StripHeight);
     const int x = index * (p + 10) + (p - c) / 2;
     const int y = (p - d) / 2;
-    const QImage page
-        = drawPageImage(pageSizeOf(m_document.page()), qRound(c * ratio), ratio, m_drawing);
     {
         QPainter painter(&strip);
         painter.fillRect(x - 4, y - 4, c + 8, d + 8, buttonFace());
@@ -302,7 +320,6 @@ void PictureStep::drawThumbnail(int index, bool ownBusyWindow, MonthPictureQueue
     printAt(tx + 30, ty, BrightGreen);
     printAt(tx - 10, ty - 40, DarkGreen);
 
-    lowResolution[index] = lowResolutionNote(m_document.calendar(), m_document.folderPath(), sheet);
     if (!lowResolution[index].isEmpty()) {
         // A small warning sign in the thumbnail's top-right corner.
         const QPointF corner(x + c - 2, y + 2);

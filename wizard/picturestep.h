@@ -19,7 +19,8 @@ class SharedWindows;
 #include <array>
 
 class CropDrag;
-class MonthPictureQueue;
+class JobRunner;
+struct Thumbnail;
 
 class QComboBox;
 class QLabel;
@@ -84,11 +85,15 @@ protected:
 private:
     // The shared preview, for this calendar's page size.
     PreviewWindow &previewWindow();
+    // Starts the job drawing every thumbnail of the strip afresh (ThumbnailJob).
     void buildThumbnails();
-    // The thumbnail of the strip's sheet at index (0 the first). pictures: the strip's queue,
-    // decoding the sheets ahead; without it the picture is decoded on the spot.
-    void drawThumbnail(int index, bool ownBusyWindow, MonthPictureQueue *pictures = nullptr);
-    void drawPage(const Sheet &sheet, MonthPictureQueue *pictures = nullptr);
+    // A thumbnail of the job: the strip shows it, and it is the page drawn last.
+    void thumbnailReady(int index, const Thumbnail &thumbnail);
+    // The thumbnail of the strip's sheet at index (0 the first), drawn on the spot.
+    void drawThumbnail(int index, bool ownBusyWindow);
+    // Puts a page drawn at the thumbnail's size into the strip, with its marks.
+    void showThumbnail(int index, const QImage &page);
+    void drawPage(const Sheet &sheet);
     void showMonthState();
     void selectSheet(int index);
     // The index of the sheet whose thumbnail lies under the point of the strip.
@@ -120,6 +125,7 @@ private:
     QLabel *picSelection;
     QScrollBar *scrollbar;
     CropDrag *cropDrag;
+    JobRunner *m_jobs; // the thumbnails' job
 
     QImage strip;
     QImage example;
