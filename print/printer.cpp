@@ -171,11 +171,26 @@ PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper,
                                const QList<int> &resolutions, ExistingPdf existing)
     : path(path)
     , paper(paper)
-    , resolutions(resolutions)
-    , m_resolution(resolutions.isEmpty() ? 300 : resolutions.first())
+    , m_resolutions(resolutions)
     , m_existing(existing)
 {
     this->paper.setOrientation(QPageLayout::Portrait);
+}
+
+PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper,
+                               ExistingPdf existing)
+    : path(path)
+    , paper(paper)
+    , m_existing(existing)
+{
+    this->paper.setOrientation(QPageLayout::Portrait);
+}
+
+const QList<int> &PdfFilePrinter::resolutions() const
+{
+    if (!m_resolutions)
+        m_resolutions = lookUpResolutions();
+    return *m_resolutions;
 }
 
 PdfFilePrinter::~PdfFilePrinter()
@@ -227,24 +242,26 @@ void PdfFilePrinter::turn(QPageLayout::Orientation orientation)
 
 int PdfFilePrinter::printQuality() const
 {
-    return resolutions.isEmpty() ? 0 : m_resolution;
+    return resolutions().isEmpty() ? 0 : resolution();
 }
 
 bool PdfFilePrinter::setPrintQuality(qint16 quality, QString *error)
 {
-    const int chosen = resolutionForQuality(quality, resolutions);
+    const int chosen = resolutionForQuality(quality, resolutions());
     if (chosen == 0 || printer) {
         if (error)
             *error = QStringLiteral("The printer offers no such print quality");
         return false;
     }
-    m_resolution = chosen;
+    m_chosenResolution = chosen;
     return true;
 }
 
 int PdfFilePrinter::resolution() const
 {
-    return m_resolution;
+    if (m_chosenResolution != 0)
+        return m_chosenResolution;
+    return resolutions().isEmpty() ? 300 : resolutions().first();
 }
 
 QString PdfFilePrinter::deviceName() const
@@ -309,7 +326,7 @@ QPagedPaintDevice *PdfFilePrinter::device()
                                                 + QStringLiteral("/.ombrel-unwritable/x.pdf"));
         printer->setCreator(QStringLiteral("Ombrel"));
         printer->setDocName(QFileInfo(path).completeBaseName());
-        printer->setResolution(m_resolution);
+        printer->setResolution(resolution());
         printer->setFullPage(true);
         printer->setPageLayout(fullPage);
     }
@@ -362,7 +379,7 @@ void PdfFilePrinter::killDoc()
 }
 
 CupsPrinter::CupsPrinter(const QString &name, const QString &fileName)
-    : PdfFilePrinter(QString(), paperOf(name), resolutionsOf(name))
+    : PdfFilePrinter(QString(), paperOf(name), ExistingPdf::Replace)
     , name(name)
     , fileName(fileName)
 {}

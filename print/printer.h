@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -108,15 +109,21 @@ protected:
     // Where the finished document goes.
     const QString &targetFile() const { return path; }
     void setTargetFile(const QString &target) { path = target; }
+    // For a printer that looks its resolutions up only when a job first asks about them
+    // (lookUpResolutions): a question about the paper alone stays quick.
+    PdfFilePrinter(const QString &path, const QPageLayout &paper, ExistingPdf existing);
+    virtual QList<int> lookUpResolutions() const { return {}; }
 
 private:
     void turn(QPageLayout::Orientation orientation);
     QString writeError() const;
+    // The resolutions offered, the default first.
+    const QList<int> &resolutions() const;
 
     QString path;
     QPageLayout paper;
-    QList<int> resolutions;
-    int m_resolution;
+    mutable std::optional<QList<int>> m_resolutions;
+    int m_chosenResolution = 0; // 0: the default, the first offered
     ExistingPdf m_existing;
     std::unique_ptr<PdfOutput> output; // from ready() until the document ends
     std::unique_ptr<QPrinter> printer; // while a document is open
@@ -145,6 +152,9 @@ public:
     // portrait; and its resolutions (dpi, the default first).
     static QPageLayout paperOf(const QString &name);
     static QList<int> resolutionsOf(const QString &name);
+
+protected:
+    QList<int> lookUpResolutions() const override { return resolutionsOf(name); }
 
 private:
     QString name;
