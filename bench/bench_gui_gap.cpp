@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -159,8 +160,9 @@ int main(int argc, char **argv)
     {
         PrintStep window(document);
         window.openStep();
-        report("print step, 12 photo pages at 300 dpi into PDF",
-               measure(app, window, [&window] { window.continueClicked(); }));
+        report("print step, 12 photo pages at 300 dpi into PDF", measure(app, window, [&window] {
+                   window.findChild<QPushButton *>(QStringLiteral("btnContinue"))->click();
+               }));
     }
     {
         SharedWindows shared;

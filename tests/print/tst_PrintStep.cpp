@@ -102,6 +102,12 @@ struct StepFive {
     OpenedFiles opened;
 };
 
+// Clicks the window's button of that object name, as the user does (the button is there).
+void clickButton(PrintStep &window, const char *name)
+{
+    window.findChild<QPushButton *>(QLatin1String(name))->click();
+}
+
 QListWidget *monthList(PrintStep &window)
 {
     return window.findChild<QListWidget *>(QStringLiteral("lstMonth"));
@@ -206,7 +212,7 @@ void tst_PrintStep::prepareFillsTheWindow()
 
     // The printed title carries the same name.
     tickOnly(window, {1});
-    window.continueClicked();
+    clickButton(window, "btnContinue");
     QVERIFY(waitForJobs(window));
     QCOMPARE(pdfPageCount(step.pdf()), 1);
     QVERIFY(step.pdfText().contains(monthName(qint16(language), 1) + QStringLiteral(" 2026")));
@@ -258,7 +264,7 @@ void tst_PrintStep::pastYear()
     window.openStep();
     tickOnly(window, {12});
     step.messages.replies.append(replies(answers));
-    window.continueClicked();
+    clickButton(window, "btnContinue");
     QVERIFY(waitForJobs(window));
 
     QStringList expected = questions;
@@ -317,7 +323,7 @@ void tst_PrintStep::monthsAndProgress()
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, months);
-    window.continueClicked();
+    clickButton(window, "btnContinue");
     BusySteps steps;
     steps.follow(window);
     QVERIFY(waitForJobs(window));
@@ -363,7 +369,7 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
     tickOnly(window, {5});
     window.findChild<QRadioButton *>(QStringLiteral("optQual%1").arg(option))->click();
     window.findChild<QCheckBox *>(QStringLiteral("chkUseGDI"))->setChecked(gdi);
-    window.continueClicked();
+    clickButton(window, "btnContinue");
     QVERIFY(waitForJobs(window));
 
     QFile log(PrintLog::defaultPath());
@@ -393,7 +399,7 @@ void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
     for (int job = 1; job <= 2; ++job) {
         step.messages.shown.clear();
         step.messages.busy.clear();
-        window.continueClicked();
+        clickButton(window, "btnContinue");
         QVERIFY(waitForJobs(window));
         QCOMPARE(step.messages.shown.size(), 2);
         QCOMPARE(step.messages.shown[0].title,
@@ -408,7 +414,7 @@ void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
     // A message that is not enabled is never shown.
     testDocument().calendar().texts.printMessage.enabled = false;
     step.messages.shown.clear();
-    window.continueClicked();
+    clickButton(window, "btnContinue");
     QVERIFY(waitForJobs(window));
     QCOMPARE(step.messages.texts(), QStringList{printedBox(step.pdf())});
 }
@@ -453,7 +459,10 @@ void tst_PrintStep::wayBackToTheDesign()
     QCOMPARE(back->isEnabled(), shown);
     QCOMPARE(back->text(), QStringLiteral("Back to designing"));
 
-    window.returnClicked();
+    if (shown)
+        back->click();
+    else // hidden and disabled, where no click reaches it: the handler refuses all the same
+        QMetaObject::invokeMethod(&window, "returnClicked");
     QCOMPARE(step.messages.texts(), boxes);
     if (!opened.isEmpty() && !boxes.isEmpty())
         QCOMPARE(step.messages.shown[0].title, QStringLiteral("Ombrel permission notice"));
@@ -546,7 +555,7 @@ void tst_PrintStep::saveAsPdf()
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, {3, 7});
-    window.savePdfClicked();
+    clickButton(window, "btnSavePdf");
     QVERIFY(waitForJobs(window));
 
     QCOMPARE(dialogs.filesAsked.size(), 1);
@@ -594,7 +603,7 @@ void tst_PrintStep::blockyPicturesAreAskedAbout()
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, {3, 4});
-    window.continueClicked();
+    clickButton(window, "btnContinue");
     QVERIFY(waitForJobs(window));
     const QStringList questions = step.messages.texts().filter(QStringLiteral("blocky"));
     QCOMPARE(questions,
@@ -622,7 +631,7 @@ void tst_PrintStep::secondClickWhilePrintingStartsNothing()
     QVERIFY2(runner->isBusy(), "the first click starts the job");
     QVERIFY(runner->busyWindow()->isModal());
     QTest::mouseClick(print, Qt::LeftButton);
-    window.continueClicked(); // a click that reached the window all the same
+    print->click(); // a click that reached the window all the same
     QVERIFY2(runner->isBusy(), "the first job still runs");
     QVERIFY(waitForJobs(window));
 
@@ -647,7 +656,7 @@ void tst_PrintStep::cancelHalfWayLeavesNoFile()
     PrintStep window{document};
     step.windows.watch(window);
     window.openStep();
-    window.continueClicked();
+    clickButton(window, "btnContinue");
     BusySteps steps;
     steps.follow(window);
     BusyWindow *busy = window.findChild<JobRunner *>()->busyWindow();

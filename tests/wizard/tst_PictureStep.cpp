@@ -293,6 +293,12 @@ void tst_PictureStep::thumbnailsShowPicturesAndSelection()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    // The thumbnails come from a job, each put into the strip by the event loop: none yet, and
+    // meanwhile the busy window keeps the step from a second start.
+    auto *runner = window.findChild<JobRunner *>();
+    QVERIFY(runner->isBusy());
+    QVERIFY(runner->busyWindow()->isModal());
+    QVERIFY(thumbnailCorner(window, 3) != RedPixel);
     QVERIFY(waitForJobs(window));
 
     QCOMPARE(thumbnailCorner(window, 3), RedPixel);
