@@ -177,8 +177,7 @@ PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper,
     this->paper.setOrientation(QPageLayout::Portrait);
 }
 
-PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper,
-                               ExistingPdf existing)
+PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper, ExistingPdf existing)
     : path(path)
     , paper(paper)
     , m_existing(existing)
