@@ -2,6 +2,7 @@
 // twelve month pages each with its own 6000 x 4000 JPEG (one after another, and as step four
 // draws its thumbnails, decoding ahead), against djpeg decoding the same files at the same
 // reduced scale. Usage: bench_engine [photo folder, kept between runs].
+#include "bench/benchphotos.h"
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/languages.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr int PhotoWidth = 6000;
-constexpr int PhotoHeight = 4000;
 constexpr int Months = MonthsInYear;
 constexpr int PageRuns = 200;
 constexpr int PictureRounds = 5;
@@ -47,46 +46,6 @@ long peakRssMb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024; // kilobytes on Linux
-}
-
-bool Run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
-                     process.readAllStandardError().constData());
-        return false;
-    }
-    return true;
-}
-
-// Twelve different photos, hard to compress: one plasma fractal, rolled and recoloured.
-bool makePhotos(const QString &folder, QStringList &photos)
-{
-    const QString base = QDir(folder).filePath(QStringLiteral("plasma.jpg"));
-    if (!QFile::exists(base)) {
-        std::printf("making the photos (ImageMagick plasma, about a minute)...\n");
-        if (!Run(QStringLiteral("convert"),
-                 {QStringLiteral("-seed"), QStringLiteral("1"), QStringLiteral("-size"),
-                  QStringLiteral("%1x%2").arg(PhotoWidth).arg(PhotoHeight),
-                  QStringLiteral("plasma:fractal"), QStringLiteral("-quality"),
-                  QStringLiteral("92"), base}))
-            return false;
-    }
-    for (int month = 1; month <= Months; ++month) {
-        const QString photo = QDir(folder).filePath(QStringLiteral("photo%1.jpg").arg(month));
-        photos.append(photo);
-        if (QFile::exists(photo))
-            continue;
-        if (!Run(QStringLiteral("convert"),
-                 {base, QStringLiteral("-roll"),
-                  QStringLiteral("+%1+%2").arg(month * 457).arg(month * 311),
-                  QStringLiteral("-modulate"), QStringLiteral("100,100,%1").arg(40 + month * 10),
-                  QStringLiteral("-quality"), QStringLiteral("92"), photo}))
-            return false;
-    }
-    return true;
 }
 
 // A calendar in a home folder of its own, laid out as a typical A4 page: the picture on top,
@@ -169,7 +128,7 @@ int main(int argc, char **argv)
                 pageWithoutPictureMs(), PageRuns);
 
     QStringList photos;
-    if (!makePhotos(photoFolder, photos))
+    if (!makePhotos(photoFolder, Months, photos))
         return 1;
     const QList<Sheet> sheets = calendarSheets(testDocument().calendar());
     for (int month = 1; month <= Months; ++month) {

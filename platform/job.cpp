@@ -4,8 +4,6 @@
 
 #include <QThread>
 
-#include <functional>
-
 namespace {
 // The Progress seam of a worker job: each step becomes the job's signal in the job's own thread,
 // so that whoever listens is called there, however it connected.
@@ -19,24 +17,17 @@ public:
     void updateStatus(const QString &text, int divisor, int total) override
     {
         Job *job = &m_job;
-        report([job, text, divisor, total] { emit job->progress(text, divisor, total); });
+        m_job.inJobThread(
+            [job, text, divisor, total] { emit job->progress(text, divisor, total); });
     }
     void setOneOff(const QString &text) override
     {
         Job *job = &m_job;
-        report([job, text] { emit job->oneOff(text); });
+        m_job.inJobThread([job, text] { emit job->oneOff(text); });
     }
     bool cancelled() const override { return m_job.isCancelled(); }
 
 private:
-    void report(const std::function<void()> &signal)
-    {
-        if (QThread::currentThread() == m_job.thread())
-            signal();
-        else
-            QMetaObject::invokeMethod(&m_job, signal, Qt::QueuedConnection);
-    }
-
     Job &m_job;
 };
 } // namespace
@@ -58,6 +49,14 @@ bool Job::claim()
     m_started = true;
     m_running = true;
     return true;
+}
+
+void Job::inJobThread(const std::function<void()> &signal)
+{
+    if (QThread::currentThread() == thread())
+        signal();
+    else
+        QMetaObject::invokeMethod(this, signal, Qt::QueuedConnection);
 }
 
 void Job::cancel()

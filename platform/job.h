@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class Progress;
@@ -32,6 +33,9 @@ public:
     bool isRunning() const { return m_running; }
     // What the work did, once finished has come.
     const Outcome &outcome() const { return m_outcome; }
+    // Calls signal, which emits one of the job's signals, in the job's thread: at once from
+    // there, queued from a worker, so that whoever listens is called there however it connected.
+    void inJobThread(const std::function<void()> &signal);
 
 signals:
     // A step with a bar at step * 100 / total percent (as Progress::updateStatus).

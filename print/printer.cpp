@@ -14,16 +14,10 @@
 #include <algorithm>
 
 namespace {
-Printer *&installedPrinter()
+PrinterMaker &installedMaker()
 {
-    static Printer *printer = nullptr;
-    return printer;
-}
-
-std::unique_ptr<Printer> &defaultPrinter()
-{
-    static std::unique_ptr<Printer> printer;
-    return printer;
+    static PrinterMaker maker;
+    return maker;
 }
 
 // Runs a CUPS command-line tool (never through a shell); false with the reason in error.
@@ -177,11 +171,25 @@ PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper,
                                const QList<int> &resolutions, ExistingPdf existing)
     : path(path)
     , paper(paper)
-    , resolutions(resolutions)
-    , m_resolution(resolutions.isEmpty() ? 300 : resolutions.first())
+    , m_resolutions(resolutions)
     , m_existing(existing)
 {
     this->paper.setOrientation(QPageLayout::Portrait);
+}
+
+PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper, ExistingPdf existing)
+    : path(path)
+    , paper(paper)
+    , m_existing(existing)
+{
+    this->paper.setOrientation(QPageLayout::Portrait);
+}
+
+const QList<int> &PdfFilePrinter::resolutions() const
+{
+    if (!m_resolutions)
+        m_resolutions = lookUpResolutions();
+    return *m_resolutions;
 }
 
 PdfFilePrinter::~PdfFilePrinter()
@@ -233,24 +241,26 @@ void PdfFilePrinter::turn(QPageLayout::Orientation orientation)
 
 int PdfFilePrinter::printQuality() const
 {
-    return resolutions.isEmpty() ? 0 : m_resolution;
+    return resolutions().isEmpty() ? 0 : resolution();
 }
 
 bool PdfFilePrinter::setPrintQuality(qint16 quality, QString *error)
 {
-    const int chosen = resolutionForQuality(quality, resolutions);
+    const int chosen = resolutionForQuality(quality, resolutions());
     if (chosen == 0 || printer) {
         if (error)
             *error = QStringLiteral("The printer offers no such print quality");
         return false;
     }
-    m_resolution = chosen;
+    m_chosenResolution = chosen;
     return true;
 }
 
 int PdfFilePrinter::resolution() const
 {
-    return m_resolution;
+    if (m_chosenResolution != 0)
+        return m_chosenResolution;
+    return resolutions().isEmpty() ? 300 : resolutions().first();
 }
 
 QString PdfFilePrinter::deviceName() const
@@ -315,7 +325,7 @@ QPagedPaintDevice *PdfFilePrinter::device()
                                                 + QStringLiteral("/.ombrel-unwritable/x.pdf"));
         printer->setCreator(QStringLiteral("Ombrel"));
         printer->setDocName(QFileInfo(path).completeBaseName());
-        printer->setResolution(m_resolution);
+        printer->setResolution(resolution());
         printer->setFullPage(true);
         printer->setPageLayout(fullPage);
     }
@@ -368,7 +378,7 @@ void PdfFilePrinter::killDoc()
 }
 
 CupsPrinter::CupsPrinter(const QString &name, const QString &fileName)
-    : PdfFilePrinter(QString(), paperOf(name), resolutionsOf(name))
+    : PdfFilePrinter(QString(), paperOf(name), ExistingPdf::Replace)
     , name(name)
     , fileName(fileName)
 {}
@@ -499,26 +509,19 @@ std::unique_ptr<Printer> makeDefaultPrinter(const Calendar &calendar)
 }
 } // namespace
 
-Printer &currentPrinter()
+std::unique_ptr<Printer> printerForJob(const Calendar &calendar)
 {
-    if (installedPrinter())
-        return *installedPrinter();
-    // Until a job names it, the default printer only answers about its paper.
-    if (!defaultPrinter())
-        defaultPrinter() = makeDefaultPrinter(Calendar{});
-    return *defaultPrinter();
+    if (installedMaker())
+        return installedMaker()(calendar);
+    return makeDefaultPrinter(calendar);
 }
 
-Printer &printerForJob(const Calendar &calendar)
+std::unique_ptr<Printer> currentPrinter()
 {
-    if (installedPrinter())
-        return *installedPrinter();
-    defaultPrinter() = makeDefaultPrinter(calendar);
-    return *defaultPrinter();
+    return printerForJob(Calendar{});
 }
 
-void installPrinter(Printer *printer)
+void installPrinterMaker(PrinterMaker maker)
 {
-    installedPrinter() = printer;
-    defaultPrinter().reset();
+    installedMaker() = std::move(maker);
 }

@@ -9,7 +9,9 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -107,15 +109,21 @@ protected:
     // Where the finished document goes.
     const QString &targetFile() const { return path; }
     void setTargetFile(const QString &target) { path = target; }
+    // For a printer that looks its resolutions up only when a job first asks about them
+    // (lookUpResolutions): a question about the paper alone stays quick.
+    PdfFilePrinter(const QString &path, const QPageLayout &paper, ExistingPdf existing);
+    virtual QList<int> lookUpResolutions() const { return {}; }
 
 private:
     void turn(QPageLayout::Orientation orientation);
     QString writeError() const;
+    // The resolutions offered, the default first.
+    const QList<int> &resolutions() const;
 
     QString path;
     QPageLayout paper;
-    QList<int> resolutions;
-    int m_resolution;
+    mutable std::optional<QList<int>> m_resolutions;
+    int m_chosenResolution = 0; // 0: the default, the first offered
     ExistingPdf m_existing;
     std::unique_ptr<PdfOutput> output; // from ready() until the document ends
     std::unique_ptr<QPrinter> printer; // while a document is open
@@ -145,6 +153,9 @@ public:
     static QPageLayout paperOf(const QString &name);
     static QList<int> resolutionsOf(const QString &name);
 
+protected:
+    QList<int> lookUpResolutions() const override { return resolutionsOf(name); }
+
 private:
     QString name;
     QString fileName;
@@ -165,17 +176,21 @@ QString printerSummary(const Printer &printer);
 // 0 when it offers none.
 int resolutionForQuality(qint16 quality, QList<int> offered);
 
-// The default printer: CUPS's default destination, or, on a machine without any printer, a
-// PDF file in the documents folder ("Ombrel/<calendar name> <year>.pdf") on A4 paper.
-// A printer installed with InstallPrinter (tests, the command line's --pdf) takes its place.
-Printer &currentPrinter();
-// The printer a job of the calendar prints on: the installed printer, else the default printer
-// looked up afresh (each job does, so it uses the printer of its time) with its file named
-// after the calendar; currentPrinter() returns it from then on.
-Printer &printerForJob(const Calendar &calendar);
-// Installs a printer owned by the caller; nullptr goes back to the default printer, which is
-// looked up afresh.
-void installPrinter(Printer *printer);
+// Makes the program's printers, each time a new one for its caller alone (nothing keeps a
+// printer between calls): the calendar names the file of a printer that writes one.
+using PrinterMaker = std::function<std::unique_ptr<Printer>(const Calendar &calendar)>;
+
+// The default printer as it is now, for the windows' questions about its paper: CUPS's default
+// destination, or, on a machine without any printer, a PDF file in the documents folder
+// ("Ombrel/<calendar name> <year>.pdf") on A4 paper; the installed maker's printer instead when
+// there is one.
+std::unique_ptr<Printer> currentPrinter();
+// The printer a job of the calendar prints on, made for that job (so it uses the printer of its
+// time), with its file named after the calendar.
+std::unique_ptr<Printer> printerForJob(const Calendar &calendar);
+// Makes the printers from now on in place of the default printer (tests); an empty maker goes
+// back to the default printer.
+void installPrinterMaker(PrinterMaker maker);
 // The paper of every PDF file the program writes by itself (no printer, --pdf, Save as PDF):
 // A4 without offsets.
 QPageLayout pdfFilePaper();

@@ -92,7 +92,12 @@ QStringList applyChanges(Calendar &calendar, const QList<Change> &changes)
     }
     if (!errors.isEmpty())
         return errors;
-    return finishOptions(calendar, given, []() -> const Printer & { return currentPrinter(); });
+    std::unique_ptr<Printer> printer; // looked up only when a paper was given
+    return finishOptions(calendar, given, [&printer]() -> const Printer & {
+        if (!printer)
+            printer = currentPrinter();
+        return *printer;
+    });
 }
 
 // KEY=VALUE arguments as changes; errors receives what is not one.
@@ -157,8 +162,8 @@ int set(const QStringList &arguments)
         // As a photo dropped on the month in step four: its file name tells its type.
         const QFileInfo file(change.value);
         PictureChoice picture
-            = checkPictureChoice(calendar.picture, folder, file.absoluteFilePath(),
-                                 file.fileName(), monthSheet(calendar, month), askUser);
+            = checkPictureChoice(calendar.picture, folder, file.absoluteFilePath(), file.fileName(),
+                                 monthSheet(calendar, month), askUser);
         if (!showOutcome(picture.outcome))
             return 2;
         pictures.append(picture);

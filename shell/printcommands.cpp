@@ -246,7 +246,7 @@ int printCalendar(const QStringList &arguments)
     if (const auto message = embeddedMessage(calendar.texts.printMessage))
         showMessage(*message);
 
-    std::unique_ptr<PdfFilePrinter> pdf;
+    std::unique_ptr<Printer> printer;
     if (options.values.contains(QStringLiteral("--pdf"))) {
         const QFileInfo file(options.values.value(QStringLiteral("--pdf")));
         const bool force = options.values.contains(QStringLiteral("--force"));
@@ -255,30 +255,26 @@ int printCalendar(const QStringList &arguments)
                        + QStringLiteral("\" already exists (--force replaces it)"));
             return 1;
         }
-        pdf = std::make_unique<PdfFilePrinter>(file.absoluteFilePath(), pdfFilePaper(),
-                                               QList<int>{300, 150, 600},
-                                               force ? ExistingPdf::Replace : ExistingPdf::Refuse);
-        installPrinter(pdf.get());
+        printer = std::make_unique<PdfFilePrinter>(
+            file.absoluteFilePath(), pdfFilePaper(), QList<int>{300, 150, 600},
+            force ? ExistingPdf::Replace : ExistingPdf::Refuse);
+    } else {
+        printer = printerForJob(calendar);
     }
     // As the print step does: where the pages go, and pictures that will look blocky.
     const QString blocky = lowResolutionWarning(calendar, document.folderPath(), sheets);
     if (!blocky.isEmpty())
         printOut(QString(blocky).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     // The turn of the sheet depends on the paper of the printer that prints now.
-    updatePrintRotation(document.page(), currentPrinter());
+    updatePrintRotation(document.page(), *printer);
+    printOut(printerSummary(*printer));
     LogReporter reporter;
-    bool printed = false;
-    {
-        Printer &printer = printerForJob(document.calendar());
-        printOut(printerSummary(printer));
-        PrintJob job(printer, document.calendar(), document.page(), folder,
-                     PrintLog::defaultPath());
-        printed = showOutcome(
-            printSheets(job, sheets, quality, options.values.contains(QStringLiteral("--gdi"))));
-        if (job.shouldOpenLog())
-            openWithShell(job.logPath());
-    }
-    installPrinter(nullptr);
+    // The job's work in this thread: there is no window to keep responsive.
+    PrintJob job(std::move(printer), calendar, document.page(), folder, PrintLog::defaultPath(),
+                 {sheets, quality, options.values.contains(QStringLiteral("--gdi"))});
+    const bool printed = showOutcome(job.run());
+    if (job.shouldOpenLog())
+        openWithShell(job.logPath());
     return printed ? 0 : 1;
 }
 } // namespace

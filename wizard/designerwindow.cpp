@@ -291,7 +291,7 @@ void DesignerWindow::redraw()
     const auto draw = [calendar = m_document.calendar(), sheet = m_sheet, setup = m_document.page(),
                        options](DrawingTarget &page) {
         SheetOptions marked = options;
-        marked.printableArea = printableAreaOnPage(currentPrinter(), setup);
+        marked.printableArea = printableAreaOnPage(*currentPrinter(), setup);
         return paintSheet(calendar, sheet, {}, page, marked);
     };
     ImageTarget &page = preview.page();

@@ -1,7 +1,6 @@
 #include "wizard/picturestep.h"
 
 #include "engine/drawingtarget.h"
-#include "engine/monthpicturequeue.h"
 #include "engine/pictureobject.h"
 #include "engine/sheetpainter.h"
 #include "platform/helptopics.h"
@@ -11,12 +10,15 @@
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "widgets/busyprogress.h"
+#include "widgets/busywindow.h"
 #include "widgets/helpwindow.h"
+#include "widgets/jobrunner.h"
 #include "widgets/windowlayout.h"
 #include "wizard/cropdrag.h"
 #include "wizard/picturechooser.h"
 #include "wizard/previewwindow.h"
 #include "wizard/sharedwindows.h"
+#include "wizard/thumbnailjob.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -102,89 +104,93 @@ QString droppedFile(const QMimeData *data)
 
 PictureStep::PictureStep(CalendarDocument &document, SharedWindows &shared, QWidget *parent)
     : WizardStep(parent)
-    , picExample(named(new QLabel(this), "picExample"))
-    , lblWhen(named(new QLabel(this), "lblWhen"))
-    , btnAssoc(named(new QPushButton(QStringLiteral("Associate a picture"), this), "btnAssoc"))
-    , btnErase(named(new QPushButton(QStringLiteral("Erase picture"), this), "btnErase"))
-    , selScale{named(new QRadioButton(QStringLiteral("Stretch to fill area"), this), "selScale0"),
-               named(new QRadioButton(QStringLiteral("Scale to best fit area"), this), "selScale1"),
-               named(new QRadioButton(QStringLiteral("Crop to fill area"), this), "selScale2")}
-    , lblYear(named(new QLabel(QStringLiteral("When?"), this), "lblYear"))
-    , selYear(named(new QComboBox(this), "selYear"))
-    , lblInstr(named(new QLabel(QStringLiteral("Choose a month from the choice below, then "
-                                               "associate a picture with each. You can also "
-                                               "set the calendar year."),
-                                this),
-                     "lblInstr"))
-    , btnReturn(named(new QPushButton(QStringLiteral("Back to design"), this), "btnReturn"))
-    , btnPreview(named(new QPushButton(QStringLiteral("Display preview"), this), "btnPreview"))
-    , btnHelp(named(new QToolButton(this), "btnHelp"))
-    , btnContinue(named(new QPushButton(QStringLiteral("Continue"), this), "btnContinue"))
-    , picSelectWrapper(named(new QWidget(this), "picSelectWrapper"))
-    , picSelection(named(new QLabel(picSelectWrapper), "picSelection"))
-    , scrollbar(named(new QScrollBar(Qt::Horizontal, this), "Scrollbar"))
-    , cropDrag(new CropDrag(picExample))
-    , example(screenImage(QSize(twips(ExampleSide), twips(ExampleSide)), devicePixelRatioF()))
+    , m_exampleView(named(new QLabel(this), "picExample"))
+    , m_monthTitle(named(new QLabel(this), "lblWhen"))
+    , m_associateButton(
+          named(new QPushButton(QStringLiteral("Associate a picture"), this), "btnAssoc"))
+    , m_eraseButton(named(new QPushButton(QStringLiteral("Erase picture"), this), "btnErase"))
+    , m_fitOptions{named(new QRadioButton(QStringLiteral("Stretch to fill area"), this),
+                         "selScale0"),
+                   named(new QRadioButton(QStringLiteral("Scale to best fit area"), this),
+                         "selScale1"),
+                   named(new QRadioButton(QStringLiteral("Crop to fill area"), this), "selScale2")}
+    , m_yearLabel(named(new QLabel(QStringLiteral("When?"), this), "lblYear"))
+    , m_yearList(named(new QComboBox(this), "selYear"))
+    , m_instructions(named(new QLabel(QStringLiteral("Choose a month from the choice below, then "
+                                                     "associate a picture with each. You can also "
+                                                     "set the calendar year."),
+                                      this),
+                           "lblInstr"))
+    , m_returnButton(named(new QPushButton(QStringLiteral("Back to design"), this), "btnReturn"))
+    , m_previewButton(named(new QPushButton(QStringLiteral("Display preview"), this), "btnPreview"))
+    , m_helpButton(named(new QToolButton(this), "btnHelp"))
+    , m_continueButton(named(new QPushButton(QStringLiteral("Continue"), this), "btnContinue"))
+    , m_stripViewport(named(new QWidget(this), "picSelectWrapper"))
+    , m_stripView(named(new QLabel(m_stripViewport), "picSelection"))
+    , m_stripScroll(named(new QScrollBar(Qt::Horizontal, this), "Scrollbar"))
+    , m_cropDrag(new CropDrag(m_exampleView))
+    , m_jobs(new JobRunner(this))
+    , m_example(screenImage(QSize(twips(ExampleSide), twips(ExampleSide)), devicePixelRatioF()))
     , m_sheets(calendarSheets(document.calendar()))
     , m_document(document)
     , m_shared(shared)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step four - Associate pictures with each month"));
     setFixedSize(twips(7575), twips(7260));
-    picExample->setGeometry(twips(120), twips(120), twips(ExampleSide), twips(ExampleSide));
+    m_exampleView->setGeometry(twips(120), twips(120), twips(ExampleSide), twips(ExampleSide));
     showExample();
 
     const int column = 5280;
     const int columnWidth = 2175;
-    lblWhen->setGeometry(twips(column), twips(120), twips(columnWidth), twips(300));
-    lblWhen->setAlignment(Qt::AlignCenter);
-    QFont bold = lblWhen->font();
+    m_monthTitle->setGeometry(twips(column), twips(120), twips(columnWidth), twips(300));
+    m_monthTitle->setAlignment(Qt::AlignCenter);
+    QFont bold = m_monthTitle->font();
     bold.setBold(true);
-    lblWhen->setFont(bold);
-    btnAssoc->setGeometry(twips(column), twips(540), twips(columnWidth), twips(420));
-    btnErase->setGeometry(twips(column), twips(1020), twips(columnWidth), twips(420));
-    for (int i = 0; i < int(selScale.size()); ++i)
-        selScale[i]->setGeometry(twips(column), twips(1500 + 270 * i), twips(columnWidth),
-                                 twips(270));
-    lblYear->setGeometry(twips(column), twips(2400), twips(720), twips(315));
-    lblYear->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    selYear->setGeometry(twips(column + 840), twips(2370), twips(columnWidth - 840), twips(375));
+    m_monthTitle->setFont(bold);
+    m_associateButton->setGeometry(twips(column), twips(540), twips(columnWidth), twips(420));
+    m_eraseButton->setGeometry(twips(column), twips(1020), twips(columnWidth), twips(420));
+    for (int i = 0; i < int(m_fitOptions.size()); ++i)
+        m_fitOptions[i]->setGeometry(twips(column), twips(1500 + 270 * i), twips(columnWidth),
+                                     twips(270));
+    m_yearLabel->setGeometry(twips(column), twips(2400), twips(720), twips(315));
+    m_yearLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_yearList->setGeometry(twips(column + 840), twips(2370), twips(columnWidth - 840), twips(375));
     for (int year = FirstYear; year <= LastYear; ++year)
-        selYear->addItem(QString::number(year));
-    lblInstr->setGeometry(twips(column), twips(2880), twips(columnWidth), twips(1080));
-    lblInstr->setWordWrap(true);
-    lblInstr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    btnReturn->setGeometry(twips(column), twips(4020), twips(columnWidth), twips(420));
-    btnPreview->setGeometry(twips(column), twips(4500), twips(columnWidth), twips(420));
-    btnHelp->setGeometry(twips(column), twips(4980), twips(420), twips(420));
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnContinue->setGeometry(twips(column + 540), twips(4980), twips(columnWidth - 540),
-                             twips(420));
-    btnContinue->setFont(bold);
-    btnContinue->setDefault(true);
+        m_yearList->addItem(QString::number(year));
+    m_instructions->setGeometry(twips(column), twips(2880), twips(columnWidth), twips(1080));
+    m_instructions->setWordWrap(true);
+    m_instructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_returnButton->setGeometry(twips(column), twips(4020), twips(columnWidth), twips(420));
+    m_previewButton->setGeometry(twips(column), twips(4500), twips(columnWidth), twips(420));
+    m_helpButton->setGeometry(twips(column), twips(4980), twips(420), twips(420));
+    m_helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    m_continueButton->setGeometry(twips(column + 540), twips(4980), twips(columnWidth - 540),
+                                  twips(420));
+    m_continueButton->setFont(bold);
+    m_continueButton->setDefault(true);
 
-    picSelectWrapper->setGeometry(twips(120), twips(StripTop), twips(ViewportWidth),
-                                  twips(StripHeight));
-    picSelection->setGeometry(0, 0, twips(SlotWidth * MonthsInYear), twips(StripHeight));
-    picSelection->installEventFilter(this);
+    m_stripViewport->setGeometry(twips(120), twips(StripTop), twips(ViewportWidth),
+                                 twips(StripHeight));
+    m_stripView->setGeometry(0, 0, twips(SlotWidth * MonthsInYear), twips(StripHeight));
+    m_stripView->installEventFilter(this);
     // Photos dragged from a file manager onto a thumbnail become that month's picture.
-    picSelection->setAcceptDrops(true);
-    scrollbar->setGeometry(twips(120), twips(StripTop + StripHeight), twips(ViewportWidth),
-                           twips(255));
+    m_stripView->setAcceptDrops(true);
+    m_stripScroll->setGeometry(twips(120), twips(StripTop + StripHeight), twips(ViewportWidth),
+                               twips(255));
 
-    connect(btnAssoc, &QPushButton::clicked, this, &PictureStep::associateClicked);
-    connect(btnErase, &QPushButton::clicked, this, &PictureStep::eraseClicked);
-    connect(btnReturn, &QPushButton::clicked, this, &PictureStep::returnClicked);
-    connect(btnPreview, &QPushButton::clicked, this, &PictureStep::previewClicked);
-    connect(btnContinue, &QPushButton::clicked, this, &PictureStep::continueClicked);
-    connectHelp(btnHelp, HelpTopic::PictureAssociation);
-    for (int i = 0; i < int(selScale.size()); ++i)
-        connect(selScale[i], &QRadioButton::clicked, this, [this, i] { scaleClicked(i); });
-    connect(selYear, &QComboBox::currentIndexChanged, this, &PictureStep::yearClicked);
-    connect(cropDrag, &CropDrag::cropMoved, this, &PictureStep::cropMoved);
-    connect(cropDrag, &CropDrag::cropChosen, this, &PictureStep::cropChosen);
-    connect(scrollbar, &QScrollBar::valueChanged, this,
-            [this](int value) { picSelection->move(-value, 0); });
+    connect(m_associateButton, &QPushButton::clicked, this, &PictureStep::associateClicked);
+    connect(m_eraseButton, &QPushButton::clicked, this, &PictureStep::eraseClicked);
+    connect(m_returnButton, &QPushButton::clicked, this, &PictureStep::returnClicked);
+    connect(m_previewButton, &QPushButton::clicked, this, &PictureStep::previewClicked);
+    connect(m_continueButton, &QPushButton::clicked, this, &PictureStep::continueClicked);
+    connectHelp(m_helpButton, HelpTopic::PictureAssociation);
+    for (int i = 0; i < int(m_fitOptions.size()); ++i)
+        connect(m_fitOptions[i], &QRadioButton::clicked, this, [this, i] { scaleClicked(i); });
+    connect(m_yearList, &QComboBox::currentIndexChanged, this, &PictureStep::yearClicked);
+    connect(m_cropDrag, &CropDrag::cropMoved, this, &PictureStep::cropMoved);
+    connect(m_cropDrag, &CropDrag::cropChosen, this, &PictureStep::cropChosen);
+    connect(m_stripScroll, &QScrollBar::valueChanged, this,
+            [this](int value) { m_stripView->move(-value, 0); });
     connect(&m_shared.pictureChooser(), &PictureChooser::fileChosen, this,
             &PictureStep::pictureChosen);
     fitTexts(this);
@@ -193,19 +199,19 @@ PictureStep::PictureStep(CalendarDocument &document, SharedWindows &shared, QWid
 
 void PictureStep::prepare()
 {
-    preparing = true;
+    m_preparing = true;
     const int year = m_document.calendar().grid.year;
-    selYear->setCurrentIndex(year >= FirstYear && year <= LastYear ? year - FirstYear : -1);
+    m_yearList->setCurrentIndex(year >= FirstYear && year <= LastYear ? year - FirstYear : -1);
     m_selected = 0;
-    thumbnail = fitPage(m_document.page(), StripHeight);
+    m_thumbnailSize = fitPage(m_document.page(), StripHeight);
     m_exampleSize = fitPage(m_document.page(), ExampleSide);
     buildThumbnails();
-    const int stripWidth = picSelection->width();
-    const int viewportWidth = picSelectWrapper->width();
-    scrollbar->setMaximum(std::max(0, stripWidth - viewportWidth));
-    scrollbar->setSingleStep(int(std::lround(stripWidth / double(m_sheets.size()))));
-    scrollbar->setPageStep(viewportWidth);
-    preparing = false;
+    const int stripWidth = m_stripView->width();
+    const int viewportWidth = m_stripViewport->width();
+    m_stripScroll->setMaximum(std::max(0, stripWidth - viewportWidth));
+    m_stripScroll->setSingleStep(int(std::lround(stripWidth / double(m_sheets.size()))));
+    m_stripScroll->setPageStep(viewportWidth);
+    m_preparing = false;
 }
 
 void PictureStep::openStep()
@@ -216,37 +222,46 @@ void PictureStep::openStep()
 
 void PictureStep::buildThumbnails()
 {
-    BusyProgress busy;
-    busy.updateStatus(QString(), 0, 1);
     m_sheets = calendarSheets(m_document.calendar());
     const int count = int(m_sheets.size());
-    lowResolution = QStringList(count);
-    strip = screenImage(QSize(twips(SlotWidth * count), twips(StripHeight)), devicePixelRatioF());
-    picSelection->resize(strip.deviceIndependentSize().toSize());
+    m_lowResolution = QStringList(count);
+    m_strip = screenImage(QSize(twips(SlotWidth * count), twips(StripHeight)), devicePixelRatioF());
+    m_stripView->resize(m_strip.deviceIndependentSize().toSize());
     showStrip();
-    // Small pictures: several are decoded side by side while a page is drawn.
-    constexpr int ThumbnailsAhead = 3;
     const ImageTarget &page = previewWindow().page();
-    MonthPictureQueue pictures(m_document.calendar().picture, m_document.folderPath(), m_sheets,
-                               QSizeF(page.dpiX(), page.dpiY()), page.isPrinter(), ThumbnailsAhead);
-    for (int index = 0; index < count; ++index) {
-        busy.updateStatus(
-            QStringLiteral("Creating thumbnail %1 of %2...").arg(index + 1).arg(count), index + 1,
-            count);
-        drawThumbnail(index, false, &pictures);
-        QCoreApplication::processEvents();
-    }
+    auto job = std::make_unique<ThumbnailJob>(
+        m_document.calendar(), m_document.folderPath(), m_sheets, pageSizeOf(m_document.page()),
+        page.dpiX(), pixels(m_thumbnailSize.width()), m_strip.devicePixelRatio());
+    connect(job.get(), &ThumbnailJob::thumbnailReady, this, &PictureStep::thumbnailReady);
+    // A year chosen while thumbnails are drawn cannot come: the busy window is modal.
+    m_jobs->start(std::move(job), [this](const Outcome &outcome) {
+        // The preview's page is the one drawn last, as when each page was drawn there.
+        ImageTarget &preview = previewWindow().page();
+        preview.clear();
+        if (m_drawing)
+            m_drawing(preview);
+        previewWindow().setPageDrawing(m_drawing);
+        showOutcome(outcome);
+    });
+    m_jobs->busyWindow()->updateStatus(QString(), 0, 1);
 }
 
-void PictureStep::drawPage(const Sheet &sheet, MonthPictureQueue *pictures)
+void PictureStep::thumbnailReady(int index, const Thumbnail &ready)
+{
+    m_month = ready.month;
+    m_drawing = ready.drawing;
+    m_lowResolution[index] = ready.lowResolution;
+    showThumbnail(index, ready.image);
+}
+
+void PictureStep::drawPage(const Sheet &sheet)
 {
     const Calendar &calendar = m_document.calendar();
     PreviewWindow &preview = previewWindow();
     ImageTarget &page = preview.page();
     // Decoded once for the preview's page; the thumbnail and the example draw it again at
     // their own sizes.
-    const SheetSources sources
-        = pictures ? SheetSources::queue(*pictures) : SheetSources::folder(m_document.folderPath());
+    const SheetSources sources = SheetSources::folder(m_document.folderPath());
     const auto draw = [calendar, sheet,
                        decoded = SheetSources::decoded(sources.picture(calendar, sheet, page))](
                           DrawingTarget &target) {
@@ -260,7 +275,7 @@ void PictureStep::drawPage(const Sheet &sheet, MonthPictureQueue *pictures)
     preview.setPageDrawing(draw);
 }
 
-void PictureStep::drawThumbnail(int index, bool ownBusyWindow, MonthPictureQueue *pictures)
+void PictureStep::drawThumbnail(int index, bool ownBusyWindow)
 {
     std::optional<BusyProgress> busy;
     if (ownBusyWindow) {
@@ -268,23 +283,30 @@ void PictureStep::drawThumbnail(int index, bool ownBusyWindow, MonthPictureQueue
         busy->setOneOff(QStringLiteral("Creating thumbnail..."));
     }
     const Sheet sheet = m_sheets.at(index);
-    drawPage(sheet, pictures);
+    drawPage(sheet);
+    const double ratio = m_strip.devicePixelRatio();
+    m_lowResolution[index]
+        = lowResolutionNote(m_document.calendar(), m_document.folderPath(), sheet);
+    showThumbnail(index,
+                  drawPageImage(pageSizeOf(m_document.page()),
+                                qRound(pixels(m_thumbnailSize.width()) * ratio), ratio, m_drawing));
+}
 
-    const double ratio = strip.devicePixelRatio();
-    const int c = pixels(thumbnail.width());
-    const int d = pixels(thumbnail.height());
+void PictureStep::showThumbnail(int index, const QImage &page)
+{
+    const Sheet sheet = m_sheets.at(index);
+    const int c = pixels(m_thumbnailSize.width());
+    const int d = pixels(m_thumbnailSize.height());
     const int p = twips(StripHeight);
     const int x = index * (p + 10) + (p - c) / 2;
     const int y = (p - d) / 2;
-    const QImage page
-        = drawPageImage(pageSizeOf(m_document.page()), qRound(c * ratio), ratio, m_drawing);
     {
-        QPainter painter(&strip);
+        QPainter painter(&m_strip);
         painter.fillRect(x - 4, y - 4, c + 8, d + 8, buttonFace());
         painter.drawImage(QPointF(x, y), page);
     }
 
-    QPainter painter(&strip);
+    QPainter painter(&m_strip);
     QFont numberFont(QStringLiteral("Times New Roman"), 56);
     numberFont.setBold(true);
     painter.setFont(numberFont);
@@ -302,8 +324,7 @@ void PictureStep::drawThumbnail(int index, bool ownBusyWindow, MonthPictureQueue
     printAt(tx + 30, ty, BrightGreen);
     printAt(tx - 10, ty - 40, DarkGreen);
 
-    lowResolution[index] = lowResolutionNote(m_document.calendar(), m_document.folderPath(), sheet);
-    if (!lowResolution[index].isEmpty()) {
+    if (!m_lowResolution[index].isEmpty()) {
         // A small warning sign in the thumbnail's top-right corner.
         const QPointF corner(x + c - 2, y + 2);
         const QPolygonF sign{corner + QPointF(-7, 0), corner + QPointF(0, 12),
@@ -333,15 +354,15 @@ void PictureStep::drawThumbnail(int index, bool ownBusyWindow, MonthPictureQueue
 
 void PictureStep::showMonthState()
 {
-    lblWhen->setText(m_month.title);
+    m_monthTitle->setText(m_month.title);
     const int slot = pictureSlot(selectedSheet());
     const MonthPicture entry
         = slot >= 0 ? m_document.calendar().picture.months[slot] : MonthPicture{};
-    btnErase->setEnabled(entry.month != -1);
+    m_eraseButton->setEnabled(entry.month != -1);
     const auto mode = std::find(ScaleModes.begin(), ScaleModes.end(), entry.fitMode);
-    selScale[mode == ScaleModes.end() ? 0 : mode - ScaleModes.begin()]->setChecked(true);
-    cropDrag->showMonth(examplePage(), pageSizeOf(m_document.page()), m_document.calendar().picture,
-                        m_document.folderPath(), selectedSheet());
+    m_fitOptions[mode == ScaleModes.end() ? 0 : mode - ScaleModes.begin()]->setChecked(true);
+    m_cropDrag->showMonth(examplePage(), pageSizeOf(m_document.page()),
+                          m_document.calendar().picture, m_document.folderPath(), selectedSheet());
 }
 
 QRect PictureStep::examplePage() const
@@ -354,11 +375,11 @@ QRect PictureStep::examplePage() const
 void PictureStep::drawExampleQuick()
 {
     const double ratio = devicePixelRatioF();
-    if (example.devicePixelRatio() != ratio)
-        example = screenImage(example.deviceIndependentSize().toSize(), ratio);
+    if (m_example.devicePixelRatio() != ratio)
+        m_example = screenImage(m_example.deviceIndependentSize().toSize(), ratio);
     const QRect page = examplePage();
-    QPainter painter(&example);
-    painter.fillRect(QRectF(QPointF(0, 0), example.deviceIndependentSize()), buttonFace());
+    QPainter painter(&m_example);
+    painter.fillRect(QRectF(QPointF(0, 0), m_example.deviceIndependentSize()), buttonFace());
     painter.drawImage(page.topLeft(),
                       drawPageImage(pageSizeOf(m_document.page()), qRound(page.width() * ratio),
                                     ratio, m_drawing));
@@ -388,19 +409,19 @@ void PictureStep::selectSheet(int index)
 int PictureStep::sheetAt(QPointF position) const
 {
     const int count = int(m_sheets.size());
-    const double slot = picSelection->width() * TwipsPerPixel / count;
+    const double slot = m_stripView->width() * TwipsPerPixel / count;
     return std::clamp(int(position.x() * TwipsPerPixel / slot), 0, count - 1);
 }
 
 bool PictureStep::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != picSelection)
+    if (watched != m_stripView)
         return WizardStep::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ToolTip: {
         const auto *help = static_cast<QHelpEvent *>(event);
-        QToolTip::showText(help->globalPos(), lowResolution.value(sheetAt(help->pos())),
-                           picSelection);
+        QToolTip::showText(help->globalPos(), m_lowResolution.value(sheetAt(help->pos())),
+                           m_stripView);
         return true;
     }
     case QEvent::MouseButtonPress: {
@@ -440,9 +461,9 @@ bool PictureStep::eventFilter(QObject *watched, QEvent *event)
 
 void PictureStep::yearClicked(int index)
 {
-    if (preparing || index < 0)
+    if (m_preparing || index < 0)
         return;
-    scrollbar->setValue(0);
+    m_stripScroll->setValue(0);
     m_selected = 0;
     m_document.calendar().grid.year = qint16(FirstYear + index);
     saveChange();
@@ -452,7 +473,7 @@ void PictureStep::yearClicked(int index)
 void PictureStep::scaleClicked(int index)
 {
     const int slot = pictureSlot(selectedSheet());
-    if (preparing || slot < 0)
+    if (m_preparing || slot < 0)
         return;
     m_document.calendar().picture.months[slot].fitMode = ScaleModes.at(index);
     saveChange();
@@ -509,7 +530,7 @@ void PictureStep::pictureChosen(const QString &fileName, const QString &FileTitl
 
 void PictureStep::previewClicked()
 {
-    if (lblWhen->text() != m_month.title)
+    if (m_monthTitle->text() != m_month.title)
         drawExample();
     PreviewWindow &preview = previewWindow();
     preview.show();
@@ -554,12 +575,12 @@ void PictureStep::saveChange()
 
 void PictureStep::showStrip()
 {
-    picSelection->setPixmap(QPixmap::fromImage(strip));
+    m_stripView->setPixmap(QPixmap::fromImage(m_strip));
 }
 
 void PictureStep::showExample()
 {
-    picExample->setPixmap(QPixmap::fromImage(example));
+    m_exampleView->setPixmap(QPixmap::fromImage(m_example));
 }
 
 PreviewWindow &PictureStep::previewWindow()

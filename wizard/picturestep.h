@@ -19,7 +19,8 @@ class SharedWindows;
 #include <array>
 
 class CropDrag;
-class MonthPictureQueue;
+class JobRunner;
+struct Thumbnail;
 
 class QComboBox;
 class QLabel;
@@ -53,11 +54,6 @@ public:
 
     // The picture chooser's answer for the sheet selected at that moment.
     void pictureChosen(const QString &fileName, const QString &FileTitle);
-    void associateClicked();
-    void eraseClicked();
-    void returnClicked();
-    void previewClicked();
-    void continueClicked();
     // Escape: the close box's abandon question.
     void cancelClicked() override;
 
@@ -65,30 +61,41 @@ public:
     // The month of the page drawn last.
     const MonthLayout &monthLayout() const { return m_month; }
     // Thumbnail and example page sizes, twips.
-    QSize thumbnailSize() const { return thumbnail; }
+    QSize thumbnailSize() const { return m_thumbnailSize; }
     QSize exampleSize() const { return m_exampleSize; }
     // The strip's and the example's persistent images.
-    const QImage &stripImage() const { return strip; }
-    const QImage &exampleImage() const { return example; }
+    const QImage &stripImage() const { return m_strip; }
+    const QImage &exampleImage() const { return m_example; }
     // The sheet thumbnail's warning about a picture too coarse for its printed size ("March:
     // 86 ppi, may look blocky"), also its tooltip; empty when the picture prints well.
     QString resolutionWarning(const Sheet &sheet) const
     {
-        return lowResolution.value(m_sheets.indexOf(sheet));
+        return m_lowResolution.value(m_sheets.indexOf(sheet));
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
+private slots:
+    void associateClicked();
+    void eraseClicked();
+    void returnClicked();
+    void previewClicked();
+    void continueClicked();
+
 private:
     // The shared preview, for this calendar's page size.
     PreviewWindow &previewWindow();
+    // Starts the job drawing every thumbnail of the strip afresh (ThumbnailJob).
     void buildThumbnails();
-    // The thumbnail of the strip's sheet at index (0 the first). pictures: the strip's queue,
-    // decoding the sheets ahead; without it the picture is decoded on the spot.
-    void drawThumbnail(int index, bool ownBusyWindow, MonthPictureQueue *pictures = nullptr);
-    void drawPage(const Sheet &sheet, MonthPictureQueue *pictures = nullptr);
+    // A thumbnail of the job: the strip shows it, and it is the page drawn last.
+    void thumbnailReady(int index, const Thumbnail &ready);
+    // The thumbnail of the strip's sheet at index (0 the first), drawn on the spot.
+    void drawThumbnail(int index, bool ownBusyWindow);
+    // Puts a page drawn at the thumbnail's size into the strip, with its marks.
+    void showThumbnail(int index, const QImage &page);
+    void drawPage(const Sheet &sheet);
     void showMonthState();
     void selectSheet(int index);
     // The index of the sheet whose thumbnail lies under the point of the strip.
@@ -104,33 +111,34 @@ private:
     // Stores stage 3 after a change made here and saves the definition.
     void saveChange();
 
-    QLabel *picExample;
-    QLabel *lblWhen;
-    QPushButton *btnAssoc;
-    QPushButton *btnErase;
-    std::array<QRadioButton *, 3> selScale;
-    QLabel *lblYear;
-    QComboBox *selYear;
-    QLabel *lblInstr;
-    QPushButton *btnReturn;
-    QPushButton *btnPreview;
-    QToolButton *btnHelp;
-    QPushButton *btnContinue;
-    QWidget *picSelectWrapper;
-    QLabel *picSelection;
-    QScrollBar *scrollbar;
-    CropDrag *cropDrag;
+    QLabel *m_exampleView;
+    QLabel *m_monthTitle;
+    QPushButton *m_associateButton;
+    QPushButton *m_eraseButton;
+    std::array<QRadioButton *, 3> m_fitOptions;
+    QLabel *m_yearLabel;
+    QComboBox *m_yearList;
+    QLabel *m_instructions;
+    QPushButton *m_returnButton;
+    QPushButton *m_previewButton;
+    QToolButton *m_helpButton;
+    QPushButton *m_continueButton;
+    QWidget *m_stripViewport;
+    QLabel *m_stripView;
+    QScrollBar *m_stripScroll;
+    CropDrag *m_cropDrag;
+    JobRunner *m_jobs; // the thumbnails' job
 
-    QImage strip;
-    QImage example;
-    QSize thumbnail;           // twips
-    QList<Sheet> m_sheets;     // the strip's, in the calendar's order
-    QStringList lowResolution; // by the strip's index
-    QSize m_exampleSize;       // twips
+    QImage m_strip;
+    QImage m_example;
+    QSize m_thumbnailSize;       // twips
+    QList<Sheet> m_sheets;       // the strip's, in the calendar's order
+    QStringList m_lowResolution; // by the strip's index
+    QSize m_exampleSize;         // twips
     MonthLayout m_month;
     PageDrawing m_drawing; // the page drawn last
     int m_selected = 0;    // index of the selected sheet in the strip
-    bool preparing = false;
+    bool m_preparing = false;
     CalendarDocument &m_document;
     SharedWindows &m_shared;
 };

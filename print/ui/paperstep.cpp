@@ -129,7 +129,7 @@ void PaperStep::load()
 
 void PaperStep::checkPrinterPaper()
 {
-    const PaperSize paper = currentPrinter().paperSize();
+    const PaperSize paper = currentPrinter()->paperSize();
     if (paper != PaperSize::A4 && paper != PaperSize::A5)
         showInformation(otherPaperMessage(paper));
 }
@@ -137,7 +137,7 @@ void PaperStep::checkPrinterPaper()
 void PaperStep::sizeChosen(PaperSize size)
 {
     m_document.page().paperSize = size;
-    updatePrintRotation(m_document.page(), currentPrinter());
+    updatePrintRotation(m_document.page(), *currentPrinter());
     drawPaperExample();
 }
 
@@ -148,13 +148,13 @@ void PaperStep::orientationChosen(Orientation orientation)
         sizeCaption(QStringLiteral("A4"), pageSizeFor(PaperSize::A4, orientation)));
     m_sizeButtons[1]->setText(
         sizeCaption(QStringLiteral("A5"), pageSizeFor(PaperSize::A5, orientation)));
-    updatePrintRotation(m_document.page(), currentPrinter());
+    updatePrintRotation(m_document.page(), *currentPrinter());
     drawPaperExample();
 }
 
 void PaperStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(m_example, m_document.page(), currentPrinter());
+    m_exampleColour = ::drawPaperExample(m_example, m_document.page(), *currentPrinter());
     m_examplePicture->setPixmap(QPixmap::fromImage(m_example));
 }
 

@@ -14,8 +14,9 @@
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "store/permissions.h"
-#include "widgets/busyprogress.h"
+#include "widgets/busywindow.h"
 #include "widgets/helpwindow.h"
+#include "widgets/jobrunner.h"
 #include "widgets/windowlayout.h"
 
 #include <QCheckBox>
@@ -65,122 +66,126 @@ QPixmap backgroundPicture(QSize size)
 PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , lblPrintPic(new QLabel(this))
-    , lblInfo{new QLabel(this),
-              new QLabel(
-                  QStringLiteral("HINT: When printing A5 pages into A4 paper, you can turn the "
-                                 "paper around (NOT the other way up) to print on the other "
-                                 "half. Then simply cut it into two A5-sized halves."),
-                  this)}
-    , frmExa(new QGroupBox(QStringLiteral("Example"), this))
-    , picExa(new QLabel(frmExa))
-    , frmPrintWhich(new QGroupBox(QStringLiteral("Print which months?"), this))
-    , lstMonth(new QListWidget(frmPrintWhich))
-    , frmQual(new QGroupBox(QStringLiteral("Print quality"), this))
-    , optQual{}
-    , lblQual(new QLabel(QStringLiteral("The interpretation of the quality options depends upon "
-                                        "your printer driver. You may need to experiment in "
-                                        "order to find what works best for you."),
-                         frmQual))
-    , chkUseGDI(new QCheckBox(QStringLiteral("Print using GDI"), this))
-    , lblPrinter(new QLabel(this))
-    , btnSavePdf(new QPushButton(QStringLiteral("Save as PDF..."), this))
-    , btnReturn(new QPushButton(QStringLiteral("Back to designing"), this))
-    , btnContinue(new QPushButton(QStringLiteral("Print calendar"), this))
-    , btnHelp(new QToolButton(this))
-    , example(twips(2300), twips(2300), QImage::Format_RGB32)
+    , m_background(new QLabel(this))
+    , m_infoLabels{new QLabel(this),
+                   new QLabel(QStringLiteral(
+                                  "HINT: When printing A5 pages into A4 paper, you can turn the "
+                                  "paper around (NOT the other way up) to print on the other "
+                                  "half. Then simply cut it into two A5-sized halves."),
+                              this)}
+    , m_exampleGroup(new QGroupBox(QStringLiteral("Example"), this))
+    , m_exampleView(new QLabel(m_exampleGroup))
+    , m_monthGroup(new QGroupBox(QStringLiteral("Print which months?"), this))
+    , m_monthList(new QListWidget(m_monthGroup))
+    , m_qualityGroup(new QGroupBox(QStringLiteral("Print quality"), this))
+    , m_qualityOptions{}
+    , m_qualityNote(
+          new QLabel(QStringLiteral("The interpretation of the quality options depends upon "
+                                    "your printer driver. You may need to experiment in "
+                                    "order to find what works best for you."),
+                     m_qualityGroup))
+    , m_deviceTextBox(new QCheckBox(QStringLiteral("Print using GDI"), this))
+    , m_printerLine(new QLabel(this))
+    , m_savePdfButton(new QPushButton(QStringLiteral("Save as PDF..."), this))
+    , m_returnButton(new QPushButton(QStringLiteral("Back to designing"), this))
+    , m_printButton(new QPushButton(QStringLiteral("Print calendar"), this))
+    , m_helpButton(new QToolButton(this))
+    , m_jobs(new JobRunner(this))
+    , m_example(twips(2300), twips(2300), QImage::Format_RGB32)
     , m_document(document)
 {
     setWindowTitle(QStringLiteral("Ombrel: Step five - Print your calendar pages"));
     // A strip below the frames names the printer and offers the PDF file.
     setFixedSize(twips(6015), twips(5775));
     setFont(arialFont(8));
-    lblPrintPic->setObjectName(QStringLiteral("lblPrintPic"));
-    lblPrintPic->setGeometry(rect());
-    lblPrintPic->setPixmap(backgroundPicture(size()));
-    lblPrintPic->lower();
+    m_background->setObjectName(QStringLiteral("lblPrintPic"));
+    m_background->setGeometry(rect());
+    m_background->setPixmap(backgroundPicture(size()));
+    m_background->lower();
 
     for (int i = 0; i < 2; ++i) {
-        lblInfo[i]->setObjectName(QStringLiteral("lblInfo%1").arg(i));
-        lblInfo[i]->setWordWrap(true);
-        lblInfo[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_infoLabels[i]->setObjectName(QStringLiteral("lblInfo%1").arg(i));
+        m_infoLabels[i]->setWordWrap(true);
+        m_infoLabels[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    lblInfo[0]->setGeometry(twips(120), twips(120), twips(3480), twips(1320));
-    lblInfo[1]->setGeometry(twips(3630), twips(2760), twips(2325), twips(1260));
-    lblInfo[1]->setFont(arialFont(7));
+    m_infoLabels[0]->setGeometry(twips(120), twips(120), twips(3480), twips(1320));
+    m_infoLabels[1]->setGeometry(twips(3630), twips(2760), twips(2325), twips(1260));
+    m_infoLabels[1]->setFont(arialFont(7));
 
-    frmExa->setGeometry(twips(3630), twips(60), twips(2325), twips(2640));
-    picExa->setObjectName(QStringLiteral("picExa"));
-    picExa->setGeometry(twips(12), twips(270), twips(2300), twips(2300));
+    m_exampleGroup->setGeometry(twips(3630), twips(60), twips(2325), twips(2640));
+    m_exampleView->setObjectName(QStringLiteral("picExa"));
+    m_exampleView->setGeometry(twips(12), twips(270), twips(2300), twips(2300));
 
-    frmPrintWhich->setGeometry(twips(120), twips(1260), twips(1500), twips(3900));
-    lstMonth->setObjectName(QStringLiteral("lstMonth"));
-    lstMonth->setGeometry(twips(90), twips(270), twips(1320), twips(3300));
+    m_monthGroup->setGeometry(twips(120), twips(1260), twips(1500), twips(3900));
+    m_monthList->setObjectName(QStringLiteral("lstMonth"));
+    m_monthList->setGeometry(twips(90), twips(270), twips(1320), twips(3300));
 
-    frmQual->setGeometry(twips(1680), twips(1260), twips(1920), twips(3900));
-    for (int i = 0; i < int(optQual.size()); ++i) {
-        optQual[i] = new QRadioButton(QString::fromLatin1(QualityOptions[i].caption), frmQual);
-        optQual[i]->setObjectName(QStringLiteral("optQual%1").arg(i));
-        optQual[i]->setGeometry(twips(90), twips(270 + 285 * i), twips(1800), twips(285));
+    m_qualityGroup->setGeometry(twips(1680), twips(1260), twips(1920), twips(3900));
+    for (int i = 0; i < int(m_qualityOptions.size()); ++i) {
+        m_qualityOptions[i]
+            = new QRadioButton(QString::fromLatin1(QualityOptions[i].caption), m_qualityGroup);
+        m_qualityOptions[i]->setObjectName(QStringLiteral("optQual%1").arg(i));
+        m_qualityOptions[i]->setGeometry(twips(90), twips(270 + 285 * i), twips(1800), twips(285));
     }
-    lblQual->setGeometry(twips(90), twips(1770), twips(1770), twips(1800));
-    lblQual->setWordWrap(true);
-    lblQual->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_qualityNote->setGeometry(twips(90), twips(1770), twips(1770), twips(1800));
+    m_qualityNote->setWordWrap(true);
+    m_qualityNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Kept below the window's visible area: the pipeline's device-pixel text is not offered.
-    chkUseGDI->setObjectName(QStringLiteral("chkUseGDI"));
-    chkUseGDI->setGeometry(twips(120), twips(5880), twips(1800), twips(285));
-    chkUseGDI->setAutoFillBackground(true);
-    QPalette white = chkUseGDI->palette();
+    m_deviceTextBox->setObjectName(QStringLiteral("chkUseGDI"));
+    m_deviceTextBox->setGeometry(twips(120), twips(5880), twips(1800), twips(285));
+    m_deviceTextBox->setAutoFillBackground(true);
+    QPalette white = m_deviceTextBox->palette();
     white.setColor(QPalette::Window, Qt::white);
-    chkUseGDI->setPalette(white);
+    m_deviceTextBox->setPalette(white);
 
-    lblPrinter->setObjectName(QStringLiteral("lblPrinter"));
-    lblPrinter->setGeometry(twips(120), twips(5250), twips(3960), twips(420));
-    lblPrinter->setWordWrap(true);
-    btnSavePdf->setObjectName(QStringLiteral("btnSavePdf"));
-    btnSavePdf->setGeometry(twips(4200), twips(5250), twips(1755), twips(420));
+    m_printerLine->setObjectName(QStringLiteral("lblPrinter"));
+    m_printerLine->setGeometry(twips(120), twips(5250), twips(3960), twips(420));
+    m_printerLine->setWordWrap(true);
+    m_savePdfButton->setObjectName(QStringLiteral("btnSavePdf"));
+    m_savePdfButton->setGeometry(twips(4200), twips(5250), twips(1755), twips(420));
 
-    btnHelp->setGeometry(twips(3630), twips(4560), twips(480), twips(480));
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnReturn->setObjectName(QStringLiteral("btnReturn"));
-    btnReturn->setGeometry(twips(4200), twips(4080), twips(1755), twips(420));
-    btnContinue->setObjectName(QStringLiteral("btnContinue"));
-    btnContinue->setGeometry(twips(4200), twips(4560), twips(1755), twips(600));
-    QFont bold = btnContinue->font();
+    m_helpButton->setGeometry(twips(3630), twips(4560), twips(480), twips(480));
+    m_helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    m_returnButton->setObjectName(QStringLiteral("btnReturn"));
+    m_returnButton->setGeometry(twips(4200), twips(4080), twips(1755), twips(420));
+    m_printButton->setObjectName(QStringLiteral("btnContinue"));
+    m_printButton->setGeometry(twips(4200), twips(4560), twips(1755), twips(600));
+    QFont bold = m_printButton->font();
     bold.setBold(true);
-    btnContinue->setFont(bold);
+    m_printButton->setFont(bold);
 
-    connect(btnContinue, &QPushButton::clicked, this, &PrintStep::continueClicked);
-    connect(btnSavePdf, &QPushButton::clicked, this, &PrintStep::savePdfClicked);
-    connect(btnReturn, &QPushButton::clicked, this, &PrintStep::returnClicked);
-    connectHelp(btnHelp, HelpTopic::PrintStep);
+    connect(m_printButton, &QPushButton::clicked, this, &PrintStep::continueClicked);
+    connect(m_savePdfButton, &QPushButton::clicked, this, &PrintStep::savePdfClicked);
+    connect(m_returnButton, &QPushButton::clicked, this, &PrintStep::returnClicked);
+    connectHelp(m_helpButton, HelpTopic::PrintStep);
     fitTexts(this);
     centreOnScreen(this);
 }
 
 void PrintStep::prepare()
 {
-    btnContinue->setText(QStringLiteral("Print") + QLatin1Char('\n') + QStringLiteral("calendar"));
-    optQual[4]->setChecked(true);
-    chkUseGDI->setChecked(false);
+    m_printButton->setText(QStringLiteral("Print") + QLatin1Char('\n')
+                           + QStringLiteral("calendar"));
+    m_qualityOptions[4]->setChecked(true);
+    m_deviceTextBox->setChecked(false);
 
     const DateGridObject &grid = m_document.calendar().grid;
-    lstMonth->clear();
+    m_monthList->clear();
     for (const Sheet &sheet : calendarSheets(m_document.calendar())) {
-        auto *line = new QListWidgetItem(sheetName(m_document.calendar(), sheet), lstMonth);
+        auto *line = new QListWidgetItem(sheetName(m_document.calendar(), sheet), m_monthList);
         line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         line->setCheckState(Qt::Checked);
     }
-    lstMonth->setCurrentRow(-1);
+    m_monthList->setCurrentRow(-1);
 
     const bool mayModify = checkPermission(m_document.calendar(), Operation::Modify);
-    btnReturn->setEnabled(mayModify);
-    btnReturn->setVisible(mayModify);
+    m_returnButton->setEnabled(mayModify);
+    m_returnButton->setVisible(mayModify);
 
     drawPaperExample();
-    lblPrinter->setText(printerSummary(currentPrinter()));
-    lblInfo[0]->setText(
+    m_printerLine->setText(printerSummary(*currentPrinter()));
+    m_infoLabels[0]->setText(
         QStringLiteral("Your calendar will be printed onto ")
         + QStringLiteral("the paper in your printer as shown in the example on the ")
         + QStringLiteral("right. Choose which months in ") + QString::number(grid.year)
@@ -192,13 +197,13 @@ void PrintStep::openStep()
 {
     prepare();
     show();
-    btnContinue->setFocus();
+    m_printButton->setFocus();
 }
 
 void PrintStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(example, m_document.page(), currentPrinter());
-    picExa->setPixmap(QPixmap::fromImage(example));
+    m_exampleColour = ::drawPaperExample(m_example, m_document.page(), *currentPrinter());
+    m_exampleView->setPixmap(QPixmap::fromImage(m_example));
 }
 
 QList<Sheet> PrintStep::tickedSheets() const
@@ -206,16 +211,16 @@ QList<Sheet> PrintStep::tickedSheets() const
     // The list holds a line for each of the calendar's sheets, in their order.
     const QList<Sheet> sheets = calendarSheets(m_document.calendar());
     QList<Sheet> ticked;
-    for (int line = 0; line < lstMonth->count() && line < sheets.size(); ++line)
-        if (lstMonth->item(line)->checkState() == Qt::Checked)
+    for (int line = 0; line < m_monthList->count() && line < sheets.size(); ++line)
+        if (m_monthList->item(line)->checkState() == Qt::Checked)
             ticked.append(sheets.at(line));
     return ticked;
 }
 
 qint16 PrintStep::qualityCode() const
 {
-    for (int i = 0; i < int(optQual.size()); ++i)
-        if (optQual[i]->isChecked())
+    for (int i = 0; i < int(m_qualityOptions.size()); ++i)
+        if (m_qualityOptions[i]->isChecked())
             return QualityOptions[i].code;
     return QualityDefault;
 }
@@ -264,26 +269,35 @@ std::optional<QList<Sheet>> PrintStep::confirmJob()
     return sheets;
 }
 
-void PrintStep::runJob(Printer &printer, const PageSetup &page, const QList<Sheet> &sheets)
+void PrintStep::runJob(std::unique_ptr<Printer> printer, const PageSetup &page,
+                       const QList<Sheet> &sheets)
 {
+    auto job = std::make_unique<PrintJob>(
+        std::move(printer), m_document.calendar(), page, m_document.folderPath(),
+        PrintLog::defaultPath(), PrintChoices{sheets, qualityCode(), m_deviceTextBox->isChecked()});
+    const PrintJob *printing = job.get();
     // The busy window goes when the job ends, however it ends; this window stays for another.
-    BusyProgress busy;
-    busy.updateStatus(QStringLiteral("Beginning printout"), 0, 1);
-    PrintJob job(printer, m_document.calendar(), page, m_document.folderPath(),
-                 PrintLog::defaultPath());
-    showOutcome(printSheets(job, sheets, qualityCode(), chkUseGDI->isChecked(), &busy));
-    if (job.shouldOpenLog())
-        openWithShell(job.logPath());
+    m_jobs->start(std::move(job), [printing](const Outcome &outcome) {
+        showOutcome(outcome);
+        if (printing->shouldOpenLog())
+            openWithShell(printing->logPath());
+    });
+    m_jobs->busyWindow()->updateStatus(QStringLiteral("Beginning printout"), 0, 1);
 }
 
 void PrintStep::continueClicked()
 {
+    // A click that reaches the window while a job runs starts nothing.
+    if (m_jobs->isBusy())
+        return;
     if (const std::optional<QList<Sheet>> sheets = confirmJob())
         runJob(printerForJob(m_document.calendar()), m_document.page(), *sheets);
 }
 
 void PrintStep::savePdfClicked()
 {
+    if (m_jobs->isBusy())
+        return;
     const std::optional<QList<Sheet>> sheets = confirmJob();
     if (!sheets)
         return;
@@ -304,11 +318,11 @@ void PrintStep::savePdfClicked()
                      + QStringLiteral("Do you want to replace it?")))
         return;
     // A PDF's own paper, turned by the same rule as for a printer holding it.
-    PdfFilePrinter pdf(file.absoluteFilePath(), pdfFilePaper(), {300, 150, 600},
-                       ExistingPdf::Replace);
+    auto pdf = std::make_unique<PdfFilePrinter>(file.absoluteFilePath(), pdfFilePaper(),
+                                                QList<int>{300, 150, 600}, ExistingPdf::Replace);
     PageSetup page = m_document.page();
-    updatePrintRotation(page, pdf);
-    runJob(pdf, page, *sheets);
+    updatePrintRotation(page, *pdf);
+    runJob(std::move(pdf), page, *sheets);
 }
 
 void PrintStep::returnClicked()
@@ -320,7 +334,7 @@ void PrintStep::returnClicked()
                      MessageIcon::None});
         return;
     }
-    closingByProgram = true;
+    m_closingByProgram = true;
     close();
     emit handOver(WindowRole::Association);
 }
@@ -328,7 +342,7 @@ void PrintStep::returnClicked()
 void PrintStep::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (closingByProgram)
+    if (m_closingByProgram)
         return;
     showInformation(QStringLiteral("You may return here by re-opening the calendar."));
     emit handOver(WindowRole::Activity);

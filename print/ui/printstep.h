@@ -10,8 +10,10 @@ class CalendarDocument;
 #include <QImage>
 
 #include <array>
+#include <memory>
 #include <optional>
 
+class JobRunner;
 class Printer;
 class QCheckBox;
 class QGroupBox;
@@ -40,12 +42,6 @@ public:
     // The outline colour of the last example: blue when the page fits the paper, red when not.
     QColor exampleColour() const { return m_exampleColour; }
 
-    void continueClicked();
-    // The same job as printing, into a PDF file the user chooses (asked before one is
-    // replaced).
-    void savePdfClicked();
-    void returnClicked();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     // Escape leaves the window open: only its close box goes home.
@@ -55,6 +51,14 @@ signals:
     // Done here: the window of this role comes next.
     void handOver(WindowRole role);
 
+private slots:
+    // "Print calendar": the questions, then the job on the printer; nothing while one runs.
+    void continueClicked();
+    // The same job as printing, into a PDF file the user chooses (asked before one is
+    // replaced).
+    void savePdfClicked();
+    void returnClicked();
+
 private:
     void drawPaperExample();
     // The year to print in, after the past-year questions; none when the user declined.
@@ -63,30 +67,33 @@ private:
     // calendar's printing message; the sheets to print, of the year confirmed, or none when the
     // user stopped.
     std::optional<QList<Sheet>> confirmJob();
-    // Runs the job on the printer; page is the page setup it prints with.
-    void runJob(Printer &printer, const PageSetup &page, const QList<Sheet> &sheets);
+    // Starts the job on the printer, which it owns, through the job runner (the busy window,
+    // modal to this window, with Cancel); page is the page setup it prints with.
+    void runJob(std::unique_ptr<Printer> printer, const PageSetup &page,
+                const QList<Sheet> &sheets);
     // The sheets of the calendar whose lines are ticked, in the calendar's year as it is now.
     QList<Sheet> tickedSheets() const;
     qint16 qualityCode() const;
 
-    QLabel *lblPrintPic;
-    std::array<QLabel *, 2> lblInfo;
-    QGroupBox *frmExa;
-    QLabel *picExa;
-    QGroupBox *frmPrintWhich;
-    QListWidget *lstMonth;
-    QGroupBox *frmQual;
-    std::array<QRadioButton *, 5> optQual;
-    QLabel *lblQual;
-    QCheckBox *chkUseGDI;
-    QLabel *lblPrinter;
-    QPushButton *btnSavePdf;
-    QPushButton *btnReturn;
-    QPushButton *btnContinue;
-    QToolButton *btnHelp;
+    QLabel *m_background;
+    std::array<QLabel *, 2> m_infoLabels;
+    QGroupBox *m_exampleGroup;
+    QLabel *m_exampleView;
+    QGroupBox *m_monthGroup;
+    QListWidget *m_monthList;
+    QGroupBox *m_qualityGroup;
+    std::array<QRadioButton *, 5> m_qualityOptions;
+    QLabel *m_qualityNote;
+    QCheckBox *m_deviceTextBox;
+    QLabel *m_printerLine;
+    QPushButton *m_savePdfButton;
+    QPushButton *m_returnButton;
+    QPushButton *m_printButton;
+    QToolButton *m_helpButton;
 
-    QImage example;
+    JobRunner *m_jobs; // the print job under way, one at a time
+    QImage m_example;
     QColor m_exampleColour;
-    bool closingByProgram = false;
+    bool m_closingByProgram = false;
     CalendarDocument &m_document;
 };

@@ -2,6 +2,8 @@
 
 #include "print/printer.h"
 
+#include <QSemaphore>
+
 // A PDF-file printer that fails on demand, each failure with its own description.
 class FailingPrinter : public PdfFilePrinter
 {
@@ -14,6 +16,9 @@ public:
     bool failNewPage = false;
     bool failEnd = false;
     int pagesStarted = 0; // pages begun in the current job
+    // When set, each page throw waits for one of its resources: a test holds a job between its
+    // pages on its worker thread.
+    QSemaphore *pageGate = nullptr;
 
     bool setPrintQuality(qint16 quality, QString *error) override
     {
@@ -44,6 +49,8 @@ public:
     }
     bool newPage(QString *error) override
     {
+        if (pageGate)
+            pageGate->acquire();
         if (failNewPage) {
             *error = QStringLiteral("Out of paper");
             return false;

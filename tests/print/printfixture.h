@@ -11,8 +11,8 @@
 #include "platform/useridentity.h"
 #include "print/pagegeometry.h"
 #include "print/printer.h"
-#include "print/printjob.h"
 #include "print/printlog.h"
+#include "print/printsession.h"
 #include "store/calendarfile.h"
 #include "tests/support/testdocument.h"
 
@@ -31,30 +31,36 @@ inline QPageLayout paperLayout(QPageSize::PageSizeId paper, double margin = 0)
 }
 
 // A saved calendar of this installation with the default layout of its page, as step two
-// leaves it. Returns its folder name.
+// leaves it, in document. Returns its folder name.
+inline QString makeCalendar(CalendarDocument &document, const QString &name, qint16 paperCode = 9,
+                            qint16 orientation = 1, qint16 year = 2026)
+{
+    initLanguages();
+    document.calendar() = Calendar{};
+    document.calendar().header.displayName = name;
+    document.calendar().header.creatorId = userIdentity().left(4);
+    document.page() = PageSetup{};
+    document.page().paperSize = PaperSize(paperCode);
+    document.page().pageOrientation = Orientation(orientation);
+    const QSizeF page = pageSizeFor(PaperSize(paperCode), Orientation(orientation));
+    document.page().pageWidth = float(page.width());
+    document.page().pageHeight = float(page.height());
+    storePageSetup(document.calendar().header, document.page());
+    setDefaultGridArea(document.calendar(), document.page());
+    setGridDefaults(document.calendar().grid);
+    setDefaultPictureArea(document.calendar(), document.page());
+    clearMonthPictures(document.calendar().picture);
+    document.calendar().grid.year = year;
+    const QString folder = newFolderName();
+    if (!showOutcome(document.save(folder)))
+        return {};
+    return folder;
+}
+
 inline QString makeCalendar(const QString &name, qint16 paperCode = 9, qint16 orientation = 1,
                             qint16 year = 2026)
 {
-    initLanguages();
-    testDocument().calendar() = Calendar{};
-    testDocument().calendar().header.displayName = name;
-    testDocument().calendar().header.creatorId = userIdentity().left(4);
-    testDocument().page() = PageSetup{};
-    testDocument().page().paperSize = PaperSize(paperCode);
-    testDocument().page().pageOrientation = Orientation(orientation);
-    const QSizeF page = pageSizeFor(PaperSize(paperCode), Orientation(orientation));
-    testDocument().page().pageWidth = float(page.width());
-    testDocument().page().pageHeight = float(page.height());
-    storePageSetup(testDocument().calendar().header, testDocument().page());
-    setDefaultGridArea(testDocument().calendar(), testDocument().page());
-    setGridDefaults(testDocument().calendar().grid);
-    setDefaultPictureArea(testDocument().calendar(), testDocument().page());
-    clearMonthPictures(testDocument().calendar().picture);
-    testDocument().calendar().grid.year = year;
-    const QString folder = newFolderName();
-    if (!showOutcome(testDocument().save(folder)))
-        return {};
-    return folder;
+    return makeCalendar(testDocument(), name, paperCode, orientation, year);
 }
 
 // The sheets of those months of the calendar made last.
@@ -86,8 +92,8 @@ inline bool givePicture(int month, QColor colour, const QString &folder, QSize s
 inline bool printAsTheStepDoes(Printer &printer, const QList<int> &months,
                                qint16 quality = QualityDefault, bool deviceText = false)
 {
-    PrintJob job(printer, testDocument().calendar(), testDocument().page(),
-                 testDocument().folderPath(), PrintLog::defaultPath());
+    PrintSession job(printer, testDocument().calendar(), testDocument().page(),
+                     testDocument().folderPath(), PrintLog::defaultPath());
     const bool printed = showOutcome(printSheets(job, monthSheets(months), quality, deviceText));
     if (job.shouldOpenLog())
         openWithShell(job.logPath());

@@ -1,7 +1,7 @@
 #include "engine/drawingtarget.h"
 #include "print/printer.h"
-#include "print/printjob.h"
 #include "print/printlog.h"
+#include "print/printsession.h"
 #include "tests/print/failingprinter.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/scriptedmessages.h"
@@ -159,7 +159,7 @@ void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
     ScriptedMessages messages;
     const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
     QVERIFY(!makeCalendar(QStringLiteral("Cups") + token).isEmpty());
-    QVERIFY(printAsTheStepDoes(printerForJob(testDocument().calendar()), {3, 7}));
+    QVERIFY(printAsTheStepDoes(*printerForJob(testDocument().calendar()), {3, 7}));
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Your calendar has been sent to the "
                                                           "printer \"")
                                            + info.printerName() + QStringLiteral("\".")});
@@ -229,11 +229,11 @@ void tst_CupsPrint::pageLandsWhereDesigned()
     QVERIFY(
         !makeCalendar(QStringLiteral("Page") + token, qint16(code), qint16(orientation)).isEmpty());
     QVERIFY(givePicture(3, Qt::red, home.path()));
-    Printer &printer = printerForJob(testDocument().calendar());
-    QCOMPARE(printer.deviceName(), queue);
-    QCOMPARE(printer.paperSizeMm().toSize(), paper.toSize());
-    updatePrintRotation(testDocument().page(), printer);
-    QVERIFY(printAsTheStepDoes(printer, {3}));
+    const std::unique_ptr<Printer> printer = printerForJob(testDocument().calendar());
+    QCOMPARE(printer->deviceName(), queue);
+    QCOMPARE(printer->paperSizeMm().toSize(), paper.toSize());
+    updatePrintRotation(testDocument().page(), *printer);
+    QVERIFY(printAsTheStepDoes(*printer, {3}));
     const QString pdf = waitForPdf(folder, token);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF from the queue in " + folder));
     QCOMPARE(pdfPageCount(pdf), 1);
@@ -358,8 +358,8 @@ void tst_CupsPrint::spoolFolderNeverOutlivesTheJob()
               ? std::make_unique<JammedCupsPrinter>(info.printerName(), fileName)
               : std::make_unique<CupsPrinter>(info.printerName(), fileName);
     {
-        PrintJob job(*printer, testDocument().calendar(), testDocument().page(),
-                     testDocument().folderPath(), PrintLog::defaultPath());
+        PrintSession job(*printer, testDocument().calendar(), testDocument().page(),
+                         testDocument().folderPath(), PrintLog::defaultPath());
         if (ending == QStringLiteral("dropped")) {
             QVERIFY(job.begin(QualityDefault));
             QVERIFY(job.printPage(monthSheet(testDocument().calendar(), 3), false));

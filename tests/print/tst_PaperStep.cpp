@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "print/printer.h"
 #include "print/ui/paperstep.h"
+#include "tests/print/installedprinters.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
@@ -32,17 +33,15 @@ void makeNamedCalendar(qint16 paperCode, qint16 orientation)
 // paper, and the boxes and hand-overs recorded.
 struct StepTwo {
     StepTwo(QPageSize::PageSizeId paper, qint16 paperCode, qint16 orientation)
-        : printer(home.path() + QStringLiteral("/out.pdf"), paperLayout(paper))
+        : printers(pdfPrinters(home.path() + QStringLiteral("/out.pdf"), paperLayout(paper)))
     {
-        installPrinter(&printer);
         makeNamedCalendar(paperCode, orientation);
     }
-    ~StepTwo() { installPrinter(nullptr); }
 
     TemporaryHome home;
     ScriptedMessages messages;
     RecordedWindows windows;
-    PdfFilePrinter printer;
+    InstalledPrinters printers;
 };
 } // namespace
 
@@ -173,8 +172,8 @@ void tst_PaperStep::otherPaperIsNamedOnOpening()
     QCOMPARE(window.exampleColour(), ExampleTooBig);
 
     ScriptedMessages quiet;
-    PdfFilePrinter a4(step.home.path() + QStringLiteral("/a4.pdf"), paperLayout(QPageSize::A4));
-    installPrinter(&a4);
+    const InstalledPrinters a4(
+        pdfPrinters(step.home.path() + QStringLiteral("/a4.pdf"), paperLayout(QPageSize::A4)));
     PaperStep second{testDocument()};
     step.windows.watch(second);
     second.load();
@@ -212,8 +211,9 @@ void tst_PaperStep::realQueuesDecide()
     TemporaryHome home;
     ScriptedMessages messages;
     RecordedWindows windows;
-    CupsPrinter printer(queue, QStringLiteral("step.pdf"));
-    installPrinter(&printer);
+    const InstalledPrinters printers([queue](const Calendar &) {
+        return std::make_unique<CupsPrinter>(queue, QStringLiteral("step.pdf"));
+    });
     makeNamedCalendar(qint16(code), qint16(orientation));
     {
         PaperStep window{testDocument()};
@@ -232,7 +232,6 @@ void tst_PaperStep::realQueuesDecide()
             QVERIFY(messages.texts().last().startsWith(
                 QStringLiteral("Sorry, the options you have chosen are too large ")));
     }
-    installPrinter(nullptr);
 }
 
 void tst_PaperStep::captionsFollowTheOrientation()

@@ -1,5 +1,5 @@
 #include "print/printer.h"
-#include "print/printjob.h"
+#include "print/printsession.h"
 #include "print/printlog.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/scriptedmessages.h"

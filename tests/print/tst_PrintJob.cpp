@@ -9,6 +9,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
+#include <QSemaphore>
 #include <QtTest>
 
 namespace {
@@ -61,6 +62,8 @@ private slots:
     void blockyPictureWarning();
     void croppedPicturePrintsAsOnTheScreen_data();
     void croppedPicturePrintsAsOnTheScreen();
+    void jobPrintsOnItsWorker_data();
+    void jobPrintsOnItsWorker();
 
 private:
     // The test executables of this folder run side by side; each keeps its own log.
@@ -267,8 +270,8 @@ void tst_PrintJob::nextJobStartsAfresh()
     FailingPrinter printer(pdf, paperLayout(QPageSize::A4));
     const QString folder = testDocument().folderPath();
     {
-        PrintJob first(printer, testDocument().calendar(), testDocument().page(), folder,
-                       PrintLog::defaultPath());
+        PrintSession first(printer, testDocument().calendar(), testDocument().page(), folder,
+                           PrintLog::defaultPath());
         printer.failDrawingPage = abandoned ? 1 : 0;
         QVERIFY(first.begin(QualityDefault));
         QCOMPARE(first.printPage(monthSheet(testDocument().calendar(), 3), false), !abandoned);
@@ -279,8 +282,8 @@ void tst_PrintJob::nextJobStartsAfresh()
     QVERIFY2(!QFile::exists(pdf), "the first document is discarded");
 
     printer.failDrawingPage = 0;
-    PrintJob second(printer, testDocument().calendar(), testDocument().page(), folder,
-                    PrintLog::defaultPath());
+    PrintSession second(printer, testDocument().calendar(), testDocument().page(), folder,
+                        PrintLog::defaultPath());
     const Outcome outcome = printSheets(second, monthSheets({5}), QualityDefault, false);
     QVERIFY(outcome.ok());
     QCOMPARE(outcome.messages().size(), 1); // the file's whereabouts
@@ -534,6 +537,76 @@ void tst_PrintJob::croppedPicturePrintsAsOnTheScreen()
     const QRgb leftEdge = pixel(printed, area.left + 0.5, area.top + area.height / 2);
     QVERIFY2(qAbs(qRed(leftEdge) - leftEdgeRed) < 5,
              qPrintable(QStringLiteral("red %1").arg(qRed(leftEdge))));
+}
+
+void tst_PrintJob::jobPrintsOnItsWorker_data()
+{
+    QTest::addColumn<int>("cancelAfter"); // the page (0 the first) whose start cancels; -1 none
+    QTest::addRow("to its end") << -1;
+    QTest::addRow("cancelled at the first page") << 0;
+    QTest::addRow("cancelled half way") << 5;
+}
+
+void tst_PrintJob::jobPrintsOnItsWorker()
+{
+    QFETCH(int, cancelAfter);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Lakes")).isEmpty());
+    const QString pdf = home.path() + QStringLiteral("/job.pdf");
+    // Each page throw waits until the page before it has been heard of: the job can be
+    // cancelled exactly there.
+    QSemaphore gate;
+    auto printer = std::make_unique<FailingPrinter>(pdf, paperLayout(QPageSize::A4));
+    printer->pageGate = &gate;
+    PrintJob job(std::move(printer), document.calendar(), document.page(), document.folderPath(),
+                 PrintLog::defaultPath(),
+                 {calendarSheets(document.calendar()), QualityDefault, false});
+    // The job prints its own copy: the document may change meanwhile.
+    document.calendar().grid.year = 2031;
+    QList<int> started;
+    connect(&job, &PrintJob::pageStarted, this, [&](int index, int count) {
+        started.append(index);
+        QCOMPARE(count, 12);
+        if (index == cancelAfter)
+            job.cancel();
+        gate.release();
+    });
+    QSignalSpy finished(&job, &Job::finished);
+    job.start();
+    QVERIFY(finished.wait(60000));
+
+    const Outcome outcome = finished.first().first().value<Outcome>();
+    QVERIFY2(messages.shown.isEmpty(), "the job itself shows no box");
+    // In order, each once; cancelled, the job stops before its next page: the page under way
+    // when the cancel came is the last (the one started, or the next one when the job was
+    // already waiting to turn the paper for it).
+    const int last = cancelAfter < 0 ? 11 : started.value(started.size() - 1, -1);
+    QVERIFY2(cancelAfter < 0 || last == cancelAfter || last == cancelAfter + 1,
+             qPrintable(QStringLiteral("the last page started: %1").arg(last)));
+    QList<int> expected;
+    for (int index = 0; index <= last; ++index)
+        expected.append(index);
+    QCOMPARE(started, expected);
+    const QStringList log = logLines();
+    if (cancelAfter < 0) {
+        QVERIFY(outcome.ok());
+        QCOMPARE(pdfPageCount(pdf), 12);
+        QVERIFY(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                    .contains(QStringLiteral("December 2026")));
+        QCOMPARE(log.last(), QStringLiteral("==================="));
+        return;
+    }
+    QVERIFY(!outcome.ok());
+    QVERIFY2(outcome.messages().isEmpty(), "the user stopped it: nothing to tell");
+    QVERIFY2(!job.shouldOpenLog(), "nor a log to show");
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(log.mid(log.size() - 3),
+             (QStringList{QString(), QStringLiteral("--> FATAL ERROR - Printout cancelled"),
+                          QStringLiteral("--> ABANDONING...")}));
+    QCOMPARE(log.filter(QStringLiteral("Entering Print_PrintPage function")).size(),
+             expected.size());
 }
 
 QTEST_MAIN(tst_PrintJob)

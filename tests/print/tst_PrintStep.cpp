@@ -2,12 +2,14 @@
 #include "print/printlog.h"
 #include "print/ui/printstep.h"
 #include "tests/print/failingprinter.h"
+#include "tests/print/installedprinters.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/openedfiles.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/windowjobs.h"
 #include "widgets/busywindow.h"
 
 #include <QApplication>
@@ -15,8 +17,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QtTest>
 
 namespace {
@@ -48,32 +52,61 @@ public:
     QList<BusyState> busy;
 };
 
+// The steps the busy window of the window's print job showed, each with its bar; follow it
+// right after the click that started the job, before the job reports its first step.
+struct BusySteps {
+    void follow(const QObject &window)
+    {
+        JobRunner *runner = window.findChild<JobRunner *>();
+        BusyWindow *busy = runner ? runner->busyWindow() : nullptr;
+        if (!busy)
+            return;
+        QObject::connect(
+            busy->findChild<QProgressBar *>(), &QProgressBar::valueChanged, busy, [this, busy] {
+                shown.append({true, true, busy->activityText(), busy->progressValue()});
+            });
+    }
+    QList<BusyState> shown;
+};
+
 // Step five's surroundings: a fresh home with a calendar of this installation at stage 4 in
-// the given year, a PDF-file printer on A4 paper, boxes and hand-overs recorded.
+// the given year in document, PDF-file printers on A4 paper (failing on the page
+// failDrawingPage of each job, each page throw waiting for pageGate when set), boxes and
+// hand-overs recorded.
 struct StepFive {
-    explicit StepFive(qint16 year, qint16 language = 1)
-        : printer(home.path() + QStringLiteral("/out.pdf"), paperLayout(QPageSize::A4))
+    explicit StepFive(qint16 year, qint16 language = 1, CalendarDocument &document = testDocument())
+        : printers([this](const Calendar &) {
+            auto printer = std::make_unique<FailingPrinter>(path, paperLayout(QPageSize::A4));
+            printer->failDrawingPage = failDrawingPage;
+            printer->pageGate = pageGate;
+            return printer;
+        })
     {
         PrintLog::setFolder(home.path());
-        installPrinter(&printer);
-        QVERIFY(!makeCalendar(QStringLiteral("Lakes"), 9, 1, year).isEmpty());
-        testDocument().calendar().grid.language = language;
-        testDocument().calendar().header.stageReached = Stage(4);
+        QVERIFY(!makeCalendar(document, QStringLiteral("Lakes"), 9, 1, year).isEmpty());
+        document.calendar().grid.language = language;
+        document.calendar().header.stageReached = Stage(4);
     }
-    ~StepFive()
-    {
-        installPrinter(nullptr);
-        PrintLog::setFolder(QString());
-    }
-    QString pdf() const { return printer.outputFile(); }
+    ~StepFive() { PrintLog::setFolder(QString()); }
+    // The file the printers wrote; empty when none was.
+    QString pdf() const { return QFileInfo::exists(path) ? path : QString(); }
     QString pdfText() const { return runTool(QStringLiteral("pdftotext"), {pdf(), "-"}); }
 
     TemporaryHome home;
+    const QString path = home.path() + QStringLiteral("/out.pdf");
+    int failDrawingPage = 0; // 1-based page of each job; 0 none
+    QSemaphore *pageGate = nullptr;
+    InstalledPrinters printers;
     WatchingMessages messages;
     RecordedWindows windows;
     OpenedFiles opened;
-    FailingPrinter printer;
 };
+
+// Clicks the window's button of that object name, as the user does (the button is there).
+void clickButton(PrintStep &window, const char *name)
+{
+    window.findChild<QPushButton *>(QLatin1String(name))->click();
+}
 
 QListWidget *monthList(PrintStep &window)
 {
@@ -126,6 +159,8 @@ private slots:
     void saveAsPdf();
     void blockyPicturesAreAskedAbout_data();
     void blockyPicturesAreAskedAbout();
+    void secondClickWhilePrintingStartsNothing();
+    void cancelHalfWayLeavesNoFile();
 };
 
 void tst_PrintStep::prepareFillsTheWindow_data()
@@ -177,7 +212,8 @@ void tst_PrintStep::prepareFillsTheWindow()
 
     // The printed title carries the same name.
     tickOnly(window, {1});
-    window.continueClicked();
+    clickButton(window, "btnContinue");
+    QVERIFY(waitForJobs(window));
     QCOMPARE(pdfPageCount(step.pdf()), 1);
     QVERIFY(step.pdfText().contains(monthName(qint16(language), 1) + QStringLiteral(" 2026")));
 }
@@ -228,7 +264,8 @@ void tst_PrintStep::pastYear()
     window.openStep();
     tickOnly(window, {12});
     step.messages.replies.append(replies(answers));
-    window.continueClicked();
+    clickButton(window, "btnContinue");
+    QVERIFY(waitForJobs(window));
 
     QStringList expected = questions;
     if (printed != 0)
@@ -281,23 +318,26 @@ void tst_PrintStep::monthsAndProgress()
     QFETCH(QString, lastBox);
     QFETCH(int, percent);
     StepFive step(2026);
-    step.printer.failDrawingPage = failingPage;
+    step.failDrawingPage = failingPage;
     PrintStep window{testDocument()};
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, months);
-    window.continueClicked();
+    clickButton(window, "btnContinue");
+    BusySteps steps;
+    steps.follow(window);
+    QVERIFY(waitForJobs(window));
 
     if (lastBox == QStringLiteral("printed"))
         lastBox = printedBox(step.pdf());
     QCOMPARE(step.messages.texts().value(step.messages.shown.size() - 1), lastBox);
-    const BusyState busy = step.messages.busy.last();
-    // The box stands alone: the busy window of the job is put away while it shows.
-    QCOMPARE(busy.exists, percent >= 0);
-    QVERIFY(!busy.shown);
-    if (busy.exists) {
-        QCOMPARE(busy.text, QStringLiteral("Printing your calendar..."));
-        QCOMPARE(busy.percent, percent);
+    // The box stands alone: the busy window of the job has gone when it shows, at the step
+    // the job had reached.
+    QVERIFY(!step.messages.busy.last().exists);
+    QCOMPARE(!steps.shown.isEmpty(), percent >= 0);
+    if (!steps.shown.isEmpty()) {
+        QCOMPARE(steps.shown.last().text, QStringLiteral("Printing your calendar..."));
+        QCOMPARE(steps.shown.last().percent, percent);
     }
     QCOMPARE(pdfPageCount(step.pdf()), pages);
     QCOMPARE(step.opened.paths.size(), failingPage != 0 ? 1 : 0);
@@ -329,7 +369,8 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
     tickOnly(window, {5});
     window.findChild<QRadioButton *>(QStringLiteral("optQual%1").arg(option))->click();
     window.findChild<QCheckBox *>(QStringLiteral("chkUseGDI"))->setChecked(gdi);
-    window.continueClicked();
+    clickButton(window, "btnContinue");
+    QVERIFY(waitForJobs(window));
 
     QFile log(PrintLog::defaultPath());
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -358,21 +399,23 @@ void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
     for (int job = 1; job <= 2; ++job) {
         step.messages.shown.clear();
         step.messages.busy.clear();
-        window.continueClicked();
+        clickButton(window, "btnContinue");
+        QVERIFY(waitForJobs(window));
         QCOMPARE(step.messages.shown.size(), 2);
         QCOMPARE(step.messages.shown[0].title,
                  QStringLiteral("Ombrel (message embedded in calendar file)"));
         QCOMPARE(step.messages.shown[0].text, QStringLiteral("Printed with\r\nthanks"));
         QVERIFY2(!step.messages.busy[0].exists, "the message comes before the busy window");
         QCOMPARE(step.messages.shown[1].text, printedBox(step.pdf()));
-        // The job's busy window is open, and put away while its last box shows.
-        QVERIFY(step.messages.busy[1].exists && !step.messages.busy[1].shown);
+        // The job's busy window has gone when its last box shows.
+        QVERIFY(!step.messages.busy[1].exists);
     }
 
     // A message that is not enabled is never shown.
     testDocument().calendar().texts.printMessage.enabled = false;
     step.messages.shown.clear();
-    window.continueClicked();
+    clickButton(window, "btnContinue");
+    QVERIFY(waitForJobs(window));
     QCOMPARE(step.messages.texts(), QStringList{printedBox(step.pdf())});
 }
 
@@ -416,7 +459,10 @@ void tst_PrintStep::wayBackToTheDesign()
     QCOMPARE(back->isEnabled(), shown);
     QCOMPARE(back->text(), QStringLiteral("Back to designing"));
 
-    window.returnClicked();
+    if (shown)
+        back->click();
+    else // hidden and disabled, where no click reaches it: the handler refuses all the same
+        QMetaObject::invokeMethod(&window, "returnClicked");
     QCOMPARE(step.messages.texts(), boxes);
     if (!opened.isEmpty() && !boxes.isEmpty())
         QCOMPARE(step.messages.shown[0].title, QStringLiteral("Ombrel permission notice"));
@@ -464,16 +510,15 @@ void tst_PrintStep::printerLineNamesWhereAndWhat()
     if (!queue.isEmpty() && QPrinterInfo::printerInfo(queue).isNull())
         QSKIP("The test queues are not set up (scripts/test-cups as root)");
     StepFive step(2026);
-    const std::unique_ptr<Printer> printer
-        = queue.isEmpty()
-              ? noPrinterPrinter(testDocument().calendar())
-              : std::unique_ptr<Printer>(new CupsPrinter(queue, QStringLiteral("x.pdf")));
-    installPrinter(printer.get());
+    const InstalledPrinters printers([queue](const Calendar &calendar) {
+        return queue.isEmpty()
+                   ? noPrinterPrinter(calendar)
+                   : std::unique_ptr<Printer>(new CupsPrinter(queue, QStringLiteral("x.pdf")));
+    });
     PrintStep window{testDocument()};
     step.windows.watch(window);
     window.openStep();
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblPrinter"))->text(), line);
-    installPrinter(&step.printer);
 }
 
 void tst_PrintStep::saveAsPdf_data()
@@ -510,7 +555,8 @@ void tst_PrintStep::saveAsPdf()
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, {3, 7});
-    window.savePdfClicked();
+    clickButton(window, "btnSavePdf");
+    QVERIFY(waitForJobs(window));
 
     QCOMPARE(dialogs.filesAsked.size(), 1);
     QCOMPARE(dialogs.filesAsked.first().value(2), QStringLiteral("PDF files (*.pdf)"));
@@ -557,7 +603,8 @@ void tst_PrintStep::blockyPicturesAreAskedAbout()
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, {3, 4});
-    window.continueClicked();
+    clickButton(window, "btnContinue");
+    QVERIFY(waitForJobs(window));
     const QStringList questions = step.messages.texts().filter(QStringLiteral("blocky"));
     QCOMPARE(questions,
              answers.isEmpty()
@@ -567,6 +614,75 @@ void tst_PrintStep::blockyPicturesAreAskedAbout()
                                               "blocky\r\n\r\nDo you want to print them "
                                               "anyway?")});
     QCOMPARE(pdfPageCount(step.pdf()), printed ? 2 : -1);
+}
+
+// The crash this guards against: a second click started a job inside the running one.
+void tst_PrintStep::secondClickWhilePrintingStartsNothing()
+{
+    CalendarDocument document;
+    StepFive step(2026, 1, document);
+    PrintStep window{document};
+    step.windows.watch(window);
+    window.openStep();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *print = window.findChild<QPushButton *>(QStringLiteral("btnContinue"));
+    auto *runner = window.findChild<JobRunner *>();
+    QTest::mouseClick(print, Qt::LeftButton);
+    QVERIFY2(runner->isBusy(), "the first click starts the job");
+    QVERIFY(runner->busyWindow()->isModal());
+    QTest::mouseClick(print, Qt::LeftButton);
+    print->click(); // a click that reached the window all the same
+    QVERIFY2(runner->isBusy(), "the first job still runs");
+    QVERIFY(waitForJobs(window));
+
+    QCOMPARE(step.messages.texts(), QStringList{printedBox(step.pdf())});
+    QCOMPARE(pdfPageCount(step.pdf()), 12);
+    QFile log(PrintLog::defaultPath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QCOMPARE(text.count(QStringLiteral("Printer Log File - ")), 1);
+    QCOMPARE(text.count(QStringLiteral("Entering Print_PrintPage function")), 12);
+    QCOMPARE(text.count(QStringLiteral("PRINT JOB COMPLETED")), 1);
+    QCOMPARE(QDir(step.home.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files),
+             QStringList{QStringLiteral("out.pdf")});
+}
+
+void tst_PrintStep::cancelHalfWayLeavesNoFile()
+{
+    CalendarDocument document;
+    QSemaphore gate;
+    StepFive step(2026, 1, document);
+    step.pageGate = &gate;
+    PrintStep window{document};
+    step.windows.watch(window);
+    window.openStep();
+    clickButton(window, "btnContinue");
+    BusySteps steps;
+    steps.follow(window);
+    BusyWindow *busy = window.findChild<JobRunner *>()->busyWindow();
+    QVERIFY(busy);
+    // The first page is drawn; the job waits at the throw before the second.
+    QTRY_VERIFY(!steps.shown.isEmpty()
+                && steps.shown.last().text == QStringLiteral("Printing your calendar..."));
+    auto *cancel = busy->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+    QVERIFY(cancel && cancel->isVisible());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    gate.release(12);
+    QVERIFY(waitForJobs(window));
+
+    QVERIFY2(step.messages.shown.isEmpty(), "the user stopped it: nothing to tell");
+    QVERIFY2(step.opened.paths.isEmpty(), "nor a log to show");
+    QVERIFY2(step.pdf().isEmpty(), "no file");
+    QVERIFY(QDir(step.home.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files).isEmpty());
+    QFile log(PrintLog::defaultPath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.mid(lines.size() - 4),
+             (QStringList{QString(), QStringLiteral("--> FATAL ERROR - Printout cancelled"),
+                          QStringLiteral("--> ABANDONING..."), QString()}));
+    QVERIFY(lines.filter(QStringLiteral("Entering Print_PrintPage function")).size() < 12);
+    QVERIFY(!lines.contains(QStringLiteral("PRINT JOB COMPLETED")));
+    QVERIFY2(window.isVisible(), "the window stays for another print");
 }
 
 QTEST_MAIN(tst_PrintStep)

@@ -934,9 +934,11 @@ void tst_ShowSet::areasStayOnThePageAsFineTuneKeepsThem()
     if (box == 0)
         QVERIFY(setOption(calendar, QStringLiteral("grid.width"), QStringLiteral("0")));
     QVERIFY(setOption(calendar, given.first(), typed));
-    const QStringList errors = finishOptions(calendar, given, []() -> const Printer & {
+    std::unique_ptr<Printer> printer;
+    const QStringList errors = finishOptions(calendar, given, [&printer]() -> const Printer & {
         QTest::qFail("no paper was given: no printer is looked up", __FILE__, __LINE__);
-        return currentPrinter();
+        printer = currentPrinter();
+        return *printer;
     });
     QVERIFY2(errors.isEmpty() == allowed, qPrintable(errors.join(QLatin1Char('\n'))));
 }

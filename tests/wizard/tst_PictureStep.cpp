@@ -10,6 +10,7 @@
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testwindows.h"
+#include "tests/support/windowjobs.h"
 #include "widgets/busywindow.h"
 #include "widgets/windowlayout.h"
 #include "wizard/picturechooser.h"
@@ -259,6 +260,7 @@ void tst_PictureStep::prepareFitsPagesAndYear()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
 
     QCOMPARE(window.windowTitle(),
              QStringLiteral("Ombrel: Step four - Associate pictures with each month"));
@@ -291,6 +293,13 @@ void tst_PictureStep::thumbnailsShowPicturesAndSelection()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    // The thumbnails come from a job, each put into the strip by the event loop: none yet, and
+    // meanwhile the busy window keeps the step from a second start.
+    auto *runner = window.findChild<JobRunner *>();
+    QVERIFY(runner->isBusy());
+    QVERIFY(runner->busyWindow()->isModal());
+    QVERIFY(thumbnailCorner(window, 3) != RedPixel);
+    QVERIFY(waitForJobs(window));
 
     QCOMPARE(thumbnailCorner(window, 3), RedPixel);
     for (int month : {1, 2, 4, 12})
@@ -320,6 +329,7 @@ void tst_PictureStep::thumbnailAndExampleShowEveryLine()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
     const DateGridObject &grid = testDocument().calendar().grid;
 
@@ -372,6 +382,7 @@ void tst_PictureStep::thumbnailMarksBlockyPictures()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     QCOMPARE(window.resolutionWarning(monthSheet(testDocument().calendar(), 3)), warning);
     QCOMPARE(window.resolutionWarning(monthSheet(testDocument().calendar(), 4)), QString());
     // The warning sign: amber inside the thumbnail's top-right corner.
@@ -409,6 +420,7 @@ void tst_PictureStep::clickSelectsMonth()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     window.show();
     clickStrip(window, x, twice);
 
@@ -452,6 +464,7 @@ void tst_PictureStep::droppedPhotoBecomesTheMonthsPicture()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     window.show();
 
     QCOMPARE(dropOnStrip(window, 4 * SlotPixels + 50, {url}), taken);
@@ -468,6 +481,7 @@ void tst_PictureStep::choosingYearRebuildsFromJanuary()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     window.show();
     clickStrip(window, 4 * SlotPixels + 50, true);
     auto *scroll = find<QScrollBar>(window, "Scrollbar");
@@ -475,6 +489,8 @@ void tst_PictureStep::choosingYearRebuildsFromJanuary()
     QCOMPARE(find<QLabel>(window, "picSelection")->x(), -300);
 
     find<QComboBox>(window, "selYear")->setCurrentIndex(10);
+
+    QVERIFY(waitForJobs(window));
 
     QCOMPARE(window.selectedSheet().month, 1);
     QCOMPARE(scroll->value(), 0);
@@ -495,6 +511,7 @@ void tst_PictureStep::chosenFileIsAssociatedAndSaved()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     QVERIFY(find<QRadioButton>(window, "selScale0")->isChecked());
     window.show();
     find<QPushButton>(window, "btnAssoc")->click();
@@ -540,6 +557,7 @@ void tst_PictureStep::failedOrDeclinedAssociationChangesNothing()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
 
     emit testWindows().pictureChooser().fileChosen(pictures->path() + QLatin1Char('/') + title,
                                                    title);
@@ -565,6 +583,7 @@ void tst_PictureStep::eraseAsksFirst()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     messages->replies.enqueue(reply);
 
     find<QPushButton>(window, "btnErase")->click();
@@ -592,6 +611,7 @@ void tst_PictureStep::scaleModeRedrawsAndSaves()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     QCOMPARE(thumbnailCorner(window, 1), White);
 
     find<QRadioButton>(window, "selScale0")->click();
@@ -634,6 +654,7 @@ void tst_PictureStep::dragChoosesTheShownPart()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     QVERIFY(find<QRadioButton>(window, "selScale2")->isChecked());
 
     // The example shows the A4 page 236 x 333 pixels, 48 pixels in: the area is 112 x 166.
@@ -680,6 +701,7 @@ void tst_PictureStep::wheelZoomsWithinLimits()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     const QImage before = window.exampleImage();
 
     auto *example = find<QLabel>(window, "picExample");
@@ -701,6 +723,7 @@ void tst_PictureStep::displayPreviewDrawsSelectedMonthAgain()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     // The preview holds December, the last month drawn.
     QCOMPARE(loadedPreview().pageImage().pixel(20, 20), White);
 
@@ -730,6 +753,7 @@ void tst_PictureStep::leavingStoresStage()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     window.show();
     loadedPreview().show();
     testWindows().pictureChooser().show();
@@ -756,6 +780,7 @@ void tst_PictureStep::closeBoxAsksToAbandon()
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
+    QVERIFY(waitForJobs(window));
     window.show();
     messages->replies.enqueue(reply);
 
