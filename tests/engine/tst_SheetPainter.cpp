@@ -3,6 +3,7 @@
 #include "engine/monthpicturequeue.h"
 #include "engine/sheetpainter.h"
 #include "store/calendar.h"
+#include "tests/support/gridfixture.h"
 #include "tests/support/pagelines.h"
 
 #include <QTemporaryDir>
@@ -35,12 +36,7 @@ Calendar linedCalendar()
     calendar.picture.top = 16;
     calendar.picture.width = 178;
     calendar.picture.height = 127.5f;
-    setGridDefaults(calendar.grid);
-    calendar.grid.year = 2026;
-    calendar.grid.left = 16;
-    calendar.grid.top = 148.5f;
-    calendar.grid.width = 178;
-    calendar.grid.height = 132.5f;
+    Fixture::placeGrid(calendar.grid, 2026, 16, 148.5f, 178, 132.5f);
     calendar.grid.yearTitle.shown = false;
     calendar.grid.dayNames.shown = false;
     calendar.grid.dayNumbers.shown = false;

@@ -10,6 +10,7 @@
 #include "store/ui/managewindow.h"
 #include "store/ui/passworddialog.h"
 #include "tests/support/calendarfixtures.h"
+#include "tests/support/gridfixture.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
@@ -52,12 +53,7 @@ void openViews()
     Calendar &calendar = testDocument().calendar();
     calendar = Fixture::makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"));
     testDocument().page() = PageSetup{};
-    setGridDefaults(calendar.grid);
-    calendar.grid.year = 2027;
-    calendar.grid.left = 10;
-    calendar.grid.top = 158;
-    calendar.grid.width = 190;
-    calendar.grid.height = 128;
+    Fixture::placeGrid(calendar.grid, 2027, 10, 158, 190, 128);
     calendar.picture = PictureObject{};
     calendar.picture.left = 10;
     calendar.picture.top = 10;

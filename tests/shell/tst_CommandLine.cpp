@@ -3,6 +3,7 @@
 #include "store/catalogue.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/calendarfixtures.h"
+#include "tests/support/gridfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QImage>
@@ -500,12 +501,7 @@ void tst_CommandLine::holidaysAreDrawnAndPrinted()
     TemporaryHome home;
     Calendar calendar = makeDefinition(QStringLiteral("Holidays"), QStringLiteral("HOL1"));
     initLanguages();
-    setGridDefaults(calendar.grid);
-    calendar.grid.year = 2027;
-    calendar.grid.left = 20;
-    calendar.grid.top = 40;
-    calendar.grid.width = 140;
-    calendar.grid.height = 84;
+    Fixture::placeGrid(calendar.grid, 2027, 20, 40, 140, 84);
     calendar.grid.yearTitle.shown = false;
     calendar.grid.dayNames.shown = false;
     calendar.grid.choices = {.holidayRegion = qint16(region)};
