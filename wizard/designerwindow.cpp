@@ -145,6 +145,9 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, SharedWindows &shared
     connect(btnContinue, &QPushButton::clicked, this, &DesignerWindow::continueClicked);
     connectHelp(btnHelp, HelpTopic::Designer);
     connect(&m_document, &CalendarDocument::changed, this, &DesignerWindow::documentChanged);
+    // A design change is one step once it is saved, however far a drag took it on the way.
+    connect(&m_document, &CalendarDocument::saved, this, &DesignerWindow::recordStep);
+    connect(&m_document, &CalendarDocument::saveFailed, this, &DesignerWindow::recordStep);
     m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     m_redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
@@ -175,9 +178,9 @@ void DesignerWindow::prepare()
     imageTwips = QSize(qRound(width / scale), qRound(height / scale));
 
     if (m_document.calendar().grid.left == -1)
-        setDefaultGridArea(m_document.calendar(), m_document.page());
+        setDefaultGridArea(*m_document.edit(), m_document.page());
     if (m_document.calendar().picture.left == -1)
-        setDefaultPictureArea(m_document.calendar(), m_document.page());
+        setDefaultPictureArea(*m_document.edit(), m_document.page());
 
     loadingSwitches = true;
     for (int i = 0; i < 5; ++i)
@@ -236,16 +239,21 @@ void DesignerWindow::updateEditor()
     saveDesign(m_document);
 }
 
-// Every save of the calendar, the designer's own and its dialogs', ends here; drawing saves
+// Every edit of the calendar, the designer's own and its dialogs', ends here; drawing edits
 // nothing, so there is no loop.
 void DesignerWindow::documentChanged()
 {
     // Closed or not yet prepared, the designer leaves the preview to the step using it.
     if (!isVisible())
         return;
-    m_history.record(m_document.calendar());
     showSwitches();
     redraw();
+}
+
+void DesignerWindow::recordStep()
+{
+    if (isVisible())
+        m_history.record(m_document.calendar());
 }
 
 void DesignerWindow::undo()
@@ -265,7 +273,7 @@ void DesignerWindow::redo()
 void DesignerWindow::restore(const Calendar &records)
 {
     m_drag = {};
-    m_document.calendar() = records;
+    m_document.setCalendar(records);
     updateEditor();
 }
 
@@ -322,8 +330,9 @@ void DesignerWindow::drawEditorPage(const PageDrawing &draw)
 
 void DesignerWindow::updateFromValue(int which, float value)
 {
+    const CalendarEdit edit = m_document.edit();
     if (m_objID != 0 && which >= 0 && which <= 3) {
-        const ObjectArea area = areaOf(m_document.calendar(), m_objID);
+        const ObjectArea area = areaOf(*edit, m_objID);
         std::array<float *, 4> coordinates{&area.left, &area.width, &area.top, &area.height};
         *coordinates[which] = value;
     }
@@ -336,7 +345,8 @@ bool DesignerWindow::passKeyOn(int keyCode, Qt::KeyboardModifiers shift)
         return false;
     const float step = shift.testFlag(Qt::ControlModifier) ? 20 : 2;
     const bool resize = shift.testFlag(Qt::ShiftModifier);
-    const ObjectArea area = areaOf(m_document.calendar(), m_objID);
+    const CalendarEdit edit = m_document.edit();
+    const ObjectArea area = areaOf(*edit, m_objID);
     const AreaLimits limits = limitsOf(m_objID);
     const float minimumWidth = limits.minimumWidth;
     const float minimumHeight = limits.minimumHeight;
@@ -448,8 +458,7 @@ bool DesignerWindow::mouseMoved(const QMouseEvent &event)
         picEdit->setCursor(cursorFor(gripAtPoint(pagePoint(event.position()), object)));
         return false;
     }
-    dragTo(event);
-    redraw();
+    dragTo(event); // which redraws, as every edit does
     return true;
 }
 
@@ -457,6 +466,7 @@ bool DesignerWindow::mouseReleased(const QMouseEvent &event)
 {
     if (m_drag.grip == Grip::None || event.button() != Qt::LeftButton)
         return false;
+    const CalendarEdit edit = m_document.edit();
     dragTo(event);
     m_drag = {};
     // The whole drag is one change: saved once, on release.
@@ -466,7 +476,7 @@ bool DesignerWindow::mouseReleased(const QMouseEvent &event)
 
 void DesignerWindow::dragTo(const QMouseEvent &event)
 {
-    const bool clamped = dragArea(areaOf(m_document.calendar(), m_objID), m_drag.start, m_drag.grip,
+    const bool clamped = dragArea(areaOf(*m_document.edit(), m_objID), m_drag.start, m_drag.grip,
                                   pagePoint(event.position()) - m_drag.from,
                                   event.modifiers().testFlag(Qt::ShiftModifier), limitsOf(m_objID));
     // A drag held against a limit beeps once, not at every move.
@@ -534,7 +544,7 @@ void DesignerWindow::selectObject(int object)
 
 void DesignerWindow::scrollPreviewToSelection()
 {
-    const ObjectArea area = areaOf(m_document.calendar(), m_objID);
+    const auto area = areaOf(m_document.calendar(), m_objID);
     // QScrollBar keeps a value within its range by itself.
     previewWindow()
         .findChild<QScrollBar *>(QStringLiteral("HScroll"))
@@ -550,7 +560,8 @@ void DesignerWindow::onGridClicked(int index)
         return;
     busy = true;
     const bool ticked = chkOnGrid[index]->isChecked();
-    gridTextStyle(m_document.calendar().grid, index + 1).shown = ticked;
+    const CalendarEdit edit = m_document.edit();
+    gridTextStyle(edit->grid, index + 1).shown = ticked;
     showSwitch(index, ticked);
     updateEditor();
     busy = false;
@@ -597,7 +608,7 @@ void DesignerWindow::fineTuneClicked()
     if (busy || m_objID == 0)
         return;
     busy = true;
-    const ObjectArea area = areaOf(m_document.calendar(), m_objID);
+    const auto area = areaOf(m_document.calendar(), m_objID);
     FineTuneDialog dialog(
         m_document, [this](int which, float value) { updateFromValue(which, value); }, this);
     dialog.setUpFor(m_objID == 1 ? QStringLiteral("picture") : QStringLiteral("date grid"),

@@ -92,6 +92,7 @@ private:
     void dragTo(const QMouseEvent &event);
     static Qt::CursorShape cursorFor(Grip grip);
     void documentChanged();
+    void recordStep();
     void restore(const Calendar &records);
     void redraw();
     void showSwitch(int index, bool ticked);

@@ -17,6 +17,8 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 constexpr int WidestLine = 10;
 
@@ -157,9 +159,18 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
     centreOnScreen(this);
 }
 
-LineStyle &GridStyleDialog::lineStyle(int line)
+const LineStyle &GridStyleDialog::lineStyle(int line) const
 {
-    DateGridObject &grid = document().calendar().grid;
+    return gridLine(document().calendar().grid, line);
+}
+
+LineStyle &GridStyleDialog::gridLine(DateGridObject &grid, int line)
+{
+    return const_cast<LineStyle &>(gridLine(std::as_const(grid), line));
+}
+
+const LineStyle &GridStyleDialog::gridLine(const DateGridObject &grid, int line)
+{
     switch (line) {
     case Horizontal:
         return grid.horizontalLines;
@@ -254,14 +265,15 @@ void GridStyleDialog::showLineWidths()
 {
     for (int k = 0; k < LineCount; ++k) {
         const LineControls &c = lines[k];
-        LineStyle &style = lineStyle(k);
+        const LineStyle &style = lineStyle(k);
         const int defaultWidth = k == Border ? 2 : 1;
         c.selObjWidth->setCurrentIndex((style.width == 0 ? defaultWidth : style.width) - 1);
         c.selObjPattern->setEnabled(true);
         c.selObjPattern->setCurrentIndex(patternPosition(style.pattern));
         // The drawing keeps a pattern only on lines one pixel wide.
         if (style.width != 1) {
-            style.pattern = LinePattern::Solid;
+            if (style.pattern != LinePattern::Solid)
+                gridLine(document().edit()->grid, k).pattern = LinePattern::Solid;
             c.selObjPattern->setCurrentIndex(0);
             c.selObjPattern->setEnabled(false);
         }
@@ -279,7 +291,8 @@ void GridStyleDialog::hideObjectClicked(int line)
 {
     if (loading)
         return;
-    lineStyle(line).colour
+    const CalendarEdit edit = document().edit();
+    gridLine(edit->grid, line).colour
         = lines[line].chkObjHide->isChecked() ? Colour::none() : Colour(Qt::black);
     showLineColours();
     saveChange();
@@ -294,7 +307,8 @@ void GridStyleDialog::objectColourClicked(int line)
         = currentDialogs().chooseColour(colour.isNone() ? QColor(Qt::black) : colour.toQColor());
     if (!chosen)
         return;
-    lineStyle(line).colour = *chosen;
+    const CalendarEdit edit = document().edit();
+    gridLine(edit->grid, line).colour = *chosen;
     showLineColours();
     saveChange();
 }
@@ -302,22 +316,25 @@ void GridStyleDialog::objectColourClicked(int line)
 void GridStyleDialog::lineWidthClicked(int line)
 {
     const int width = lines[line].selObjWidth->currentIndex() + 1;
-    storeListChoice([this, line, width] { lineStyle(line).width = width; });
+    storeListChoice(
+        [line, width](Calendar &calendar) { gridLine(calendar.grid, line).width = width; });
 }
 
 void GridStyleDialog::linePatternClicked(int line)
 {
     const int position = lines[line].selObjPattern->currentIndex();
     const LinePattern pattern = Patterns[qBound(0, position, int(std::size(Patterns)) - 1)].pattern;
-    storeListChoice([this, line, pattern] { lineStyle(line).pattern = pattern; });
+    storeListChoice(
+        [line, pattern](Calendar &calendar) { gridLine(calendar.grid, line).pattern = pattern; });
 }
 
-void GridStyleDialog::storeListChoice(const std::function<void()> &store)
+void GridStyleDialog::storeListChoice(const std::function<void(Calendar &)> &store)
 {
     if (loading)
         return;
     const QScopedValueRollback<bool> guard(loading, true);
-    store();
+    const CalendarEdit edit = document().edit();
+    store(*edit);
     showLineWidths();
     saveChange();
 }
@@ -326,7 +343,8 @@ void GridStyleDialog::languageClicked()
 {
     if (loading)
         return;
-    document().calendar().grid.language = languageIndex(selLang->currentText().trimmed());
+    const CalendarEdit edit = document().edit();
+    edit->grid.language = languageIndex(selLang->currentText().trimmed());
     saveChange();
 }
 
@@ -376,7 +394,8 @@ void GridStyleDialog::storeChoice(const std::function<void(GridChoices &)> &stor
 {
     if (loading)
         return;
-    store(document().calendar().grid.choices);
+    const CalendarEdit edit = document().edit();
+    store(edit->grid.choices);
     saveChange();
 }
 

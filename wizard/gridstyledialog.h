@@ -10,6 +10,8 @@ class CalendarDocument;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+struct Calendar;
+struct DateGridObject;
 struct GridChoices;
 struct LineStyle;
 
@@ -64,7 +66,9 @@ private:
         QComboBox *selObjPattern;
     };
 
-    LineStyle &lineStyle(int line);
+    const LineStyle &lineStyle(int line) const;
+    static LineStyle &gridLine(DateGridObject &grid, int line);
+    static const LineStyle &gridLine(const DateGridObject &grid, int line);
     void fillGridLists();
     void showLineColours();
     void showLineWidths();
@@ -72,7 +76,7 @@ private:
     // A layout choice: stored and saved.
     void storeChoice(const std::function<void(GridChoices &)> &store);
     // A width or pattern choice: stored, shown again and saved, with list events ignored.
-    void storeListChoice(const std::function<void()> &store);
+    void storeListChoice(const std::function<void(Calendar &)> &store);
 
     bool loading = false;
     std::array<LineControls, LineCount> lines;

@@ -32,9 +32,19 @@ ObjectArea areaOf(Calendar &calendar, int object)
 {
     if (object == 1) {
         PictureObject &picture = calendar.picture;
-        return {picture.left, picture.top, picture.width, picture.height};
+        return {{picture.left, picture.top, picture.width, picture.height}};
     }
     DateGridObject &grid = calendar.grid;
+    return {{grid.left, grid.top, grid.width, grid.height}};
+}
+
+BasicObjectArea<const float> areaOf(const Calendar &calendar, int object)
+{
+    if (object == 1) {
+        const PictureObject &picture = calendar.picture;
+        return {picture.left, picture.top, picture.width, picture.height};
+    }
+    const DateGridObject &grid = calendar.grid;
     return {grid.left, grid.top, grid.width, grid.height};
 }
 

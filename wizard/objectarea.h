@@ -6,19 +6,23 @@
 #include <QRectF>
 
 // One object's place on the page, millimetres from the page's top-left corner, whichever
-// record holds it.
-struct ObjectArea {
-    float &left;
-    float &top;
-    float &width;
-    float &height;
+// record holds it; Coordinate is const float where it is only read.
+template<typename Coordinate> struct BasicObjectArea {
+    Coordinate &left;
+    Coordinate &top;
+    Coordinate &width;
+    Coordinate &height;
 
     QRectF rect() const { return {left, top, width, height}; }
+};
+
+struct ObjectArea : BasicObjectArea<float> {
     void setRect(const QRectF &area) const; // writes through to the record
 };
 
 // object: 1 the picture object, 2 the date grid object.
 ObjectArea areaOf(Calendar &calendar, int object);
+BasicObjectArea<const float> areaOf(const Calendar &calendar, int object);
 
 // Where an object may go: within the page and not below its minimum size, millimetres.
 struct AreaLimits {

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
@@ -99,6 +100,12 @@ QString droppedFile(const QMimeData *data)
     return {};
 }
 } // namespace
+
+struct PictureStep::OwnEdit {
+    QScopedValueRollback<bool> mark;
+    CalendarEdit edit;
+    Calendar *operator->() const { return edit.operator->(); }
+};
 
 PictureStep::PictureStep(CalendarDocument &document, SharedWindows &shared, QWidget *parent)
     : WizardStep(parent)
@@ -172,6 +179,7 @@ PictureStep::PictureStep(CalendarDocument &document, SharedWindows &shared, QWid
     scrollbar->setGeometry(twips(120), twips(StripTop + StripHeight), twips(ViewportWidth),
                            twips(255));
 
+    connect(&m_document, &CalendarDocument::changed, this, &PictureStep::documentChanged);
     connect(btnAssoc, &QPushButton::clicked, this, &PictureStep::associateClicked);
     connect(btnErase, &QPushButton::clicked, this, &PictureStep::eraseClicked);
     connect(btnReturn, &QPushButton::clicked, this, &PictureStep::returnClicked);
@@ -444,7 +452,7 @@ void PictureStep::yearClicked(int index)
         return;
     scrollbar->setValue(0);
     m_selected = 0;
-    m_document.calendar().grid.year = qint16(FirstYear + index);
+    ownEdit()->grid.year = qint16(FirstYear + index);
     saveChange();
     buildThumbnails();
 }
@@ -454,7 +462,7 @@ void PictureStep::scaleClicked(int index)
     const int slot = pictureSlot(selectedSheet());
     if (preparing || slot < 0)
         return;
-    m_document.calendar().picture.months[slot].fitMode = ScaleModes.at(index);
+    ownEdit()->picture.months[slot].fitMode = ScaleModes.at(index);
     saveChange();
     drawThumbnail(m_selected, true);
 }
@@ -464,7 +472,7 @@ void PictureStep::cropMoved(const MonthCrop &crop)
     const int slot = pictureSlot(selectedSheet());
     if (slot < 0)
         return;
-    m_document.calendar().picture.monthExtras[slot].crop = crop;
+    ownEdit()->picture.monthExtras[slot].crop = crop;
     drawPage(selectedSheet());
     drawExampleQuick();
 }
@@ -474,7 +482,7 @@ void PictureStep::cropChosen(const MonthCrop &crop)
     const int slot = pictureSlot(selectedSheet());
     if (slot < 0)
         return;
-    m_document.calendar().picture.monthExtras[slot].crop = crop;
+    ownEdit()->picture.monthExtras[slot].crop = crop;
     saveChange();
     drawThumbnail(m_selected, false);
 }
@@ -485,7 +493,7 @@ void PictureStep::eraseClicked()
                                  "calendar?")))
         return;
     showOutcome(
-        erasePicture(m_document.calendar().picture, m_document.folderPath(), selectedSheet()));
+        erasePicture(ownEdit()->picture, m_document.folderPath(), selectedSheet()));
     saveChange();
     drawThumbnail(m_selected, true);
 }
@@ -500,7 +508,7 @@ void PictureStep::associateClicked()
 
 void PictureStep::pictureChosen(const QString &fileName, const QString &FileTitle)
 {
-    if (!showOutcome(associatePicture(m_document.calendar().picture, m_document.folderPath(),
+    if (!showOutcome(associatePicture(ownEdit()->picture, m_document.folderPath(),
                                       fileName, FileTitle, selectedSheet(), askUser)))
         return;
     saveChange();
@@ -549,7 +557,20 @@ void PictureStep::closeEvent(QCloseEvent *event)
 
 void PictureStep::saveChange()
 {
+    const QScopedValueRollback<bool> own(m_ownEdit, true);
     showOutcome(m_document.saveWithStage(Stage::Designed));
+}
+
+PictureStep::OwnEdit PictureStep::ownEdit()
+{
+    return {QScopedValueRollback<bool>(m_ownEdit, true), m_document.edit()};
+}
+
+// A change made elsewhere (the designer, the command line's options) shows here at once.
+void PictureStep::documentChanged()
+{
+    if (isVisible() && !m_ownEdit)
+        prepare();
 }
 
 void PictureStep::showStrip()

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 // The sizes the font dialog offers, in points.
 constexpr float SmallestSize = 6;
@@ -33,6 +35,11 @@ bool moonCanTake(int index)
 } // namespace
 
 TextStyle &gridTextStyle(DateGridObject &grid, int text)
+{
+    return const_cast<TextStyle &>(gridTextStyle(std::as_const(grid), text));
+}
+
+const TextStyle &gridTextStyle(const DateGridObject &grid, int text)
 {
     switch (text) {
     case DayNameText:
@@ -105,9 +112,14 @@ TextStyleDialog::TextStyleDialog(CalendarDocument &document, QWidget *parent)
     centreOnScreen(this);
 }
 
-TextStyle &TextStyleDialog::lineStyle() const
+const TextStyle &TextStyleDialog::lineStyle() const
 {
     return gridTextStyle(document().calendar().grid, textBeingEdited);
+}
+
+TextStyle &TextStyleDialog::lineStyle(Calendar &calendar) const
+{
+    return gridTextStyle(calendar.grid, textBeingEdited);
 }
 
 void TextStyleDialog::setUpFor(int updateWhat)
@@ -178,15 +190,17 @@ void TextStyleDialog::refreshSample()
 
 void TextStyleDialog::positionClicked(int index)
 {
-    lineStyle().position = qint16(index + 1);
+    const CalendarEdit edit = document().edit();
+    lineStyle(*edit).position = qint16(index + 1);
     saveChange();
 }
 
 void TextStyleDialog::transparentClicked()
 {
     backColour = btnTransparent->isChecked() ? Colour::none() : Colour(Qt::white);
+    const CalendarEdit edit = document().edit();
     if (!editingMoon())
-        lineStyle().backColour = backColour;
+        lineStyle(*edit).backColour = backColour;
     refreshSample();
     saveChange();
 }
@@ -198,8 +212,9 @@ void TextStyleDialog::backgroundColourClicked()
     if (!chosen)
         return;
     backColour = *chosen;
+    const CalendarEdit edit = document().edit();
     if (!editingMoon())
-        lineStyle().backColour = backColour;
+        lineStyle(*edit).backColour = backColour;
     refreshSample();
     saveChange();
 }
@@ -212,8 +227,9 @@ void TextStyleDialog::changeFontClicked()
         return;
     chosen->size = qBound(SmallestSize, chosen->size, LargestSize);
     dialogFont = *chosen;
+    const CalendarEdit edit = document().edit();
     if (!editingMoon())
-        lineStyle().font = FontSpec::of(dialogFont);
+        lineStyle(*edit).font = FontSpec::of(dialogFont);
     refreshSample();
     saveChange();
 }
@@ -224,8 +240,9 @@ void TextStyleDialog::changeColourClicked()
     if (!colour)
         return;
     textColour = *colour;
+    const CalendarEdit edit = document().edit();
     if (!editingMoon())
-        lineStyle().foreColour = textColour;
+        lineStyle(*edit).foreColour = textColour;
     refreshSample();
     saveChange();
 }

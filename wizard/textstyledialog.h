@@ -15,6 +15,7 @@ class CalendarDocument;
 enum GridText { TitleText = 1, DayNameText, DayNumberText, HolidayText, MoonText };
 // The text style of the grid that text (1 to 5) names.
 TextStyle &gridTextStyle(DateGridObject &grid, int text);
+const TextStyle &gridTextStyle(const DateGridObject &grid, int text);
 
 // The text style dialog: font, text colour, background colour and position of one text of the
 // current calendar's date grid; for the moon phases only the position. Every change is stored
@@ -47,7 +48,8 @@ private:
     // Shows the edited text's stored style; returns the position button shown (0-based).
     int showStyle();
     bool editingMoon() const { return textBeingEdited == MoonText; }
-    TextStyle &lineStyle() const;
+    const TextStyle &lineStyle() const;
+    TextStyle &lineStyle(Calendar &calendar) const;
     void refreshSample();
 
     int textBeingEdited = TitleText;

@@ -1,7 +1,5 @@
 #include "print/ui/paperstep.h"
 
-#include "engine/dategrid.h"
-#include "engine/pictureobject.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
@@ -9,6 +7,7 @@
 #include "print/printer.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
+#include "store/newcalendar.h"
 #include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
 
@@ -102,12 +101,9 @@ PaperStep::PaperStep(CalendarDocument &document, QWidget *parent)
 void PaperStep::load()
 {
     show();
-    const CalendarHeader &header = m_document.calendar().header;
-    PageSetup &page = m_document.page();
-    page.paperSize = header.paperSize;
-    page.pageOrientation = header.orientation;
-    const int size = page.paperSize == PaperSize::A4 ? 0 : 1;
-    const int orientation = page.pageOrientation == Orientation::Portrait ? 0 : 1;
+    m_page = m_document.page();
+    const int size = m_page.paperSize == PaperSize::A4 ? 0 : 1;
+    const int orientation = m_page.pageOrientation == Orientation::Portrait ? 0 : 1;
     optSize[size]->setChecked(true);
     sizeClicked(size);
     optOrie[orientation]->setChecked(true);
@@ -125,24 +121,24 @@ void PaperStep::checkPrinterPaper()
 
 void PaperStep::sizeClicked(int index)
 {
-    m_document.page().paperSize = index == 0 ? PaperSize::A4 : PaperSize::A5;
-    updatePrintRotation(m_document.page(), currentPrinter());
+    m_page.paperSize = index == 0 ? PaperSize::A4 : PaperSize::A5;
+    updatePrintRotation(m_page, currentPrinter());
     drawPaperExample();
 }
 
 void PaperStep::orientationClicked(int index)
 {
     const Orientation orientation = index == 0 ? Orientation::Portrait : Orientation::Landscape;
-    m_document.page().pageOrientation = orientation;
+    m_page.pageOrientation = orientation;
     optSize[0]->setText(sizeCaption(QStringLiteral("A4"), pageSizeFor(PaperSize::A4, orientation)));
     optSize[1]->setText(sizeCaption(QStringLiteral("A5"), pageSizeFor(PaperSize::A5, orientation)));
-    updatePrintRotation(m_document.page(), currentPrinter());
+    updatePrintRotation(m_page, currentPrinter());
     drawPaperExample();
 }
 
 void PaperStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(example, m_document.page(), currentPrinter());
+    m_exampleColour = ::drawPaperExample(example, m_page, currentPrinter());
     picExa->setPixmap(QPixmap::fromImage(example));
 }
 
@@ -157,13 +153,8 @@ void PaperStep::continueClicked()
                      MessageIcon::Warning});
         return;
     }
-    storePageSetup(m_document.calendar().header, m_document.page());
+    designNewCalendar(*m_document.edit(), m_page);
     closeStep();
-    // A fresh default layout for the chosen page replaces any earlier design.
-    setDefaultGridArea(m_document.calendar(), m_document.page());
-    setGridDefaults(m_document.calendar().grid);
-    setDefaultPictureArea(m_document.calendar(), m_document.page());
-    clearMonthPictures(m_document.calendar().picture);
     showOutcome(m_document.save());
     emit handOver(WindowRole::Designer);
 }

@@ -150,6 +150,10 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
     bold.setBold(true);
     btnContinue->setFont(bold);
 
+    connect(&m_document, &CalendarDocument::changed, this, [this] {
+        if (isVisible())
+            showCalendar();
+    });
     connect(btnContinue, &QPushButton::clicked, this, &PrintStep::continueClicked);
     connect(btnSavePdf, &QPushButton::clicked, this, &PrintStep::savePdfClicked);
     connect(btnReturn, &QPushButton::clicked, this, &PrintStep::returnClicked);
@@ -164,7 +168,6 @@ void PrintStep::prepare()
     optQual[4]->setChecked(true);
     chkUseGDI->setChecked(false);
 
-    const DateGridObject &grid = m_document.calendar().grid;
     lstMonth->clear();
     for (const Sheet &sheet : calendarSheets(m_document.calendar())) {
         auto *line = new QListWidgetItem(sheetName(m_document.calendar(), sheet), lstMonth);
@@ -176,9 +179,18 @@ void PrintStep::prepare()
     const bool mayModify = checkPermission(m_document.calendar(), Operation::Modify);
     btnReturn->setEnabled(mayModify);
     btnReturn->setVisible(mayModify);
-
-    drawPaperExample();
     lblPrinter->setText(printerSummary(currentPrinter()));
+    showCalendar();
+}
+
+// What the step shows of the calendar, drawn again on each change; the ticks stay as they are.
+void PrintStep::showCalendar()
+{
+    const QList<Sheet> sheets = calendarSheets(m_document.calendar());
+    for (int line = 0; line < lstMonth->count() && line < sheets.size(); ++line)
+        lstMonth->item(line)->setText(sheetName(m_document.calendar(), sheets.at(line)));
+    drawPaperExample();
+    const DateGridObject &grid = m_document.calendar().grid;
     lblInfo[0]->setText(
         QStringLiteral("Your calendar will be printed onto ")
         + QStringLiteral("the paper in your printer as shown in the example on the ")
@@ -196,7 +208,8 @@ void PrintStep::openStep()
 
 void PrintStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(example, m_document.page(), currentPrinter());
+    PageSetup page = m_document.page();
+    m_exampleColour = ::drawPaperExample(example, page, currentPrinter());
     picExa->setPixmap(QPixmap::fromImage(example));
 }
 
@@ -246,11 +259,11 @@ std::optional<QList<Sheet>> PrintStep::confirmJob()
         showWarning(QStringLiteral("No months are selected to be printed!"));
         return std::nullopt;
     }
-    DateGridObject &grid = m_document.calendar().grid;
-    const std::optional<int> year = confirmYear(grid.year);
+    const std::optional<int> year = confirmYear(m_document.calendar().grid.year);
     if (!year)
         return std::nullopt;
-    grid.year = qint16(*year);
+    if (*year != m_document.calendar().grid.year)
+        m_document.edit()->grid.year = qint16(*year);
     // The sheets of the year confirmed.
     const QList<Sheet> sheets = tickedSheets();
     const QString blocky

@@ -3,6 +3,7 @@
 #include "engine/monthpicturequeue.h"
 #include "engine/sheetpainter.h"
 #include "store/calendar.h"
+#include "tests/support/calendarfixtures.h"
 #include "tests/support/pagelines.h"
 
 #include <QTemporaryDir>
@@ -31,16 +32,9 @@ bool near(QRgb pixel, const QColor &colour)
 Calendar linedCalendar()
 {
     Calendar calendar;
-    calendar.picture.left = 16;
-    calendar.picture.top = 16;
-    calendar.picture.width = 178;
-    calendar.picture.height = 127.5f;
-    setGridDefaults(calendar.grid);
+    Fixture::placePicture(calendar.picture, {16, 16, 178, 127.5});
+    calendar.grid = Fixture::placedGrid({16, 148.5, 178, 132.5});
     calendar.grid.year = 2026;
-    calendar.grid.left = 16;
-    calendar.grid.top = 148.5f;
-    calendar.grid.width = 178;
-    calendar.grid.height = 132.5f;
     calendar.grid.yearTitle.shown = false;
     calendar.grid.dayNames.shown = false;
     calendar.grid.dayNumbers.shown = false;

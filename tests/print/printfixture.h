@@ -35,25 +35,23 @@ inline QString makeCalendar(const QString &name, qint16 paperCode = 9, qint16 or
                             qint16 year = 2026)
 {
     initLanguages();
-    testDocument().calendar() = Calendar{};
-    testDocument().calendar().header.displayName = name;
-    testDocument().calendar().header.creatorId = userIdentity().left(4);
-    testDocument().page() = PageSetup{};
-    testDocument().page().paperSize = PaperSize(paperCode);
-    testDocument().page().pageOrientation = Orientation(orientation);
-    const QSizeF page = pageSizeFor(PaperSize(paperCode), Orientation(orientation));
-    testDocument().page().pageWidth = float(page.width());
-    testDocument().page().pageHeight = float(page.height());
-    storePageSetup(testDocument().calendar().header, testDocument().page());
-    setDefaultGridArea(testDocument().calendar(), testDocument().page());
-    setGridDefaults(testDocument().calendar().grid);
-    setDefaultPictureArea(testDocument().calendar(), testDocument().page());
-    clearMonthPictures(testDocument().calendar().picture);
-    testDocument().calendar().grid.year = year;
+    testDocument().startNew(
+        {.displayName = name,
+         .page = pageSetupFor(PaperSize(paperCode), Orientation(orientation)),
+         .stage = Stage::PaperChosen});
+    testDocument().edit()->grid.year = year;
     const QString folder = newFolderName();
     if (!showOutcome(testDocument().save(folder)))
         return {};
     return folder;
+}
+
+// Turns the page of the calendar made last for the printer, as the paper step stores it.
+inline void turnPageFor(const Printer &printer)
+{
+    PageSetup page = testDocument().page();
+    updatePrintRotation(page, printer);
+    testDocument().edit()->header.printLandscape = page.printRotated;
 }
 
 // The sheets of those months of the calendar made last.
@@ -73,10 +71,10 @@ inline bool givePicture(int month, QColor colour, const QString &folder, QSize s
     const QString source = folder + QStringLiteral("/source.jpg");
     if (!image.save(source, "JPEG", 95)
         || !showOutcome(associatePicture(
-            testDocument().calendar().picture, testDocument().folderPath(), source,
+            testDocument().edit()->picture, testDocument().folderPath(), source,
             QStringLiteral("source.jpg"), monthSheet(testDocument().calendar(), month), askUser)))
         return false;
-    testDocument().calendar().picture.months[month - 1].fitMode = FitMode::Stretch;
+    testDocument().edit()->picture.months[month - 1].fitMode = FitMode::Stretch;
     return showOutcome(testDocument().save());
 }
 

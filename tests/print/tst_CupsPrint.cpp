@@ -232,7 +232,7 @@ void tst_CupsPrint::pageLandsWhereDesigned()
     Printer &printer = printerForJob(testDocument().calendar());
     QCOMPARE(printer.deviceName(), queue);
     QCOMPARE(printer.paperSizeMm().toSize(), paper.toSize());
-    updatePrintRotation(testDocument().page(), printer);
+    turnPageFor(printer);
     QVERIFY(printAsTheStepDoes(printer, {3}));
     const QString pdf = waitForPdf(folder, token);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF from the queue in " + folder));

@@ -147,7 +147,7 @@ void tst_PaperStep::pageTooBigIsRefused()
     // A5 portrait fits the A5 paper as it stands.
     window.sizeClicked(1);
     QCOMPARE(window.exampleColour(), ExampleFits);
-    QCOMPARE(testDocument().page().printRotated, Flag(false));
+    QCOMPARE(window.page().printRotated, Flag(false));
     window.continueClicked();
     QCOMPARE(testDocument().calendar().header.stageReached, Stage::PaperChosen);
 }
@@ -224,7 +224,7 @@ void tst_PaperStep::realQueuesDecide()
         if (!openingBox.isEmpty())
             QVERIFY(messages.shown.first().text.startsWith(openingBox));
         QCOMPARE(window.exampleColour(), fits ? ExampleFits : ExampleTooBig);
-        QCOMPARE(testDocument().page().printRotated, false);
+        QCOMPARE(window.page().printRotated, false);
         window.continueClicked();
         QCOMPARE(testDocument().calendar().header.stageReached,
                  fits ? Stage::PaperChosen : Stage::Named);
@@ -255,8 +255,8 @@ void tst_PaperStep::captionsFollowTheOrientation()
              QStringLiteral("A4 (297mm × 210mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
              QStringLiteral("A5 (210mm × 148.5mm)"));
-    QCOMPARE(testDocument().page().printRotated, Flag(true));
-    QCOMPARE(testDocument().page().pageWidth, 297.0f);
+    QCOMPARE(window.page().printRotated, Flag(true));
+    QCOMPARE(window.page().pageWidth, 297.0f);
 }
 
 void tst_PaperStep::closeBoxAsksBeforeAbandoning()

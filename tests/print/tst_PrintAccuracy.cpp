@@ -87,7 +87,7 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     QVERIFY(givePicture(3, Qt::red, home.path()));
     const QString pdf = home.path() + QStringLiteral("/accuracy.pdf");
     PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4, margin));
-    updatePrintRotation(testDocument().page(), printer);
+    turnPageFor(printer);
     QVERIFY(printAsTheStepDoes(printer, {3}));
 
     const QImage page = rasterisePdf(pdf, int(RasterDpi), home.path());

@@ -500,12 +500,8 @@ void tst_CommandLine::holidaysAreDrawnAndPrinted()
     TemporaryHome home;
     Calendar calendar = makeDefinition(QStringLiteral("Holidays"), QStringLiteral("HOL1"));
     initLanguages();
-    setGridDefaults(calendar.grid);
+    calendar.grid = placedGrid({20, 40, 140, 84});
     calendar.grid.year = 2027;
-    calendar.grid.left = 20;
-    calendar.grid.top = 40;
-    calendar.grid.width = 140;
-    calendar.grid.height = 84;
     calendar.grid.yearTitle.shown = false;
     calendar.grid.dayNames.shown = false;
     calendar.grid.choices = {.holidayRegion = qint16(region)};

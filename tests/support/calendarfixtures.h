@@ -3,12 +3,14 @@
 // Calendar folders and composite files written straight to disk for tests, without going
 // through the code under test. Header-only: only tests that link ombrel_store include it.
 
+#include "store/calendarfile.h"
 #include "store/compositefile.h"
 #include "store/definitioncodec.h"
-#include "tests/support/testdocument.h"
+#include "store/newcalendar.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRectF>
 
 namespace Fixture {
 
@@ -49,6 +51,27 @@ inline Calendar makeDefinition(const QString &displayName, const QString &folder
         month.fileExtension = extensions.value(i, QStringLiteral("jpg"));
     }
     return definition;
+}
+
+// A new calendar's date grid (its styles, this year, the user's week start) placed at area
+// (millimetres from the page's top-left corner).
+inline DateGridObject placedGrid(const QRectF &area)
+{
+    DateGridObject grid = newCalendar({.stage = Stage::PaperChosen}).grid;
+    grid.left = float(area.left());
+    grid.top = float(area.top());
+    grid.width = float(area.width());
+    grid.height = float(area.height());
+    return grid;
+}
+
+// Places the picture object at area (millimetres).
+inline void placePicture(PictureObject &picture, const QRectF &area)
+{
+    picture.left = float(area.left());
+    picture.top = float(area.top());
+    picture.width = float(area.width());
+    picture.height = float(area.height());
 }
 
 inline QString pictureName(int month, const QString &extension)

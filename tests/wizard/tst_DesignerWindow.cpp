@@ -173,14 +173,12 @@ void tst_DesignerWindow::init()
     clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
     messages = std::make_unique<ScriptedMessages>();
     windows = std::make_unique<RecordedWindows>();
-    testDocument().calendar() = Fixture::makeDefinition(QStringLiteral("Designer test"), Folder);
-    testDocument().calendar().header.stageReached = Stage(2);
-    PageSetup &page = testDocument().page();
-    page = PageSetup{};
-    page.pageWidth = 210;
-    page.pageHeight = 297;
-    page.pageOrientation = Orientation::Portrait;
-    setGridDefaults(testDocument().calendar().grid);
+    Calendar calendar = Fixture::makeDefinition(QStringLiteral("Designer test"), Folder);
+    calendar.header.stageReached = Stage(2);
+    storePage(calendar.header, PageSetup{});
+    calendar.grid = newCalendar({.stage = Stage::PaperChosen}).grid;
+    calendar.grid.left = -1;
+    testDocument().setCalendar(calendar);
     QVERIFY(QDir().mkpath(calendarFolderPath(Folder)));
 }
 
@@ -195,7 +193,7 @@ void tst_DesignerWindow::cleanup()
     clock.reset();
     home.reset();
     testDocument().calendar() = Calendar{};
-    testDocument().page() = PageSetup{};
+    storePage(testDocument().edit()->header, PageSetup{});
 }
 
 DesignerWindow &tst_DesignerWindow::designer()
@@ -259,8 +257,8 @@ void tst_DesignerWindow::editorImageKeepsThePageProportions()
     QFETCH(float, width);
     QFETCH(float, height);
     QFETCH(QSize, imageTwips);
-    testDocument().page().pageWidth = width;
-    testDocument().page().pageHeight = height;
+    testDocument().edit()->header.pageWidthMm = wholeMillimetres(width);
+    testDocument().edit()->header.pageHeightMm = wholeMillimetres(height);
     DesignerWindow &window = designer();
     QCOMPARE(window.editorImageTwips(), imageTwips);
     // The page is centred: white just inside it, the editor's background just outside.
@@ -296,8 +294,8 @@ void tst_DesignerWindow::editorShowsEveryLine()
 {
     QFETCH(float, width);
     QFETCH(float, height);
-    testDocument().page().pageWidth = width;
-    testDocument().page().pageHeight = height;
+    testDocument().edit()->header.pageWidthMm = wholeMillimetres(width);
+    testDocument().edit()->header.pageHeightMm = wholeMillimetres(height);
     DateGridObject &grid = testDocument().calendar().grid;
     colourGridLines(grid);
     DesignerWindow &window = designer();

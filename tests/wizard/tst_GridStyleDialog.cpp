@@ -3,6 +3,7 @@
 #include "engine/languages.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
+#include "tests/support/calendarfixtures.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
@@ -52,19 +53,15 @@ struct GridDialog {
         : clock(March)
     {
         initLanguages();
-        testDocument().calendar() = Calendar{};
-        testDocument().calendar().header.folderName = QStringLiteral("GRID");
+        Calendar calendar;
+        calendar.header.folderName = QStringLiteral("GRID");
+        calendar.grid = Fixture::placedGrid({10, 10, 150, 110});
+        testDocument().setCalendar(calendar);
         QDir().mkpath(calendarFolderPath(QStringLiteral("GRID")));
         QObject::connect(&testDocument(), &CalendarDocument::changed, &window, [this] {
             month = layOutMonth(testDocument().calendar(), QDate(2026, 3, 1));
             redraws.append({testDocument().calendar().grid, month.title, drawsSelectionMark()});
         });
-        setGridDefaults(testDocument().calendar().grid);
-        DateGridObject &grid = testDocument().calendar().grid;
-        grid.left = 10;
-        grid.top = 10;
-        grid.width = 150;
-        grid.height = 110;
         month = layOutMonth(testDocument().calendar(), QDate(2026, 3, 1));
     }
     bool drawsSelectionMark() const

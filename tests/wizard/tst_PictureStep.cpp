@@ -3,6 +3,7 @@
 #include "engine/pictureobject.h"
 #include "platform/messages.h"
 #include "store/definitioncodec.h"
+#include "tests/support/calendarfixtures.h"
 #include "tests/support/gradientphoto.h"
 #include "tests/support/pagelines.h"
 #include "tests/support/recordedwindows.h"
@@ -42,23 +43,15 @@ constexpr int ThumbLeft = 13;
 // page, the grid lies below it.
 void makeCalendar(qint16 year, float width = 210, float height = 297)
 {
-    testDocument().calendar() = Calendar{};
-    testDocument().page() = PageSetup{};
-    testDocument().page().pageWidth = width;
-    testDocument().page().pageHeight = height;
-    Calendar &calendar = testDocument().calendar();
+    Calendar calendar;
+    calendar.header.pageWidthMm = wholeMillimetres(width);
+    calendar.header.pageHeightMm = wholeMillimetres(height);
     calendar.header.displayName = QStringLiteral("Kittens");
     calendar.header.stageReached = Stage(3);
-    setGridDefaults(calendar.grid);
+    calendar.grid = Fixture::placedGrid({10, height / 2 + 10, width - 20, height / 2 - 20});
     calendar.grid.year = year;
-    calendar.grid.left = 10;
-    calendar.grid.top = height / 2 + 10;
-    calendar.grid.width = width - 20;
-    calendar.grid.height = height / 2 - 20;
-    calendar.picture.left = 0;
-    calendar.picture.top = 0;
-    calendar.picture.width = width;
-    calendar.picture.height = height / 2;
+    Fixture::placePicture(calendar.picture, {0, 0, width, height / 2});
+    testDocument().setCalendar(calendar);
     QVERIFY(showOutcome(testDocument().save(QStringLiteral("kittens"))));
 }
 
@@ -222,7 +215,7 @@ void tst_PictureStep::cleanup()
     testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     testDocument().calendar() = Calendar{};
-    testDocument().page() = PageSetup{};
+    storePage(testDocument().edit()->header, PageSetup{});
     pictures.reset();
     windows.reset();
     messages.reset();

@@ -3,6 +3,7 @@
 #include "engine/languages.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
+#include "tests/support/calendarfixtures.h"
 #include "tests/support/pagelines.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
@@ -82,7 +83,7 @@ void tst_PreviewWindow::cleanup()
 {
     testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testDocument().page() = PageSetup{};
+    storePage(testDocument().edit()->header, PageSetup{});
 }
 
 void tst_PreviewWindow::loadTakesThePage_data()
@@ -276,12 +277,8 @@ void tst_PreviewWindow::pageIsDrawnAtTheShownSize()
 {
     QFETCH(bool, fitted);
     Calendar calendar;
-    setGridDefaults(calendar.grid);
+    calendar.grid = Fixture::placedGrid({10, 20, 120, 90});
     calendar.grid.year = 2027;
-    calendar.grid.left = 10;
-    calendar.grid.top = 20;
-    calendar.grid.width = 120;
-    calendar.grid.height = 90;
     colourGridLines(calendar.grid);
     const MonthLayout month = layOutMonth(calendar, QDate(2027, 3, 1));
     PreviewWindow &window = loadFor(148.5, 210);
