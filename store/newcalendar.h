@@ -9,10 +9,10 @@
 
 // What the person making a calendar has chosen, up to the step named by stage.
 struct NewCalendar {
-    QString displayName;
-    QString folderName;
+    QString displayName{};
+    QString folderName{};
     double created = 0;       // when it was named: days since 1899-12-30
-    PageSetup page;           // step two's choice: A4 portrait before it
+    PageSetup page{};         // step two's choice: A4 portrait before it
     Stage stage = Stage::New; // the last step taken: New, Named or PaperChosen
 };
 

@@ -18,13 +18,13 @@ namespace {
 void makeNamedCalendar(qint16 paperCode, qint16 orientation)
 {
     QVERIFY(!makeCalendar(QStringLiteral("Alps")).isEmpty());
-    CalendarHeader &header = testDocument().calendar().header;
+    CalendarHeader &header = testDocument().edit()->header;
     header.paperSize = PaperSize(paperCode);
     header.orientation = Orientation(orientation);
     header.stageReached = Stage(1);
-    testDocument().calendar().grid.left = 3; // an earlier design that Continue replaces
-    testDocument().calendar().picture.months[4].month = 5;
-    testDocument().calendar().picture.months[4].fileExtension = QStringLiteral("jpg");
+    testDocument().edit()->grid.left = 3; // an earlier design that Continue replaces
+    testDocument().edit()->picture.months[4].month = 5;
+    testDocument().edit()->picture.months[4].fileExtension = QStringLiteral("jpg");
     QVERIFY(showOutcome(testDocument().save()));
 }
 
@@ -98,10 +98,10 @@ void tst_PaperStep::continueStoresThePage()
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Designer});
 
     // What was saved, read back from the file.
-    testDocument().calendar() = Calendar{};
+    testDocument().setCalendar(Calendar{});
     QVERIFY(showOutcome(
         testDocument().load(calendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder)));
-    const Calendar &saved = testDocument().calendar();
+    const Calendar &saved = *testDocument().edit();
     QCOMPARE(QSize(saved.header.pageWidthMm, saved.header.pageHeightMm), stored);
     QCOMPARE(int(saved.header.paperSize), code);
     QCOMPARE(int(saved.header.orientation), orientation);

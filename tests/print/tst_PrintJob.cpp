@@ -433,9 +433,9 @@ void tst_PrintJob::blockyPictureWarning()
     ScriptedMessages messages;
     QVERIFY(!makeCalendar(QStringLiteral("Photos"), qint16(code)).isEmpty());
     QVERIFY(givePicture(3, Qt::darkGreen, home.path(), pixels));
-    testDocument().calendar().picture.months[2].fitMode
+    testDocument().edit()->picture.months[2].fitMode
         = FitMode::BestFit; // best fit, as chosen by default
-    const Calendar &calendar = testDocument().calendar();
+    const Calendar &calendar = *testDocument().edit();
     const QString folder = testDocument().folderPath();
     QCOMPARE(lowResolutionNote(calendar, folder, monthSheet(calendar, 3)), note);
     QCOMPARE(lowResolutionNote(calendar, folder, monthSheet(calendar, 4)), QString()); // none
@@ -490,7 +490,7 @@ void tst_PrintJob::croppedPicturePrintsAsOnTheScreen()
     TemporaryHome home;
     ScriptedMessages messages;
     QVERIFY(!makeCalendar(QStringLiteral("Cropped")).isEmpty());
-    Calendar &calendar = testDocument().calendar();
+    Calendar &calendar = *testDocument().edit();
     const QString photo = writeGradientPhoto(home.path());
     QVERIFY(showOutcome(associatePicture(calendar.picture, testDocument().folderPath(), photo,
                                          QStringLiteral("photo.png"), monthSheet(calendar, 3),

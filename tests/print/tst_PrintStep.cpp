@@ -57,8 +57,8 @@ struct StepFive {
         PrintLog::setFolder(home.path());
         installPrinter(&printer);
         QVERIFY(!makeCalendar(QStringLiteral("Lakes"), 9, 1, year).isEmpty());
-        testDocument().calendar().grid.language = language;
-        testDocument().calendar().header.stageReached = Stage(4);
+        testDocument().edit()->grid.language = language;
+        testDocument().edit()->header.stageReached = Stage(4);
     }
     ~StepFive()
     {
@@ -349,8 +349,8 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
 void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
 {
     StepFive step(2026);
-    testDocument().calendar().texts.printMessage.enabled = true;
-    testDocument().calendar().texts.printMessage.text = QStringLiteral("Printed with\\nthanks");
+    testDocument().edit()->texts.printMessage.enabled = true;
+    testDocument().edit()->texts.printMessage.text = QStringLiteral("Printed with\\nthanks");
     PrintStep window{testDocument()};
     step.windows.watch(window);
     window.openStep();
@@ -370,7 +370,7 @@ void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
     }
 
     // A message that is not enabled is never shown.
-    testDocument().calendar().texts.printMessage.enabled = false;
+    testDocument().edit()->texts.printMessage.enabled = false;
     step.messages.shown.clear();
     window.continueClicked();
     QCOMPARE(step.messages.texts(), QStringList{printedBox(step.pdf())});
@@ -403,7 +403,7 @@ void tst_PrintStep::wayBackToTheDesign()
     QFETCH(QStringList, boxes);
     QFETCH(QList<WindowRole>, opened);
     StepFive step(2026);
-    CalendarHeader &header = testDocument().calendar().header;
+    CalendarHeader &header = testDocument().edit()->header;
     if (!ours)
         header.creatorId = header.creatorId == QStringLiteral("9999") ? "9998" : "9999";
     header.mayModify = Flag::fromFile(qint16(mayModify));
@@ -551,7 +551,7 @@ void tst_PrintStep::blockyPicturesAreAskedAbout()
     QFETCH(bool, printed);
     StepFive step(2026);
     QVERIFY(givePicture(3, Qt::darkGreen, step.home.path(), pixels));
-    testDocument().calendar().picture.months[2].fitMode = FitMode::BestFit;
+    testDocument().edit()->picture.months[2].fitMode = FitMode::BestFit;
     step.messages.replies.append(replies(answers));
     PrintStep window{testDocument()};
     step.windows.watch(window);

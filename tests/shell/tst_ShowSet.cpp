@@ -192,7 +192,7 @@ void tst_ShowSet::cleanup()
     testWindows().pictureChooser().hide();
     testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testDocument().calendar() = Calendar{};
+    testDocument().setCalendar(Calendar{});
     storePage(testDocument().edit()->header, PageSetup{});
     home.reset();
 }

@@ -57,7 +57,9 @@ inline Calendar makeDefinition(const QString &displayName, const QString &folder
 // (millimetres from the page's top-left corner).
 inline DateGridObject placedGrid(const QRectF &area)
 {
-    DateGridObject grid = newCalendar({.stage = Stage::PaperChosen}).grid;
+    NewCalendar designed;
+    designed.stage = Stage::PaperChosen;
+    DateGridObject grid = newCalendar(designed).grid;
     grid.left = float(area.left());
     grid.top = float(area.top());
     grid.width = float(area.width());

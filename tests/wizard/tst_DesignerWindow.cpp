@@ -60,7 +60,7 @@ int leftmostMagenta(const QImage &image)
 
 std::array<float, 4> areaOf(int objID)
 {
-    const Calendar &calendar = testDocument().calendar();
+    const Calendar &calendar = *testDocument().edit();
     if (objID == 1)
         return {calendar.picture.left, calendar.picture.top, calendar.picture.width,
                 calendar.picture.height};
@@ -90,7 +90,7 @@ void dragOnEditor(QWidget *editor, QPoint from, QPoint by, Qt::KeyboardModifiers
 
 void placeObject(int objID, const std::array<float, 4> &area)
 {
-    Calendar &calendar = testDocument().calendar();
+    Calendar &calendar = *testDocument().edit();
     if (objID == 1) {
         calendar.picture.left = area[0];
         calendar.picture.top = area[1];
@@ -192,7 +192,7 @@ void tst_DesignerWindow::cleanup()
     messages.reset();
     clock.reset();
     home.reset();
-    testDocument().calendar() = Calendar{};
+    testDocument().setCalendar(Calendar{});
     storePage(testDocument().edit()->header, PageSetup{});
 }
 
@@ -296,7 +296,7 @@ void tst_DesignerWindow::editorShowsEveryLine()
     QFETCH(float, height);
     testDocument().edit()->header.pageWidthMm = wholeMillimetres(width);
     testDocument().edit()->header.pageHeightMm = wholeMillimetres(height);
-    DateGridObject &grid = testDocument().calendar().grid;
+    DateGridObject &grid = testDocument().edit()->grid;
     colourGridLines(grid);
     DesignerWindow &window = designer();
     const QImage &image = window.editorImage();
@@ -310,7 +310,7 @@ void tst_DesignerWindow::editorShowsEveryLine()
                                    qRound((image.height() - height * scale) / 2.0)),
                            scale};
     QStringList missing = page.missingGridLines(grid);
-    const PictureObject &picture = testDocument().calendar().picture;
+    const PictureObject &picture = testDocument().edit()->picture;
     missing += page.missingBox(QRectF(picture.left, picture.top, picture.width, picture.height),
                                qRgb(0, 255, 255), QStringLiteral("picture frame"));
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
@@ -318,7 +318,7 @@ void tst_DesignerWindow::editorShowsEveryLine()
 
 void tst_DesignerWindow::switchesFollowTheStoredTexts()
 {
-    DateGridObject &grid = testDocument().calendar().grid;
+    DateGridObject &grid = testDocument().edit()->grid;
     grid.yearTitle.shown = false;
     grid.dayNames.shown = true;
     grid.dayNumbers.shown = true;
@@ -366,7 +366,7 @@ void tst_DesignerWindow::holidaysSwitchGoesWithDayNumbers_data()
 void tst_DesignerWindow::holidaysSwitchGoesWithDayNumbers()
 {
     QFETCH(bool, dayNumbers);
-    DateGridObject &grid = testDocument().calendar().grid;
+    DateGridObject &grid = testDocument().edit()->grid;
     grid.dayNumbers.shown = dayNumbers;
     grid.holidays.shown = true;
     DesignerWindow &window = designer();
@@ -608,7 +608,7 @@ void tst_DesignerWindow::mouseAndKeysStoreTheSame()
     const Calendar byKeys = testDocument().calendar();
     QVERIFY(!(byKeys == start));
 
-    testDocument().calendar() = start;
+    testDocument().setCalendar(start);
     window.updateEditor();
     dragOnEditor(editor, gripPoint(window, objID, grip), by);
     const std::array<float, 4> keyed
@@ -762,7 +762,7 @@ void tst_DesignerWindow::keysDoNothingWithNothingSelected()
 void tst_DesignerWindow::selectedObjectMovesInTheEditor()
 {
     DesignerWindow &window = designer();
-    testDocument().calendar().picture.width = 100;
+    testDocument().edit()->picture.width = 100;
     QCOMPARE(leftmostMagenta(window.editorImage()), -1);
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
     const int before = leftmostMagenta(window.editorImage());
@@ -786,8 +786,8 @@ void tst_DesignerWindow::previewScrollsToTheSelection()
     auto *vertical = loadedPreview().findChild<QScrollBar *>(QStringLiteral("VScroll"));
     QVERIFY(vertical->isEnabled());
     vertical->setValue(vertical->maximum());
-    testDocument().calendar().picture.left = 0;
-    testDocument().calendar().picture.top = 0;
+    testDocument().edit()->picture.left = 0;
+    testDocument().edit()->picture.top = 0;
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
     QCOMPARE(vertical->value(), 0);
     QCOMPARE(loadedPreview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->value(), 0);
@@ -895,7 +895,7 @@ void tst_DesignerWindow::everySaveRedrawsTheEditor()
     const QImage before = window.editorImage();
     const QImage previewBefore = loadedPreview().pageImage().copy();
     if (control.isEmpty()) {
-        testDocument().calendar().grid.left = 30;
+        testDocument().edit()->grid.left = 30;
         QVERIFY(testDocument().save().ok());
     } else {
         QDialog *dialog = styleButton == QLatin1String("btnSetStyle5")
@@ -954,7 +954,7 @@ void tst_DesignerWindow::gridChoicesShowAtOnce()
     QFETCH(int, index);
     QFETCH(int, firstDay);
     QFETCH(int, holidays);
-    testDocument().calendar().grid.choices = GridChoices{};
+    testDocument().edit()->grid.choices = GridChoices{};
     DesignerWindow &window = designer();
     QCOMPARE(window.monthLayout().weekdays[1], 1);
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);

@@ -76,7 +76,7 @@ struct GridDialog {
     }
     LineStyle &line(int k)
     {
-        DateGridObject &grid = testDocument().calendar().grid;
+        DateGridObject &grid = testDocument().edit()->grid;
         return k == 0 ? grid.borderLine : k == 1 ? grid.horizontalLines : grid.verticalLines;
     }
     template<typename Control> Control *find(const QString &name)
@@ -364,7 +364,7 @@ void tst_GridStyleDialog::languageShownAndChosen()
 {
     QFETCH(qint16, stored);
     GridDialog d;
-    testDocument().calendar().grid.language = stored;
+    testDocument().edit()->grid.language = stored;
     d.openDialog();
     QTEST(d.language()->currentIndex(), "shown");
     QCOMPARE(testDocument().calendar().grid.language, stored);
@@ -399,7 +399,7 @@ void tst_GridStyleDialog::weekStartShownAndChosen()
     QFETCH(WeekStart, weekStart);
     QFETCH(QString, firstColumn);
     GridDialog d;
-    testDocument().calendar().grid.choices.weekStart = stored;
+    testDocument().edit()->grid.choices.weekStart = stored;
     d.openDialog();
     auto *list = d.find<QComboBox>(QStringLiteral("selWeekStart"));
     QCOMPARE(items(list), QStringList({"Monday", "Sunday", "Saturday"}));
@@ -440,7 +440,7 @@ void tst_GridStyleDialog::layoutChecksStoreTheirChoices()
     QFETCH(qint16, bit);
     GridDialog d;
     // Bits this program does not know stay as they are.
-    testDocument().calendar().grid.choices = GridChoices::fromFile(qint16(0x4000 | bit));
+    testDocument().edit()->grid.choices = GridChoices::fromFile(qint16(0x4000 | bit));
     d.openDialog();
     auto *box = d.find<QCheckBox>(check);
     QCOMPARE(box->text(), text);
@@ -473,8 +473,8 @@ void tst_GridStyleDialog::holidayRegionShownAndChosen()
     QFETCH(int, region);
     QFETCH(QString, twentieth);
     GridDialog d;
-    testDocument().calendar().grid.choices.holidayRegion = qint16(stored);
-    testDocument().calendar().grid.choices.otherBits = 0x4000;
+    testDocument().edit()->grid.choices.holidayRegion = qint16(stored);
+    testDocument().edit()->grid.choices.otherBits = 0x4000;
     d.openDialog();
     QCOMPARE(d.find<QGroupBox>(QStringLiteral("frmMarks"))->title(),
              QStringLiteral("Holidays and moon"));
@@ -519,7 +519,7 @@ void tst_GridStyleDialog::moonSizeShownAndChosen()
     QFETCH(bool, stored);
     QFETCH(int, shown);
     GridDialog d;
-    testDocument().calendar().grid.choices.largeMoon = stored;
+    testDocument().edit()->grid.choices.largeMoon = stored;
     d.openDialog();
     QCOMPARE(d.find<QLabel>(QStringLiteral("lblMoonSize"))->text(), QStringLiteral("Moon marks"));
     auto *list = d.find<QComboBox>(QStringLiteral("selMoonSize"));

@@ -77,7 +77,7 @@ bool giveRedPicture(const QString &folder, int month, QSize size = {420, 297})
 // Associates the gradient photo (made in folder) with January, cropped to fill.
 bool giveCroppedPhoto(const QString &folder)
 {
-    Calendar &calendar = testDocument().calendar();
+    Calendar &calendar = *testDocument().edit();
     if (!showOutcome(associatePicture(calendar.picture, testDocument().folderPath(),
                                       writeGradientPhoto(folder), QStringLiteral("photo.png"),
                                       monthSheet(calendar, 1), askUser)))
@@ -214,7 +214,7 @@ void tst_PictureStep::cleanup()
     testWindows().pictureChooser().hide();
     testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testDocument().calendar() = Calendar{};
+    testDocument().setCalendar(Calendar{});
     storePage(testDocument().edit()->header, PageSetup{});
     pictures.reset();
     windows.reset();
@@ -314,7 +314,7 @@ void tst_PictureStep::thumbnailAndExampleShowEveryLine()
     windows->watch(window);
     window.prepare();
     const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
-    const DateGridObject &grid = testDocument().calendar().grid;
+    const DateGridObject &grid = testDocument().edit()->grid;
 
     const QImage &strip = window.stripImage();
     QCOMPARE(strip.devicePixelRatio(), ratio);
@@ -483,7 +483,7 @@ void tst_PictureStep::choosingYearRebuildsFromJanuary()
 void tst_PictureStep::chosenFileIsAssociatedAndSaved()
 {
     makeCalendar(2008);
-    testDocument().calendar().picture.months[0].fitMode = FitMode::Stretch;
+    testDocument().edit()->picture.months[0].fitMode = FitMode::Stretch;
     const QString red = redPicture(pictures->path(), QStringLiteral("Red.BMP"));
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
@@ -622,7 +622,7 @@ void tst_PictureStep::dragChoosesTheShownPart()
     QFETCH(double, leftRed);
     QFETCH(double, rightRed);
     makeCalendar(2008);
-    testDocument().calendar().picture.width = 100;
+    testDocument().edit()->picture.width = 100;
     QVERIFY(giveCroppedPhoto(pictures->path()));
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
