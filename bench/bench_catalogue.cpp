@@ -17,11 +17,11 @@
 #include "platform/support.h"
 #include "shell/homewindow.h"
 #include "shell/startup.h"
+#include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "store/catalogue.h"
 #include "store/compositefile.h"
 #include "store/definitioncodec.h"
-#include "tests/support/testdocument.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,15 +148,18 @@ void benchComposite(const QString &work)
     const QString folderName = QStringLiteral("BIG");
     QDir(resourceFolder()).mkpath(folderName);
     const QDir folder(calendarFolderPath(folderName));
-    testDocument().calendar() = calendar(QStringLiteral("Big pictures"), folderName);
+    CalendarDocument document;
+    document.setCalendar(calendar(QStringLiteral("Big pictures"), folderName));
     QByteArray piece(1 << 20, Qt::Uninitialized);
     for (qsizetype i = 0; i < piece.size(); ++i)
         piece[i] = char((i * 2654435761u) >> 13);
     QStringList sources = {folder.filePath(DefinitionFileName)};
     for (int month = 1; month <= 12; ++month) {
-        MonthPicture &picture = testDocument().calendar().picture.months[month - 1];
-        picture.month = qint16(month);
-        picture.fileExtension = QStringLiteral("jpg");
+        {
+            const CalendarEdit edit = document.edit();
+            edit->picture.months[month - 1].month = qint16(month);
+            edit->picture.months[month - 1].fileExtension = QStringLiteral("jpg");
+        }
         const QString path
             = folder.filePath(QStringLiteral("img_%1.jpg").arg(month, 2, 10, QLatin1Char('0')));
         QFile file(path);
@@ -167,7 +170,7 @@ void benchComposite(const QString &work)
         }
         sources.append(path);
     }
-    showOutcome(testDocument().save());
+    showOutcome(document.save());
     QStringList quoted;
     for (const QString &source : sources)
         quoted.append(shellQuoted(source));
@@ -179,7 +182,7 @@ void benchComposite(const QString &work)
     QList<double> packRatio, packSyncRatio, unpackRatio, unpackSyncRatio;
     for (int run = 0; run < Runs; ++run) {
         pack.append(milliseconds([&] {
-            writeComposite(testDocument().calendar(), testDocument().folderPath(), packed,
+            writeComposite(document.calendar(), document.folderPath(), packed,
                            progress);
         }));
         cat.append(milliseconds([&] {
@@ -206,12 +209,12 @@ void benchComposite(const QString &work)
         if (expanded.calendar)
             QDir(calendarFolderPath(expanded.calendar->header.folderName)).removeRecursively();
         QFile::rename(unpackedCopy, packed);
-        testDocument().calendar() = calendar(QStringLiteral("Big pictures"), folderName);
+        Calendar again = calendar(QStringLiteral("Big pictures"), folderName);
         for (int month = 1; month <= 12; ++month) {
-            testDocument().calendar().picture.months[month - 1].month = qint16(month);
-            testDocument().calendar().picture.months[month - 1].fileExtension
-                = QStringLiteral("jpg");
+            again.picture.months[month - 1].month = qint16(month);
+            again.picture.months[month - 1].fileExtension = QStringLiteral("jpg");
         }
+        document.setCalendar(again);
         packRatio.append(ratio(pack.last(), cat.last()));
         packSyncRatio.append(ratio(pack.last(), catSync.last()));
         unpackRatio.append(ratio(unpack.last(), unpackCat.last()));

@@ -13,7 +13,8 @@
 #include "platform/messages.h"
 #include "platform/support.h"
 #include "store/calendarfile.h"
-#include "tests/support/testdocument.h"
+#include "store/calendardocument.h"
+#include "store/newcalendar.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,51 +51,52 @@ long peakRssMb()
 
 // A calendar in a home folder of its own, laid out as a typical A4 page: the picture on top,
 // the date grid below.
-void setUpCalendar(const QString &home)
+void setUpCalendar(CalendarDocument &document, const QString &home)
 {
     qputenv("HOME", home.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
     qunsetenv("XDG_DOCUMENTS_DIR");
     QDir().mkpath(home + QStringLiteral("/Documents"));
     initialiseResourceFolder();
-    testDocument().calendar() = {};
-    testDocument().calendar().header.folderName = QStringLiteral("Bench");
+    Calendar calendar;
+    calendar.header.folderName = QStringLiteral("Bench");
     QDir().mkpath(calendarFolderPath(QStringLiteral("Bench")));
-    PictureObject &picture = testDocument().calendar().picture;
+    PictureObject &picture = calendar.picture;
     picture.left = 10;
     picture.top = 10;
     picture.width = 190;
     picture.height = 140;
-    setGridDefaults(testDocument().calendar().grid);
-    DateGridObject &grid = testDocument().calendar().grid;
+    calendar.grid = newCalendar({.stage = Stage::PaperChosen}).grid;
+    DateGridObject &grid = calendar.grid;
     grid.left = 10;
     grid.top = 160;
     grid.width = 190;
     grid.height = 127;
     grid.year = 2008;
+    document.setCalendar(calendar);
 }
 
 // pictures: as step four draws its thumbnails, the pictures decoded ahead on other threads.
 // designer: the picture area's frame in place of the picture.
-void drawPage(ImageTarget &page, const Sheet &sheet, bool designer,
-              MonthPictureQueue *pictures = nullptr)
+void drawPage(const CalendarDocument &document, ImageTarget &page, const Sheet &sheet,
+              bool designer, MonthPictureQueue *pictures = nullptr)
 {
     const SheetSources sources = pictures ? SheetSources::queue(*pictures)
-                                          : SheetSources::folder(testDocument().folderPath());
+                                          : SheetSources::folder(document.folderPath());
     page.clear();
     showOutcome(
-        paintSheet(testDocument().calendar(), sheet, sources, page, {.pictureFrame = designer})
+        paintSheet(document.calendar(), sheet, sources, page, {.pictureFrame = designer})
             .outcome);
 }
 
-double pageWithoutPictureMs()
+double pageWithoutPictureMs(const CalendarDocument &document)
 {
     ImageTarget page(210, 297);
     std::vector<double> times;
     QElapsedTimer timer;
     for (int run = 0; run < PageRuns; ++run) {
         timer.start();
-        drawPage(page, monthSheet(testDocument().calendar(), 1), true);
+        drawPage(document, page, monthSheet(document.calendar(), 1), true);
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     return median(times);
@@ -121,27 +123,28 @@ int main(int argc, char **argv)
     QTemporaryDir scratch;
     const QString photoFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
     QDir().mkpath(photoFolder);
-    setUpCalendar(scratch.filePath(QStringLiteral("home")));
+    CalendarDocument document;
+    setUpCalendar(document, scratch.filePath(QStringLiteral("home")));
 
     std::printf("A4 page at 96 dpi, picture area frame and grid, no picture: median %.3f ms "
                 "(%d runs)\n",
-                pageWithoutPictureMs(), PageRuns);
+                pageWithoutPictureMs(document), PageRuns);
 
     QStringList photos;
     if (!makePhotos(photoFolder, Months, photos))
         return 1;
-    const QList<Sheet> sheets = calendarSheets(testDocument().calendar());
+    const QList<Sheet> sheets = calendarSheets(document.calendar());
     for (int month = 1; month <= Months; ++month) {
-        const QString stored = monthPicturePath(testDocument().folderPath(), sheets.at(month - 1),
+        const QString stored = monthPicturePath(document.folderPath(), sheets.at(month - 1),
                                                 QStringLiteral("jpg"));
         QFile::remove(stored);
         QFile::copy(photos[month - 1], stored);
-        testDocument().calendar().picture.months[month - 1]
+        document.edit()->picture.months[month - 1]
             = {qint16(month), QStringLiteral("jpg"), FitMode::BestFit, {}};
     }
 
     ImageTarget page(210, 297);
-    const PictureObject &area = testDocument().calendar().picture;
+    const PictureObject &area = document.calendar().picture;
     const QRectF placed = picturePlacement(QRectF(area.left, area.top, area.width, area.height),
                                            QSizeF(PhotoWidth, PhotoHeight) * 0.254, true);
     const QSize drawn(qCeil(page.toPixelsX(placed.width())),
@@ -158,7 +161,7 @@ int main(int argc, char **argv)
     for (int round = 0; round < PictureRounds; ++round) {
         timer.start();
         for (const Sheet &sheet : sheets)
-            drawPage(page, sheet, false);
+            drawPage(document, page, sheet, false);
         pageTimes.push_back(timer.nsecsElapsed() / 1e6);
 
         timer.start();
@@ -170,11 +173,11 @@ int main(int argc, char **argv)
 
         timer.start();
         {
-            MonthPictureQueue pictures(testDocument().calendar().picture,
-                                       testDocument().folderPath(), sheets,
+            MonthPictureQueue pictures(document.calendar().picture,
+                                       document.folderPath(), sheets,
                                        QSizeF(page.dpiX(), page.dpiY()), false, StripAhead);
             for (const Sheet &sheet : sheets)
-                drawPage(page, sheet, false, &pictures);
+                drawPage(document, page, sheet, false, &pictures);
         }
         stripTimes.push_back(timer.nsecsElapsed() / 1e6);
         pageRatios.push_back(pageTimes.back() / djpegTimes.back());

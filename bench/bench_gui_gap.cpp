@@ -39,21 +39,18 @@ namespace {
 // A twelve-month A4 calendar at stage 4, each month with its own photo, best fitted.
 bool makeCalendar(CalendarDocument &document, const QStringList &photos)
 {
-    Calendar &calendar = document.calendar();
-    calendar.header.displayName = QStringLiteral("Gaps");
-    calendar.header.creatorId = userIdentity().left(4);
-    calendar.header.stageReached = Stage::PicturesChosen;
-    document.page() = PageSetup{};
-    setDefaultGridArea(calendar, document.page());
-    setGridDefaults(calendar.grid);
-    setDefaultPictureArea(calendar, document.page());
-    clearMonthPictures(calendar.picture);
-    calendar.grid.year = 2026;
+    document.startNew({.displayName = QStringLiteral("Gaps"), .stage = Stage::PaperChosen});
+    {
+        const CalendarEdit edit = document.edit();
+        edit->header.stageReached = Stage::PicturesChosen;
+        edit->grid.year = 2026;
+    }
     if (!showOutcome(document.save(newFolderName())))
         return false;
-    const QList<Sheet> sheets = calendarSheets(calendar);
+    const QList<Sheet> sheets = calendarSheets(document.calendar());
+    const CalendarEdit edit = document.edit();
     for (qsizetype i = 0; i < sheets.size(); ++i)
-        if (!showOutcome(associatePicture(calendar.picture, document.folderPath(), photos.at(i),
+        if (!showOutcome(associatePicture(edit->picture, document.folderPath(), photos.at(i),
                                           QStringLiteral("photo.jpg"), sheets.at(i), askUser)))
             return false;
     return showOutcome(document.save());

@@ -8,15 +8,12 @@
 // <= 1.5 x those of one; every photo embedded at >= 300 ppi; render <= 1 x Pillow.
 
 #include "bench/benchhome.h"
-#include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
 #include "platform/messages.h"
 #include "platform/support.h"
-#include "platform/useridentity.h"
-#include "print/pagegeometry.h"
 #include "store/calendarfile.h"
-#include "tests/support/testdocument.h"
+#include "store/calendardocument.h"
 
 #include <QApplication>
 #include <QDir>
@@ -178,20 +175,15 @@ int main(int argc, char *argv[])
     const QDir home(qEnvironmentVariable("OMBREL_BENCH_HOME", temporaryHome.path()));
     useHomeFolder(home);
     initLanguages();
-    testDocument().calendar().header.displayName = QStringLiteral("Bench");
-    testDocument().calendar().header.creatorId = userIdentity().left(4);
-    testDocument().page() = PageSetup{};
-    setDefaultGridArea(testDocument().calendar(), testDocument().page());
-    setGridDefaults(testDocument().calendar().grid);
-    setDefaultPictureArea(testDocument().calendar(), testDocument().page());
-    clearMonthPictures(testDocument().calendar().picture);
-    showOutcome(testDocument().save(newFolderName()));
-    const QList<Sheet> sheets = calendarSheets(testDocument().calendar());
+    CalendarDocument document;
+    document.startNew({.displayName = QStringLiteral("Bench"), .stage = Stage::PaperChosen});
+    showOutcome(document.save(newFolderName()));
+    const QList<Sheet> sheets = calendarSheets(document.calendar());
     for (qsizetype i = 0; i < sheets.size(); ++i)
-        showOutcome(associatePicture(testDocument().calendar().picture, testDocument().folderPath(),
+        showOutcome(associatePicture(document.edit()->picture, document.folderPath(),
                                      photos.at(i), QStringLiteral("photo.jpg"), sheets.at(i),
                                      askUser));
-    showOutcome(testDocument().save());
+    showOutcome(document.save());
 
     // OMBREL_BENCH_PROGRAM: another build of the program to time the same way, for comparisons.
     const QString program
@@ -205,7 +197,7 @@ int main(int argc, char *argv[])
         if (file.open(QIODevice::WriteOnly))
             file.write(PillowScript);
     }
-    const PictureObject &area = testDocument().calendar().picture;
+    const PictureObject &area = document.calendar().picture;
     const QRectF placed = picturePlacement(QRectF(area.left, area.top, area.width, area.height),
                                            QSizeF(6000, 4000), true);
     const auto pixels = [](double mm) {

@@ -5,13 +5,10 @@
 // Usage: calendar_table HOME
 
 #include "bench/benchhome.h"
-#include "engine/dategrid.h"
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
 #include "engine/sheet.h"
 #include "platform/messages.h"
-#include "platform/useridentity.h"
-#include "print/pagegeometry.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 
@@ -66,21 +63,12 @@ bool makeCalendar(const QString &name, const Paper &paper, const Pictures &pictu
                   const QStringList &files, int variant)
 {
     CalendarDocument document;
-    Calendar &calendar = document.calendar();
-    calendar.header.displayName = name;
-    calendar.header.creatorId = userIdentity().left(4);
+    document.startNew({.displayName = name,
+                       .page = pageSetupFor(paper.size, paper.orientation),
+                       .stage = Stage::PaperChosen});
+    const CalendarEdit edit = document.edit();
+    Calendar &calendar = *edit;
     calendar.header.stageReached = Stage::PicturesChosen;
-    PageSetup &page = document.page();
-    page.paperSize = paper.size;
-    page.pageOrientation = paper.orientation;
-    const QSizeF size = pageSizeFor(paper.size, paper.orientation);
-    page.pageWidth = float(size.width());
-    page.pageHeight = float(size.height());
-    storePageSetup(calendar.header, page);
-    setDefaultGridArea(calendar, page);
-    setGridDefaults(calendar.grid);
-    setDefaultPictureArea(calendar, page);
-    clearMonthPictures(calendar.picture);
     calendar.grid.year = 2026;
     calendar.grid.choices.weekStart = WeekStart::Monday;
     // Half the calendars, a different half on each paper, take the grid's newer choices, so

@@ -2,25 +2,11 @@
 
 #include "engine/drawingtarget.h"
 #include "engine/gridtext.h"
-#include "platform/clock.h"
-
-#include <QLocale>
 
 namespace {
 bool Shown(const TextStyle &style)
 {
     return bool(style.shown);
-}
-
-TextStyle newTextStyle(float size)
-{
-    TextStyle style;
-    style.shown = true;
-    style.font = FontSpec{QStringLiteral("Arial"), size, true, false, false, false};
-    style.foreColour = QColor(Qt::black);
-    style.backColour = Colour::none();
-    style.position = 5;
-    return style;
 }
 
 // Printer dots per inch over the screen's; warns about a printer that reports none.
@@ -54,39 +40,6 @@ double rowWidth(const DrawingTarget &target, const MonthLayout &layout, int row)
     return width;
 }
 } // namespace
-
-WeekStart weekStartFor(Qt::DayOfWeek firstDay)
-{
-    switch (firstDay) {
-    case Qt::Sunday:
-        return WeekStart::Sunday;
-    case Qt::Saturday:
-        return WeekStart::Saturday;
-    default:
-        return WeekStart::Monday;
-    }
-}
-
-void setGridDefaults(DateGridObject &grid)
-{
-    grid.language = 1;
-    grid.year = qint16(calendarYear());
-    grid.fillColour = Colour::none();
-    grid.reserved5 = -1;
-    grid.choices = GridChoices{};
-    grid.choices.weekStart = weekStartFor(QLocale().firstDayOfWeek());
-    grid.borderLine = LineStyle{2, LinePattern::Solid, QColor(Qt::black)};
-    grid.horizontalLines = LineStyle{1, LinePattern::Solid, QColor(Qt::black)};
-    grid.verticalLines = LineStyle{1, LinePattern::Solid, QColor(Qt::black)};
-    grid.yearTitle = newTextStyle(32);
-    grid.dayNames = newTextStyle(12);
-    grid.dayNumbers = newTextStyle(28);
-    grid.holidays = newTextStyle(28);
-    grid.holidays.font.italic = true;
-    grid.holidays.foreColour = QColor(Qt::blue);
-    grid.moonPhases.shown = true;
-    grid.moonPhases.position = 1;
-}
 
 namespace {
 // Where the grid's rows and columns lie, in the target's units.

@@ -12,13 +12,6 @@ class DrawingTarget;
 // The resolution the grid's pen widths are given in: the screen's.
 constexpr double ScreenDpi = 96;
 
-// The grid's week start for a locale's first day of the week; Monday for a day it cannot start on.
-WeekStart weekStartFor(Qt::DayOfWeek firstDay);
-
-// Gives the grid the values of a new calendar (its area is left alone); the week starts on the
-// default locale's first day.
-void setGridDefaults(DateGridObject &grid);
-
 struct GridOptions {
     bool selectionMark = false; // the designer's mark of the selected grid
     bool deviceText = false;    // texts at device level (printing "using GDI", gdiMode 1)

@@ -18,23 +18,7 @@ double mmToScreenPixels(double millimetres)
     return millimetres * ScreenDpi / 25.4;
 }
 
-// The grid and the picture object both keep their area as Left, Top, Width, Height (mm).
-template<typename PageObject>
-void placeArea(PageObject &object, float left, float top, float width, float height)
-{
-    object.left = left;
-    object.top = top;
-    object.width = width;
-    object.height = height;
-}
-
 } // namespace
-
-QSizeF pageSizeFor(PaperSize paper, Orientation orientation)
-{
-    const QSizeF portrait = paper == PaperSize::A4 ? QSizeF(210, 297) : QSizeF(148.5, 210);
-    return orientation == Orientation::Portrait ? portrait : portrait.transposed();
-}
 
 void updatePrintRotation(PageSetup &page, const Printer &printer)
 {
@@ -114,45 +98,6 @@ QColor drawPaperExample(QImage &picture, PageSetup &page, const Printer &printer
                          QStringLiteral("paper size"));
     }
     return outline;
-}
-
-void setDefaultGridArea(Calendar &calendar, const PageSetup &page)
-{
-    const float w = page.pageWidth;
-    const float h = page.pageHeight;
-    if (page.pageOrientation == Orientation::Portrait)
-        placeArea(calendar.grid, 16, h / 2, w - 32, h / 2 - 16);
-    else
-        placeArea(calendar.grid, w / 2, 16, w / 2 - 16, h - 32);
-}
-
-void setDefaultPictureArea(Calendar &calendar, const PageSetup &page)
-{
-    const float w = page.pageWidth;
-    const float h = page.pageHeight;
-    if (page.pageOrientation == Orientation::Portrait)
-        placeArea(calendar.picture, 16, 16, w - 32, h / 2 - 21);
-    else
-        placeArea(calendar.picture, 16, 16, w / 2 - 21, h - 32);
-}
-
-qint16 wholeMillimetres(float millimetres)
-{
-    const double below = std::floor(millimetres);
-    const double fraction = millimetres - below;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2) != 0))
-        return qint16(below + 1);
-    return qint16(below);
-}
-
-void storePageSetup(CalendarHeader &header, const PageSetup &page)
-{
-    header.pageWidthMm = wholeMillimetres(page.pageWidth);
-    header.pageHeightMm = wholeMillimetres(page.pageHeight);
-    header.paperSize = page.paperSize;
-    header.orientation = page.pageOrientation;
-    header.printLandscape = page.printRotated;
-    header.stageReached = Stage::PaperChosen;
 }
 
 QRectF printableAreaOnPage(const Printer &printer, const PageSetup &page)

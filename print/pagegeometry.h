@@ -16,10 +16,6 @@ class Printer;
 constexpr QColor ExampleFits = QColorConstants::Blue;
 constexpr QColor ExampleTooBig = QColorConstants::Red;
 
-// The calendar page in millimetres for a paper and orientation: any paper but A4 is A5, any
-// orientation but portrait landscape.
-QSizeF pageSizeFor(PaperSize paper, Orientation orientation);
-
 // Sets PrintRotated from the printer's paper and the page: an A4 landscape page, and an A5
 // portrait page on A4 paper (it takes the left half of the turned sheet), are printed with the
 // printer turned to landscape; nothing is turned on papers other than A4 and A5.
@@ -41,19 +37,7 @@ PaperExample layOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated
 // ExampleFits or ExampleTooBig.
 QColor drawPaperExample(QImage &picture, PageSetup &page, const Printer &printer);
 
-// The calendar's default areas for a fresh page from PageWidth, PageHeight and
-// PageOrientation: 16 mm margins and a 5 mm gap, the picture above (portrait) or left of
-// (landscape) the grid.
-void setDefaultGridArea(Calendar &calendar, const PageSetup &page);
-void setDefaultPictureArea(Calendar &calendar, const PageSetup &page);
-
 // The printer's printable area on the calendar's page, in mm from the page's top-left corner:
 // the driver's offset and extent, turned with the page when it prints rotated. The designer
 // outlines it.
 QRectF printableAreaOnPage(const Printer &printer, const PageSetup &page);
-
-// Whole millimetres as stored in the calendar: nearest, halves to the even neighbour
-// (148.5 -> 148).
-qint16 wholeMillimetres(float millimetres);
-// Copies the page setup into the calendar header and marks stage 2 reached (not saved).
-void storePageSetup(CalendarHeader &header, const PageSetup &page);

@@ -623,16 +623,9 @@ QStringList finishOptions(Calendar &calendar, const QStringList &given,
             return errors;
         }
         // As the paper step stores its choice, but the calendar stays at the stage it reached.
-        PageSetup page;
-        page.paperSize = header.paperSize;
-        page.pageOrientation = header.orientation;
-        const QSizeF size = pageSizeFor(page.paperSize, page.pageOrientation);
-        page.pageWidth = float(size.width());
-        page.pageHeight = float(size.height());
+        PageSetup page = pageSetupFor(header.paperSize, header.orientation);
         updatePrintRotation(page, printer());
-        const Stage reached = header.stageReached;
-        storePageSetup(header, page);
-        header.stageReached = reached;
+        storePage(header, page);
     }
 
     for (const LineEntry &line : Lines) {

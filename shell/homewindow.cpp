@@ -256,8 +256,7 @@ void HomeWindow::showCatalogue(Catalogue catalogue)
 
 void HomeWindow::createCalendar()
 {
-    m_document.calendar().header.displayName.clear();
-    m_document.calendar().header.folderName.clear();
+    m_document.startNew();
     emit handOver(WindowRole::Naming);
     close();
 }
@@ -306,7 +305,7 @@ void HomeWindow::continueOpened(bool opened)
     }
     // This window stays visible while the next one is chosen, so that a question asked on the
     // way (the year at stage 4) never finds the program without a window.
-    if (const auto role = resumeAtStage(m_document.calendar())) {
+    if (const auto role = resumeAtStage(*m_document.edit())) {
         emit handOver(*role);
         close();
     } else {

@@ -159,15 +159,14 @@ int render(const QStringList &arguments)
     QString folder;
     if (!loadCalendarNamed(document, options.name, scratch, folder))
         return 1;
-    DateGridObject &grid = document.calendar().grid;
     if (options.values.contains(QStringLiteral("--year"))) {
         const int year = options.values.value(QStringLiteral("--year")).toInt(&ok);
         if (!ok || year < 1 || year > 9999)
             return usage(QStringLiteral("--year must be 1 to 9999"));
-        grid.year = qint16(year);
+        document.edit()->grid.year = qint16(year);
     }
 
-    const PageSetup &page = document.page();
+    const PageSetup page = document.page();
     const Calendar &calendar = document.calendar();
     const Sheet sheet = monthSheet(calendar, month);
     const auto draw = [&](DrawingTarget &target) {
@@ -266,11 +265,12 @@ int printCalendar(const QStringList &arguments)
     if (!blocky.isEmpty())
         printOut(QString(blocky).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     // The turn of the sheet depends on the paper of the printer that prints now.
-    updatePrintRotation(document.page(), *printer);
+    PageSetup page = document.page();
+    updatePrintRotation(page, *printer);
     printOut(printerSummary(*printer));
     LogReporter reporter;
     // The job's work in this thread: there is no window to keep responsive.
-    PrintJob job(std::move(printer), calendar, document.page(), folder, PrintLog::defaultPath(),
+    PrintJob job(std::move(printer), calendar, page, folder, PrintLog::defaultPath(),
                  {sheets, quality, options.values.contains(QStringLiteral("--gdi"))});
     const bool printed = showOutcome(job.run());
     if (job.shouldOpenLog())

@@ -1,7 +1,6 @@
 #include "store/calendardocument.h"
 
 #include "platform/support.h"
-#include "platform/useridentity.h"
 #include "store/calendarfile.h"
 #include "store/permissions.h"
 
@@ -11,17 +10,6 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 } // namespace
 
-PageSetup pageOf(const CalendarHeader &header)
-{
-    PageSetup page;
-    page.pageWidth = header.pageWidthMm;
-    page.pageHeight = header.pageHeightMm;
-    page.printRotated = bool(header.printLandscape);
-    page.paperSize = header.paperSize;
-    page.pageOrientation = header.orientation;
-    return page;
-}
-
 CalendarDocument::CalendarDocument(QObject *parent)
     : QObject(parent)
 {}
@@ -29,28 +17,18 @@ CalendarDocument::CalendarDocument(QObject *parent)
 void CalendarDocument::setCalendar(const Calendar &calendar)
 {
     m_calendar = calendar;
-    m_page = pageOf(calendar.header);
-    emit changed();
+    announce();
 }
 
-void CalendarDocument::startNew()
+void CalendarDocument::startNew(const NewCalendar &choices)
 {
-    Calendar &calendar = m_calendar;
-    calendar.grid.left = -1;
-    calendar.picture.left = -1;
-    CalendarHeader &header = calendar.header;
-    header.paperSize = PaperSize::A4;
-    header.orientation = Orientation::Portrait;
-    header.created = 0;
-    header.lastSaved = 0;
-    header.creatorId = userIdentity().left(4);
-    header.displayName.clear();
-    header.folderName.clear();
-    header.stageReached = Stage::New;
-    // The messages and also the password: a calendar opened before must not lend its password
-    // to the next new calendar, nor to an older file that has no texts of its own.
-    calendar.texts = CalendarTexts{};
-    m_page = PageSetup{};
+    setCalendar(newCalendar(choices));
+}
+
+void CalendarDocument::announce()
+{
+    ++m_announcements;
+    emit changed();
 }
 
 QString CalendarDocument::folderPath() const
@@ -66,7 +44,7 @@ Outcome CalendarDocument::save(const QString &newFolderName)
     }
     const Outcome outcome = writeDefinition(m_calendar);
     // The records in memory are what was edited, whether or not they reached the disk.
-    emit changed();
+    announce();
     if (outcome)
         emit saved();
     else

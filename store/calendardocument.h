@@ -2,13 +2,16 @@
 
 #include "platform/outcome.h"
 #include "store/calendar.h"
+#include "store/newcalendar.h"
 #include "store/pagesetup.h"
 
 #include <QObject>
 
-// The calendar being made or edited: its records, the paper step's working values beside
-// them, and the saving and loading of "caldef.dat". The shell creates one and hands it to each
-// window; windows edit calendar() in place, save, and redraw on changed().
+class CalendarEdit;
+
+// The calendar being made or edited: its records, and the saving and loading of "caldef.dat".
+// The shell creates one and hands it to each window; windows read calendar(), change it through
+// edit(), save, and redraw on changed().
 class CalendarDocument : public QObject
 {
     Q_OBJECT
@@ -17,16 +20,19 @@ public:
     explicit CalendarDocument(QObject *parent = nullptr);
 
     const Calendar &calendar() const { return m_calendar; }
-    Calendar &calendar() { return m_calendar; }
-    PageSetup &page() { return m_page; }
-    const PageSetup &page() const { return m_page; }
+    // The records to change; changed() follows when the returned edit ends, unless a save made
+    // while it was open has announced it already. Keep one edit open for changes that belong
+    // together, and over their save, so that the windows redraw once.
+    [[nodiscard]] CalendarEdit edit();
+    // The page values, as the header stores them.
+    PageSetup page() const { return pageOf(m_calendar.header); }
 
-    // Replaces the calendar (and takes its page values); emits changed().
+    // Replaces the calendar; emits changed().
     void setCalendar(const Calendar &calendar);
 
-    // A new, unnamed calendar by this user: A4 portrait, no texts, the paper step's defaults,
-    // and grid and picture unplaced (left -1) so that the designer places them anew.
-    void startNew();
+    // Replaces the calendar with a new one made of these choices (see newCalendar); emits
+    // changed(). Home starts with a blank one.
+    void startNew(const NewCalendar &choices = {});
 
     // The calendar's folder in the resource folder.
     QString folderPath() const;
@@ -54,9 +60,43 @@ signals:
     void saveFailed(const Outcome &outcome);
 
 private:
+    friend class CalendarEdit;
+    void announce();
+
     Calendar m_calendar;
-    PageSetup m_page;
+    quint64 m_announcements = 0; // changed() signals so far
+    int m_openEdits = 0;
 };
 
-// The page values a header stores, as the paper step works with them.
-PageSetup pageOf(const CalendarHeader &header);
+// A change to a document's records under way: the records through -> and *; the document
+// emits changed() when the edit ends.
+class CalendarEdit
+{
+public:
+    explicit CalendarEdit(CalendarDocument &document)
+        : m_document(document)
+        , m_announcedBefore(document.m_announcements)
+    {
+        ++m_document.m_openEdits;
+    }
+    // An edit made inside another is announced with it.
+    ~CalendarEdit()
+    {
+        if (--m_document.m_openEdits == 0 && m_document.m_announcements == m_announcedBefore)
+            m_document.announce();
+    }
+    CalendarEdit(const CalendarEdit &) = delete;
+    CalendarEdit &operator=(const CalendarEdit &) = delete;
+
+    Calendar *operator->() const { return &m_document.m_calendar; }
+    Calendar &operator*() const { return m_document.m_calendar; }
+
+private:
+    CalendarDocument &m_document;
+    quint64 m_announcedBefore;
+};
+
+inline CalendarEdit CalendarDocument::edit()
+{
+    return CalendarEdit(*this);
+}

@@ -53,29 +53,33 @@ bool isNameCatalogued(const QList<CatalogueEntry> &entries, const QString &name)
 
 Outcome renameCalendar(CalendarDocument &document, const QString &newName)
 {
-    CalendarHeader &header = document.calendar().header;
-    const CalendarHeader before = header;
-    header.displayName = newName;
-    header.lastSaved = toOleDate(now());
+    const CalendarHeader before = document.calendar().header;
+    {
+        const CalendarEdit edit = document.edit();
+        edit->header.displayName = newName;
+        edit->header.lastSaved = toOleDate(now());
+    }
     const Outcome saved = document.save();
     if (!saved)
-        header = before;
+        document.edit()->header = before;
     return saved;
 }
 
 Outcome copyCalendar(CalendarDocument &document, const QString &newName)
 {
-    CalendarHeader &header = document.calendar().header;
-    const CalendarHeader source = header;
+    const CalendarHeader source = document.calendar().header;
     const QDir sourceFolder(calendarFolderPath(source.folderName));
-    header.displayName = newName;
-    header.lastSaved = toOleDate(now());
+    {
+        const CalendarEdit edit = document.edit();
+        edit->header.displayName = newName;
+        edit->header.lastSaved = toOleDate(now());
+    }
     const Outcome saved = document.save(newFolderName());
     if (!saved) {
-        header = source;
+        document.edit()->header = source;
         return saved;
     }
-    const QDir copyFolder(calendarFolderPath(header.folderName));
+    const QDir copyFolder(calendarFolderPath(document.calendar().header.folderName));
     for (const QFileInfo &file : plainFiles(sourceFolder)) {
         if (file.fileName().toLower() == DefinitionFileName)
             continue;

@@ -47,17 +47,20 @@ OldPasswordCheck oldPasswordNeeded(const Calendar &calendar, const QString &newP
 
 Outcome lockCalendar(CalendarDocument &document, const LockSettings &settings)
 {
-    Calendar &calendar = document.calendar();
-    const auto flags = optionFlags(calendar.header);
-    const bool locked = !settings.password.isEmpty();
-    for (size_t i = 0; i < flags.size(); ++i)
-        *flags[i] = !locked || settings.options[i];
-    setPassword(calendar.texts, settings.password);
-    const auto messages = messageTexts(calendar.texts);
-    for (size_t i = 0; i < messages.size(); ++i) {
-        const QString &text = settings.messages[i];
-        *messages[i] = TextOpt{!text.isEmpty(), text};
+    {
+        const CalendarEdit edit = document.edit();
+        Calendar &calendar = *edit;
+        const auto flags = optionFlags(calendar.header);
+        const bool locked = !settings.password.isEmpty();
+        for (size_t i = 0; i < flags.size(); ++i)
+            *flags[i] = !locked || settings.options[i];
+        setPassword(calendar.texts, settings.password);
+        const auto messages = messageTexts(calendar.texts);
+        for (size_t i = 0; i < messages.size(); ++i) {
+            const QString &text = settings.messages[i];
+            *messages[i] = TextOpt{!text.isEmpty(), text};
+        }
+        calendar.header.creatorId = userIdentity().left(4);
     }
-    calendar.header.creatorId = userIdentity().left(4);
     return document.save();
 }

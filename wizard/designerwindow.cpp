@@ -156,6 +156,9 @@ DesignerWindow::DesignerWindow(CalendarDocument &document, SharedWindows &shared
     connect(m_continueButton, &QPushButton::clicked, this, &DesignerWindow::continueClicked);
     connectHelp(m_helpButton, HelpTopic::Designer);
     connect(&m_document, &CalendarDocument::changed, this, &DesignerWindow::documentChanged);
+    // A design change is one step once it is saved, however far a drag took it on the way.
+    connect(&m_document, &CalendarDocument::saved, this, &DesignerWindow::recordStep);
+    connect(&m_document, &CalendarDocument::saveFailed, this, &DesignerWindow::recordStep);
     m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     m_redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
@@ -173,6 +176,13 @@ void DesignerWindow::prepare()
     connect(&preview, &PreviewWindow::keyPassOn, this,
             [this](int keyCode, Qt::KeyboardModifiers shift) { passKeyOn(keyCode, shift); });
     preview.addActions({m_undo, m_redo});
+    // Asked once: a printer is slow to make, and a drag redraws at every move.
+    m_printableArea = printableAreaOnPage(*currentPrinter(), m_document.page());
+    // Placed before the window shows, so that it is drawn once, below, with its switches set.
+    if (m_document.calendar().grid.left == -1)
+        setDefaultGridArea(*m_document.edit(), m_document.page());
+    if (m_document.calendar().picture.left == -1)
+        setDefaultPictureArea(*m_document.edit(), m_document.page());
     show();
     // The holidays are day numbers too: their switch is usable exactly when those are shown.
     const bool numbersShown = bool(m_document.calendar().grid.dayNumbers.shown);
@@ -180,11 +190,6 @@ void DesignerWindow::prepare()
     m_styleButtons[3]->setEnabled(numbersShown);
 
     m_editorPageSize = editorPageSizeOf(pageSizeOf(m_document.page()));
-
-    if (m_document.calendar().grid.left == -1)
-        setDefaultGridArea(m_document.calendar(), m_document.page());
-    if (m_document.calendar().picture.left == -1)
-        setDefaultPictureArea(m_document.calendar(), m_document.page());
 
     m_loadingSwitches = true;
     for (int i = 0; i < 5; ++i)
@@ -244,16 +249,21 @@ void DesignerWindow::updateEditor()
     saveDesign(m_document);
 }
 
-// Every save of the calendar, the designer's own and its dialogs', ends here; drawing saves
+// Every edit of the calendar, the designer's own and its dialogs', ends here; drawing edits
 // nothing, so there is no loop.
 void DesignerWindow::documentChanged()
 {
     // Closed or not yet prepared, the designer leaves the preview to the step using it.
     if (!isVisible())
         return;
-    m_history.record(m_document.calendar());
     showSwitches();
     redraw();
+}
+
+void DesignerWindow::recordStep()
+{
+    if (isVisible())
+        m_history.record(m_document.calendar());
 }
 
 void DesignerWindow::undo()
@@ -273,7 +283,7 @@ void DesignerWindow::redo()
 void DesignerWindow::restore(const Calendar &records)
 {
     m_drag = {};
-    m_document.calendar() = records;
+    m_document.setCalendar(records);
     updateEditor();
 }
 
@@ -285,14 +295,13 @@ void DesignerWindow::redraw()
     PreviewWindow &preview = previewWindow();
     // While the grid style dialog shows, the grid's lines are seen without the selection mark.
     const SheetOptions options{
+        .printableArea = m_printableArea,
         .pictureFrame = true,
         .pictureSelected = m_selection == Selection::Picture,
         .grid = {.selectionMark = m_selection == Selection::Grid && !gridStyleDialogShowing()}};
-    const auto draw = [calendar = m_document.calendar(), sheet = m_sheet, setup = m_document.page(),
+    const auto draw = [calendar = m_document.calendar(), sheet = m_sheet,
                        options](DrawingTarget &page) {
-        SheetOptions marked = options;
-        marked.printableArea = printableAreaOnPage(*currentPrinter(), setup);
-        return paintSheet(calendar, sheet, {}, page, marked);
+        return paintSheet(calendar, sheet, {}, page, options);
     };
     ImageTarget &page = preview.page();
     page.clear();
@@ -330,8 +339,9 @@ void DesignerWindow::drawEditorPage(const PageDrawing &draw)
 
 void DesignerWindow::updateFromValue(Coordinate which, float value)
 {
+    const CalendarEdit edit = m_document.edit();
     if (m_selection != Selection::None) {
-        const ObjectArea area = areaOf(m_document.calendar(), m_selection);
+        const ObjectArea area = areaOf(*edit, m_selection);
         switch (which) {
         case Coordinate::Left:
             area.left = value;
@@ -356,7 +366,8 @@ bool DesignerWindow::passKeyOn(int keyCode, Qt::KeyboardModifiers shift)
         return false;
     const float step = shift.testFlag(Qt::ControlModifier) ? 20 : 2;
     const bool resize = shift.testFlag(Qt::ShiftModifier);
-    const ObjectArea area = areaOf(m_document.calendar(), m_selection);
+    const CalendarEdit edit = m_document.edit();
+    const ObjectArea area = areaOf(*edit, m_selection);
     const AreaLimits limits = limitsOf(m_selection);
     const float minimumWidth = limits.minimumWidth;
     const float minimumHeight = limits.minimumHeight;
@@ -468,8 +479,7 @@ bool DesignerWindow::mouseMoved(const QMouseEvent &event)
         m_editor->setCursor(cursorFor(gripAtPoint(pagePoint(event.position()), object)));
         return false;
     }
-    dragTo(event);
-    redraw();
+    dragTo(event); // which redraws, as every edit does
     return true;
 }
 
@@ -477,6 +487,7 @@ bool DesignerWindow::mouseReleased(const QMouseEvent &event)
 {
     if (m_drag.grip == Grip::None || event.button() != Qt::LeftButton)
         return false;
+    const CalendarEdit edit = m_document.edit();
     dragTo(event);
     m_drag = {};
     // The whole drag is one change: saved once, on release.
@@ -487,7 +498,7 @@ bool DesignerWindow::mouseReleased(const QMouseEvent &event)
 void DesignerWindow::dragTo(const QMouseEvent &event)
 {
     const bool clamped
-        = dragArea(areaOf(m_document.calendar(), m_selection), m_drag.start, m_drag.grip,
+        = dragArea(areaOf(*m_document.edit(), m_selection), m_drag.start, m_drag.grip,
                    pagePoint(event.position()) - m_drag.from,
                    event.modifiers().testFlag(Qt::ShiftModifier), limitsOf(m_selection));
     // A drag held against a limit beeps once, not at every move.
@@ -556,7 +567,7 @@ void DesignerWindow::selectObject(Selection object)
 // The selected object's top-left corner, with a margin of 2 mm, at the view's top-left.
 void DesignerWindow::scrollPreviewToSelection()
 {
-    const ObjectArea area = areaOf(m_document.calendar(), m_selection);
+    const auto area = areaOf(m_document.calendar(), m_selection);
     previewWindow().scrollTo(QPointF(area.left - 2, area.top - 2));
 }
 
@@ -566,7 +577,8 @@ void DesignerWindow::gridTextSwitched(int index)
         return;
     m_busy = true;
     const bool ticked = m_gridTextSwitches[index]->isChecked();
-    gridTextStyle(m_document.calendar().grid, GridTexts[size_t(index)]).shown = ticked;
+    const CalendarEdit edit = m_document.edit();
+    gridTextStyle(edit->grid, GridTexts[size_t(index)]).shown = ticked;
     showSwitch(index, ticked);
     updateEditor();
     m_busy = false;

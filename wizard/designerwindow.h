@@ -95,6 +95,7 @@ private:
     void dragTo(const QMouseEvent &event);
     static Qt::CursorShape cursorFor(Grip grip);
     void documentChanged();
+    void recordStep();
     void restore(const Calendar &records);
     void redraw();
     void showSwitch(int index, bool ticked);
@@ -135,6 +136,7 @@ private:
 
     QImage m_editorImage;
     QSizeF m_editorPageSize; // logical pixels
+    QRectF m_printableArea;  // of the printer the designer opened with, on the page
     QPointF m_pageOrigin;    // the page's top-left corner in the editor, pixels
     double m_pixelsPerMm = 1;
     Drag m_drag;

@@ -18,6 +18,8 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 const QString LineNames[] = {QStringLiteral("Grid border"), QStringLiteral("Horizontal grid lines"),
@@ -164,9 +166,18 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
     centreOnScreen(this);
 }
 
-LineStyle &GridStyleDialog::lineStyle(Line line)
+const LineStyle &GridStyleDialog::lineStyle(Line line) const
 {
-    DateGridObject &grid = document().calendar().grid;
+    return gridLine(document().calendar().grid, line);
+}
+
+LineStyle &GridStyleDialog::gridLine(DateGridObject &grid, Line line)
+{
+    return const_cast<LineStyle &>(gridLine(std::as_const(grid), line));
+}
+
+const LineStyle &GridStyleDialog::gridLine(const DateGridObject &grid, Line line)
+{
     switch (line) {
     case Line::Border:
         break;
@@ -262,14 +273,15 @@ void GridStyleDialog::showLineWidths()
 {
     for (const Line line : Lines) {
         const LineControls &c = controlsOf(line);
-        LineStyle &style = lineStyle(line);
+        const LineStyle &style = lineStyle(line);
         const int defaultWidth = line == Line::Border ? 2 : 1;
         c.widthList->setCurrentIndex((style.width == 0 ? defaultWidth : style.width) - 1);
         c.patternList->setEnabled(true);
         c.patternList->setCurrentIndex(patternPosition(style.pattern));
         // The drawing keeps a pattern only on lines one pixel wide.
         if (style.width != 1) {
-            style.pattern = LinePattern::Solid;
+            if (style.pattern != LinePattern::Solid)
+                gridLine(document().edit()->grid, line).pattern = LinePattern::Solid;
             c.patternList->setCurrentIndex(0);
             c.patternList->setEnabled(false);
         }
@@ -287,7 +299,8 @@ void GridStyleDialog::hideObjectClicked(Line line)
 {
     if (m_loading)
         return;
-    lineStyle(line).colour
+    const CalendarEdit edit = document().edit();
+    gridLine(edit->grid, line).colour
         = controlsOf(line).hideBox->isChecked() ? Colour::none() : Colour(Qt::black);
     showLineColours();
     saveChange();
@@ -302,7 +315,8 @@ void GridStyleDialog::objectColourClicked(Line line)
         = currentDialogs().chooseColour(colour.isNone() ? QColor(Qt::black) : colour.toQColor());
     if (!chosen)
         return;
-    lineStyle(line).colour = *chosen;
+    const CalendarEdit edit = document().edit();
+    gridLine(edit->grid, line).colour = *chosen;
     showLineColours();
     saveChange();
 }
@@ -310,22 +324,25 @@ void GridStyleDialog::objectColourClicked(Line line)
 void GridStyleDialog::lineWidthClicked(Line line)
 {
     const int width = controlsOf(line).widthList->currentIndex() + 1;
-    storeListChoice([this, line, width] { lineStyle(line).width = width; });
+    storeListChoice(
+        [line, width](Calendar &calendar) { gridLine(calendar.grid, line).width = width; });
 }
 
 void GridStyleDialog::linePatternClicked(Line line)
 {
     const int position = controlsOf(line).patternList->currentIndex();
     const LinePattern pattern = Patterns[qBound(0, position, int(std::size(Patterns)) - 1)].pattern;
-    storeListChoice([this, line, pattern] { lineStyle(line).pattern = pattern; });
+    storeListChoice(
+        [line, pattern](Calendar &calendar) { gridLine(calendar.grid, line).pattern = pattern; });
 }
 
-void GridStyleDialog::storeListChoice(const std::function<void()> &store)
+void GridStyleDialog::storeListChoice(const std::function<void(Calendar &)> &store)
 {
     if (m_loading)
         return;
     const QScopedValueRollback<bool> guard(m_loading, true);
-    store();
+    const CalendarEdit edit = document().edit();
+    store(*edit);
     showLineWidths();
     saveChange();
 }
@@ -334,7 +351,8 @@ void GridStyleDialog::languageClicked()
 {
     if (m_loading)
         return;
-    document().calendar().grid.language = languageIndex(m_languageList->currentText().trimmed());
+    const CalendarEdit edit = document().edit();
+    edit->grid.language = languageIndex(m_languageList->currentText().trimmed());
     saveChange();
 }
 
@@ -384,7 +402,8 @@ void GridStyleDialog::storeChoice(const std::function<void(GridChoices &)> &stor
 {
     if (m_loading)
         return;
-    store(document().calendar().grid.choices);
+    const CalendarEdit edit = document().edit();
+    store(edit->grid.choices);
     saveChange();
 }
 

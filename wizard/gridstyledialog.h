@@ -10,6 +10,8 @@ class CalendarDocument;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+struct Calendar;
+struct DateGridObject;
 struct GridChoices;
 struct LineStyle;
 
@@ -66,7 +68,9 @@ private:
         QComboBox *patternList;
     };
 
-    LineStyle &lineStyle(Line line);
+    const LineStyle &lineStyle(Line line) const;
+    static LineStyle &gridLine(DateGridObject &grid, Line line);
+    static const LineStyle &gridLine(const DateGridObject &grid, Line line);
     LineControls &controlsOf(Line line) { return m_lines[size_t(line)]; }
     void fillGridLists();
     void showLineColours();
@@ -75,7 +79,7 @@ private:
     // A layout choice: stored and saved.
     void storeChoice(const std::function<void(GridChoices &)> &store);
     // A width or pattern choice: stored, shown again and saved, with list events ignored.
-    void storeListChoice(const std::function<void()> &store);
+    void storeListChoice(const std::function<void(Calendar &)> &store);
 
     bool m_loading = false;
     std::array<LineControls, Lines.size()> m_lines;

@@ -4,11 +4,11 @@
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
-#include "platform/useridentity.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "store/calendarfolders.h"
 #include "store/catalogue.h"
+#include "store/newcalendar.h"
 #include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
 #include "widgets/wizardstep.h"
@@ -23,23 +23,6 @@
 
 namespace {
 constexpr int MaximumNameLength = 128;
-
-// What step one stores every time it continues, also on a return from step two.
-void storeNewCalendarValues(CalendarHeader &header)
-{
-    const QString identity = userIdentity().left(4);
-    header.creatorId = identity.isEmpty() ? QStringLiteral("0000") : identity;
-    header.mayPrint = true;
-    header.mayExport = true;
-    header.mayModify = true;
-    header.keepParts = true;
-    header.printLandscape = false;
-    header.pageWidthMm = 210;
-    header.pageHeightMm = 297;
-    header.paperSize = PaperSize::A4;
-    header.orientation = Orientation::Portrait;
-    header.stageReached = Stage::Named;
-}
 } // namespace
 
 NameStep::NameStep(CalendarDocument &document, QWidget *parent)
@@ -101,21 +84,25 @@ void NameStep::load()
 void NameStep::continueClicked()
 {
     const QString name = m_nameEdit->text().trimmed();
-    CalendarHeader &header = m_document.calendar().header;
     // A calendar that exists already may take any name, even another calendar's.
-    if (header.folderName.isEmpty() && isNameCatalogued(Catalogue::scan().entries(), name)) {
+    if (m_document.calendar().header.folderName.isEmpty()
+        && isNameCatalogued(Catalogue::scan().entries(), name)) {
         showWarning(QStringLiteral("Sorry, another calendar already exists with this name.\r\n"
                                    "Please call your new calendar something else."));
         return;
     }
-    header.displayName = name;
-    if (header.folderName.isEmpty()) {
-        header.folderName = newFolderName();
-        header.created = toOleDate(now().date().startOfDay());
+    {
+        const CalendarEdit edit = m_document.edit();
+        CalendarHeader &header = edit->header;
+        header.displayName = name;
+        if (header.folderName.isEmpty()) {
+            header.folderName = newFolderName();
+            header.created = toOleDate(now().date().startOfDay());
+        }
+        nameNewCalendar(header);
     }
-    storeNewCalendarValues(header);
     // A failed save has been reported; the calendar goes on to step two all the same.
-    showOutcome(m_document.save(header.folderName));
+    showOutcome(m_document.save(m_document.calendar().header.folderName));
     closeStep();
     emit handOver(WindowRole::PaperSize);
 }

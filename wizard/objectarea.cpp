@@ -32,10 +32,17 @@ ObjectArea areaOf(Calendar &calendar, Selection object)
 {
     if (object == Selection::Picture) {
         PictureObject &picture = calendar.picture;
-        return {picture.left, picture.top, picture.width, picture.height};
+        return {{picture.left, picture.top, picture.width, picture.height}};
     }
     DateGridObject &grid = calendar.grid;
-    return {grid.left, grid.top, grid.width, grid.height};
+    return {{grid.left, grid.top, grid.width, grid.height}};
+}
+
+BasicObjectArea<const float> areaOf(const Calendar &calendar, Selection object)
+{
+    // Only read through the const coordinates.
+    const ObjectArea area = areaOf(const_cast<Calendar &>(calendar), object);
+    return {area.left, area.top, area.width, area.height};
 }
 
 bool moveEdge(float &start, float &extent, float delta, bool resize, float minimum, float page)

@@ -6,14 +6,17 @@
 #include <QRectF>
 
 // One object's place on the page, millimetres from the page's top-left corner, whichever
-// record holds it.
-struct ObjectArea {
-    float &left;
-    float &top;
-    float &width;
-    float &height;
+// record holds it; Coordinate is const float where it is only read.
+template<typename Coordinate> struct BasicObjectArea {
+    Coordinate &left;
+    Coordinate &top;
+    Coordinate &width;
+    Coordinate &height;
 
     QRectF rect() const { return {left, top, width, height}; }
+};
+
+struct ObjectArea : BasicObjectArea<float> {
     void setRect(const QRectF &area) const; // writes through to the record
 };
 
@@ -25,6 +28,7 @@ enum class Coordinate { Left, Width, Top, Height };
 
 // The area of the picture object or the date grid object (never Selection::None).
 ObjectArea areaOf(Calendar &calendar, Selection object);
+BasicObjectArea<const float> areaOf(const Calendar &calendar, Selection object);
 
 // Where an object may go: within the page and not below its minimum size, millimetres.
 struct AreaLimits {

@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
@@ -101,6 +102,12 @@ QString droppedFile(const QMimeData *data)
     return {};
 }
 } // namespace
+
+struct PictureStep::OwnEdit {
+    QScopedValueRollback<bool> mark;
+    CalendarEdit edit;
+    Calendar *operator->() const { return edit.operator->(); }
+};
 
 PictureStep::PictureStep(CalendarDocument &document, SharedWindows &shared, QWidget *parent)
     : WizardStep(parent)
@@ -178,6 +185,7 @@ PictureStep::PictureStep(CalendarDocument &document, SharedWindows &shared, QWid
     m_stripScroll->setGeometry(twips(120), twips(StripTop + StripHeight), twips(ViewportWidth),
                                twips(255));
 
+    connect(&m_document, &CalendarDocument::changed, this, &PictureStep::documentChanged);
     connect(m_associateButton, &QPushButton::clicked, this, &PictureStep::associateClicked);
     connect(m_eraseButton, &QPushButton::clicked, this, &PictureStep::eraseClicked);
     connect(m_returnButton, &QPushButton::clicked, this, &PictureStep::returnClicked);
@@ -465,7 +473,7 @@ void PictureStep::yearClicked(int index)
         return;
     m_stripScroll->setValue(0);
     m_selected = 0;
-    m_document.calendar().grid.year = qint16(FirstYear + index);
+    ownEdit()->grid.year = qint16(FirstYear + index);
     saveChange();
     buildThumbnails();
 }
@@ -475,7 +483,7 @@ void PictureStep::scaleClicked(int index)
     const int slot = pictureSlot(selectedSheet());
     if (m_preparing || slot < 0)
         return;
-    m_document.calendar().picture.months[slot].fitMode = ScaleModes.at(index);
+    ownEdit()->picture.months[slot].fitMode = ScaleModes.at(index);
     saveChange();
     drawThumbnail(m_selected, true);
 }
@@ -485,7 +493,7 @@ void PictureStep::cropMoved(const MonthCrop &crop)
     const int slot = pictureSlot(selectedSheet());
     if (slot < 0)
         return;
-    m_document.calendar().picture.monthExtras[slot].crop = crop;
+    ownEdit()->picture.monthExtras[slot].crop = crop;
     drawPage(selectedSheet());
     drawExampleQuick();
 }
@@ -495,7 +503,7 @@ void PictureStep::cropChosen(const MonthCrop &crop)
     const int slot = pictureSlot(selectedSheet());
     if (slot < 0)
         return;
-    m_document.calendar().picture.monthExtras[slot].crop = crop;
+    ownEdit()->picture.monthExtras[slot].crop = crop;
     saveChange();
     drawThumbnail(m_selected, false);
 }
@@ -506,7 +514,7 @@ void PictureStep::eraseClicked()
                                  "calendar?")))
         return;
     showOutcome(
-        erasePicture(m_document.calendar().picture, m_document.folderPath(), selectedSheet()));
+        erasePicture(ownEdit()->picture, m_document.folderPath(), selectedSheet()));
     saveChange();
     drawThumbnail(m_selected, true);
 }
@@ -521,7 +529,7 @@ void PictureStep::associateClicked()
 
 void PictureStep::pictureChosen(const QString &fileName, const QString &FileTitle)
 {
-    if (!showOutcome(associatePicture(m_document.calendar().picture, m_document.folderPath(),
+    if (!showOutcome(associatePicture(ownEdit()->picture, m_document.folderPath(),
                                       fileName, FileTitle, selectedSheet(), askUser)))
         return;
     saveChange();
@@ -570,7 +578,20 @@ void PictureStep::closeEvent(QCloseEvent *event)
 
 void PictureStep::saveChange()
 {
+    const QScopedValueRollback<bool> own(m_ownEdit, true);
     showOutcome(m_document.saveWithStage(Stage::Designed));
+}
+
+PictureStep::OwnEdit PictureStep::ownEdit()
+{
+    return {QScopedValueRollback<bool>(m_ownEdit, true), m_document.edit()};
+}
+
+// A change made elsewhere (the designer, the command line's options) shows here at once.
+void PictureStep::documentChanged()
+{
+    if (isVisible() && !m_ownEdit)
+        prepare();
 }
 
 void PictureStep::showStrip()

@@ -110,6 +110,10 @@ private:
     void cropChosen(const MonthCrop &crop);
     // Stores stage 3 after a change made here and saves the definition.
     void saveChange();
+    // An edit made here: this step redraws what it changes itself, not from changed().
+    struct OwnEdit;
+    OwnEdit ownEdit();
+    void documentChanged();
 
     QLabel *m_exampleView;
     QLabel *m_monthTitle;
@@ -139,6 +143,7 @@ private:
     PageDrawing m_drawing; // the page drawn last
     int m_selected = 0;    // index of the selected sheet in the strip
     bool m_preparing = false;
+    bool m_ownEdit = false;
     CalendarDocument &m_document;
     SharedWindows &m_shared;
 };

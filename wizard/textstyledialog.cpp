@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 // By GridText.
 const std::array<QString, 5> Captions{
@@ -31,6 +33,11 @@ bool moonCanTake(int index)
 } // namespace
 
 TextStyle &gridTextStyle(DateGridObject &grid, GridText text)
+{
+    return const_cast<TextStyle &>(gridTextStyle(std::as_const(grid), text));
+}
+
+const TextStyle &gridTextStyle(const DateGridObject &grid, GridText text)
 {
     switch (text) {
     case GridText::Title:
@@ -109,9 +116,14 @@ TextStyleDialog::TextStyleDialog(CalendarDocument &document, QWidget *parent)
     centreOnScreen(this);
 }
 
-TextStyle &TextStyleDialog::lineStyle() const
+const TextStyle &TextStyleDialog::lineStyle() const
 {
     return gridTextStyle(document().calendar().grid, m_text);
+}
+
+TextStyle &TextStyleDialog::lineStyle(Calendar &calendar) const
+{
+    return gridTextStyle(calendar.grid, m_text);
 }
 
 void TextStyleDialog::setUpFor(GridText text)
@@ -183,15 +195,17 @@ void TextStyleDialog::refreshSample()
 
 void TextStyleDialog::positionClicked(int index)
 {
-    lineStyle().position = qint16(index + 1);
+    const CalendarEdit edit = document().edit();
+    lineStyle(*edit).position = qint16(index + 1);
     saveChange();
 }
 
 void TextStyleDialog::transparentClicked()
 {
     m_backColour = m_transparentBox->isChecked() ? Colour::none() : Colour(Qt::white);
+    const CalendarEdit edit = document().edit();
     if (!editingMoon())
-        lineStyle().backColour = m_backColour;
+        lineStyle(*edit).backColour = m_backColour;
     refreshSample();
     saveChange();
 }
@@ -203,8 +217,9 @@ void TextStyleDialog::backgroundColourClicked()
     if (!chosen)
         return;
     m_backColour = *chosen;
+    const CalendarEdit edit = document().edit();
     if (!editingMoon())
-        lineStyle().backColour = m_backColour;
+        lineStyle(*edit).backColour = m_backColour;
     refreshSample();
     saveChange();
 }
@@ -218,8 +233,9 @@ void TextStyleDialog::changeFontClicked()
     chosen->size
         = qBound(OptionLimits::SmallestFontSize, chosen->size, OptionLimits::LargestFontSize);
     m_font = *chosen;
+    const CalendarEdit edit = document().edit();
     if (!editingMoon())
-        lineStyle().font = FontSpec::of(m_font);
+        lineStyle(*edit).font = FontSpec::of(m_font);
     refreshSample();
     saveChange();
 }
@@ -230,8 +246,9 @@ void TextStyleDialog::changeColourClicked()
     if (!colour)
         return;
     m_textColour = *colour;
+    const CalendarEdit edit = document().edit();
     if (!editingMoon())
-        lineStyle().foreColour = m_textColour;
+        lineStyle(*edit).foreColour = m_textColour;
     refreshSample();
     saveChange();
 }

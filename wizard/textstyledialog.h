@@ -18,6 +18,7 @@ constexpr std::array<GridText, 5> GridTexts{
     GridText::Title, GridText::DayNames, GridText::DayNumbers, GridText::Holidays, GridText::Moon};
 // The text style of the grid that text names.
 TextStyle &gridTextStyle(DateGridObject &grid, GridText text);
+const TextStyle &gridTextStyle(const DateGridObject &grid, GridText text);
 
 // The text style dialog: font, text colour, background colour and position of one text of the
 // current calendar's date grid; for the moon phases only the position. Every change is stored
@@ -51,7 +52,8 @@ private:
     // Shows the edited text's stored style; returns the position button shown (0-based).
     int showStyle();
     bool editingMoon() const { return m_text == GridText::Moon; }
-    TextStyle &lineStyle() const;
+    const TextStyle &lineStyle() const;
+    TextStyle &lineStyle(Calendar &calendar) const;
     void refreshSample();
 
     GridText m_text = GridText::Title;

@@ -1,7 +1,5 @@
 #include "print/ui/paperstep.h"
 
-#include "engine/dategrid.h"
-#include "engine/pictureobject.h"
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/support.h"
@@ -9,6 +7,7 @@
 #include "print/printer.h"
 #include "store/calendardocument.h"
 #include "store/calendarfile.h"
+#include "store/newcalendar.h"
 #include "widgets/helpwindow.h"
 #include "widgets/windowlayout.h"
 
@@ -111,12 +110,9 @@ PaperStep::PaperStep(CalendarDocument &document, QWidget *parent)
 void PaperStep::load()
 {
     show();
-    const CalendarHeader &header = m_document.calendar().header;
-    PageSetup &page = m_document.page();
-    page.paperSize = header.paperSize;
-    page.pageOrientation = header.orientation;
-    const PaperSize size = page.paperSize == PaperSize::A4 ? PaperSize::A4 : PaperSize::A5;
-    const Orientation orientation = page.pageOrientation == Orientation::Portrait
+    m_page = m_document.page();
+    const PaperSize size = m_page.paperSize == PaperSize::A4 ? PaperSize::A4 : PaperSize::A5;
+    const Orientation orientation = m_page.pageOrientation == Orientation::Portrait
                                         ? Orientation::Portrait
                                         : Orientation::Landscape;
     m_sizeButtons[size == PaperSize::A4 ? 0 : 1]->setChecked(true);
@@ -136,25 +132,25 @@ void PaperStep::checkPrinterPaper()
 
 void PaperStep::sizeChosen(PaperSize size)
 {
-    m_document.page().paperSize = size;
-    updatePrintRotation(m_document.page(), *currentPrinter());
+    m_page.paperSize = size;
+    updatePrintRotation(m_page, *currentPrinter());
     drawPaperExample();
 }
 
 void PaperStep::orientationChosen(Orientation orientation)
 {
-    m_document.page().pageOrientation = orientation;
+    m_page.pageOrientation = orientation;
     m_sizeButtons[0]->setText(
         sizeCaption(QStringLiteral("A4"), pageSizeFor(PaperSize::A4, orientation)));
     m_sizeButtons[1]->setText(
         sizeCaption(QStringLiteral("A5"), pageSizeFor(PaperSize::A5, orientation)));
-    updatePrintRotation(m_document.page(), *currentPrinter());
+    updatePrintRotation(m_page, *currentPrinter());
     drawPaperExample();
 }
 
 void PaperStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(m_example, m_document.page(), *currentPrinter());
+    m_exampleColour = ::drawPaperExample(m_example, m_page, *currentPrinter());
     m_examplePicture->setPixmap(QPixmap::fromImage(m_example));
 }
 
@@ -169,13 +165,8 @@ void PaperStep::continueClicked()
                      MessageIcon::Warning});
         return;
     }
-    storePageSetup(m_document.calendar().header, m_document.page());
+    designNewCalendar(*m_document.edit(), m_page);
     closeStep();
-    // A fresh default layout for the chosen page replaces any earlier design.
-    setDefaultGridArea(m_document.calendar(), m_document.page());
-    setGridDefaults(m_document.calendar().grid);
-    setDefaultPictureArea(m_document.calendar(), m_document.page());
-    clearMonthPictures(m_document.calendar().picture);
     showOutcome(m_document.save());
     emit handOver(WindowRole::Designer);
 }

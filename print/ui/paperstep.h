@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/calendar.h"
+#include "store/pagesetup.h"
 #include "widgets/wizardstep.h"
 
 class CalendarDocument;
@@ -33,6 +34,8 @@ public:
     // The outline colour of the last example: blue when the page fits the paper, red when not.
     QColor exampleColour() const { return m_exampleColour; }
     const QImage &exampleImage() const { return m_example; }
+    // The page as chosen here so far (the calendar takes it on Continue).
+    const PageSetup &page() const { return m_page; }
 
 protected slots:
     void cancelClicked() override;
@@ -59,6 +62,7 @@ private:
 
     QImage m_example;
     QColor m_exampleColour;
+    PageSetup m_page; // the page chosen here; the calendar takes it on Continue
     CalendarDocument &m_document;
 };
 

@@ -155,6 +155,10 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
     bold.setBold(true);
     m_printButton->setFont(bold);
 
+    connect(&m_document, &CalendarDocument::changed, this, [this] {
+        if (isVisible())
+            showCalendar();
+    });
     connect(m_printButton, &QPushButton::clicked, this, &PrintStep::continueClicked);
     connect(m_savePdfButton, &QPushButton::clicked, this, &PrintStep::savePdfClicked);
     connect(m_returnButton, &QPushButton::clicked, this, &PrintStep::returnClicked);
@@ -170,7 +174,6 @@ void PrintStep::prepare()
     m_qualityOptions[4]->setChecked(true);
     m_deviceTextBox->setChecked(false);
 
-    const DateGridObject &grid = m_document.calendar().grid;
     m_monthList->clear();
     for (const Sheet &sheet : calendarSheets(m_document.calendar())) {
         auto *line = new QListWidgetItem(sheetName(m_document.calendar(), sheet), m_monthList);
@@ -182,9 +185,18 @@ void PrintStep::prepare()
     const bool mayModify = checkPermission(m_document.calendar(), Operation::Modify);
     m_returnButton->setEnabled(mayModify);
     m_returnButton->setVisible(mayModify);
-
-    drawPaperExample();
     m_printerLine->setText(printerSummary(*currentPrinter()));
+    showCalendar();
+}
+
+// What the step shows of the calendar, drawn again on each change; the ticks stay as they are.
+void PrintStep::showCalendar()
+{
+    const QList<Sheet> sheets = calendarSheets(m_document.calendar());
+    for (int line = 0; line < m_monthList->count() && line < sheets.size(); ++line)
+        m_monthList->item(line)->setText(sheetName(m_document.calendar(), sheets.at(line)));
+    drawPaperExample();
+    const DateGridObject &grid = m_document.calendar().grid;
     m_infoLabels[0]->setText(
         QStringLiteral("Your calendar will be printed onto ")
         + QStringLiteral("the paper in your printer as shown in the example on the ")
@@ -202,7 +214,8 @@ void PrintStep::openStep()
 
 void PrintStep::drawPaperExample()
 {
-    m_exampleColour = ::drawPaperExample(m_example, m_document.page(), *currentPrinter());
+    PageSetup page = m_document.page();
+    m_exampleColour = ::drawPaperExample(m_example, page, *currentPrinter());
     m_exampleView->setPixmap(QPixmap::fromImage(m_example));
 }
 
@@ -252,11 +265,11 @@ std::optional<QList<Sheet>> PrintStep::confirmJob()
         showWarning(QStringLiteral("No months are selected to be printed!"));
         return std::nullopt;
     }
-    DateGridObject &grid = m_document.calendar().grid;
-    const std::optional<int> year = confirmYear(grid.year);
+    const std::optional<int> year = confirmYear(m_document.calendar().grid.year);
     if (!year)
         return std::nullopt;
-    grid.year = qint16(*year);
+    if (*year != m_document.calendar().grid.year)
+        m_document.edit()->grid.year = qint16(*year);
     // The sheets of the year confirmed.
     const QList<Sheet> sheets = tickedSheets();
     const QString blocky

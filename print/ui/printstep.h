@@ -61,6 +61,7 @@ private slots:
 
 private:
     void drawPaperExample();
+    void showCalendar();
     // The year to print in, after the past-year questions; none when the user declined.
     std::optional<int> confirmYear(int year);
     // The questions before a job of the ticked sheets (the past year, blocky pictures) and the

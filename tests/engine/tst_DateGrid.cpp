@@ -1,6 +1,8 @@
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/languages.h"
+#include "store/newcalendar.h"
+#include "tests/support/gridfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QPdfWriter>
@@ -34,12 +36,7 @@ GridDrawing draw(DrawingTarget &target, GridOptions options = {})
 // A grid with nothing but its lines, at (10, 20) mm, 140 x 84 mm.
 void plainGrid()
 {
-    currentGrid() = DateGridObject{};
-    setGridDefaults(currentGrid());
-    currentGrid().left = 10;
-    currentGrid().top = 20;
-    currentGrid().width = 140;
-    currentGrid().height = 84;
+    currentGrid() = Fixture::placedGrid({10, 20, 140, 84});
     currentGrid().yearTitle.shown = false;
     currentGrid().dayNames.shown = false;
     currentGrid().dayNumbers.shown = false;
@@ -177,10 +174,7 @@ private slots:
     void defaultsOfANewCalendar()
     {
         FixedClock clock(QDateTime(QDate(2031, 5, 4), QTime(9, 0)));
-        currentGrid() = DateGridObject{};
-        currentGrid().moonPhases.foreColour = Colour::fromFile(0x123456);
-        setGridDefaults(currentGrid());
-        const DateGridObject &grid = currentGrid();
+        const DateGridObject grid = newCalendar({.stage = Stage::PaperChosen}).grid;
         QCOMPARE(grid.year, qint16(2031));
         QCOMPARE(grid.language, qint16(1));
         QCOMPARE(grid.fillColour, Colour::none());
@@ -195,7 +189,7 @@ private slots:
         QCOMPARE(grid.holidays.foreColour, Colour::fromFile(0xFF0000));
         QCOMPARE(grid.moonPhases.shown, Flag(true));
         QCOMPARE(grid.moonPhases.position, qint16(1));
-        QCOMPARE(grid.moonPhases.foreColour, Colour::fromFile(0x123456));
+        QCOMPARE(grid.moonPhases.foreColour, Colour());
     }
 
     void newCalendarYear_data()
@@ -212,8 +206,7 @@ private slots:
         QFETCH(QDate, today);
         QFETCH(int, year);
         FixedClock clock(QDateTime(today, QTime(0, 0)));
-        setGridDefaults(currentGrid());
-        QCOMPARE(currentGrid().year, qint16(year));
+        QCOMPARE(newCalendar({.stage = Stage::PaperChosen}).grid.year, qint16(year));
     }
 
     void newCalendarTakesTheLocalesWeekStart_data()
@@ -235,8 +228,7 @@ private slots:
         QCOMPARE(QLocale(locale).firstDayOfWeek(), localeFirstDay);
         const QLocale before;
         QLocale::setDefault(QLocale(locale));
-        currentGrid().choices = GridChoices::fromFile(0x7FFF);
-        setGridDefaults(currentGrid());
+        currentGrid() = newCalendar({.stage = Stage::PaperChosen}).grid;
         QLocale::setDefault(before);
         QCOMPARE(currentGrid().choices, (GridChoices{weekStart, false, false, false, 0}));
     }
@@ -259,7 +251,9 @@ private slots:
         QFETCH(int, language);
         QFETCH(float, width);
         FixedClock clock(QDateTime(QDate(2031, 5, 4), QTime(9, 0)));
-        setGridDefaults(currentGrid());
+        const QRectF area(currentGrid().left, currentGrid().top, currentGrid().width,
+                          currentGrid().height);
+        currentGrid() = Fixture::placedGrid(area);
         currentGrid().language = qint16(language);
         currentGrid().width = width;
         currentGrid().holidays.shown = true;
@@ -390,11 +384,7 @@ private slots:
     void twoCalendarsInTurn()
     {
         Calendar french;
-        setGridDefaults(french.grid);
-        french.grid.left = 10;
-        french.grid.top = 20;
-        french.grid.width = 140;
-        french.grid.height = 84;
+        french.grid = Fixture::placedGrid({10, 20, 140, 84});
         french.grid.language = 2;
         french.grid.borderLine.colour = Colour(Red);
         Calendar german = french;

@@ -32,11 +32,9 @@ bool near(QRgb pixel, const QColor &colour)
 Calendar linedCalendar()
 {
     Calendar calendar;
-    calendar.picture.left = 16;
-    calendar.picture.top = 16;
-    calendar.picture.width = 178;
-    calendar.picture.height = 127.5f;
-    Fixture::placeGrid(calendar.grid, 2026, 16, 148.5f, 178, 132.5f);
+    Fixture::placePicture(calendar.picture, {16, 16, 178, 127.5});
+    calendar.grid = Fixture::placedGrid({16, 148.5, 178, 132.5});
+    calendar.grid.year = 2026;
     calendar.grid.yearTitle.shown = false;
     calendar.grid.dayNames.shown = false;
     calendar.grid.dayNumbers.shown = false;

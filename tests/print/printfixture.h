@@ -36,21 +36,10 @@ inline QString makeCalendar(CalendarDocument &document, const QString &name, qin
                             qint16 orientation = 1, qint16 year = 2026)
 {
     initLanguages();
-    document.calendar() = Calendar{};
-    document.calendar().header.displayName = name;
-    document.calendar().header.creatorId = userIdentity().left(4);
-    document.page() = PageSetup{};
-    document.page().paperSize = PaperSize(paperCode);
-    document.page().pageOrientation = Orientation(orientation);
-    const QSizeF page = pageSizeFor(PaperSize(paperCode), Orientation(orientation));
-    document.page().pageWidth = float(page.width());
-    document.page().pageHeight = float(page.height());
-    storePageSetup(document.calendar().header, document.page());
-    setDefaultGridArea(document.calendar(), document.page());
-    setGridDefaults(document.calendar().grid);
-    setDefaultPictureArea(document.calendar(), document.page());
-    clearMonthPictures(document.calendar().picture);
-    document.calendar().grid.year = year;
+    document.startNew({.displayName = name,
+                       .page = pageSetupFor(PaperSize(paperCode), Orientation(orientation)),
+                       .stage = Stage::PaperChosen});
+    document.edit()->grid.year = year;
     const QString folder = newFolderName();
     if (!showOutcome(document.save(folder)))
         return {};
@@ -61,6 +50,14 @@ inline QString makeCalendar(const QString &name, qint16 paperCode = 9, qint16 or
                             qint16 year = 2026)
 {
     return makeCalendar(testDocument(), name, paperCode, orientation, year);
+}
+
+// Turns the page of the calendar made last for the printer, as the paper step stores it.
+inline void turnPageFor(const Printer &printer)
+{
+    PageSetup page = testDocument().page();
+    updatePrintRotation(page, printer);
+    testDocument().edit()->header.printLandscape = page.printRotated;
 }
 
 // The sheets of those months of the calendar made last.
@@ -80,10 +77,10 @@ inline bool givePicture(int month, QColor colour, const QString &folder, QSize s
     const QString source = folder + QStringLiteral("/source.jpg");
     if (!image.save(source, "JPEG", 95)
         || !showOutcome(associatePicture(
-            testDocument().calendar().picture, testDocument().folderPath(), source,
+            testDocument().edit()->picture, testDocument().folderPath(), source,
             QStringLiteral("source.jpg"), monthSheet(testDocument().calendar(), month), askUser)))
         return false;
-    testDocument().calendar().picture.months[month - 1].fitMode = FitMode::Stretch;
+    testDocument().edit()->picture.months[month - 1].fitMode = FitMode::Stretch;
     return showOutcome(testDocument().save());
 }
 

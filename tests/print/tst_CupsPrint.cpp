@@ -232,7 +232,7 @@ void tst_CupsPrint::pageLandsWhereDesigned()
     const std::unique_ptr<Printer> printer = printerForJob(testDocument().calendar());
     QCOMPARE(printer->deviceName(), queue);
     QCOMPARE(printer->paperSizeMm().toSize(), paper.toSize());
-    updatePrintRotation(testDocument().page(), *printer);
+    turnPageFor(*printer);
     QVERIFY(printAsTheStepDoes(*printer, {3}));
     const QString pdf = waitForPdf(folder, token);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF from the queue in " + folder));
@@ -257,7 +257,7 @@ void tst_CupsPrint::pageLandsWhereDesigned()
     const QPointF origin = rotated ? offset.transposed() : offset;
 
     // Grid border and picture area where the design puts them, from the sheet's corner.
-    const DateGridObject &grid = testDocument().calendar().grid;
+    const DateGridObject &grid = testDocument().edit()->grid;
     const double tolerance = toPixels(0.3, 300);
     const double left = toPixels(origin.x() + grid.left, 300);
     const double right = toPixels(origin.x() + grid.left + grid.width, 300);
@@ -278,7 +278,7 @@ void tst_CupsPrint::pageLandsWhereDesigned()
                                 .arg(i)
                                 .arg(found.at(i))
                                 .arg(designed.at(i))));
-    const PictureObject &picture = testDocument().calendar().picture;
+    const PictureObject &picture = testDocument().edit()->picture;
     const QRectF area(toPixels(origin.x() + picture.left, 300),
                       toPixels(origin.y() + picture.top, 300), toPixels(picture.width, 300),
                       toPixels(picture.height, 300));

@@ -19,13 +19,13 @@ namespace {
 void makeNamedCalendar(qint16 paperCode, qint16 orientation)
 {
     QVERIFY(!makeCalendar(QStringLiteral("Alps")).isEmpty());
-    CalendarHeader &header = testDocument().calendar().header;
+    CalendarHeader &header = testDocument().edit()->header;
     header.paperSize = PaperSize(paperCode);
     header.orientation = Orientation(orientation);
     header.stageReached = Stage(1);
-    testDocument().calendar().grid.left = 3; // an earlier design that Continue replaces
-    testDocument().calendar().picture.months[4].month = 5;
-    testDocument().calendar().picture.months[4].fileExtension = QStringLiteral("jpg");
+    testDocument().edit()->grid.left = 3; // an earlier design that Continue replaces
+    testDocument().edit()->picture.months[4].month = 5;
+    testDocument().edit()->picture.months[4].fileExtension = QStringLiteral("jpg");
     QVERIFY(showOutcome(testDocument().save()));
 }
 
@@ -97,10 +97,10 @@ void tst_PaperStep::continueStoresThePage()
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Designer});
 
     // What was saved, read back from the file.
-    testDocument().calendar() = Calendar{};
+    testDocument().setCalendar(Calendar{});
     QVERIFY(showOutcome(
         testDocument().load(calendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder)));
-    const Calendar &saved = testDocument().calendar();
+    const Calendar &saved = *testDocument().edit();
     QCOMPARE(QSize(saved.header.pageWidthMm, saved.header.pageHeightMm), stored);
     QCOMPARE(int(saved.header.paperSize), code);
     QCOMPARE(int(saved.header.orientation), orientation);
@@ -146,7 +146,7 @@ void tst_PaperStep::pageTooBigIsRefused()
     // A5 portrait fits the A5 paper as it stands.
     window.findChild<QRadioButton *>("optSize1")->click();
     QCOMPARE(window.exampleColour(), ExampleFits);
-    QCOMPARE(testDocument().page().printRotated, Flag(false));
+    QCOMPARE(window.page().printRotated, Flag(false));
     window.findChild<QPushButton *>("btnContinue")->click();
     QCOMPARE(testDocument().calendar().header.stageReached, Stage::PaperChosen);
 }
@@ -224,7 +224,7 @@ void tst_PaperStep::realQueuesDecide()
         if (!openingBox.isEmpty())
             QVERIFY(messages.shown.first().text.startsWith(openingBox));
         QCOMPARE(window.exampleColour(), fits ? ExampleFits : ExampleTooBig);
-        QCOMPARE(testDocument().page().printRotated, false);
+        QCOMPARE(window.page().printRotated, false);
         window.findChild<QPushButton *>("btnContinue")->click();
         QCOMPARE(testDocument().calendar().header.stageReached,
                  fits ? Stage::PaperChosen : Stage::Named);
@@ -254,8 +254,8 @@ void tst_PaperStep::captionsFollowTheOrientation()
              QStringLiteral("A4 (297mm × 210mm)"));
     QCOMPARE(window.findChild<QRadioButton *>("optSize1")->text(),
              QStringLiteral("A5 (210mm × 148.5mm)"));
-    QCOMPARE(testDocument().page().printRotated, Flag(true));
-    QCOMPARE(testDocument().page().pageWidth, 297.0f);
+    QCOMPARE(window.page().printRotated, Flag(true));
+    QCOMPARE(window.page().pageWidth, 297.0f);
 }
 
 void tst_PaperStep::closeBoxAsksBeforeAbandoning()

@@ -87,7 +87,7 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     QVERIFY(givePicture(3, Qt::red, home.path()));
     const QString pdf = home.path() + QStringLiteral("/accuracy.pdf");
     PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4, margin));
-    updatePrintRotation(testDocument().page(), printer);
+    turnPageFor(printer);
     QVERIFY(printAsTheStepDoes(printer, {3}));
 
     const QImage page = rasterisePdf(pdf, int(RasterDpi), home.path());
@@ -96,7 +96,7 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     QCOMPARE(page.width() > page.height(), landscape);
 
     // Grid border: where the design puts it, measured from the printable area's corner.
-    const DateGridObject &grid = testDocument().calendar().grid;
+    const DateGridObject &grid = testDocument().edit()->grid;
     const double tolerance = toPixels(0.3, RasterDpi);
     const int top = qRound(toPixels(margin + grid.top + 2, RasterDpi));
     const int bottom = qRound(toPixels(margin + grid.top + grid.height - 2, RasterDpi));
@@ -113,7 +113,7 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     QVERIFY(qAbs(lineNear(page, false, bottomLine, left, right) - bottomLine) <= tolerance);
 
     // The picture fills its area (stretched) and nothing beyond it.
-    const PictureObject &picture = testDocument().calendar().picture;
+    const PictureObject &picture = testDocument().edit()->picture;
     const QRectF area(toPixels(margin + picture.left, RasterDpi),
                       toPixels(margin + picture.top, RasterDpi), toPixels(picture.width, RasterDpi),
                       toPixels(picture.height, RasterDpi));

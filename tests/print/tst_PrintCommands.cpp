@@ -143,8 +143,12 @@ void tst_PrintCommands::printHonoursThePermission()
 {
     TemporaryHome home;
     QVERIFY(!makeCalendar(QStringLiteral("Shared")).isEmpty());
-    testDocument().calendar().header.creatorId = QStringLiteral("FFFF"); // someone else's calendar
-    testDocument().calendar().texts.printMessage
+    {
+        const CalendarEdit edit = testDocument().edit();
+        edit->header.creatorId = QStringLiteral("FFFF"); // someone else's calendar
+        edit->header.mayPrint = false;
+    }
+    testDocument().edit()->texts.printMessage
         = {true, QStringLiteral("With thanks to\\nthe club")};
     QVERIFY(showOutcome(testDocument().save()));
     const QString pdf = home.path() + QStringLiteral("/shared.pdf");
@@ -156,7 +160,7 @@ void tst_PrintCommands::printHonoursThePermission()
     QVERIFY(refused.err.contains(QStringLiteral("may not be printed")));
     QVERIFY(!QFile::exists(pdf));
 
-    testDocument().calendar().header.mayPrint = true;
+    testDocument().edit()->header.mayPrint = true;
     QVERIFY(showOutcome(testDocument().save()));
     const Run allowed = ombrel(arguments);
     QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.err));
@@ -261,7 +265,7 @@ void tst_PrintCommands::blockyPicturesAreNamed()
     TemporaryHome home;
     QVERIFY(!makeCalendar(QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
     QVERIFY(givePicture(3, Qt::darkBlue, home.path(), QSize(600, 400)));
-    testDocument().calendar().picture.months[2].fitMode = FitMode::BestFit;
+    testDocument().edit()->picture.months[2].fitMode = FitMode::BestFit;
     QVERIFY(showOutcome(testDocument().save()));
     const Run run = ombrel({QStringLiteral("print"), QStringLiteral("Harbour"),
                             QStringLiteral("--months"), QStringLiteral("3-4"),

@@ -436,9 +436,9 @@ void tst_PrintJob::blockyPictureWarning()
     ScriptedMessages messages;
     QVERIFY(!makeCalendar(QStringLiteral("Photos"), qint16(code)).isEmpty());
     QVERIFY(givePicture(3, Qt::darkGreen, home.path(), pixels));
-    testDocument().calendar().picture.months[2].fitMode
+    testDocument().edit()->picture.months[2].fitMode
         = FitMode::BestFit; // best fit, as chosen by default
-    const Calendar &calendar = testDocument().calendar();
+    const Calendar &calendar = *testDocument().edit();
     const QString folder = testDocument().folderPath();
     QCOMPARE(lowResolutionNote(calendar, folder, monthSheet(calendar, 3)), note);
     QCOMPARE(lowResolutionNote(calendar, folder, monthSheet(calendar, 4)), QString()); // none
@@ -493,7 +493,7 @@ void tst_PrintJob::croppedPicturePrintsAsOnTheScreen()
     TemporaryHome home;
     ScriptedMessages messages;
     QVERIFY(!makeCalendar(QStringLiteral("Cropped")).isEmpty());
-    Calendar &calendar = testDocument().calendar();
+    Calendar &calendar = *testDocument().edit();
     const QString photo = writeGradientPhoto(home.path());
     QVERIFY(showOutcome(associatePicture(calendar.picture, testDocument().folderPath(), photo,
                                          QStringLiteral("photo.png"), monthSheet(calendar, 3),
@@ -564,7 +564,7 @@ void tst_PrintJob::jobPrintsOnItsWorker()
                  PrintLog::defaultPath(),
                  {calendarSheets(document.calendar()), QualityDefault, false});
     // The job prints its own copy: the document may change meanwhile.
-    document.calendar().grid.year = 2031;
+    document.edit()->grid.year = 2031;
     QList<int> started;
     connect(&job, &PrintJob::pageStarted, this, [&](int index, int count) {
         started.append(index);

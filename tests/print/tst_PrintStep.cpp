@@ -84,8 +84,8 @@ struct StepFive {
     {
         PrintLog::setFolder(home.path());
         QVERIFY(!makeCalendar(document, QStringLiteral("Lakes"), 9, 1, year).isEmpty());
-        document.calendar().grid.language = language;
-        document.calendar().header.stageReached = Stage(4);
+        document.edit()->grid.language = language;
+        document.edit()->header.stageReached = Stage(4);
     }
     ~StepFive() { PrintLog::setFolder(QString()); }
     // The file the printers wrote; empty when none was.
@@ -390,8 +390,8 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
 void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
 {
     StepFive step(2026);
-    testDocument().calendar().texts.printMessage.enabled = true;
-    testDocument().calendar().texts.printMessage.text = QStringLiteral("Printed with\\nthanks");
+    testDocument().edit()->texts.printMessage.enabled = true;
+    testDocument().edit()->texts.printMessage.text = QStringLiteral("Printed with\\nthanks");
     PrintStep window{testDocument()};
     step.windows.watch(window);
     window.openStep();
@@ -412,7 +412,7 @@ void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
     }
 
     // A message that is not enabled is never shown.
-    testDocument().calendar().texts.printMessage.enabled = false;
+    testDocument().edit()->texts.printMessage.enabled = false;
     step.messages.shown.clear();
     clickButton(window, "btnContinue");
     QVERIFY(waitForJobs(window));
@@ -446,7 +446,7 @@ void tst_PrintStep::wayBackToTheDesign()
     QFETCH(QStringList, boxes);
     QFETCH(QList<WindowRole>, opened);
     StepFive step(2026);
-    CalendarHeader &header = testDocument().calendar().header;
+    CalendarHeader &header = testDocument().edit()->header;
     if (!ours)
         header.creatorId = header.creatorId == QStringLiteral("9999") ? "9998" : "9999";
     header.mayModify = Flag::fromFile(qint16(mayModify));
@@ -597,7 +597,7 @@ void tst_PrintStep::blockyPicturesAreAskedAbout()
     QFETCH(bool, printed);
     StepFive step(2026);
     QVERIFY(givePicture(3, Qt::darkGreen, step.home.path(), pixels));
-    testDocument().calendar().picture.months[2].fitMode = FitMode::BestFit;
+    testDocument().edit()->picture.months[2].fitMode = FitMode::BestFit;
     step.messages.replies.append(replies(answers));
     PrintStep window{testDocument()};
     step.windows.watch(window);

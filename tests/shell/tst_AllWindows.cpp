@@ -50,16 +50,13 @@ namespace {
 // A calendar "Views", catalogued, with its page laid out, as the document's calendar.
 void openViews()
 {
-    Calendar &calendar = testDocument().calendar();
-    calendar = Fixture::makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"));
-    testDocument().page() = PageSetup{};
-    Fixture::placeGrid(calendar.grid, 2027, 10, 158, 190, 128);
+    Calendar calendar = Fixture::makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"));
+    calendar.grid = Fixture::placedGrid({10, 158, 190, 128});
+    calendar.grid.year = 2027;
     calendar.picture = PictureObject{};
-    calendar.picture.left = 10;
-    calendar.picture.top = 10;
-    calendar.picture.width = 190;
-    calendar.picture.height = 138;
+    Fixture::placePicture(calendar.picture, {10, 10, 190, 138});
     calendar.texts.loadMessage = {true, QStringLiteral("Opening message")};
+    testDocument().setCalendar(calendar);
     QVERIFY(showOutcome(testDocument().save(QStringLiteral("V1"))));
 }
 

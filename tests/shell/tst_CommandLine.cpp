@@ -501,7 +501,8 @@ void tst_CommandLine::holidaysAreDrawnAndPrinted()
     TemporaryHome home;
     Calendar calendar = makeDefinition(QStringLiteral("Holidays"), QStringLiteral("HOL1"));
     initLanguages();
-    Fixture::placeGrid(calendar.grid, 2027, 20, 40, 140, 84);
+    calendar.grid = placedGrid({20, 40, 140, 84});
+    calendar.grid.year = 2027;
     calendar.grid.yearTitle.shown = false;
     calendar.grid.dayNames.shown = false;
     calendar.grid.choices = {.holidayRegion = qint16(region)};

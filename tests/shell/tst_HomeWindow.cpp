@@ -243,7 +243,7 @@ void tst_HomeWindow::prepareResetsTheDocument()
     TemporaryHome home;
     ScriptedMessages messages;
     setUserIdentity(QStringLiteral("BEEF"));
-    Calendar &calendar = testDocument().calendar();
+    Calendar &calendar = *testDocument().edit();
     calendar = makeDefinition(QStringLiteral("Old"), QStringLiteral("OLD"));
     calendar.header.created = 39000;
     calendar.header.paperSize = PaperSize::A5;

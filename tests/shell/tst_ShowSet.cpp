@@ -6,6 +6,7 @@
 #include "shell/calendaroptions.h"
 #include "store/calendarfile.h"
 #include "tests/support/calendarfixtures.h"
+#include "tests/support/gridfixture.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testdocument.h"
@@ -67,19 +68,12 @@ Run ombrel(const QStringList &arguments)
 Calendar kittens(const QString &folder = QStringLiteral("K1"))
 {
     Calendar calendar = makeDefinition(QStringLiteral("Kittens"), folder, {2, 12});
-    setGridDefaults(calendar.grid);
+    calendar.grid = placedGrid({10, 95, 120, 50});
     calendar.grid.year = 2008;
     calendar.grid.choices.weekStart = WeekStart::Monday;
     calendar.grid.verticalLines.pattern = LinePattern::Dot;
     calendar.grid.yearTitle.backColour = QColor(Qt::white);
-    calendar.picture.left = 10;
-    calendar.picture.top = 10;
-    calendar.picture.width = 120;
-    calendar.picture.height = 80;
-    calendar.grid.left = 10;
-    calendar.grid.top = 95;
-    calendar.grid.width = 120;
-    calendar.grid.height = 50;
+    placePicture(calendar.picture, {10, 10, 120, 80});
     return calendar;
 }
 
@@ -200,8 +194,8 @@ void tst_ShowSet::cleanup()
     testWindows().pictureChooser().hide();
     testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testDocument().calendar() = Calendar{};
-    testDocument().page() = PageSetup{};
+    testDocument().setCalendar(Calendar{});
+    storePage(testDocument().edit()->header, PageSetup{});
     home.reset();
 }
 

@@ -41,9 +41,9 @@ void tst_StageResume::resumeOpensWindowAfterStage()
     QFETCH(QList<WindowRole>, opened);
     ScriptedMessages messages;
     FixedClock clock(QDateTime(QDate(2008, 3, 1), QTime(12, 0)));
-    testDocument().calendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
-    testDocument().calendar().header.stageReached = Stage(qint16(stage));
-    const auto role = resumeAtStage(testDocument().calendar());
+    testDocument().setCalendar(makeDefinition(QStringLiteral("Any"), QStringLiteral("A")));
+    testDocument().edit()->header.stageReached = Stage(qint16(stage));
+    const auto role = resumeAtStage(*testDocument().edit());
     QCOMPARE(role ? QList<WindowRole>{*role} : QList<WindowRole>{}, opened);
     QVERIFY(messages.shown.isEmpty());
 }
@@ -83,9 +83,9 @@ void tst_StageResume::resumeAsksToMoveToCurrentYear()
     for (MessageReply reply : replies)
         messages.replies.enqueue(reply);
     FixedClock clock(QDateTime(today, QTime(10, 0)));
-    testDocument().calendar() = makeDefinition(QStringLiteral("Any"), QStringLiteral("A"));
-    testDocument().calendar().grid.year = qint16(stored);
-    const auto role = resumeAtStage(testDocument().calendar());
+    testDocument().setCalendar(makeDefinition(QStringLiteral("Any"), QStringLiteral("A")));
+    testDocument().edit()->grid.year = qint16(stored);
+    const auto role = resumeAtStage(*testDocument().edit());
     QCOMPARE(messages.texts(), question.isEmpty() ? QStringList() : QStringList(question));
     if (!question.isEmpty()) {
         QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
@@ -99,9 +99,9 @@ void tst_StageResume::resumeWithNoRightsOpensOnlyHome()
 {
     ScriptedMessages messages;
     setUserIdentity(QStringLiteral("1234"));
-    testDocument().calendar() = makeDefinition(QStringLiteral("Locked"), QStringLiteral("L"));
-    testDocument().calendar().header.creatorId = QStringLiteral("ABCD");
-    const auto role = resumeAtStage(testDocument().calendar());
+    testDocument().setCalendar(makeDefinition(QStringLiteral("Locked"), QStringLiteral("L")));
+    testDocument().edit()->header.creatorId = QStringLiteral("ABCD");
+    const auto role = resumeAtStage(*testDocument().edit());
     setUserIdentity(QString());
     QCOMPARE(role, std::optional<WindowRole>(WindowRole::Activity));
     QCOMPARE(messages.shown.size(), 1);

@@ -165,7 +165,7 @@ private slots:
     void init()
     {
         home = std::make_unique<TemporaryHome>();
-        testDocument().calendar() = Calendar();
+        testDocument().setCalendar(Calendar());
     }
     void cleanup() { home.reset(); }
 
@@ -180,8 +180,8 @@ private slots:
     void saveWritesTheRecordsIntoTheCalendarFolder()
     {
         FixedClock clock(QDateTime(QDate(2008, 1, 31), QTime(12, 0)));
-        testDocument().calendar() = smallCalendar();
-        testDocument().calendar().header.extendedFormat = false;
+        testDocument().setCalendar(smallCalendar());
+        testDocument().edit()->header.extendedFormat = false;
         QVERIFY(showOutcome(testDocument().save(QStringLiteral("NEWFOLDER"))));
         QCOMPARE(testDocument().calendar().header.folderName, QStringLiteral("NEWFOLDER"));
         QCOMPARE(testDocument().calendar().header.extendedFormat, Flag(true));
@@ -255,9 +255,9 @@ private slots:
         QCOMPARE(encodeDefinition(decoded).toHex(' '), file.toHex(' '));
 
         // Saved by the document and opened again.
-        testDocument().calendar() = decoded;
+        testDocument().setCalendar(decoded);
         QVERIFY(showOutcome(testDocument().save(QStringLiteral("CHOICES"))));
-        testDocument().calendar() = Calendar();
+        testDocument().setCalendar(Calendar());
         ScriptedMessages messages;
         QVERIFY(showOutcome(testDocument().load(home->resources() + "/CHOICES/caldef.dat",
                                                 QStringLiteral("CHOICES"))));
@@ -353,7 +353,7 @@ private slots:
         file += rest;
         const QString path = writeFile(home->resources() + "/CAL1", file);
 
-        Calendar &current = testDocument().calendar();
+        Calendar &current = *testDocument().edit();
         // What the calendar open before had never leaks into one whose file lacks a record.
         current.texts.passCRC = 99;
         current.picture.reserved7 = QByteArray(16, '\x33');
@@ -511,7 +511,7 @@ private slots:
 
     void missingFileReportsLoadError()
     {
-        testDocument().calendar().header.folderName = QStringLiteral("GONE");
+        testDocument().edit()->header.folderName = QStringLiteral("GONE");
         ScriptedMessages messages;
         QVERIFY(!showOutcome(
             testDocument().load(home->resources() + "/GONE/caldef.dat", QStringLiteral("GONE"))));
@@ -613,11 +613,11 @@ private slots:
     void saveErrorKeepsTheOldFile()
     {
         // A write that fails half-way (file size limit) must leave the old file as it was.
-        testDocument().calendar() = smallCalendar();
+        testDocument().setCalendar(smallCalendar());
         QVERIFY(showOutcome(testDocument().save(QStringLiteral("KEEP"))));
         const QString path = home->resources() + "/KEEP/caldef.dat";
         const QByteArray before = readFile(path);
-        testDocument().calendar().header.displayName = QString(2000, QLatin1Char('x'));
+        testDocument().edit()->header.displayName = QString(2000, QLatin1Char('x'));
 
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
@@ -643,7 +643,7 @@ private slots:
 
     void saveWithStageSetsTheStage()
     {
-        testDocument().calendar() = smallCalendar();
+        testDocument().setCalendar(smallCalendar());
         QVERIFY(showOutcome(testDocument().save(QStringLiteral("S"))));
         QVERIFY(showOutcome(testDocument().saveWithStage(Stage::PicturesChosen)));
         Calendar reread;
@@ -672,7 +672,7 @@ private slots:
     void newFolderNameNeverReusesAFolder()
     {
         FixedClock clock(QDateTime(QDate(2008, 1, 31), QTime(12, 0)));
-        testDocument().calendar() = smallCalendar();
+        testDocument().setCalendar(smallCalendar());
         const QString first = newFolderName();
         QVERIFY(showOutcome(testDocument().save(first)));
         const QString second = newFolderName();

@@ -46,7 +46,7 @@ struct LockScene {
         definition.texts.loadMessage = {true, QStringLiteral("  Hi there  ")};
         setPassword(definition.texts, password);
         writeFolder(home.resources(), definition);
-        testDocument().calendar() = definition;
+        testDocument().setCalendar(definition);
     }
     ~LockScene() { setUserIdentity(QString()); }
     Calendar stored() const

@@ -3,9 +3,9 @@
 // Calendar folders and composite files written straight to disk for tests, without going
 // through the code under test. Header-only: only tests that link ombrel_store include it.
 
+#include "store/calendarfile.h"
 #include "store/compositefile.h"
 #include "store/definitioncodec.h"
-#include "tests/support/testdocument.h"
 
 #include <QDir>
 #include <QFile>

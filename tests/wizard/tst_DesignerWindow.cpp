@@ -60,7 +60,7 @@ int leftmostMagenta(const QImage &image)
 
 std::array<float, 4> areaOf(int objID)
 {
-    const Calendar &calendar = testDocument().calendar();
+    const Calendar &calendar = *testDocument().edit();
     if (objID == 1)
         return {calendar.picture.left, calendar.picture.top, calendar.picture.width,
                 calendar.picture.height};
@@ -90,7 +90,7 @@ void dragOnEditor(QWidget *editor, QPoint from, QPoint by, Qt::KeyboardModifiers
 
 void placeObject(int objID, const std::array<float, 4> &area)
 {
-    Calendar &calendar = testDocument().calendar();
+    Calendar &calendar = *testDocument().edit();
     if (objID == 1) {
         calendar.picture.left = area[0];
         calendar.picture.top = area[1];
@@ -173,14 +173,12 @@ void tst_DesignerWindow::init()
     clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
     messages = std::make_unique<ScriptedMessages>();
     windows = std::make_unique<RecordedWindows>();
-    testDocument().calendar() = Fixture::makeDefinition(QStringLiteral("Designer test"), Folder);
-    testDocument().calendar().header.stageReached = Stage(2);
-    PageSetup &page = testDocument().page();
-    page = PageSetup{};
-    page.pageWidth = 210;
-    page.pageHeight = 297;
-    page.pageOrientation = Orientation::Portrait;
-    setGridDefaults(testDocument().calendar().grid);
+    Calendar calendar = Fixture::makeDefinition(QStringLiteral("Designer test"), Folder);
+    calendar.header.stageReached = Stage(2);
+    storePage(calendar.header, PageSetup{});
+    calendar.grid = newCalendar({.stage = Stage::PaperChosen}).grid;
+    calendar.grid.left = -1;
+    testDocument().setCalendar(calendar);
     QVERIFY(QDir().mkpath(calendarFolderPath(Folder)));
 }
 
@@ -194,8 +192,8 @@ void tst_DesignerWindow::cleanup()
     messages.reset();
     clock.reset();
     home.reset();
-    testDocument().calendar() = Calendar{};
-    testDocument().page() = PageSetup{};
+    testDocument().setCalendar(Calendar{});
+    storePage(testDocument().edit()->header, PageSetup{});
 }
 
 DesignerWindow &tst_DesignerWindow::designer()
@@ -251,7 +249,8 @@ void tst_DesignerWindow::editorImageKeepsThePageProportions_data()
     QTest::addColumn<QSize>("imageTwips");
     QTest::addRow("A4 portrait") << 210.0f << 297.0f << QSize(4242, 6000);
     QTest::addRow("A4 landscape") << 297.0f << 210.0f << QSize(6000, 4242);
-    QTest::addRow("A5 portrait") << 148.5f << 210.0f << QSize(4243, 6000);
+    // A calendar stores whole millimetres: A5's 148.5 mm is 148.
+    QTest::addRow("A5 portrait") << 148.0f << 210.0f << QSize(4229, 6000);
 }
 
 void tst_DesignerWindow::editorImageKeepsThePageProportions()
@@ -259,8 +258,8 @@ void tst_DesignerWindow::editorImageKeepsThePageProportions()
     QFETCH(float, width);
     QFETCH(float, height);
     QFETCH(QSize, imageTwips);
-    testDocument().page().pageWidth = width;
-    testDocument().page().pageHeight = height;
+    testDocument().edit()->header.pageWidthMm = wholeMillimetres(width);
+    testDocument().edit()->header.pageHeightMm = wholeMillimetres(height);
     DesignerWindow &window = designer();
     QCOMPARE(window.editorPageSize(), QSizeF(imageTwips) / 15.0);
     // The page is centred: white just inside it, the editor's background just outside.
@@ -296,9 +295,9 @@ void tst_DesignerWindow::editorShowsEveryLine()
 {
     QFETCH(float, width);
     QFETCH(float, height);
-    testDocument().page().pageWidth = width;
-    testDocument().page().pageHeight = height;
-    DateGridObject &grid = testDocument().calendar().grid;
+    testDocument().edit()->header.pageWidthMm = wholeMillimetres(width);
+    testDocument().edit()->header.pageHeightMm = wholeMillimetres(height);
+    DateGridObject &grid = testDocument().edit()->grid;
     colourGridLines(grid);
     DesignerWindow &window = designer();
     const QImage &image = window.editorImage();
@@ -312,7 +311,7 @@ void tst_DesignerWindow::editorShowsEveryLine()
                                    qRound((image.height() - height * scale) / 2.0)),
                            scale};
     QStringList missing = page.missingGridLines(grid);
-    const PictureObject &picture = testDocument().calendar().picture;
+    const PictureObject &picture = testDocument().edit()->picture;
     missing += page.missingBox(QRectF(picture.left, picture.top, picture.width, picture.height),
                                qRgb(0, 255, 255), QStringLiteral("picture frame"));
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
@@ -320,7 +319,7 @@ void tst_DesignerWindow::editorShowsEveryLine()
 
 void tst_DesignerWindow::switchesFollowTheStoredTexts()
 {
-    DateGridObject &grid = testDocument().calendar().grid;
+    DateGridObject &grid = testDocument().edit()->grid;
     grid.yearTitle.shown = false;
     grid.dayNames.shown = true;
     grid.dayNumbers.shown = true;
@@ -368,7 +367,7 @@ void tst_DesignerWindow::holidaysSwitchGoesWithDayNumbers_data()
 void tst_DesignerWindow::holidaysSwitchGoesWithDayNumbers()
 {
     QFETCH(bool, dayNumbers);
-    DateGridObject &grid = testDocument().calendar().grid;
+    DateGridObject &grid = testDocument().edit()->grid;
     grid.dayNumbers.shown = dayNumbers;
     grid.holidays.shown = true;
     DesignerWindow &window = designer();
@@ -610,7 +609,7 @@ void tst_DesignerWindow::mouseAndKeysStoreTheSame()
     const Calendar byKeys = testDocument().calendar();
     QVERIFY(!(byKeys == start));
 
-    testDocument().calendar() = start;
+    testDocument().setCalendar(start);
     window.updateEditor();
     dragOnEditor(editor, gripPoint(window, objID, grip), by);
     const std::array<float, 4> keyed
@@ -766,7 +765,7 @@ void tst_DesignerWindow::keysDoNothingWithNothingSelected()
 void tst_DesignerWindow::selectedObjectMovesInTheEditor()
 {
     DesignerWindow &window = designer();
-    testDocument().calendar().picture.width = 100;
+    testDocument().edit()->picture.width = 100;
     QCOMPARE(leftmostMagenta(window.editorImage()), -1);
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
     const int before = leftmostMagenta(window.editorImage());
@@ -790,8 +789,8 @@ void tst_DesignerWindow::previewScrollsToTheSelection()
     auto *vertical = loadedPreview().findChild<QScrollBar *>(QStringLiteral("VScroll"));
     QVERIFY(vertical->isEnabled());
     vertical->setValue(vertical->maximum());
-    testDocument().calendar().picture.left = 0;
-    testDocument().calendar().picture.top = 0;
+    testDocument().edit()->picture.left = 0;
+    testDocument().edit()->picture.top = 0;
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
     QCOMPARE(vertical->value(), 0);
     QCOMPARE(loadedPreview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->value(), 0);
@@ -899,7 +898,7 @@ void tst_DesignerWindow::everySaveRedrawsTheEditor()
     const QImage before = window.editorImage();
     const QImage previewBefore = loadedPreview().pageImage().copy();
     if (control.isEmpty()) {
-        testDocument().calendar().grid.left = 30;
+        testDocument().edit()->grid.left = 30;
         QVERIFY(testDocument().save().ok());
     } else {
         QDialog *dialog = styleButton == QLatin1String("btnSetStyle5")
@@ -958,7 +957,7 @@ void tst_DesignerWindow::gridChoicesShowAtOnce()
     QFETCH(int, index);
     QFETCH(int, firstDay);
     QFETCH(int, holidays);
-    testDocument().calendar().grid.choices = GridChoices{};
+    testDocument().edit()->grid.choices = GridChoices{};
     DesignerWindow &window = designer();
     QCOMPARE(window.monthLayout().weekdays[1], 1);
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);

@@ -66,8 +66,8 @@ private:
 
 void tst_FineTuneDialog::init()
 {
-    testDocument().page().pageWidth = 210;
-    testDocument().page().pageHeight = 297;
+    testDocument().edit()->header.pageWidthMm = wholeMillimetres(210);
+    testDocument().edit()->header.pageHeightMm = wholeMillimetres(297);
 }
 
 void tst_FineTuneDialog::setUpForFillsTheBoxes()

@@ -3,6 +3,7 @@
 #include "engine/languages.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
+#include "tests/support/gridfixture.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
@@ -44,7 +45,7 @@ bool drawsSelectionMark(const MonthLayout &month, GridOptions options)
 }
 
 // The grid style dialog as the designer opens it on a placed grid of a new calendar in
-// March 2026, laid out in English; colour dialogs answer from a script. Every save redraws as
+// March 2026, laid out in English; colour dialogs answer from a script. Every change redraws as
 // the designer does: the month laid out in the grid's language, the selected grid without its
 // mark while the dialog shows.
 struct GridDialog {
@@ -52,36 +53,36 @@ struct GridDialog {
         : clock(March)
     {
         initLanguages();
-        testDocument().calendar() = Calendar{};
-        testDocument().calendar().header.folderName = QStringLiteral("GRID");
+        Calendar calendar;
+        calendar.header.folderName = QStringLiteral("GRID");
+        calendar.grid = Fixture::placedGrid({10, 10, 150, 110});
+        testDocument().setCalendar(calendar);
         QDir().mkpath(calendarFolderPath(QStringLiteral("GRID")));
-        QObject::connect(&testDocument(), &CalendarDocument::changed, &window, [this] {
-            month = layOutMonth(testDocument().calendar(), QDate(2026, 3, 1));
-            redraws.append({testDocument().calendar().grid, month.title, drawsSelectionMark()});
-        });
-        setGridDefaults(testDocument().calendar().grid);
-        DateGridObject &grid = testDocument().calendar().grid;
-        grid.left = 10;
-        grid.top = 10;
-        grid.width = 150;
-        grid.height = 110;
         month = layOutMonth(testDocument().calendar(), QDate(2026, 3, 1));
     }
     bool drawsSelectionMark() const
     {
         return ::drawsSelectionMark(month, {.selectionMark = !window.isVisible()});
     }
-    // Prepares and shows the dialog, as the designer's "Set date grid style" does.
+    // Prepares and shows the dialog, as the designer's "Set date grid style" does; the
+    // designer redraws on every change from then on.
     void openDialog()
     {
+        QObject::connect(&testDocument(), &CalendarDocument::changed, &window, [this] {
+            month = layOutMonth(testDocument().calendar(), QDate(2026, 3, 1));
+            redraws.append({testDocument().calendar().grid, month.title, drawsSelectionMark()});
+        });
         window.prepare();
         window.show();
     }
-    LineStyle &line(int k)
+    template<typename Grid> static auto &lineOf(Grid &grid, int k)
     {
-        DateGridObject &grid = testDocument().calendar().grid;
         return k == 0 ? grid.borderLine : k == 1 ? grid.horizontalLines : grid.verticalLines;
     }
+    // The stored style, to set up before the dialog shows it.
+    LineStyle &line(int k) { return lineOf(testDocument().edit()->grid, k); }
+    // The style as stored now.
+    static const LineStyle &stored(int k) { return lineOf(testDocument().calendar().grid, k); }
     template<typename Control> Control *find(const QString &name)
     {
         Control *control = window.findChild<Control *>(name);
@@ -236,8 +237,9 @@ void tst_GridStyleDialog::prepareShowsTheLine()
     QTEST(d.width(line)->currentText(), "widthText");
     QTEST(d.pattern(line)->currentText(), "patternText");
     QTEST(d.pattern(line)->isEnabled(), "patternEnabled");
-    QTEST(d.line(line), "stored");
-    QVERIFY(d.redraws.isEmpty());
+    QTEST(d.stored(line), "stored");
+    // Opening changes the record only to keep what the drawing can draw, and that redraws.
+    QCOMPARE(d.redraws.isEmpty(), d.stored(line) == style);
 }
 
 void tst_GridStyleDialog::samplesShowTheColours()
@@ -269,14 +271,14 @@ void tst_GridStyleDialog::hidingAndShowingALine()
     d.openDialog();
 
     d.hide(1)->click();
-    QCOMPARE(d.line(1).colour, Colour::none());
+    QCOMPARE(d.stored(1).colour, Colour::none());
     QCOMPARE(d.sample(1)->text(), QStringLiteral("(not shown)"));
     QVERIFY(!d.width(1)->isEnabled());
     QCOMPARE(d.redraws.size(), 1);
     QCOMPARE(d.redraws[0].grid.horizontalLines.colour, Colour::none());
 
     d.hide(1)->click();
-    QCOMPARE(d.line(1).colour, Black);
+    QCOMPARE(d.stored(1).colour, Black);
     QCOMPARE(d.sample(1)->text(), QString());
     QVERIFY(d.width(1)->isEnabled());
     QCOMPARE(d.redraws.size(), 2);
@@ -314,7 +316,7 @@ void tst_GridStyleDialog::lineColour()
     button->setEnabled(true);
     QTest::mouseClick(button, Qt::LeftButton);
     QTEST(d.dialogs.coloursAsked.value(0), "asked");
-    QCOMPARE(d.line(2).colour, stored);
+    QCOMPARE(d.stored(2).colour, stored);
     QCOMPARE(d.redraws.size(), answer ? 1 : 0);
     if (answer)
         QCOMPARE(d.sample(2)->palette().color(QPalette::Window), stored.toQColor());
@@ -349,7 +351,7 @@ void tst_GridStyleDialog::widthAndPatternChoices()
     d.openDialog();
 
     GridDialog::choose(choosePattern ? d.pattern(1) : d.width(1), index);
-    QCOMPARE(d.line(1), stored);
+    QCOMPARE(d.stored(1), stored);
     QTEST(d.pattern(1)->isEnabled(), "patternEnabled");
     QCOMPARE(d.redraws.size(), 1);
     QCOMPARE(d.redraws[0].grid.horizontalLines, stored);
@@ -369,7 +371,7 @@ void tst_GridStyleDialog::languageShownAndChosen()
 {
     QFETCH(qint16, stored);
     GridDialog d;
-    testDocument().calendar().grid.language = stored;
+    testDocument().edit()->grid.language = stored;
     d.openDialog();
     QTEST(d.language()->currentIndex(), "shown");
     QCOMPARE(testDocument().calendar().grid.language, stored);
@@ -404,7 +406,7 @@ void tst_GridStyleDialog::weekStartShownAndChosen()
     QFETCH(WeekStart, weekStart);
     QFETCH(QString, firstColumn);
     GridDialog d;
-    testDocument().calendar().grid.choices.weekStart = stored;
+    testDocument().edit()->grid.choices.weekStart = stored;
     d.openDialog();
     auto *list = d.find<QComboBox>(QStringLiteral("selWeekStart"));
     QCOMPARE(items(list), QStringList({"Monday", "Sunday", "Saturday"}));
@@ -445,7 +447,7 @@ void tst_GridStyleDialog::layoutChecksStoreTheirChoices()
     QFETCH(qint16, bit);
     GridDialog d;
     // Bits this program does not know stay as they are.
-    testDocument().calendar().grid.choices = GridChoices::fromFile(qint16(0x4000 | bit));
+    testDocument().edit()->grid.choices = GridChoices::fromFile(qint16(0x4000 | bit));
     d.openDialog();
     auto *box = d.find<QCheckBox>(check);
     QCOMPARE(box->text(), text);
@@ -478,8 +480,8 @@ void tst_GridStyleDialog::holidayRegionShownAndChosen()
     QFETCH(int, region);
     QFETCH(QString, twentieth);
     GridDialog d;
-    testDocument().calendar().grid.choices.holidayRegion = qint16(stored);
-    testDocument().calendar().grid.choices.otherBits = 0x4000;
+    testDocument().edit()->grid.choices.holidayRegion = qint16(stored);
+    testDocument().edit()->grid.choices.otherBits = 0x4000;
     d.openDialog();
     QCOMPARE(d.find<QGroupBox>(QStringLiteral("frmMarks"))->title(),
              QStringLiteral("Holidays and moon"));
@@ -524,7 +526,7 @@ void tst_GridStyleDialog::moonSizeShownAndChosen()
     QFETCH(bool, stored);
     QFETCH(int, shown);
     GridDialog d;
-    testDocument().calendar().grid.choices.largeMoon = stored;
+    testDocument().edit()->grid.choices.largeMoon = stored;
     d.openDialog();
     QCOMPARE(d.find<QLabel>(QStringLiteral("lblMoonSize"))->text(), QStringLiteral("Moon marks"));
     auto *list = d.find<QComboBox>(QStringLiteral("selMoonSize"));

@@ -6,6 +6,7 @@
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "wizard/namestep.h"
 
@@ -120,7 +121,7 @@ void tst_NameStep::loadProposesOrShowsTheName()
     QCOMPARE(step.name()->text(), proposal);
     QCOMPARE(step.name()->selectedText(), proposal);
 
-    testDocument().calendar().header.displayName = QStringLiteral("Alps");
+    testDocument().edit()->header.displayName = QStringLiteral("Alps");
     NameStep again{testDocument()};
     again.load();
     auto *name = again.findChild<QLineEdit *>(QStringLiteral("txtName"));
@@ -213,7 +214,7 @@ void tst_NameStep::returnFromStepTwoKeepsTheCalendar()
     step.name()->setText(QStringLiteral("Sea"));
     step.find<QPushButton>("btnContinue")->click();
     // Step two chose A5 landscape, then its Cancel came back here a day later.
-    CalendarHeader &header = testDocument().calendar().header;
+    CalendarHeader &header = testDocument().edit()->header;
     header.paperSize = PaperSize::A5;
     header.orientation = Orientation::Landscape;
     header.stageReached = Stage(2);
@@ -262,7 +263,7 @@ void tst_NameStep::leavingAsksFirst()
     QFETCH(QString, question);
     StepOne step({});
     if (created)
-        testDocument().calendar().header.folderName = QStringLiteral("B40F1D4C");
+        testDocument().edit()->header.folderName = QStringLiteral("B40F1D4C");
     step.messages.replies.enqueue(yes ? MessageReply::Yes : MessageReply::No);
     if (how == QLatin1String("Cancel"))
         step.find<QPushButton>("btnCancel")->click();

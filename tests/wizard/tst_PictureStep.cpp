@@ -3,6 +3,7 @@
 #include "engine/pictureobject.h"
 #include "platform/messages.h"
 #include "store/definitioncodec.h"
+#include "tests/support/gridfixture.h"
 #include "tests/support/gradientphoto.h"
 #include "tests/support/pagelines.h"
 #include "tests/support/recordedwindows.h"
@@ -43,23 +44,15 @@ constexpr int ThumbLeft = 13;
 // page, the grid lies below it.
 void makeCalendar(qint16 year, float width = 210, float height = 297)
 {
-    testDocument().calendar() = Calendar{};
-    testDocument().page() = PageSetup{};
-    testDocument().page().pageWidth = width;
-    testDocument().page().pageHeight = height;
-    Calendar &calendar = testDocument().calendar();
+    Calendar calendar;
+    calendar.header.pageWidthMm = wholeMillimetres(width);
+    calendar.header.pageHeightMm = wholeMillimetres(height);
     calendar.header.displayName = QStringLiteral("Kittens");
     calendar.header.stageReached = Stage(3);
-    setGridDefaults(calendar.grid);
+    calendar.grid = Fixture::placedGrid({10, height / 2 + 10, width - 20, height / 2 - 20});
     calendar.grid.year = year;
-    calendar.grid.left = 10;
-    calendar.grid.top = height / 2 + 10;
-    calendar.grid.width = width - 20;
-    calendar.grid.height = height / 2 - 20;
-    calendar.picture.left = 0;
-    calendar.picture.top = 0;
-    calendar.picture.width = width;
-    calendar.picture.height = height / 2;
+    Fixture::placePicture(calendar.picture, {0, 0, width, height / 2});
+    testDocument().setCalendar(calendar);
     QVERIFY(showOutcome(testDocument().save(QStringLiteral("kittens"))));
 }
 
@@ -77,7 +70,7 @@ QString redPicture(const QString &folder, const QString &name, QSize size = {420
 bool giveRedPicture(const QString &folder, int month, QSize size = {420, 297})
 {
     return showOutcome(associatePicture(
-        testDocument().calendar().picture, testDocument().folderPath(),
+        testDocument().edit()->picture, testDocument().folderPath(),
         redPicture(folder, QStringLiteral("red.bmp"), size), QStringLiteral("red.bmp"),
         monthSheet(testDocument().calendar(), month), askUser));
 }
@@ -85,7 +78,7 @@ bool giveRedPicture(const QString &folder, int month, QSize size = {420, 297})
 // Associates the gradient photo (made in folder) with January, cropped to fill.
 bool giveCroppedPhoto(const QString &folder)
 {
-    Calendar &calendar = testDocument().calendar();
+    Calendar &calendar = *testDocument().edit();
     if (!showOutcome(associatePicture(calendar.picture, testDocument().folderPath(),
                                       writeGradientPhoto(folder), QStringLiteral("photo.png"),
                                       monthSheet(calendar, 1), askUser)))
@@ -222,8 +215,8 @@ void tst_PictureStep::cleanup()
     testWindows().pictureChooser().hide();
     testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testDocument().calendar() = Calendar{};
-    testDocument().page() = PageSetup{};
+    testDocument().setCalendar(Calendar{});
+    storePage(testDocument().edit()->header, PageSetup{});
     pictures.reset();
     windows.reset();
     messages.reset();
@@ -325,13 +318,13 @@ void tst_PictureStep::thumbnailAndExampleShowEveryLine()
     QFETCH(float, width);
     QFETCH(float, height);
     makeCalendar(2027, width, height);
-    colourGridLines(testDocument().calendar().grid);
+    colourGridLines(testDocument().edit()->grid);
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
     const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
-    const DateGridObject &grid = testDocument().calendar().grid;
+    const DateGridObject &grid = testDocument().edit()->grid;
 
     const QImage &strip = window.stripImage();
     QCOMPARE(strip.devicePixelRatio(), ratio);
@@ -506,7 +499,7 @@ void tst_PictureStep::choosingYearRebuildsFromJanuary()
 void tst_PictureStep::chosenFileIsAssociatedAndSaved()
 {
     makeCalendar(2008);
-    testDocument().calendar().picture.months[0].fitMode = FitMode::Stretch;
+    testDocument().edit()->picture.months[0].fitMode = FitMode::Stretch;
     const QString red = redPicture(pictures->path(), QStringLiteral("Red.BMP"));
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);
@@ -649,7 +642,7 @@ void tst_PictureStep::dragChoosesTheShownPart()
     QFETCH(double, leftRed);
     QFETCH(double, rightRed);
     makeCalendar(2008);
-    testDocument().calendar().picture.width = 100;
+    testDocument().edit()->picture.width = 100;
     QVERIFY(giveCroppedPhoto(pictures->path()));
     PictureStep window{testDocument(), testWindows()};
     windows->watch(window);

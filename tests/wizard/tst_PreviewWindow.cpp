@@ -86,7 +86,7 @@ void tst_PreviewWindow::cleanup()
 {
     testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testDocument().page() = PageSetup{};
+    storePage(testDocument().edit()->header, PageSetup{});
 }
 
 void tst_PreviewWindow::loadTakesThePage_data()
@@ -281,7 +281,8 @@ void tst_PreviewWindow::pageIsDrawnAtTheShownSize()
 {
     QFETCH(bool, fitted);
     Calendar calendar;
-    Fixture::placeGrid(calendar.grid, 2027, 10, 20, 120, 90);
+    calendar.grid = Fixture::placedGrid({10, 20, 120, 90});
+    calendar.grid.year = 2027;
     colourGridLines(calendar.grid);
     const MonthLayout month = layOutMonth(calendar, QDate(2027, 3, 1));
     PreviewWindow &window = loadFor(148.5, 210);

@@ -1,6 +1,7 @@
 #include "engine/dategrid.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
+#include "store/newcalendar.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -25,18 +27,25 @@ const FontSpec Arial12{QStringLiteral("Arial"), 12, false, false, false, false};
 struct StyleDialog {
     StyleDialog()
     {
-        testDocument().calendar() = Calendar{};
-        testDocument().calendar().header.folderName = QStringLiteral("STYLE");
+        Calendar calendar;
+        calendar.header.folderName = QStringLiteral("STYLE");
+        calendar.grid = newCalendar({.stage = Stage::PaperChosen}).grid;
+        calendar.grid.left = -1;
+        testDocument().setCalendar(calendar);
         QDir().mkpath(calendarFolderPath(QStringLiteral("STYLE")));
-        setGridDefaults(testDocument().calendar().grid);
         QObject::connect(&testDocument(), &CalendarDocument::changed, &window,
-                         [this] { redraws.append(testDocument().calendar().grid); });
+                         [this] {
+                             if (!settingUp)
+                                 redraws.append(testDocument().calendar().grid);
+                         });
         window.show();
     }
 
+    // The stored style, set up before the dialog shows it: no redraw of the dialog's making.
     TextStyle &lineStyle(GridText text)
     {
-        return gridTextStyle(testDocument().calendar().grid, text);
+        const QScopedValueRollback<bool> quiet(settingUp, true);
+        return gridTextStyle(testDocument().edit()->grid, text);
     }
     template<typename Control> Control *find(const QString &name)
     {
@@ -73,6 +82,7 @@ struct StyleDialog {
     TemporaryHome home;
     ScriptedDialogs dialogs;
     QList<DateGridObject> redraws;
+    bool settingUp = false;
     TextStyleDialog window{testDocument()};
 };
 } // namespace
