@@ -6,7 +6,8 @@
 //
 // Usage: bench_picfind [photo-folder]   (the photo is made once with ImageMagick and kept there)
 
-#include "platform/messages.h"
+#include "benchhome.h"
+#include "platform/settings.h"
 #include "wizard/picturechooser.h"
 
 #include <QApplication>
@@ -67,13 +68,20 @@ int main(int argc, char *argv[])
             return 1;
     }
 
-    QDir::setCurrent(folder);
+    // The chooser opens the folder opened last, kept in the settings: a home of the bench's own
+    // holds that setting, so the user's own stays as it was.
+    QTemporaryDir home;
+    useHomeFolder(QDir(home.path()));
+    saveSetting(PictureChooser::FolderSetting, QDir(folder).absolutePath());
     PictureChooser window;
     window.show();
     auto *files = window.findChild<QListWidget *>(QStringLiteral("selFile"));
     const auto found = files->findItems(QStringLiteral("photo.jpg"), Qt::MatchExactly);
-    if (found.isEmpty())
+    if (found.isEmpty()) {
+        std::fprintf(stderr, "the chooser, open at %s, does not list photo.jpg\n",
+                     qPrintable(window.folder()));
         return 1;
+    }
     // Selected afresh each run, as a click on the file does; leaving it first draws the short
     // "nothing selected" notice, which is within the figure.
     const double preview = medianMs([&] {

@@ -32,10 +32,10 @@ DrawingTarget::~DrawingTarget() = default;
 
 void DrawingTarget::begin(QPaintDevice *device, double dpiX, double dpiY, bool smooth)
 {
-    pixelsPerMmX = dpiX / MmPerInch;
-    pixelsPerMmY = dpiY / MmPerInch;
+    m_pixelsPerMmX = dpiX / MmPerInch;
+    m_pixelsPerMmY = dpiY / MmPerInch;
     m_painter.begin(device);
-    m_painter.translate(origin);
+    m_painter.translate(m_origin);
     // The screen page keeps crisp one-pixel lines; high-resolution devices get exact widths.
     m_painter.setRenderHint(QPainter::Antialiasing, smooth);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -44,27 +44,27 @@ void DrawingTarget::begin(QPaintDevice *device, double dpiX, double dpiY, bool s
 
 void DrawingTarget::setDrawWidth(double pixels)
 {
-    drawWidth = pixels;
+    m_lineWidth = pixels;
 }
 void DrawingTarget::setDrawStyle(LinePattern pattern)
 {
-    drawStyle = pattern;
+    m_linePattern = pattern;
 }
 void DrawingTarget::setFillColor(const QColor &colour)
 {
-    fillColour = colour;
+    m_fillColour = colour;
 }
 void DrawingTarget::setFillStyle(int style)
 {
-    fillStyle = style;
+    m_fillStyle = style;
 }
 void DrawingTarget::setForeColor(const QColor &colour)
 {
-    foreColour = colour;
+    m_textColour = colour;
 }
 void DrawingTarget::setFontTransparent(bool transparent)
 {
-    fontTransparent = transparent;
+    m_textTransparent = transparent;
 }
 
 void DrawingTarget::setFont(const FontSpec &spec)
@@ -79,10 +79,10 @@ void DrawingTarget::drawText(const QString &text)
     if (!text.isEmpty()) {
         m_painter.setFont(m_font);
         const QFontMetricsF metrics(m_font, m_painter.device());
-        if (!fontTransparent)
+        if (!m_textTransparent)
             m_painter.fillRect(QRectF(x, y, metrics.horizontalAdvance(text), metrics.height()),
                                Qt::white);
-        m_painter.setPen(foreColour);
+        m_painter.setPen(m_textColour);
         m_painter.drawText(QPointF(x, y + metrics.ascent()), text);
     }
     // Like a printed line: the next text goes below, back at the left edge.
@@ -105,21 +105,21 @@ QPen DrawingTarget::linePen(const QColor &colour) const
     // Widths are screen-page pixels. A screen page drawn smaller (the designer's editor) thins
     // its lines with it, to whole pixels and never below one, so no line vanishes and the
     // selection marks do not swamp what they mark.
-    double width = drawWidth;
-    const double scale = pixelsPerMmX / (ScreenDpi / MmPerInch);
+    double width = m_lineWidth;
+    const double scale = m_pixelsPerMmX / (ScreenDpi / MmPerInch);
     if (!isPrinter() && scale < 1)
         width = std::max(1.0, std::round(width * scale));
-    return QPen(colour, width, penStyleFor(drawStyle), Qt::FlatCap, Qt::MiterJoin);
+    return QPen(colour, width, penStyleFor(m_linePattern), Qt::FlatCap, Qt::MiterJoin);
 }
 
 QBrush DrawingTarget::fillBrush() const
 {
-    switch (fillStyle) {
+    switch (m_fillStyle) {
     case FillSolid:
-        return QBrush(fillColour);
+        return QBrush(m_fillColour);
     case FillDownwardDiagonal:
         // Lines running from top left to bottom right.
-        return QBrush(fillColour, Qt::FDiagPattern);
+        return QBrush(m_fillColour, Qt::FDiagPattern);
     default:
         return Qt::NoBrush;
     }
@@ -164,23 +164,23 @@ void DrawingTarget::paintPicture(const QImage &image, double x, double y, double
 
 double DrawingTarget::toPixelsX(double mm) const
 {
-    return mm * pixelsPerMmX;
+    return mm * m_pixelsPerMmX;
 }
 double DrawingTarget::toPixelsY(double mm) const
 {
-    return mm * pixelsPerMmY;
+    return mm * m_pixelsPerMmY;
 }
 double DrawingTarget::toMmX(double pixels) const
 {
-    return pixels / pixelsPerMmX;
+    return pixels / m_pixelsPerMmX;
 }
 double DrawingTarget::toMmY(double pixels) const
 {
-    return pixels / pixelsPerMmY;
+    return pixels / m_pixelsPerMmY;
 }
 
 ImageTarget::ImageTarget(double widthMm, double heightMm, double dpi)
-    : dpi(dpi)
+    : m_dpi(dpi)
     , m_image(qMax(1, qRound(widthMm * dpi / MmPerInch)),
               qMax(1, qRound(heightMm * dpi / MmPerInch)), QImage::Format_RGB32)
 {
@@ -214,10 +214,10 @@ void ImageTarget::clear()
 }
 
 DeviceTarget::DeviceTarget(QPaintDevice *device, bool isPrinter, QPointF originPixels)
-    : device(device)
-    , printer(isPrinter)
+    : m_device(device)
+    , m_isPrinter(isPrinter)
 {
-    origin = originPixels;
+    m_origin = originPixels;
     begin(device, device->logicalDpiX(), device->logicalDpiY(), true);
 }
 
@@ -229,9 +229,9 @@ DeviceTarget::~DeviceTarget()
 
 double DeviceTarget::dpiX() const
 {
-    return device->logicalDpiX();
+    return m_device->logicalDpiX();
 }
 double DeviceTarget::dpiY() const
 {
-    return device->logicalDpiY();
+    return m_device->logicalDpiY();
 }

@@ -37,7 +37,7 @@ public:
     void setFillStyle(int style);
     void setForeColor(const QColor &colour);
     void setFontTransparent(bool transparent);
-    void setFont(const FontSpec &m_font);
+    void setFont(const FontSpec &spec);
     const QFont &font() const { return m_font; }
 
     double currentX = 0; // top-left corner of the next text, mm
@@ -51,7 +51,7 @@ public:
     void filledBox(double x1, double y1, double x2, double y2, const QColor &colour);
     void circle(double x, double y, double radius, const QColor &colour); // fill inside
     // Draws the whole image stretched into the rectangle (mm).
-    void paintPicture(const QImage &m_image, double x, double y, double width, double height);
+    void paintPicture(const QImage &image, double x, double y, double width, double height);
 
     // Millimetres to device pixels and back.
     double toPixelsX(double mm) const;
@@ -69,17 +69,17 @@ protected:
     QPainter m_painter;
     QFont m_font;
     // Device pixels of the top-left corner of the drawable area (the printable area's offset).
-    QPointF origin;
+    QPointF m_origin;
 
 private:
-    double pixelsPerMmX = 96 / 25.4;
-    double pixelsPerMmY = 96 / 25.4;
-    double drawWidth = 1;
-    LinePattern drawStyle = LinePattern::Solid;
-    QColor fillColour = Qt::black;
-    int fillStyle = FillNone;
-    QColor foreColour = Qt::black;
-    bool fontTransparent = true;
+    double m_pixelsPerMmX = 96 / 25.4;
+    double m_pixelsPerMmY = 96 / 25.4;
+    double m_lineWidth = 1;
+    LinePattern m_linePattern = LinePattern::Solid;
+    QColor m_fillColour = Qt::black;
+    int m_fillStyle = FillNone;
+    QColor m_textColour = Qt::black;
+    bool m_textTransparent = true;
 };
 
 // The screen page: a white image at 96 dpi of the page's size in millimetres.
@@ -89,15 +89,15 @@ public:
     ImageTarget(double widthMm, double heightMm, double dpi = 96);
     ~ImageTarget() override;
     bool isPrinter() const override { return false; }
-    double dpiX() const override { return dpi; }
-    double dpiY() const override { return dpi; }
+    double dpiX() const override { return m_dpi; }
+    double dpiY() const override { return m_dpi; }
     QImage &image() { return m_image; }
     void clear(); // white again
     // Ends the drawing and hands the page over without copying it; the target is spent.
     QImage takeImage();
 
 private:
-    double dpi;
+    double m_dpi;
     QImage m_image;
 };
 
@@ -108,11 +108,11 @@ public:
     // originPixels: where the drawable area's top-left corner is, in device pixels.
     DeviceTarget(QPaintDevice *device, bool isPrinter, QPointF originPixels = {});
     ~DeviceTarget() override;
-    bool isPrinter() const override { return printer; }
+    bool isPrinter() const override { return m_isPrinter; }
     double dpiX() const override;
     double dpiY() const override;
 
 private:
-    QPaintDevice *device;
-    bool printer;
+    QPaintDevice *m_device;
+    bool m_isPrinter;
 };

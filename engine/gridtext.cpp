@@ -20,65 +20,68 @@ class TextWriter
 {
 public:
     TextWriter(DrawingTarget &target, const TextStyle &style, bool deviceLevel)
-        : target(target)
-        , deviceLevel(deviceLevel)
+        : m_target(target)
+        , m_deviceLevel(deviceLevel)
     {
         const FontSpec &spec = style.font;
-        if (!deviceLevel) {
+        if (!m_deviceLevel) {
             FontSpec withoutStrike = spec;
             withoutStrike.strikethru = false;
-            target.setFont(withoutStrike);
+            m_target.setFont(withoutStrike);
             return;
         }
         // Whole points at the device's own resolution, so both paths print the same size.
-        const double dpiY = target.toPixelsY(25.4);
-        font = spec.toQFont();
-        font.setPixelSize(qMax(1, qRound(qRound(spec.size) * dpiY / 72)));
+        const double dpiY = m_target.toPixelsY(25.4);
+        m_deviceFont = spec.toQFont();
+        m_deviceFont.setPixelSize(qMax(1, qRound(qRound(spec.size) * dpiY / 72)));
     }
 
     double width(const QString &text) const
     {
-        if (!deviceLevel)
-            return target.textWidth(text);
-        return target.toMmX(metrics().horizontalAdvance(text));
+        if (!m_deviceLevel)
+            return m_target.textWidth(text);
+        return m_target.toMmX(metrics().horizontalAdvance(text));
     }
 
     double height(const QString &text) const
     {
-        if (!deviceLevel)
-            return target.textHeight(text);
-        return target.toMmY(metrics().height());
+        if (!m_deviceLevel)
+            return m_target.textHeight(text);
+        return m_target.toMmY(metrics().height());
     }
 
     void draw(const QString &text, double x, double y, const QColor &colour)
     {
-        target.setForeColor(colour);
-        if (!deviceLevel) {
-            target.setFontTransparent(true);
-            target.currentX = x;
-            target.currentY = y;
-            target.drawText(text);
+        m_target.setForeColor(colour);
+        if (!m_deviceLevel) {
+            m_target.setFontTransparent(true);
+            m_target.currentX = x;
+            m_target.currentY = y;
+            m_target.drawText(text);
             return;
         }
         // Device-level text is placed on whole tenths of a millimetre.
         x = std::nearbyint(x * 10) / 10;
         y = std::nearbyint(y * 10) / 10;
-        QPainter &painter = target.painter();
+        QPainter &painter = m_target.painter();
         painter.save();
         painter.setBackgroundMode(Qt::TransparentMode);
-        painter.setFont(font);
+        painter.setFont(m_deviceFont);
         painter.setPen(colour);
-        painter.drawText(QPointF(target.toPixelsX(x), target.toPixelsY(y) + metrics().ascent()),
+        painter.drawText(QPointF(m_target.toPixelsX(x), m_target.toPixelsY(y) + metrics().ascent()),
                          text);
         painter.restore();
     }
 
 private:
-    QFontMetricsF metrics() const { return QFontMetricsF(font, target.painter().device()); }
+    QFontMetricsF metrics() const
+    {
+        return QFontMetricsF(m_deviceFont, m_target.painter().device());
+    }
 
-    DrawingTarget &target;
-    bool deviceLevel;
-    QFont font;
+    DrawingTarget &m_target;
+    bool m_deviceLevel;
+    QFont m_deviceFont;
 };
 
 Anchor horizontalAnchor(int position)

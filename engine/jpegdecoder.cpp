@@ -107,16 +107,16 @@ class JpegFile
 {
 public:
     explicit JpegFile(std::FILE *file)
-        : source(file)
+        : m_source(file)
     {
-        info.err = jpeg_std_error(&errors);
-        errors.error_exit = leave;
-        errors.output_message = stayQuiet;
-        if (setjmp(errors.jump))
+        info.err = jpeg_std_error(&m_errors);
+        m_errors.error_exit = leave;
+        m_errors.output_message = stayQuiet;
+        if (setjmp(m_errors.jump))
             return;
         jpeg_create_decompress(&info);
-        info.src = &source.manager;
-        created = true;
+        info.src = &m_source.manager;
+        m_decompressorCreated = true;
     }
     ~JpegFile() { jpeg_destroy_decompress(&info); }
     JpegFile(const JpegFile &) = delete;
@@ -124,14 +124,14 @@ public:
 
     bool readHeader()
     {
-        if (!created || setjmp(errors.jump))
+        if (!m_decompressorCreated || setjmp(m_errors.jump))
             return false;
         return jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
     }
 
     bool startAt(int numerator, J_COLOR_SPACE space)
     {
-        if (setjmp(errors.jump))
+        if (setjmp(m_errors.jump))
             return false;
         info.scale_num = static_cast<unsigned int>(numerator);
         info.scale_denom = ScaleDenominator;
@@ -142,7 +142,7 @@ public:
 
     bool readInto(uchar *bits, qsizetype bytesPerLine)
     {
-        if (setjmp(errors.jump))
+        if (setjmp(m_errors.jump))
             return false;
         jpeg_start_decompress(&info);
         JSAMPROW rows[RowsPerRead];
@@ -160,7 +160,7 @@ public:
     // The same, each strip of rows handed to the scaler, which shrinks it into its target.
     bool readInto(RowScaler &scaler)
     {
-        if (setjmp(errors.jump))
+        if (setjmp(m_errors.jump))
             return false;
         jpeg_start_decompress(&info);
         JSAMPROW rows[RowsPerRead];
@@ -180,9 +180,9 @@ public:
     jpeg_decompress_struct info{};
 
 private:
-    ChunkedSource source;
-    JumpingErrors errors{};
-    bool created = false;
+    ChunkedSource m_source;
+    JumpingErrors m_errors{};
+    bool m_decompressorCreated = false;
 };
 
 struct FileCloser {

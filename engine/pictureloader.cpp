@@ -88,12 +88,12 @@ public:
         options.function = wmf_svg_function;
         const unsigned long flags
             = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-        status = wmf_api_create(&api, flags, &options);
+        m_status = wmf_api_create(&m_api, flags, &options);
     }
     ~WmfPlayer()
     {
-        if (api)
-            wmf_api_destroy(api);
+        if (m_api)
+            wmf_api_destroy(m_api);
     }
     WmfPlayer(const WmfPlayer &) = delete;
     WmfPlayer &operator=(const WmfPlayer &) = delete;
@@ -101,41 +101,42 @@ public:
     // Converts the metafile to SVG text; extent in HiMetric.
     wmf_error_t convert(QByteArray bytes, QByteArray &svg, QSizeF &extent)
     {
-        if (status != wmf_E_None)
-            return status;
+        if (m_status != wmf_E_None)
+            return m_status;
         auto *data = reinterpret_cast<unsigned char *>(bytes.data());
         wmfD_Rect bounds{};
         unsigned int width = 0;
         unsigned int height = 0;
-        if ((status = wmf_mem_open(api, data, bytes.size())) != wmf_E_None
-            || (status = wmf_scan(api, 0, &bounds)) != wmf_E_None
-            || (status = wmf_display_size(api, &width, &height, HiMetricPerInch, HiMetricPerInch))
+        if ((m_status = wmf_mem_open(m_api, data, bytes.size())) != wmf_E_None
+            || (m_status = wmf_scan(m_api, 0, &bounds)) != wmf_E_None
+            || (m_status
+                = wmf_display_size(m_api, &width, &height, HiMetricPerInch, HiMetricPerInch))
                    != wmf_E_None)
-            return status;
+            return m_status;
         if (width == 0 || height == 0 || width > MaxMetafileExtent || height > MaxMetafileExtent)
             return wmf_E_BadFormat;
         extent = QSizeF(width, height);
 
-        wmf_svg_t *device = WMF_SVG_GetData(api);
-        device->out = wmf_stream_create(api, nullptr);
+        wmf_svg_t *device = WMF_SVG_GetData(m_api);
+        device->out = wmf_stream_create(m_api, nullptr);
         device->bbox = bounds;
         device->width = qMax(1u, width * 96 / 2540);
         device->height = qMax(1u, height * 96 / 2540);
         device->flags |= WMF_SVG_INLINE_IMAGES;
-        status = wmf_play(api, 0, &bounds);
+        m_status = wmf_play(m_api, 0, &bounds);
         char *text = nullptr;
         unsigned long length = 0;
-        wmf_stream_destroy(api, device->out, &text, &length);
+        wmf_stream_destroy(m_api, device->out, &text, &length);
         device->out = nullptr;
-        if (status == wmf_E_None)
+        if (m_status == wmf_E_None)
             svg = QByteArray(text, static_cast<qsizetype>(length));
-        wmf_mem_close(api);
-        return status;
+        wmf_mem_close(m_api);
+        return m_status;
     }
 
 private:
-    wmfAPI *api = nullptr;
-    wmf_error_t status = wmf_E_None;
+    wmfAPI *m_api = nullptr;
+    wmf_error_t m_status = wmf_E_None;
 };
 
 QString wmfDescription(wmf_error_t status)
@@ -202,18 +203,18 @@ bool PictureLoader::fail(PictureFailure code, const QString &description)
 
 bool PictureLoader::open(const QString &file)
 {
-    path = file;
+    m_path = file;
     m_kind = PictureKind::None;
-    extent = {};
-    pixels = {};
-    jpeg = false;
-    transformation = QImageIOHandler::TransformationNone;
-    svg.clear();
+    m_extentHiMetric = {};
+    m_pixelSize = {};
+    m_isJpeg = false;
+    m_exifTransformation = QImageIOHandler::TransformationNone;
+    m_metafileSvg.clear();
     m_error = {};
 
-    QFile in(path);
+    QFile in(m_path);
     if (!in.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(path))
+        if (!QFileInfo::exists(m_path))
             return fail(PictureFailure::FileNotFound, QStringLiteral("File not found"));
         // The file is there but cannot be read: locked or withheld by another program.
         return fail(PictureFailure::InUse, in.errorString());
@@ -226,18 +227,18 @@ bool PictureLoader::open(const QString &file)
 
 bool PictureLoader::openBitmap()
 {
-    QImageReader reader(path);
+    QImageReader reader(m_path);
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (!reader.canRead() || !size.isValid() || size.isEmpty())
         return fail(PictureFailure::InvalidPicture, reader.errorString());
-    transformation = reader.transformation();
-    if (swapsSides(transformation))
+    m_exifTransformation = reader.transformation();
+    if (swapsSides(m_exifTransformation))
         size.transpose();
-    jpeg = reader.format() == "jpeg";
+    m_isJpeg = reader.format() == "jpeg";
     m_kind = PictureKind::Bitmap;
-    pixels = size;
-    extent = QSizeF(size) * (HiMetricPerInch / BitmapDpi);
+    m_pixelSize = size;
+    m_extentHiMetric = QSizeF(size) * (HiMetricPerInch / BitmapDpi);
     return true;
 }
 
@@ -250,11 +251,11 @@ bool PictureLoader::openMetafile(const QByteArray &bytes)
     static QMutex oneAtATime;
     const QMutexLocker lock(&oneAtATime);
     WmfPlayer player;
-    const wmf_error_t status = player.convert(bytes, svg, extent);
+    const wmf_error_t status = player.convert(bytes, m_metafileSvg, m_extentHiMetric);
     if (status != wmf_E_None)
         return fail(wmfCode(status), wmfDescription(status));
     m_kind = PictureKind::Metafile;
-    pixels = (extent * (BitmapDpi / HiMetricPerInch)).toSize().expandedTo({1, 1});
+    m_pixelSize = (m_extentHiMetric * (BitmapDpi / HiMetricPerInch)).toSize().expandedTo({1, 1});
     return true;
 }
 
@@ -264,7 +265,7 @@ QImage PictureLoader::decode(QSize size, JpegSize fit)
     size = size.expandedTo({1, 1});
     switch (m_kind) {
     case PictureKind::Bitmap:
-        return decodeBitmap(size.boundedTo(pixels), fit);
+        return decodeBitmap(size.boundedTo(m_pixelSize), fit);
     case PictureKind::Metafile:
         return decodeMetafile(size);
     case PictureKind::None:
@@ -277,16 +278,16 @@ QImage PictureLoader::decode(QSize size, JpegSize fit)
 
 QImage PictureLoader::decodeBitmap(QSize size, JpegSize fit)
 {
-    if (jpeg) {
+    if (m_isJpeg) {
         QSize stored = size;
-        if (swapsSides(transformation))
+        if (swapsSides(m_exifTransformation))
             stored.transpose();
-        QImage image = decodeJpeg(path, stored, fit);
+        QImage image = decodeJpeg(m_path, stored, fit);
         if (!image.isNull())
-            return turnedUpright(std::move(image), transformation);
+            return turnedUpright(std::move(image), m_exifTransformation);
         // Not one for the direct decoder: Qt's reader says what is wrong, or reads it anyway.
     }
-    QImageReader reader(path);
+    QImageReader reader(m_path);
     reader.setAutoTransform(true);
     // The reader scales before it turns the picture upright.
     if (swapsSides(reader.transformation()))
@@ -299,7 +300,7 @@ QImage PictureLoader::decodeBitmap(QSize size, JpegSize fit)
     if (reader.error() == QImageReader::DeviceError)
         fail(PictureFailure::DeviceIo, reader.errorString());
     else if (QImage(size, QImage::Format_ARGB32).isNull()
-             || tooLargeToDecode(reader, format, pixels))
+             || tooLargeToDecode(reader, format, m_pixelSize))
         fail(PictureFailure::OutOfMemory, QStringLiteral("Out of memory"));
     else
         fail(PictureFailure::InvalidPicture, reader.errorString());
@@ -316,7 +317,7 @@ QImage PictureLoader::decodeMetafile(QSize size)
         const double scale = std::sqrt(limit / pixelCount); // rounded down, to stay within
         size = QSize(int(size.width() * scale), int(size.height() * scale)).expandedTo({1, 1});
     }
-    QSvgRenderer renderer(svg);
+    QSvgRenderer renderer(m_metafileSvg);
     if (!renderer.isValid()) {
         fail(PictureFailure::InvalidPicture, QStringLiteral("Invalid picture"));
         return {};

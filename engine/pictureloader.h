@@ -39,9 +39,9 @@ public:
 
     PictureKind kind() const { return m_kind; }
     // Extent in HiMetric (0.01 mm). Bitmaps count at 96 dpi, as on the screen.
-    QSizeF extentHiMetric() const { return extent; }
+    QSizeF extentHiMetric() const { return m_extentHiMetric; }
     // Bitmaps: pixels once upright. Metafiles: the extent at 96 dpi.
-    QSize pixelSize() const { return pixels; }
+    QSize pixelSize() const { return m_pixelSize; }
 
     // The whole picture drawn into size pixels (any proportions). A JPEG photo comes at the
     // nearest size at or above it that libjpeg decodes to directly (at most 1/8 of its size
@@ -59,12 +59,12 @@ private:
     QImage decodeMetafile(QSize size);
     bool fail(PictureFailure code, const QString &description);
 
-    QString path;
+    QString m_path;
     PictureKind m_kind = PictureKind::None;
-    QSizeF extent;
-    QSize pixels;
-    bool jpeg = false;
-    QImageIOHandler::Transformations transformation;
-    QByteArray svg; // a metafile, converted to SVG
+    QSizeF m_extentHiMetric;
+    QSize m_pixelSize;
+    bool m_isJpeg = false;
+    QImageIOHandler::Transformations m_exifTransformation;
+    QByteArray m_metafileSvg; // the metafile converted to SVG
     PictureError m_error;
 };

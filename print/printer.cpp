@@ -169,20 +169,20 @@ int resolutionForQuality(qint16 quality, QList<int> offered)
 
 PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper,
                                const QList<int> &resolutions, ExistingPdf existing)
-    : path(path)
-    , paper(paper)
+    : m_targetFile(path)
+    , m_paper(paper)
     , m_resolutions(resolutions)
     , m_existing(existing)
 {
-    this->paper.setOrientation(QPageLayout::Portrait);
+    m_paper.setOrientation(QPageLayout::Portrait);
 }
 
 PdfFilePrinter::PdfFilePrinter(const QString &path, const QPageLayout &paper, ExistingPdf existing)
-    : path(path)
-    , paper(paper)
+    : m_targetFile(path)
+    , m_paper(paper)
     , m_existing(existing)
 {
-    this->paper.setOrientation(QPageLayout::Portrait);
+    m_paper.setOrientation(QPageLayout::Portrait);
 }
 
 const QList<int> &PdfFilePrinter::resolutions() const
@@ -199,23 +199,23 @@ PdfFilePrinter::~PdfFilePrinter()
 
 PaperSize PdfFilePrinter::paperSize() const
 {
-    return PaperSize(paperCodeOf(paper.pageSize()));
+    return PaperSize(paperCodeOf(m_paper.pageSize()));
 }
 
 QSizeF PdfFilePrinter::paperSizeMm() const
 {
-    return paper.pageSize().size(QPageSize::Millimeter);
+    return m_paper.pageSize().size(QPageSize::Millimeter);
 }
 
 Orientation PdfFilePrinter::orientation() const
 {
-    return paper.orientation() == QPageLayout::Landscape ? Orientation::Landscape
-                                                         : Orientation::Portrait;
+    return m_paper.orientation() == QPageLayout::Landscape ? Orientation::Landscape
+                                                           : Orientation::Portrait;
 }
 
 bool PdfFilePrinter::setOrientation(Orientation orientation, QString *error)
 {
-    if (printer) {
+    if (m_printer) {
         if (error)
             *error = QStringLiteral("The orientation cannot change while a page is printed");
         return false;
@@ -226,17 +226,17 @@ bool PdfFilePrinter::setOrientation(Orientation orientation, QString *error)
 
 void PdfFilePrinter::turn(QPageLayout::Orientation orientation)
 {
-    if (orientation == paper.orientation())
+    if (orientation == m_paper.orientation())
         return;
     // The sheet's offsets turn with the page, which lies on it a quarter turn anticlockwise
     // (as CUPS turns a landscape page): the page's left edge is the sheet's bottom edge.
-    const QMarginsF m = paper.margins();
-    paper.setOrientation(orientation);
-    paper.setMinimumMargins({});
-    paper.setMargins(orientation == QPageLayout::Landscape
-                         ? QMarginsF(m.bottom(), m.left(), m.top(), m.right())
-                         : QMarginsF(m.top(), m.right(), m.bottom(), m.left()));
-    paper.setMinimumMargins(paper.margins());
+    const QMarginsF m = m_paper.margins();
+    m_paper.setOrientation(orientation);
+    m_paper.setMinimumMargins({});
+    m_paper.setMargins(orientation == QPageLayout::Landscape
+                           ? QMarginsF(m.bottom(), m.left(), m.top(), m.right())
+                           : QMarginsF(m.top(), m.right(), m.bottom(), m.left()));
+    m_paper.setMinimumMargins(m_paper.margins());
 }
 
 int PdfFilePrinter::printQuality() const
@@ -247,7 +247,7 @@ int PdfFilePrinter::printQuality() const
 bool PdfFilePrinter::setPrintQuality(qint16 quality, QString *error)
 {
     const int chosen = resolutionForQuality(quality, resolutions());
-    if (chosen == 0 || printer) {
+    if (chosen == 0 || m_printer) {
         if (error)
             *error = QStringLiteral("The printer offers no such print quality");
         return false;
@@ -270,7 +270,7 @@ QString PdfFilePrinter::deviceName() const
 
 QString PdfFilePrinter::destination() const
 {
-    const QString folder = QFileInfo(path).absolutePath();
+    const QString folder = QFileInfo(m_targetFile).absolutePath();
     const QString home = QDir::homePath();
     const QString shown = folder.startsWith(home + QLatin1Char('/'))
                               ? folder.mid(home.size() + 1)
@@ -280,27 +280,27 @@ QString PdfFilePrinter::destination() const
 
 QString PdfFilePrinter::port() const
 {
-    return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(m_targetFile);
 }
 
 QRectF PdfFilePrinter::printableAreaMm() const
 {
-    return paper.fullRect(QPageLayout::Millimeter)
-        .marginsRemoved(paper.margins(QPageLayout::Millimeter));
+    return m_paper.fullRect(QPageLayout::Millimeter)
+        .marginsRemoved(m_paper.margins(QPageLayout::Millimeter));
 }
 
 bool PdfFilePrinter::ready(QString *error)
 {
-    const QString folderPath = QFileInfo(path).absolutePath();
+    const QString folderPath = QFileInfo(m_targetFile).absolutePath();
     if (!QFileInfo::exists(folderPath))
         makeFolder(folderPath);
     const QFileInfo folder(folderPath);
     QString reason;
     if (folder.isDir() && folder.isWritable()) {
-        output = std::make_unique<PdfOutput>(path, m_existing);
-        if (output->create(&reason))
+        m_pdfOutput = std::make_unique<PdfOutput>(m_targetFile, m_existing);
+        if (m_pdfOutput->create(&reason))
             return true;
-        output.reset();
+        m_pdfOutput.reset();
     }
     if (error)
         *error = QStringLiteral("Unable to write into the folder \"")
@@ -310,44 +310,45 @@ bool PdfFilePrinter::ready(QString *error)
 
 QPagedPaintDevice *PdfFilePrinter::device()
 {
-    if (!printer) {
+    if (!m_printer) {
         QString error;
-        if (!output)
+        if (!m_pdfOutput)
             ready(&error);
         // Full-page mode: the origin is the paper's corner, the offsets are drawn by the job.
-        QPageLayout fullPage = paper;
+        QPageLayout fullPage = m_paper;
         fullPage.setMode(QPageLayout::FullPageMode);
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
         // Without a part file the printer has nowhere to write and reports the error.
-        printer->setOutputFileName(output ? output->partFile()
-                                          : QFileInfo(path).absolutePath()
-                                                + QStringLiteral("/.ombrel-unwritable/x.pdf"));
-        printer->setCreator(QStringLiteral("Ombrel"));
-        printer->setDocName(QFileInfo(path).completeBaseName());
-        printer->setResolution(resolution());
-        printer->setFullPage(true);
-        printer->setPageLayout(fullPage);
+        m_printer->setOutputFileName(m_pdfOutput
+                                         ? m_pdfOutput->partFile()
+                                         : QFileInfo(m_targetFile).absolutePath()
+                                               + QStringLiteral("/.ombrel-unwritable/x.pdf"));
+        m_printer->setCreator(QStringLiteral("Ombrel"));
+        m_printer->setDocName(QFileInfo(m_targetFile).completeBaseName());
+        m_printer->setResolution(resolution());
+        m_printer->setFullPage(true);
+        m_printer->setPageLayout(fullPage);
     }
-    return printer.get();
+    return m_printer.get();
 }
 
 QString PdfFilePrinter::drawingError() const
 {
-    if (printer && (!printer->paintingActive() || printer->printerState() == QPrinter::Error))
+    if (m_printer && (!m_printer->paintingActive() || m_printer->printerState() == QPrinter::Error))
         return writeError();
     return {};
 }
 
 QString PdfFilePrinter::writeError() const
 {
-    return QStringLiteral("Unable to write the printout to \"") + QDir::toNativeSeparators(path)
-           + QStringLiteral("\"");
+    return QStringLiteral("Unable to write the printout to \"")
+           + QDir::toNativeSeparators(m_targetFile) + QStringLiteral("\"");
 }
 
 bool PdfFilePrinter::newPage(QString *error)
 {
-    if (printer && printer->newPage())
+    if (m_printer && m_printer->newPage())
         return true;
     // The PDF writer starts a page without fail unless its file can no longer be written.
     if (error)
@@ -357,14 +358,14 @@ bool PdfFilePrinter::newPage(QString *error)
 
 bool PdfFilePrinter::endDoc(QString *error)
 {
-    const bool drawn = printer && printer->printerState() != QPrinter::Error;
-    printer.reset(); // ends the document: the file is complete, or cut short by the disk
+    const bool drawn = m_printer && m_printer->printerState() != QPrinter::Error;
+    m_printer.reset(); // ends the document: the file is complete, or cut short by the disk
     turn(QPageLayout::Portrait);
     QString reason;
-    const bool written = drawn && output && output->commit(&reason);
+    const bool written = drawn && m_pdfOutput && m_pdfOutput->commit(&reason);
     if (written)
-        m_written = output->finalPath();
-    output.reset();
+        m_written = m_pdfOutput->finalPath();
+    m_pdfOutput.reset();
     if (!written && error)
         *error = reason.isEmpty() ? writeError() : reason;
     return written;
@@ -372,15 +373,15 @@ bool PdfFilePrinter::endDoc(QString *error)
 
 void PdfFilePrinter::killDoc()
 {
-    printer.reset();
-    output.reset();
+    m_printer.reset();
+    m_pdfOutput.reset();
     turn(QPageLayout::Portrait);
 }
 
 CupsPrinter::CupsPrinter(const QString &name, const QString &fileName)
     : PdfFilePrinter(QString(), paperOf(name), ExistingPdf::Replace)
-    , name(name)
-    , fileName(fileName)
+    , m_printerName(name)
+    , m_spoolFileName(fileName)
 {}
 
 CupsPrinter::~CupsPrinter()
@@ -391,30 +392,30 @@ CupsPrinter::~CupsPrinter()
 bool CupsPrinter::ready(QString *error)
 {
     // A fresh private folder each job: nothing planted under a guessable name is used.
-    spool = std::make_unique<QTemporaryDir>(
+    m_spoolFolder = std::make_unique<QTemporaryDir>(
         QDir(tempFolder().isEmpty() ? QDir::tempPath() : tempFolder())
             .filePath(QStringLiteral("ombrel-spool-XXXXXX")));
-    if (!spool->isValid()) {
+    if (!m_spoolFolder->isValid()) {
         if (error)
-            *error = spool->errorString();
-        spool.reset();
+            *error = m_spoolFolder->errorString();
+        m_spoolFolder.reset();
         return false;
     }
-    setTargetFile(spool->filePath(fileName));
+    setTargetFile(m_spoolFolder->filePath(m_spoolFileName));
     return PdfFilePrinter::ready(error);
 }
 
 void CupsPrinter::killDoc()
 {
     PdfFilePrinter::killDoc();
-    spool.reset();
+    m_spoolFolder.reset();
 }
 
 QString CupsPrinter::port() const
 {
     // "device for NAME: URI"
     QString line;
-    runCupsTool(QStringLiteral("lpstat"), {QStringLiteral("-v"), name}, &line);
+    runCupsTool(QStringLiteral("lpstat"), {QStringLiteral("-v"), m_printerName}, &line);
     line = line.trimmed();
     const qsizetype colon = line.indexOf(QStringLiteral(": "));
     return colon < 0 ? QString() : line.mid(colon + 2).section(QLatin1Char('\n'), 0, 0);
@@ -427,7 +428,7 @@ bool CupsPrinter::endDoc(QString *error)
         // The pages are already laid out on the printer's paper, in the job's orientation.
         const QString file = PdfFilePrinter::outputFile();
         const QStringList arguments
-            = {QStringLiteral("-d"), name,
+            = {QStringLiteral("-d"), m_printerName,
                QStringLiteral("-o"), QStringLiteral("fit-to-page=false"),
                QStringLiteral("-o"), QStringLiteral("print-scaling=none"),
                QStringLiteral("-o"), QStringLiteral("Resolution=%1dpi").arg(printQuality()),
@@ -435,7 +436,7 @@ bool CupsPrinter::endDoc(QString *error)
                QStringLiteral("--"), file};
         sent = runCupsTool(QStringLiteral("lp"), arguments, nullptr, error);
     }
-    spool.reset();
+    m_spoolFolder.reset();
     return sent;
 }
 

@@ -107,8 +107,8 @@ public:
 
 protected:
     // Where the finished document goes.
-    const QString &targetFile() const { return path; }
-    void setTargetFile(const QString &target) { path = target; }
+    const QString &targetFile() const { return m_targetFile; }
+    void setTargetFile(const QString &target) { m_targetFile = target; }
     // For a printer that looks its resolutions up only when a job first asks about them
     // (lookUpResolutions): a question about the paper alone stays quick.
     PdfFilePrinter(const QString &path, const QPageLayout &paper, ExistingPdf existing);
@@ -120,14 +120,14 @@ private:
     // The resolutions offered, the default first.
     const QList<int> &resolutions() const;
 
-    QString path;
-    QPageLayout paper;
+    QString m_targetFile;
+    QPageLayout m_paper;
     mutable std::optional<QList<int>> m_resolutions;
     int m_chosenResolution = 0; // 0: the default, the first offered
     ExistingPdf m_existing;
-    std::unique_ptr<PdfOutput> output; // from ready() until the document ends
-    std::unique_ptr<QPrinter> printer; // while a document is open
-    QString m_written;                 // the last finished document
+    std::unique_ptr<PdfOutput> m_pdfOutput; // from ready() until the document ends
+    std::unique_ptr<QPrinter> m_printer;    // while a document is open
+    QString m_written;                      // the last finished document
 };
 
 // A CUPS printer: pages are drawn into a PDF spool file at the printer's paper, offsets and
@@ -140,8 +140,8 @@ public:
     CupsPrinter(const QString &name, const QString &fileName);
     ~CupsPrinter() override;
 
-    QString deviceName() const override { return name; }
-    QString destination() const override { return name; }
+    QString deviceName() const override { return m_printerName; }
+    QString destination() const override { return m_printerName; }
     QString port() const override;
     bool ready(QString *error) override;
     bool endDoc(QString *error) override;
@@ -154,12 +154,12 @@ public:
     static QList<int> resolutionsOf(const QString &name);
 
 protected:
-    QList<int> lookUpResolutions() const override { return resolutionsOf(name); }
+    QList<int> lookUpResolutions() const override { return resolutionsOf(m_printerName); }
 
 private:
-    QString name;
-    QString fileName;
-    std::unique_ptr<QTemporaryDir> spool;
+    QString m_printerName;
+    QString m_spoolFileName;
+    std::unique_ptr<QTemporaryDir> m_spoolFolder;
 };
 
 // Device-mode paper code of a page size; 256 (user-defined) when it has none.

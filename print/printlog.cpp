@@ -49,28 +49,28 @@ void PrintLog::setFolder(const QString &folder)
 bool PrintLog::open(const QString &path, QString *error)
 {
     close();
-    file.setFileName(path);
+    m_file.setFileName(path);
     // The log is written as the job goes, so that it tells how far a failed job came.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return true;
     if (error)
         *error = QStringLiteral("Unable to create the print log \"")
-                 + QDir::toNativeSeparators(path) + QStringLiteral("\" - ") + file.errorString();
+                 + QDir::toNativeSeparators(path) + QStringLiteral("\" - ") + m_file.errorString();
     return false;
 }
 
 void PrintLog::write(const QString &text, bool continued)
 {
-    if (!file.isOpen())
+    if (!m_file.isOpen())
         return;
-    file.write(text.toUtf8());
+    m_file.write(text.toUtf8());
     if (!continued)
-        file.write("\r\n");
-    file.flush();
+        m_file.write("\r\n");
+    m_file.flush();
 }
 
 void PrintLog::close()
 {
-    if (file.isOpen())
-        file.close();
+    if (m_file.isOpen())
+        m_file.close();
 }

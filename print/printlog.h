@@ -20,12 +20,12 @@ public:
 
     // Creates or empties the log; false with the reason when it cannot be written.
     bool open(const QString &path, QString *error);
-    bool isOpen() const { return file.isOpen(); }
-    QString path() const { return file.fileName(); }
+    bool isOpen() const { return m_file.isOpen(); }
+    QString path() const { return m_file.fileName(); }
     // Writes the text; the line ends unless continued, when the next text follows on it.
     void write(const QString &text, bool continued = false);
     void close();
 
 private:
-    QFile file;
+    QFile m_file;
 };

@@ -22,16 +22,16 @@ class KeepRunning
 {
 public:
     KeepRunning()
-        : saved(QApplication::quitOnLastWindowClosed())
+        : m_savedQuitOnLastWindowClosed(QApplication::quitOnLastWindowClosed())
     {
         QApplication::setQuitOnLastWindowClosed(false);
     }
-    ~KeepRunning() { QApplication::setQuitOnLastWindowClosed(saved); }
+    ~KeepRunning() { QApplication::setQuitOnLastWindowClosed(m_savedQuitOnLastWindowClosed); }
     KeepRunning(const KeepRunning &) = delete;
     KeepRunning &operator=(const KeepRunning &) = delete;
 
 private:
-    bool saved;
+    bool m_savedQuitOnLastWindowClosed;
 };
 
 namespace {
