@@ -40,43 +40,44 @@ class PagePicture : public QWidget
 public:
     PagePicture(const QImage &image, QSizeF pageMm, QWidget *parent)
         : QWidget(parent)
-        , image(image)
-        , pageMm(pageMm)
+        , m_pageImage(image)
+        , m_pageSizeMm(pageMm)
     {
-        resize(image.size());
+        resize(m_pageImage.size());
     }
 
     void setDrawing(PageDrawing draw)
     {
-        drawing = std::move(draw);
-        shown = QImage();
+        m_drawing = std::move(draw);
+        m_shownImage = QImage();
         update();
     }
-    const QImage &shownImage() const { return shown; }
+    const QImage &shownImage() const { return m_shownImage; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        if (!drawing) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, size() != image.size());
-            painter.drawImage(rect(), image);
+        if (!m_drawing) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, size() != m_pageImage.size());
+            painter.drawImage(rect(), m_pageImage);
             return;
         }
         const double ratio = devicePixelRatioF();
         const int across = qRound(width() * ratio);
-        if (shown.isNull() || shown.width() != across || shown.devicePixelRatio() != ratio)
-            shown = drawPageImage(pageMm, across, ratio, drawing);
+        if (m_shownImage.isNull() || m_shownImage.width() != across
+            || m_shownImage.devicePixelRatio() != ratio)
+            m_shownImage = drawPageImage(m_pageSizeMm, across, ratio, m_drawing);
         // The page's proportions may leave a pixel row of the view uncovered.
         painter.fillRect(rect(), Qt::white);
-        painter.drawImage(QPointF(0, 0), shown);
+        painter.drawImage(QPointF(0, 0), m_shownImage);
     }
 
 private:
-    const QImage &image;
-    QSizeF pageMm;
-    PageDrawing drawing;
-    QImage shown; // the drawing at the shown size, kept until the size or the page changes
+    const QImage &m_pageImage;
+    QSizeF m_pageSizeMm;
+    PageDrawing m_drawing;
+    QImage m_shownImage; // the drawing at the shown size, kept until the size or the page changes
 };
 } // namespace
 
