@@ -130,7 +130,7 @@ void tst_HandOver::sameNamedEntriesAreManagedAsChosen()
                    compositeBytes(makeDefinition(QStringLiteral("Views"), QStringLiteral("P")))));
     QPointer<ManageWindow> manage;
     HomeWindow activity{scene.document, testWindows()};
-    activity.setManagementOpener([&manage](const CatalogueEntry *entry) {
+    activity.setManagementOpener([&manage, &scene](const CatalogueEntry *entry) {
         manage = new ManageWindow(scene.document);
         manage->setAttribute(Qt::WA_DeleteOnClose);
         return manage->openCalendar(entry);
