@@ -260,7 +260,7 @@ void tst_CupsPrint::pageLandsWhereDesigned()
     const QPointF origin = rotated ? offset.transposed() : offset;
 
     // Grid border and picture area where the design puts them, from the sheet's corner.
-    const DateGridObject &grid = document.edit()->grid;
+    const DateGridObject &grid = document.calendar().grid;
     const double tolerance = toPixels(0.3, 300);
     const double left = toPixels(origin.x() + grid.left, 300);
     const double right = toPixels(origin.x() + grid.left + grid.width, 300);
@@ -281,7 +281,7 @@ void tst_CupsPrint::pageLandsWhereDesigned()
                                 .arg(i)
                                 .arg(found.at(i))
                                 .arg(designed.at(i))));
-    const PictureObject &picture = document.edit()->picture;
+    const PictureObject &picture = document.calendar().picture;
     const QRectF area(toPixels(origin.x() + picture.left, 300),
                       toPixels(origin.y() + picture.top, 300), toPixels(picture.width, 300),
                       toPixels(picture.height, 300));

@@ -101,7 +101,7 @@ void tst_PaperStep::continueStoresThePage()
     step.document.setCalendar(Calendar{});
     QVERIFY(showOutcome(
         step.document.load(calendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder)));
-    const Calendar &saved = *step.document.edit();
+    const Calendar &saved = step.document.calendar();
     QCOMPARE(QSize(saved.header.pageWidthMm, saved.header.pageHeightMm), stored);
     QCOMPARE(int(saved.header.paperSize), code);
     QCOMPARE(int(saved.header.orientation), orientation);

@@ -97,7 +97,7 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     QCOMPARE(page.width() > page.height(), landscape);
 
     // Grid border: where the design puts it, measured from the printable area's corner.
-    const DateGridObject &grid = document.edit()->grid;
+    const DateGridObject &grid = document.calendar().grid;
     const double tolerance = toPixels(0.3, RasterDpi);
     const int top = qRound(toPixels(margin + grid.top + 2, RasterDpi));
     const int bottom = qRound(toPixels(margin + grid.top + grid.height - 2, RasterDpi));
@@ -114,7 +114,7 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     QVERIFY(qAbs(lineNear(page, false, bottomLine, left, right) - bottomLine) <= tolerance);
 
     // The picture fills its area (stretched) and nothing beyond it.
-    const PictureObject &picture = document.edit()->picture;
+    const PictureObject &picture = document.calendar().picture;
     const QRectF area(toPixels(margin + picture.left, RasterDpi),
                       toPixels(margin + picture.top, RasterDpi), toPixels(picture.width, RasterDpi),
                       toPixels(picture.height, RasterDpi));

@@ -448,7 +448,7 @@ void tst_PrintJob::blockyPictureWarning()
     QVERIFY(!makeCalendar(document, QStringLiteral("Photos"), qint16(code)).isEmpty());
     QVERIFY(givePicture(document, 3, Qt::darkGreen, home.path(), pixels));
     document.edit()->picture.months[2].fitMode = FitMode::BestFit; // best fit, as chosen by default
-    const Calendar &calendar = *document.edit();
+    const Calendar &calendar = document.calendar();
     const QString folder = document.folderPath();
     QCOMPARE(lowResolutionNote(calendar, folder, monthSheet(calendar, 3)), note);
     QCOMPARE(lowResolutionNote(calendar, folder, monthSheet(calendar, 4)), QString()); // none

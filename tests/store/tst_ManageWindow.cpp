@@ -404,7 +404,7 @@ void tst_ManageWindow::copyBecomesCurrent()
              (QStringList{ExportNote, ExportNotice, taken, ExportNote, ExportNotice, taken,
                           ExportNote, ExportNotice,
                           QStringLiteral("Your calendar has been copied, as \"Views copy\".")}));
-    const CalendarHeader &header = scene.document.edit()->header;
+    const CalendarHeader &header = scene.document.calendar().header;
     QCOMPARE(header.displayName, QStringLiteral("Views copy"));
     QVERIFY(header.folderName != QLatin1String("V1"));
     QCOMPARE(header.creatorId, Mine);

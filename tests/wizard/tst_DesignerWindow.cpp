@@ -313,7 +313,7 @@ void tst_DesignerWindow::editorShowsEveryLine()
                                    qRound((image.height() - height * scale) / 2.0)),
                            scale};
     QStringList missing = page.missingGridLines(grid);
-    const PictureObject &picture = document->edit()->picture;
+    const PictureObject &picture = document->calendar().picture;
     missing += page.missingBox(QRectF(picture.left, picture.top, picture.width, picture.height),
                                qRgb(0, 255, 255), QStringLiteral("picture frame"));
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));

@@ -328,7 +328,7 @@ void tst_PictureStep::thumbnailAndExampleShowEveryLine()
     window.prepare();
     QVERIFY(waitForJobs(window));
     const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
-    const DateGridObject &grid = document->edit()->grid;
+    const DateGridObject &grid = document->calendar().grid;
 
     const QImage &strip = window.stripImage();
     QCOMPARE(strip.devicePixelRatio(), ratio);
