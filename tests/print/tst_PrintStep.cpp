@@ -597,7 +597,7 @@ void tst_PrintStep::blockyPicturesAreAskedAbout()
     QFETCH(QString, answers);
     QFETCH(bool, printed);
     StepFive step(2026);
-    QVERIFY(givePicture(3, Qt::darkGreen, step.home.path(), pixels));
+    QVERIFY(givePicture(step.document, 3, Qt::darkGreen, step.home.path(), pixels));
     step.document.edit()->picture.months[2].fitMode = FitMode::BestFit;
     step.messages.replies.append(replies(answers));
     PrintStep window{step.document};
