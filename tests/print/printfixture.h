@@ -13,8 +13,8 @@
 #include "print/printer.h"
 #include "print/printlog.h"
 #include "print/printsession.h"
+#include "store/calendardocument.h"
 #include "store/calendarfile.h"
-#include "tests/support/testdocument.h"
 
 #include <QColor>
 #include <QImage>
@@ -46,52 +46,50 @@ inline QString makeCalendar(CalendarDocument &document, const QString &name, qin
     return folder;
 }
 
-inline QString makeCalendar(const QString &name, qint16 paperCode = 9, qint16 orientation = 1,
-                            qint16 year = 2026)
+// Turns the document's page for the printer, as the paper step stores it.
+inline void turnPageFor(CalendarDocument &document, const Printer &printer)
 {
-    return makeCalendar(testDocument(), name, paperCode, orientation, year);
-}
-
-// Turns the page of the calendar made last for the printer, as the paper step stores it.
-inline void turnPageFor(const Printer &printer)
-{
-    PageSetup page = testDocument().page();
+    PageSetup page = document.page();
     updatePrintRotation(page, printer);
-    testDocument().edit()->header.printLandscape = page.printRotated;
+    document.edit()->header.printLandscape = page.printRotated;
 }
 
-// The sheets of those months of the calendar made last.
-inline QList<Sheet> monthSheets(const QList<int> &months)
+// The sheets of those months of the calendar.
+inline QList<Sheet> monthSheets(const Calendar &calendar, const QList<int> &months)
 {
     QList<Sheet> sheets;
     for (const int month : months)
-        sheets.append(monthSheet(testDocument().calendar(), month));
+        sheets.append(monthSheet(calendar, month));
     return sheets;
 }
 
-// Gives the month a picture of one colour (a JPEG of the given size), stretched to its area.
-inline bool givePicture(int month, QColor colour, const QString &folder, QSize size = {400, 300})
+// Gives the month a picture of one colour (a JPEG of the given size), stretched to its area,
+// and saves the document.
+inline bool givePicture(CalendarDocument &document, int month, QColor colour, const QString &folder,
+                        QSize size = {400, 300})
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     const QString source = folder + QStringLiteral("/source.jpg");
     if (!image.save(source, "JPEG", 95)
-        || !showOutcome(associatePicture(
-            testDocument().edit()->picture, testDocument().folderPath(), source,
-            QStringLiteral("source.jpg"), monthSheet(testDocument().calendar(), month), askUser)))
+        || !showOutcome(associatePicture(document.edit()->picture, document.folderPath(), source,
+                                         QStringLiteral("source.jpg"),
+                                         monthSheet(document.calendar(), month), askUser)))
         return false;
-    testDocument().edit()->picture.months[month - 1].fitMode = FitMode::Stretch;
-    return showOutcome(testDocument().save());
+    document.edit()->picture.months[month - 1].fitMode = FitMode::Stretch;
+    return showOutcome(document.save());
 }
 
-// Prints months of the calendar made last as the print step does: the job's outcome is shown,
+// Prints months of the document's calendar as the print step does: the job's outcome is shown,
 // then its log opened when it asks for that. true when the job succeeded.
-inline bool printAsTheStepDoes(Printer &printer, const QList<int> &months,
-                               qint16 quality = QualityDefault, bool deviceText = false)
+inline bool printAsTheStepDoes(const CalendarDocument &document, Printer &printer,
+                               const QList<int> &months, qint16 quality = QualityDefault,
+                               bool deviceText = false)
 {
-    PrintSession job(printer, testDocument().calendar(), testDocument().page(),
-                     testDocument().folderPath(), PrintLog::defaultPath());
-    const bool printed = showOutcome(printSheets(job, monthSheets(months), quality, deviceText));
+    PrintSession job(printer, document.calendar(), document.page(), document.folderPath(),
+                     PrintLog::defaultPath());
+    const bool printed = showOutcome(
+        printSheets(job, monthSheets(document.calendar(), months), quality, deviceText));
     if (job.shouldOpenLog())
         openWithShell(job.logPath());
     return printed;

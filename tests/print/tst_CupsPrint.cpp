@@ -158,8 +158,9 @@ void tst_CupsPrint::marchAndJulyOnTheDefaultPrinter()
     TemporaryHome home;
     ScriptedMessages messages;
     const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    QVERIFY(!makeCalendar(QStringLiteral("Cups") + token).isEmpty());
-    QVERIFY(printAsTheStepDoes(*printerForJob(testDocument().calendar()), {3, 7}));
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Cups") + token).isEmpty());
+    QVERIFY(printAsTheStepDoes(document, *printerForJob(document.calendar()), {3, 7}));
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Your calendar has been sent to the "
                                                           "printer \"")
                                            + info.printerName() + QStringLiteral("\".")});
@@ -226,14 +227,16 @@ void tst_CupsPrint::pageLandsWhereDesigned()
     TemporaryHome home;
     ScriptedMessages messages;
     const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    CalendarDocument document;
     QVERIFY(
-        !makeCalendar(QStringLiteral("Page") + token, qint16(code), qint16(orientation)).isEmpty());
-    QVERIFY(givePicture(3, Qt::red, home.path()));
-    const std::unique_ptr<Printer> printer = printerForJob(testDocument().calendar());
+        !makeCalendar(document, QStringLiteral("Page") + token, qint16(code), qint16(orientation))
+             .isEmpty());
+    QVERIFY(givePicture(document, 3, Qt::red, home.path()));
+    const std::unique_ptr<Printer> printer = printerForJob(document.calendar());
     QCOMPARE(printer->deviceName(), queue);
     QCOMPARE(printer->paperSizeMm().toSize(), paper.toSize());
-    turnPageFor(*printer);
-    QVERIFY(printAsTheStepDoes(*printer, {3}));
+    turnPageFor(document, *printer);
+    QVERIFY(printAsTheStepDoes(document, *printer, {3}));
     const QString pdf = waitForPdf(folder, token);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF from the queue in " + folder));
     QCOMPARE(pdfPageCount(pdf), 1);
@@ -246,7 +249,7 @@ void tst_CupsPrint::pageLandsWhereDesigned()
     QVERIFY2(qAbs(page.width() - toPixels(paper.width(), 300)) < 9
                  && qAbs(page.height() - toPixels(paper.height(), 300)) < 9,
              qPrintable(QStringLiteral("%1 x %2 pixels").arg(page.width()).arg(page.height())));
-    const bool rotated = testDocument().page().printRotated;
+    const bool rotated = document.page().printRotated;
     QCOMPARE(rotated, code == 9
                           ? orientation == 2
                           : orientation == 1 && queue != "OmbrelA5" && queue != "OmbrelLetter");
@@ -257,7 +260,7 @@ void tst_CupsPrint::pageLandsWhereDesigned()
     const QPointF origin = rotated ? offset.transposed() : offset;
 
     // Grid border and picture area where the design puts them, from the sheet's corner.
-    const DateGridObject &grid = testDocument().edit()->grid;
+    const DateGridObject &grid = document.calendar().grid;
     const double tolerance = toPixels(0.3, 300);
     const double left = toPixels(origin.x() + grid.left, 300);
     const double right = toPixels(origin.x() + grid.left + grid.width, 300);
@@ -278,7 +281,7 @@ void tst_CupsPrint::pageLandsWhereDesigned()
                                 .arg(i)
                                 .arg(found.at(i))
                                 .arg(designed.at(i))));
-    const PictureObject &picture = testDocument().edit()->picture;
+    const PictureObject &picture = document.calendar().picture;
     const QRectF area(toPixels(origin.x() + picture.left, 300),
                       toPixels(origin.y() + picture.top, 300), toPixels(picture.width, 300),
                       toPixels(picture.height, 300));
@@ -339,8 +342,9 @@ void tst_CupsPrint::spoolFolderNeverOutlivesTheJob()
     TemporaryHome home;
     TemporaryTmp tmp;
     ScriptedMessages messages;
-    QVERIFY(!makeCalendar(QStringLiteral("Spool")).isEmpty());
-    const QString fileName = jobFileName(testDocument().calendar());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Spool")).isEmpty());
+    const QString fileName = jobFileName(document.calendar());
     // Another user's trap: a folder under the old guessable name holding a link of the job's
     // name to a file of ours.
     const QString victim = home.path() + QStringLiteral("/precious.txt");
@@ -358,14 +362,15 @@ void tst_CupsPrint::spoolFolderNeverOutlivesTheJob()
               ? std::make_unique<JammedCupsPrinter>(info.printerName(), fileName)
               : std::make_unique<CupsPrinter>(info.printerName(), fileName);
     {
-        PrintSession job(*printer, testDocument().calendar(), testDocument().page(),
-                         testDocument().folderPath(), PrintLog::defaultPath());
+        PrintSession job(*printer, document.calendar(), document.page(), document.folderPath(),
+                         PrintLog::defaultPath());
         if (ending == QStringLiteral("dropped")) {
             QVERIFY(job.begin(QualityDefault));
-            QVERIFY(job.printPage(monthSheet(testDocument().calendar(), 3), false));
+            QVERIFY(job.printPage(monthSheet(document.calendar(), 3), false));
             QCOMPARE(QDir(tmp.dir.path()).entryList({"ombrel-spool-*"}, QDir::Dirs).size(), 2);
         } else {
-            QCOMPARE(showOutcome(printSheets(job, monthSheets({3}), QualityDefault, false)),
+            QCOMPARE(showOutcome(printSheets(job, monthSheets(document.calendar(), {3}),
+                                             QualityDefault, false)),
                      ending == QStringLiteral("finished"));
         }
     }

@@ -16,32 +16,33 @@
 
 namespace {
 // A calendar at stage 1 as step one leaves it, with the page the user chose before.
-void makeNamedCalendar(qint16 paperCode, qint16 orientation)
+void makeNamedCalendar(CalendarDocument &document, qint16 paperCode, qint16 orientation)
 {
-    QVERIFY(!makeCalendar(QStringLiteral("Alps")).isEmpty());
-    CalendarHeader &header = testDocument().edit()->header;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Alps")).isEmpty());
+    CalendarHeader &header = document.edit()->header;
     header.paperSize = PaperSize(paperCode);
     header.orientation = Orientation(orientation);
     header.stageReached = Stage(1);
-    testDocument().edit()->grid.left = 3; // an earlier design that Continue replaces
-    testDocument().edit()->picture.months[4].month = 5;
-    testDocument().edit()->picture.months[4].fileExtension = QStringLiteral("jpg");
-    QVERIFY(showOutcome(testDocument().save()));
+    document.edit()->grid.left = 3; // an earlier design that Continue replaces
+    document.edit()->picture.months[4].month = 5;
+    document.edit()->picture.months[4].fileExtension = QStringLiteral("jpg");
+    QVERIFY(showOutcome(document.save()));
 }
 
-// Step two's surroundings: a fresh home with a calendar at stage 1, a printer holding the
-// paper, and the boxes and hand-overs recorded.
+// Step two's surroundings: a fresh home with a calendar at stage 1 in the test's own document, a
+// printer holding the paper, and the boxes and hand-overs recorded.
 struct StepTwo {
     StepTwo(QPageSize::PageSizeId paper, qint16 paperCode, qint16 orientation)
         : printers(pdfPrinters(home.path() + QStringLiteral("/out.pdf"), paperLayout(paper)))
     {
-        makeNamedCalendar(paperCode, orientation);
+        makeNamedCalendar(document, paperCode, orientation);
     }
 
     TemporaryHome home;
     ScriptedMessages messages;
     RecordedWindows windows;
     InstalledPrinters printers;
+    CalendarDocument document;
 };
 } // namespace
 
@@ -79,11 +80,11 @@ void tst_PaperStep::continueStoresThePage()
     QFETCH(QSize, stored);
     QFETCH(int, printLandscape);
     StepTwo step(QPageSize::A4, qint16(code), qint16(orientation));
-    const QString folder = testDocument().calendar().header.folderName;
+    const QString folder = step.document.calendar().header.folderName;
     // Made in March: the calendar is for this year (from October on, for the next).
     FixedClock clock(QDateTime(QDate(2031, 3, 14), QTime(9, 0)));
 
-    auto window = std::make_unique<PaperStep>(testDocument());
+    auto window = std::make_unique<PaperStep>(step.document);
     step.windows.watch(*window);
     window->load();
     QVERIFY(window->isVisible());
@@ -97,10 +98,10 @@ void tst_PaperStep::continueStoresThePage()
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Designer});
 
     // What was saved, read back from the file.
-    testDocument().setCalendar(Calendar{});
+    step.document.setCalendar(Calendar{});
     QVERIFY(showOutcome(
-        testDocument().load(calendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder)));
-    const Calendar &saved = *testDocument().edit();
+        step.document.load(calendarFolderPath(folder) + QStringLiteral("/caldef.dat"), folder)));
+    const Calendar &saved = step.document.calendar();
     QCOMPARE(QSize(saved.header.pageWidthMm, saved.header.pageHeightMm), stored);
     QCOMPARE(int(saved.header.paperSize), code);
     QCOMPARE(int(saved.header.orientation), orientation);
@@ -126,9 +127,9 @@ void tst_PaperStep::continueStoresThePage()
 void tst_PaperStep::pageTooBigIsRefused()
 {
     StepTwo step(QPageSize::A5, 9, 1);
-    const Calendar before = testDocument().calendar();
+    const Calendar before = step.document.calendar();
 
-    PaperStep window{testDocument()};
+    PaperStep window{step.document};
     step.windows.watch(window);
     window.load();
     QCOMPARE(window.exampleColour(), ExampleTooBig);
@@ -140,7 +141,7 @@ void tst_PaperStep::pageTooBigIsRefused()
              QStringLiteral("Sorry, the options you have chosen are too large for the paper "
                             "currently in your printer.\r\n\r\nPlease select a compatible "
                             "option."));
-    QCOMPARE(testDocument().calendar().header, before.header);
+    QCOMPARE(step.document.calendar().header, before.header);
     QVERIFY(step.windows.opened.isEmpty());
 
     // A5 portrait fits the A5 paper as it stands.
@@ -148,13 +149,13 @@ void tst_PaperStep::pageTooBigIsRefused()
     QCOMPARE(window.exampleColour(), ExampleFits);
     QCOMPARE(window.page().printRotated, Flag(false));
     window.findChild<QPushButton *>("btnContinue")->click();
-    QCOMPARE(testDocument().calendar().header.stageReached, Stage::PaperChosen);
+    QCOMPARE(step.document.calendar().header.stageReached, Stage::PaperChosen);
 }
 
 void tst_PaperStep::otherPaperIsNamedOnOpening()
 {
     StepTwo step(QPageSize::Letter, 9, 1);
-    PaperStep window{testDocument()};
+    PaperStep window{step.document};
     step.windows.watch(window);
     window.load();
     // The box comes once the window is up.
@@ -174,7 +175,7 @@ void tst_PaperStep::otherPaperIsNamedOnOpening()
     ScriptedMessages quiet;
     const InstalledPrinters a4(
         pdfPrinters(step.home.path() + QStringLiteral("/a4.pdf"), paperLayout(QPageSize::A4)));
-    PaperStep second{testDocument()};
+    PaperStep second{step.document};
     step.windows.watch(second);
     second.load();
     QCoreApplication::sendPostedEvents();
@@ -214,9 +215,10 @@ void tst_PaperStep::realQueuesDecide()
     const InstalledPrinters printers([queue](const Calendar &) {
         return std::make_unique<CupsPrinter>(queue, QStringLiteral("step.pdf"));
     });
-    makeNamedCalendar(qint16(code), qint16(orientation));
+    CalendarDocument document;
+    makeNamedCalendar(document, qint16(code), qint16(orientation));
     {
-        PaperStep window{testDocument()};
+        PaperStep window{document};
         windows.watch(window);
         window.load();
         QCoreApplication::sendPostedEvents();
@@ -226,8 +228,7 @@ void tst_PaperStep::realQueuesDecide()
         QCOMPARE(window.exampleColour(), fits ? ExampleFits : ExampleTooBig);
         QCOMPARE(window.page().printRotated, false);
         window.findChild<QPushButton *>("btnContinue")->click();
-        QCOMPARE(testDocument().calendar().header.stageReached,
-                 fits ? Stage::PaperChosen : Stage::Named);
+        QCOMPARE(document.calendar().header.stageReached, fits ? Stage::PaperChosen : Stage::Named);
         if (!fits)
             QVERIFY(messages.texts().last().startsWith(
                 QStringLiteral("Sorry, the options you have chosen are too large ")));
@@ -237,7 +238,7 @@ void tst_PaperStep::realQueuesDecide()
 void tst_PaperStep::captionsFollowTheOrientation()
 {
     StepTwo step(QPageSize::A4, 9, 1);
-    PaperStep window{testDocument()};
+    PaperStep window{step.document};
     step.windows.watch(window);
     QCOMPARE(window.findChild<QRadioButton *>("optSize0")->text(),
              QStringLiteral("A4 (210mm x 297mm)"));
@@ -261,7 +262,7 @@ void tst_PaperStep::captionsFollowTheOrientation()
 void tst_PaperStep::closeBoxAsksBeforeAbandoning()
 {
     StepTwo step(QPageSize::A4, 9, 1);
-    PaperStep window{testDocument()};
+    PaperStep window{step.document};
     step.windows.watch(window);
     window.load();
     step.messages.replies.enqueue(MessageReply::No);
@@ -275,18 +276,18 @@ void tst_PaperStep::closeBoxAsksBeforeAbandoning()
     window.close();
     QVERIFY(!window.isVisible());
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::Activity});
-    QCOMPARE(testDocument().calendar().header.stageReached, Stage::Named);
+    QCOMPARE(step.document.calendar().header.stageReached, Stage::Named);
 }
 
 void tst_PaperStep::cancelAndEscapeGoBackToStepOne()
 {
     StepTwo step(QPageSize::A4, 9, 1);
-    PaperStep window{testDocument()};
+    PaperStep window{step.document};
     step.windows.watch(window);
     window.load();
     window.findChild<QPushButton *>("btnCancel")->click();
     QVERIFY(!window.isVisible());
-    PaperStep second{testDocument()};
+    PaperStep second{step.document};
     step.windows.watch(second);
     second.load();
     QTest::keyClick(&second, Qt::Key_Escape);

@@ -81,22 +81,23 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     QFETCH(double, margin);
     TemporaryHome home;
     ScriptedMessages messages;
+    CalendarDocument document;
     const QString folder
-        = makeCalendar(QStringLiteral("Accuracy"), qint16(code), qint16(orientation));
+        = makeCalendar(document, QStringLiteral("Accuracy"), qint16(code), qint16(orientation));
     QVERIFY(!folder.isEmpty());
-    QVERIFY(givePicture(3, Qt::red, home.path()));
+    QVERIFY(givePicture(document, 3, Qt::red, home.path()));
     const QString pdf = home.path() + QStringLiteral("/accuracy.pdf");
     PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4, margin));
-    turnPageFor(printer);
-    QVERIFY(printAsTheStepDoes(printer, {3}));
+    turnPageFor(document, printer);
+    QVERIFY(printAsTheStepDoes(document, printer, {3}));
 
     const QImage page = rasterisePdf(pdf, int(RasterDpi), home.path());
     QVERIFY(!page.isNull());
-    const bool landscape = testDocument().page().printRotated;
+    const bool landscape = document.page().printRotated;
     QCOMPARE(page.width() > page.height(), landscape);
 
     // Grid border: where the design puts it, measured from the printable area's corner.
-    const DateGridObject &grid = testDocument().edit()->grid;
+    const DateGridObject &grid = document.calendar().grid;
     const double tolerance = toPixels(0.3, RasterDpi);
     const int top = qRound(toPixels(margin + grid.top + 2, RasterDpi));
     const int bottom = qRound(toPixels(margin + grid.top + grid.height - 2, RasterDpi));
@@ -113,7 +114,7 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     QVERIFY(qAbs(lineNear(page, false, bottomLine, left, right) - bottomLine) <= tolerance);
 
     // The picture fills its area (stretched) and nothing beyond it.
-    const PictureObject &picture = testDocument().edit()->picture;
+    const PictureObject &picture = document.calendar().picture;
     const QRectF area(toPixels(margin + picture.left, RasterDpi),
                       toPixels(margin + picture.top, RasterDpi), toPixels(picture.width, RasterDpi),
                       toPixels(picture.height, RasterDpi));
@@ -133,12 +134,13 @@ void tst_PrintAccuracy::photoEmbeddedAsJpegAtOrAboveThePagesResolution()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    QVERIFY(!makeCalendar(QStringLiteral("Photo")).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Photo")).isEmpty());
     // Far more pixels than 300 dpi needs for the 178 x 127.5 mm area.
-    QVERIFY(givePicture(6, QColor(30, 140, 90), home.path(), QSize(4500, 3000)));
+    QVERIFY(givePicture(document, 6, QColor(30, 140, 90), home.path(), QSize(4500, 3000)));
     const QString pdf = home.path() + QStringLiteral("/photo.pdf");
     PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4), {300});
-    QVERIFY(printAsTheStepDoes(printer, {6}));
+    QVERIFY(printAsTheStepDoes(document, printer, {6}));
 
     // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
     const QStringList rows = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})

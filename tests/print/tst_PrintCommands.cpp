@@ -92,7 +92,8 @@ void tst_PrintCommands::renderAgreesWithPrint()
 {
     QFETCH(int, dpi);
     TemporaryHome home;
-    QVERIFY(!makeCalendar(QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
     const QString png = home.path() + QStringLiteral("/march.png");
     const QString pdf = home.path() + QStringLiteral("/march.pdf");
     const Run render
@@ -142,15 +143,15 @@ void tst_PrintCommands::renderAgreesWithPrint()
 void tst_PrintCommands::printHonoursThePermission()
 {
     TemporaryHome home;
-    QVERIFY(!makeCalendar(QStringLiteral("Shared")).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Shared")).isEmpty());
     {
-        const CalendarEdit edit = testDocument().edit();
+        const CalendarEdit edit = document.edit();
         edit->header.creatorId = QStringLiteral("FFFF"); // someone else's calendar
         edit->header.mayPrint = false;
     }
-    testDocument().edit()->texts.printMessage
-        = {true, QStringLiteral("With thanks to\\nthe club")};
-    QVERIFY(showOutcome(testDocument().save()));
+    document.edit()->texts.printMessage = {true, QStringLiteral("With thanks to\\nthe club")};
+    QVERIFY(showOutcome(document.save()));
     const QString pdf = home.path() + QStringLiteral("/shared.pdf");
     const QStringList arguments
         = {QStringLiteral("print"), QStringLiteral("Shared"), QStringLiteral("--months"),
@@ -160,8 +161,8 @@ void tst_PrintCommands::printHonoursThePermission()
     QVERIFY(refused.err.contains(QStringLiteral("may not be printed")));
     QVERIFY(!QFile::exists(pdf));
 
-    testDocument().edit()->header.mayPrint = true;
-    QVERIFY(showOutcome(testDocument().save()));
+    document.edit()->header.mayPrint = true;
+    QVERIFY(showOutcome(document.save()));
     const Run allowed = ombrel(arguments);
     QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.err));
     QVERIFY2(allowed.out.contains(QStringLiteral("With thanks to\nthe club")),
@@ -172,7 +173,8 @@ void tst_PrintCommands::printHonoursThePermission()
 void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
 {
     TemporaryHome home;
-    QVERIFY(!makeCalendar(QStringLiteral("Blocked")).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Blocked")).isEmpty());
     // A PDF file inside a plain file cannot be written.
     const QString blocker = home.path() + QStringLiteral("/file");
     QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
@@ -193,7 +195,8 @@ void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
 void tst_PrintCommands::existingPdfNeedsForce()
 {
     TemporaryHome home;
-    QVERIFY(!makeCalendar(QStringLiteral("Harbour")).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Harbour")).isEmpty());
     const QString pdf = home.path() + QStringLiteral("/kept.pdf");
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -225,7 +228,8 @@ void tst_PrintCommands::fullDiskLeavesTheOlderFile()
 {
     QFETCH(bool, noPrinter);
     TemporaryHome home;
-    QVERIFY(!makeCalendar(QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
     const QString folder = noPrinter ? home.documents() + QStringLiteral("/Ombrel")
                                      : home.path() + QStringLiteral("/out");
     QVERIFY(QDir().mkpath(folder));
@@ -263,10 +267,11 @@ void tst_PrintCommands::fullDiskLeavesTheOlderFile()
 void tst_PrintCommands::blockyPicturesAreNamed()
 {
     TemporaryHome home;
-    QVERIFY(!makeCalendar(QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
-    QVERIFY(givePicture(3, Qt::darkBlue, home.path(), QSize(600, 400)));
-    testDocument().edit()->picture.months[2].fitMode = FitMode::BestFit;
-    QVERIFY(showOutcome(testDocument().save()));
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
+    QVERIFY(givePicture(document, 3, Qt::darkBlue, home.path(), QSize(600, 400)));
+    document.edit()->picture.months[2].fitMode = FitMode::BestFit;
+    QVERIFY(showOutcome(document.save()));
     const Run run = ombrel({QStringLiteral("print"), QStringLiteral("Harbour"),
                             QStringLiteral("--months"), QStringLiteral("3-4"),
                             QStringLiteral("--pdf"), home.path() + QStringLiteral("/b.pdf")});

@@ -88,10 +88,11 @@ void tst_PrintJob::monthsOfAJob()
     TemporaryHome home;
     ScriptedMessages messages;
     OpenedFiles opened;
-    QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Lakes")).isEmpty());
     const QString pdf = home.path() + QStringLiteral("/job.pdf");
     PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4));
-    QVERIFY(printAsTheStepDoes(printer, months));
+    QVERIFY(printAsTheStepDoes(document, printer, months));
 
     QCOMPARE(pdfPageCount(pdf), months.size());
     const QStringList log = logLines();
@@ -152,11 +153,12 @@ void tst_PrintJob::qualities()
     TemporaryHome home;
     ScriptedMessages messages;
     OpenedFiles opened;
-    QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Lakes")).isEmpty());
     const QString pdf = home.path() + QStringLiteral("/job.pdf");
     FailingPrinter printer(pdf, paperLayout(QPageSize::A4));
     printer.refuseQuality = refuse;
-    QVERIFY2(printAsTheStepDoes(printer, {1}, qint16(quality)), "the job goes on");
+    QVERIFY2(printAsTheStepDoes(document, printer, {1}, qint16(quality)), "the job goes on");
 
     const QStringList log = logLines();
     QCOMPARE(log.value(4), line);
@@ -213,14 +215,15 @@ void tst_PrintJob::failures()
     TemporaryHome home;
     ScriptedMessages messages;
     OpenedFiles opened;
-    QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Lakes")).isEmpty());
     const QString pdf = home.path() + QStringLiteral("/job.pdf");
     FailingPrinter printer(pdf, paperLayout(QPageSize::A4));
     printer.failDrawingPage = failure == "draw1" ? 1 : failure == "draw2" ? 2 : 0;
     printer.failNewPage = failure == "newpage";
     printer.failEnd = failure == "end";
     printer.failOrientation = failure == "orientation";
-    QVERIFY(!printAsTheStepDoes(printer, {3, 7}));
+    QVERIFY(!printAsTheStepDoes(document, printer, {3, 7}));
 
     const QStringList log = logLines();
     // The error ends a step's line left open, or follows an empty line.
@@ -242,10 +245,11 @@ void tst_PrintJob::secondJobRewritesTheLog()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Lakes")).isEmpty());
     PdfFilePrinter printer(home.path() + QStringLiteral("/job.pdf"), paperLayout(QPageSize::A4));
-    QVERIFY(printAsTheStepDoes(printer, {1, 2}, QualityDefault, true));
-    QVERIFY(printAsTheStepDoes(printer, {5}, QualityDefault, true));
+    QVERIFY(printAsTheStepDoes(document, printer, {1, 2}, QualityDefault, true));
+    QVERIFY(printAsTheStepDoes(document, printer, {5}, QualityDefault, true));
     const QStringList log = logLines();
     QCOMPARE(log.filter(QStringLiteral("Printer Log File - ")).size(), 1);
     QCOMPARE(log.filter(QStringLiteral("Entering Print_PrintPage function")),
@@ -265,16 +269,17 @@ void tst_PrintJob::nextJobStartsAfresh()
     QFETCH(bool, abandoned);
     TemporaryHome home;
     ScriptedMessages messages;
-    QVERIFY(!makeCalendar(QStringLiteral("Lakes")).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Lakes")).isEmpty());
     const QString pdf = home.path() + QStringLiteral("/job.pdf");
     FailingPrinter printer(pdf, paperLayout(QPageSize::A4));
-    const QString folder = testDocument().folderPath();
+    const QString folder = document.folderPath();
     {
-        PrintSession first(printer, testDocument().calendar(), testDocument().page(), folder,
+        PrintSession first(printer, document.calendar(), document.page(), folder,
                            PrintLog::defaultPath());
         printer.failDrawingPage = abandoned ? 1 : 0;
         QVERIFY(first.begin(QualityDefault));
-        QCOMPARE(first.printPage(monthSheet(testDocument().calendar(), 3), false), !abandoned);
+        QCOMPARE(first.printPage(monthSheet(document.calendar(), 3), false), !abandoned);
         QCOMPARE(first.shouldOpenLog(), abandoned);
         if (abandoned)
             QVERIFY2(!first.finish(), "an abandoned job stays abandoned");
@@ -282,9 +287,10 @@ void tst_PrintJob::nextJobStartsAfresh()
     QVERIFY2(!QFile::exists(pdf), "the first document is discarded");
 
     printer.failDrawingPage = 0;
-    PrintSession second(printer, testDocument().calendar(), testDocument().page(), folder,
+    PrintSession second(printer, document.calendar(), document.page(), folder,
                         PrintLog::defaultPath());
-    const Outcome outcome = printSheets(second, monthSheets({5}), QualityDefault, false);
+    const Outcome outcome
+        = printSheets(second, monthSheets(document.calendar(), {5}), QualityDefault, false);
     QVERIFY(outcome.ok());
     QCOMPARE(outcome.messages().size(), 1); // the file's whereabouts
     QVERIFY(!second.shouldOpenLog());
@@ -321,8 +327,9 @@ void tst_PrintJob::logFallsBackWhenProgramFolderIsClosed()
 void tst_PrintJob::noPrinterPdfIsNamedAfterTheCalendar()
 {
     TemporaryHome home;
-    QVERIFY(!makeCalendar(QStringLiteral("Lakes and Fells"), 9, 1, 2027).isEmpty());
-    QCOMPARE(noPrinterPdfPath(testDocument().calendar()),
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Lakes and Fells"), 9, 1, 2027).isEmpty());
+    QCOMPARE(noPrinterPdfPath(document.calendar()),
              home.documents() + QStringLiteral("/Ombrel/Lakes and Fells 2027.pdf"));
 }
 
@@ -346,9 +353,10 @@ void tst_PrintJob::anyNamePrints()
     QFETCH(QString, fileName);
     TemporaryHome home;
     ScriptedMessages messages;
-    QVERIFY(!makeCalendar(name).isEmpty());
-    const std::unique_ptr<Printer> printer = noPrinterPrinter(testDocument().calendar());
-    QVERIFY2(printAsTheStepDoes(*printer, {3}), qPrintable(messages.texts().join(" | ")));
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, name).isEmpty());
+    const std::unique_ptr<Printer> printer = noPrinterPrinter(document.calendar());
+    QVERIFY2(printAsTheStepDoes(document, *printer, {3}), qPrintable(messages.texts().join(" | ")));
     const QFileInfo pdf(printer->outputFile());
     QCOMPARE(pdf.absolutePath(), home.documents() + QStringLiteral("/Ombrel"));
     QVERIFY2(pdf.fileName().startsWith(fileName), qPrintable(pdf.fileName()));
@@ -361,13 +369,14 @@ void tst_PrintJob::noPrinterJobsNeverReplaceAFile()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    QVERIFY(!makeCalendar(QStringLiteral("Fells"), 9, 1, 2027).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Fells"), 9, 1, 2027).isEmpty());
     const QString folder = home.documents() + QStringLiteral("/Ombrel/");
     QStringList written;
     for (const QList<int> &months :
          {QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QList<int>{3}, QList<int>{4}}) {
-        const std::unique_ptr<Printer> printer = noPrinterPrinter(testDocument().calendar());
-        QVERIFY(printAsTheStepDoes(*printer, months));
+        const std::unique_ptr<Printer> printer = noPrinterPrinter(document.calendar());
+        QVERIFY(printAsTheStepDoes(document, *printer, months));
         written.append(printer->outputFile());
     }
     QCOMPARE(written, (QStringList{folder + QStringLiteral("Fells 2027.pdf"),
@@ -394,7 +403,8 @@ void tst_PrintJob::failedJobLeavesTheOlderFile()
     TemporaryHome home;
     ScriptedMessages messages;
     OpenedFiles opened;
-    QVERIFY(!makeCalendar(QStringLiteral("Fells")).isEmpty());
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Fells")).isEmpty());
     const QString pdf = home.path() + QStringLiteral("/out/old.pdf");
     QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/out")));
     QFile older(pdf);
@@ -404,7 +414,7 @@ void tst_PrintJob::failedJobLeavesTheOlderFile()
     FailingPrinter printer(pdf, paperLayout(QPageSize::A4), {300}, ExistingPdf::Replace);
     printer.failDrawingPage = failingPage;
     printer.failEnd = failingPage == 0;
-    QVERIFY(!printAsTheStepDoes(printer, {3, 4}));
+    QVERIFY(!printAsTheStepDoes(document, printer, {3, 4}));
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), QByteArray("%PDF-1.4 last week's pages\n%%EOF\n"));
     QCOMPARE(QDir(home.path() + QStringLiteral("/out")).entryList(QDir::Files | QDir::Hidden),
@@ -434,15 +444,15 @@ void tst_PrintJob::blockyPictureWarning()
     QFETCH(QString, note);
     TemporaryHome home;
     ScriptedMessages messages;
-    QVERIFY(!makeCalendar(QStringLiteral("Photos"), qint16(code)).isEmpty());
-    QVERIFY(givePicture(3, Qt::darkGreen, home.path(), pixels));
-    testDocument().edit()->picture.months[2].fitMode
-        = FitMode::BestFit; // best fit, as chosen by default
-    const Calendar &calendar = *testDocument().edit();
-    const QString folder = testDocument().folderPath();
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Photos"), qint16(code)).isEmpty());
+    QVERIFY(givePicture(document, 3, Qt::darkGreen, home.path(), pixels));
+    document.edit()->picture.months[2].fitMode = FitMode::BestFit; // best fit, as chosen by default
+    const Calendar &calendar = document.calendar();
+    const QString folder = document.folderPath();
     QCOMPARE(lowResolutionNote(calendar, folder, monthSheet(calendar, 3)), note);
     QCOMPARE(lowResolutionNote(calendar, folder, monthSheet(calendar, 4)), QString()); // none
-    const QString warning = lowResolutionWarning(calendar, folder, monthSheets({3, 4}));
+    const QString warning = lowResolutionWarning(calendar, folder, monthSheets(calendar, {3, 4}));
     QCOMPARE(warning.isEmpty(), note.isEmpty());
     QVERIFY(note.isEmpty() || warning.endsWith(note));
 }
@@ -492,27 +502,27 @@ void tst_PrintJob::croppedPicturePrintsAsOnTheScreen()
     QFETCH(QString, note);
     TemporaryHome home;
     ScriptedMessages messages;
-    QVERIFY(!makeCalendar(QStringLiteral("Cropped")).isEmpty());
-    Calendar &calendar = *testDocument().edit();
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Cropped")).isEmpty());
+    Calendar &calendar = *document.edit();
     const QString photo = writeGradientPhoto(home.path());
-    QVERIFY(showOutcome(associatePicture(calendar.picture, testDocument().folderPath(), photo,
+    QVERIFY(showOutcome(associatePicture(calendar.picture, document.folderPath(), photo,
                                          QStringLiteral("photo.png"), monthSheet(calendar, 3),
                                          askUser)));
     calendar.picture.months[2].fitMode = FitMode::Crop;
     calendar.picture.monthExtras[2].crop = crop;
-    QVERIFY(showOutcome(testDocument().save()));
-    QCOMPARE(lowResolutionNote(calendar, testDocument().folderPath(), monthSheet(calendar, 3)),
-             note);
+    QVERIFY(showOutcome(document.save()));
+    QCOMPARE(lowResolutionNote(calendar, document.folderPath(), monthSheet(calendar, 3)), note);
 
     const QString pdf = home.path() + QStringLiteral("/job.pdf");
     PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4));
-    QVERIFY(printAsTheStepDoes(printer, {3}));
+    QVERIFY(printAsTheStepDoes(document, printer, {3}));
     constexpr int Dpi = 72;
     const QImage printed = rasterisePdf(pdf, Dpi, home.path());
     QVERIFY2(!printed.isNull(), "pdftoppm (poppler-utils) rasterises the PDF");
     ImageTarget screen(210, 297, Dpi);
-    QVERIFY(drawMonthPicture(calendar.picture, testDocument().folderPath(), monthSheet(calendar, 3),
-                             screen));
+    QVERIFY(
+        drawMonthPicture(calendar.picture, document.folderPath(), monthSheet(calendar, 3), screen));
 
     const PictureObject &area = calendar.picture;
     const auto pixel = [](const QImage &image, double xMm, double yMm) {

@@ -70,11 +70,11 @@ struct BusySteps {
 };
 
 // Step five's surroundings: a fresh home with a calendar of this installation at stage 4 in
-// the given year in document, PDF-file printers on A4 paper (failing on the page
+// the given year in its own document, PDF-file printers on A4 paper (failing on the page
 // failDrawingPage of each job, each page throw waiting for pageGate when set), boxes and
 // hand-overs recorded.
 struct StepFive {
-    explicit StepFive(qint16 year, qint16 language = 1, CalendarDocument &document = testDocument())
+    explicit StepFive(qint16 year, qint16 language = 1)
         : printers([this](const Calendar &) {
             auto printer = std::make_unique<FailingPrinter>(path, paperLayout(QPageSize::A4));
             printer->failDrawingPage = failDrawingPage;
@@ -94,6 +94,7 @@ struct StepFive {
 
     TemporaryHome home;
     const QString path = home.path() + QStringLiteral("/out.pdf");
+    CalendarDocument document;
     int failDrawingPage = 0; // 1-based page of each job; 0 none
     QSemaphore *pageGate = nullptr;
     InstalledPrinters printers;
@@ -175,7 +176,7 @@ void tst_PrintStep::prepareFillsTheWindow()
 {
     QFETCH(int, language);
     StepFive step(2026, qint16(language));
-    PrintStep window{testDocument()};
+    PrintStep window{step.document};
     step.windows.watch(window);
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Step five - Print your calendar pages"));
     auto *print = window.findChild<QPushButton *>(QStringLiteral("btnContinue"));
@@ -259,7 +260,7 @@ void tst_PrintStep::pastYear()
     QFETCH(int, printed);
     FixedClock clock(now);
     StepFive step{qint16(year)};
-    PrintStep window{testDocument()};
+    PrintStep window{step.document};
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, {12});
@@ -279,7 +280,7 @@ void tst_PrintStep::pastYear()
         QCOMPARE(step.messages.shown[1].icon, MessageIcon::Question);
         QCOMPARE(step.messages.shown[1].buttons, MessageButtons::YesNo);
     }
-    QCOMPARE(int(testDocument().calendar().grid.year), printed != 0 ? printed : year);
+    QCOMPARE(int(step.document.calendar().grid.year), printed != 0 ? printed : year);
     if (printed == 0) {
         QVERIFY(!QFile::exists(step.pdf()));
         QVERIFY(!QFile::exists(PrintLog::defaultPath()));
@@ -319,7 +320,7 @@ void tst_PrintStep::monthsAndProgress()
     QFETCH(int, percent);
     StepFive step(2026);
     step.failDrawingPage = failingPage;
-    PrintStep window{testDocument()};
+    PrintStep window{step.document};
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, months);
@@ -363,7 +364,7 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
     QFETCH(bool, gdi);
     QFETCH(QString, qualityLine);
     StepFive step(2026);
-    PrintStep window{testDocument()};
+    PrintStep window{step.document};
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, {5});
@@ -390,9 +391,9 @@ void tst_PrintStep::qualityAndGdiReachTheJob()
 void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
 {
     StepFive step(2026);
-    testDocument().edit()->texts.printMessage.enabled = true;
-    testDocument().edit()->texts.printMessage.text = QStringLiteral("Printed with\\nthanks");
-    PrintStep window{testDocument()};
+    step.document.edit()->texts.printMessage.enabled = true;
+    step.document.edit()->texts.printMessage.text = QStringLiteral("Printed with\\nthanks");
+    PrintStep window{step.document};
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, {2});
@@ -412,7 +413,7 @@ void tst_PrintStep::printMessageComesBeforeTheBusyWindow()
     }
 
     // A message that is not enabled is never shown.
-    testDocument().edit()->texts.printMessage.enabled = false;
+    step.document.edit()->texts.printMessage.enabled = false;
     step.messages.shown.clear();
     clickButton(window, "btnContinue");
     QVERIFY(waitForJobs(window));
@@ -446,12 +447,12 @@ void tst_PrintStep::wayBackToTheDesign()
     QFETCH(QStringList, boxes);
     QFETCH(QList<WindowRole>, opened);
     StepFive step(2026);
-    CalendarHeader &header = testDocument().edit()->header;
+    CalendarHeader &header = step.document.edit()->header;
     if (!ours)
         header.creatorId = header.creatorId == QStringLiteral("9999") ? "9998" : "9999";
     header.mayModify = Flag::fromFile(qint16(mayModify));
     header.mayPrint = true;
-    PrintStep window{testDocument()};
+    PrintStep window{step.document};
     step.windows.watch(window);
     window.openStep();
     auto *back = window.findChild<QPushButton *>(QStringLiteral("btnReturn"));
@@ -475,7 +476,7 @@ void tst_PrintStep::wayBackToTheDesign()
 void tst_PrintStep::closeBoxGoesHome()
 {
     StepFive step(2026);
-    PrintStep window{testDocument()};
+    PrintStep window{step.document};
     step.windows.watch(window);
     window.openStep();
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -515,7 +516,7 @@ void tst_PrintStep::printerLineNamesWhereAndWhat()
                    ? noPrinterPrinter(calendar)
                    : std::unique_ptr<Printer>(new CupsPrinter(queue, QStringLiteral("x.pdf")));
     });
-    PrintStep window{testDocument()};
+    PrintStep window{step.document};
     step.windows.watch(window);
     window.openStep();
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblPrinter"))->text(), line);
@@ -551,7 +552,7 @@ void tst_PrintStep::saveAsPdf()
     }
     dialogs.fileNames.enqueue(step.home.path() + QLatin1Char('/') + typed);
     step.messages.replies.append(replies(answers));
-    PrintStep window{testDocument()};
+    PrintStep window{step.document};
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, {3, 7});
@@ -596,10 +597,10 @@ void tst_PrintStep::blockyPicturesAreAskedAbout()
     QFETCH(QString, answers);
     QFETCH(bool, printed);
     StepFive step(2026);
-    QVERIFY(givePicture(3, Qt::darkGreen, step.home.path(), pixels));
-    testDocument().edit()->picture.months[2].fitMode = FitMode::BestFit;
+    QVERIFY(givePicture(step.document, 3, Qt::darkGreen, step.home.path(), pixels));
+    step.document.edit()->picture.months[2].fitMode = FitMode::BestFit;
     step.messages.replies.append(replies(answers));
-    PrintStep window{testDocument()};
+    PrintStep window{step.document};
     step.windows.watch(window);
     window.openStep();
     tickOnly(window, {3, 4});
@@ -619,9 +620,8 @@ void tst_PrintStep::blockyPicturesAreAskedAbout()
 // The crash this guards against: a second click started a job inside the running one.
 void tst_PrintStep::secondClickWhilePrintingStartsNothing()
 {
-    CalendarDocument document;
-    StepFive step(2026, 1, document);
-    PrintStep window{document};
+    StepFive step(2026);
+    PrintStep window{step.document};
     step.windows.watch(window);
     window.openStep();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -649,11 +649,10 @@ void tst_PrintStep::secondClickWhilePrintingStartsNothing()
 
 void tst_PrintStep::cancelHalfWayLeavesNoFile()
 {
-    CalendarDocument document;
     QSemaphore gate;
-    StepFive step(2026, 1, document);
+    StepFive step(2026);
     step.pageGate = &gate;
-    PrintStep window{document};
+    PrintStep window{step.document};
     step.windows.watch(window);
     window.openStep();
     clickButton(window, "btnContinue");

@@ -4,6 +4,7 @@
 #include "print/ui/paperstep.h"
 #include "print/ui/printstep.h"
 #include "shell/homewindow.h"
+#include "store/calendardocument.h"
 #include "store/catalogue.h"
 #include "store/ui/calendarnamedialog.h"
 #include "store/ui/lockdialog.h"
@@ -12,7 +13,6 @@
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/gridfixture.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "update/ui/updateofferwindow.h"
 #include "update/ui/updatewindow.h"
@@ -43,12 +43,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
 
 // A calendar "Views", catalogued, with its page laid out, as the document's calendar.
-void openViews()
+void openViews(CalendarDocument &document)
 {
     Calendar calendar = Fixture::makeDefinition(QStringLiteral("Views"), QStringLiteral("V1"));
     calendar.grid = Fixture::placedGrid({10, 158, 190, 128});
@@ -56,8 +57,8 @@ void openViews()
     calendar.picture = PictureObject{};
     Fixture::placePicture(calendar.picture, {10, 10, 190, 138});
     calendar.texts.loadMessage = {true, QStringLiteral("Opening message")};
-    testDocument().setCalendar(calendar);
-    QVERIFY(showOutcome(testDocument().save(QStringLiteral("V1"))));
+    document.setCalendar(calendar);
+    QVERIFY(showOutcome(document.save(QStringLiteral("V1"))));
 }
 
 // The program's windows, by the names visitWindow knows, with the help topic F1 opens on each.
@@ -116,11 +117,11 @@ private:
     QFont m_saved;
 };
 
-// Makes the named window of the program as it is shown, shows it and hands it to look; the
-// window goes afterwards. Modal dialogs are looked at while they run.
-void visitWindow(const QString &name, const std::function<void(QWidget &)> &look)
+// Makes the named window of the program on the document as it is shown, shows it and hands it
+// to look; the window goes afterwards. Modal dialogs are looked at while they run.
+void visitWindow(CalendarDocument &document, const QString &name,
+                 const std::function<void(QWidget &)> &look)
 {
-    CalendarDocument &document = testDocument();
     SharedWindows shared; // the preview and chooser of the windows visited
     const auto visit = [&look](QWidget &window) {
         window.show();
@@ -321,7 +322,11 @@ class tst_AllWindows : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { openViews(); }
+    void init()
+    {
+        document.emplace();
+        openViews(*document);
+    }
     void textsFit_data() { windowsInFonts_data(); }
     void textsFit();
     void f1OpensTheFocusedWindowsTopic_data() { windows_data(); }
@@ -335,6 +340,7 @@ private:
 
     TemporaryHome home;
     ScriptedMessages messages;
+    std::optional<CalendarDocument> document;
 };
 
 void tst_AllWindows::windows_data()
@@ -363,7 +369,7 @@ void tst_AllWindows::textsFit()
     const DesktopFont font(family);
     QCOMPARE(resolvedFamily(QApplication::font()), family);
     bool visited = false;
-    visitWindow(window, [&visited](QWidget &shown) {
+    visitWindow(*document, window, [&visited](QWidget &shown) {
         visited = true;
         const QStringList cut = textsThatDoNotFit(shown);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
@@ -378,7 +384,7 @@ void tst_AllWindows::f1OpensTheFocusedWindowsTopic()
     QList<int> shown;
     installHelpViewer([&shown](int asked) { shown.append(asked); });
     installHelpKey();
-    visitWindow(window, [](QWidget &visited) {
+    visitWindow(*document, window, [](QWidget &visited) {
         QWidget *focus = visited.focusWidget() ? visited.focusWidget() : &visited;
         QTest::keyClick(focus, Qt::Key_F1);
     });
@@ -396,7 +402,7 @@ void tst_AllWindows::windowsFitTheScreen()
     const DesktopFont font(family);
     QCOMPARE(resolvedFamily(QApplication::font()), family);
     bool visited = false;
-    visitWindow(window, [&visited](QWidget &shown) {
+    visitWindow(*document, window, [&visited](QWidget &shown) {
         visited = true;
         const QRect available = shown.screen()->availableGeometry();
         QVERIFY2(available.contains(shown.frameGeometry()),

@@ -1,13 +1,15 @@
 #include "platform/clock.h"
 #include "shell/windowflow.h"
+#include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
 #include <QtTest>
+
+#include <optional>
 
 using namespace Fixture;
 
@@ -64,8 +66,18 @@ private slots:
     void refusesWhatIsNotComposite();
     void closesTheWindowInUseFirst_data();
     void closesTheWindowInUseFirst();
+    void init();
     void cleanup();
+
+private:
+    // The windows the flow opens outlive the test function: they go in cleanup(), before it.
+    std::optional<CalendarDocument> document;
 };
+
+void tst_FileOpening::init()
+{
+    document.emplace();
+}
 
 void tst_FileOpening::cleanup()
 {
@@ -74,6 +86,7 @@ void tst_FileOpening::cleanup()
         if (window->testAttribute(Qt::WA_DeleteOnClose))
             delete window;
     }
+    document.reset();
 }
 
 void tst_FileOpening::continuesAtTheCalendarsStage_data()
@@ -93,14 +106,14 @@ void tst_FileOpening::continuesAtTheCalendarsStage()
     ScriptedMessages messages;
     const QString path
         = writeComposite(home, QStringLiteral("gift.cal"), QStringLiteral("Gift"), qint16(stage));
-    WindowFlow flow(testDocument());
+    WindowFlow flow(*document);
     flow.open(WindowRole::Activity);
     flow.openFile(path);
 
     // Unpacked by a job: the calendar's step comes once it is over.
     QTRY_VERIFY2(shownWindows().contains(window), qPrintable(shownWindows().join(' ')));
     QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
-    QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Gift"));
+    QCOMPARE(document->calendar().header.displayName, QStringLiteral("Gift"));
     QCOMPARE(unpackedCalendars(home), 1);
     QVERIFY(!QFile::exists(path));
     QVERIFY(!shownWindows().contains(QStringLiteral("HomeWindow")));
@@ -125,7 +138,7 @@ void tst_FileOpening::refusesWhatIsNotComposite()
     ScriptedMessages messages;
     const QString path = QDir(home.documents()).filePath(QStringLiteral("letter.cal"));
     QVERIFY(writeBytes(path, bytes));
-    WindowFlow flow(testDocument());
+    WindowFlow flow(*document);
     flow.open(WindowRole::Activity);
     flow.openFile(path);
 
@@ -148,7 +161,7 @@ void tst_FileOpening::closesTheWindowInUseFirst()
     QFETCH(bool, abandon);
     TemporaryHome home;
     ScriptedMessages messages;
-    WindowFlow flow(testDocument());
+    WindowFlow flow(*document);
     flow.open(WindowRole::Activity);
     flow.openFile(writeComposite(home, QStringLiteral("first.cal"), QStringLiteral("First"), 1));
     QTRY_COMPARE(shownWindows(), QStringList{QStringLiteral("PaperStep")});
@@ -165,7 +178,7 @@ void tst_FileOpening::closesTheWindowInUseFirst()
                                                      : QStringLiteral("PaperStep")});
     QCOMPARE(QFile::exists(second), !abandon);
     QCOMPARE(unpackedCalendars(home), abandon ? 2 : 1);
-    QCOMPARE(testDocument().calendar().header.displayName,
+    QCOMPARE(document->calendar().header.displayName,
              abandon ? QStringLiteral("Second") : QStringLiteral("First"));
 }
 

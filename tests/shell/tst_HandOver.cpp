@@ -5,12 +5,12 @@
 #include "platform/useridentity.h"
 #include "shell/homewindow.h"
 #include "shell/windowflow.h"
+#include "store/calendardocument.h"
 #include "store/ui/managewindow.h"
 #include "tests/store/modalscript.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testwindows.h"
 #include "tests/update/testhttpserver.h"
@@ -30,7 +30,8 @@ using namespace Fixture;
 namespace {
 const QString Mine = QStringLiteral("C0DE");
 
-// "Views" (folder V1) and "Alpha" catalogued, made by this user, with recorded boxes and windows.
+// "Views" (folder V1) and "Alpha" catalogued, made by this user, with recorded boxes and windows
+// and the document the windows are given.
 struct Scene {
     Scene()
     {
@@ -49,6 +50,7 @@ struct Scene {
     TemporaryHome home;
     ScriptedMessages messages;
     RecordedWindows windows;
+    CalendarDocument document;
 };
 
 bool allWhite(const QImage &image)
@@ -85,9 +87,9 @@ void tst_HandOver::manageOpensTheChosenCalendar()
         writeBytes(QDir(scene.home.documents()).filePath(QStringLiteral("p.cal")),
                    compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
     QPointer<ManageWindow> manage;
-    HomeWindow activity{testDocument(), testWindows()};
+    HomeWindow activity{scene.document, testWindows()};
     activity.setManagementOpener([&manage, &scene](const CatalogueEntry *entry) {
-        manage = new ManageWindow(testDocument());
+        manage = new ManageWindow(scene.document);
         manage->setAttribute(Qt::WA_DeleteOnClose);
         scene.windows.watch(*manage);
         return manage->openCalendar(entry);
@@ -127,9 +129,9 @@ void tst_HandOver::sameNamedEntriesAreManagedAsChosen()
         writeBytes(QDir(scene.home.documents()).filePath(QStringLiteral("Views.cal")),
                    compositeBytes(makeDefinition(QStringLiteral("Views"), QStringLiteral("P")))));
     QPointer<ManageWindow> manage;
-    HomeWindow activity{testDocument(), testWindows()};
-    activity.setManagementOpener([&manage](const CatalogueEntry *entry) {
-        manage = new ManageWindow(testDocument());
+    HomeWindow activity{scene.document, testWindows()};
+    activity.setManagementOpener([&manage, &scene](const CatalogueEntry *entry) {
+        manage = new ManageWindow(scene.document);
         manage->setAttribute(Qt::WA_DeleteOnClose);
         return manage->openCalendar(entry);
     });
@@ -156,7 +158,7 @@ void tst_HandOver::setupStartsTheUpdateCheck()
 {
     Scene scene;
     ScriptedMessages &messages = scene.messages;
-    HomeWindow window{testDocument(), testWindows()};
+    HomeWindow window{scene.document, testWindows()};
     window.prepare();
     window.show();
     QList<QPair<int, int>> checks;
@@ -196,7 +198,7 @@ void tst_HandOver::updateCheckGivesHomeBack()
                   TestHttpServer::Body::Whole,
                   {}});
     ScopedVariable address(UpdateServerVariable, server.baseUrl());
-    WindowFlow flow(testDocument());
+    WindowFlow flow(scene.document);
     flow.open(WindowRole::Activity);
     HomeWindow *home = nullptr;
     for (QWidget *window : QApplication::topLevelWidgets())
@@ -234,7 +236,8 @@ void tst_HandOver::homeClearsAndClosesThePreview()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
-    HomeWindow activity{testDocument(), testWindows()};
+    CalendarDocument document;
+    HomeWindow activity{document, testWindows()};
     activity.prepare();
     QVERIFY(!testWindows().previewLoaded());
     QVERIFY(window);

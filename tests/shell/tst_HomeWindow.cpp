@@ -1,11 +1,11 @@
 #include "platform/useridentity.h"
 #include "shell/homewindow.h"
 #include "shell/startup.h"
+#include "store/calendardocument.h"
 #include "store/catalogue.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testwindows.h"
 #include "tests/support/windowjobs.h"
@@ -50,14 +50,15 @@ struct Scene {
     RecordedWindows windows;
 };
 
-// A prepared, shown activity window.
+// A prepared, shown activity window on the document.
 struct Shown {
-    Shown()
+    explicit Shown(CalendarDocument &document)
+        : window(document, testWindows())
     {
         window.prepare();
         window.show();
     }
-    HomeWindow window{testDocument(), testWindows()};
+    HomeWindow window;
 };
 } // namespace
 
@@ -120,7 +121,8 @@ void tst_HomeWindow::controlsCarryTheirTexts()
     TemporaryHome home;
     ScriptedMessages messages;
     writeFolder(home.resources(), makeDefinition(QStringLiteral("One"), QStringLiteral("O1")));
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     const QWidget *widget = shown.window.findChild<QWidget *>(control);
     QVERIFY2(widget, qPrintable(control));
     if (const auto *label = qobject_cast<const QLabel *>(widget))
@@ -134,7 +136,8 @@ void tst_HomeWindow::noCalendarsShowsOnlyCreateAndMessage()
 {
     Scene scene;
     auto &[home, messages, windows] = scene;
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     scene.windows.watch(shown.window);
     const HomeWindow &window = shown.window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Ombrel: Calendar Creator"));
@@ -177,7 +180,8 @@ void tst_HomeWindow::listIsAlphabeticalWithFirstSelected()
         writeFolder(home.resources(), makeDefinition(QLatin1String(name), QLatin1String(folder)));
     writeBytes(QDir(home.documents()).filePath(QStringLiteral("a.cal")),
                compositeBytes(makeDefinition(QStringLiteral("Delta"), QStringLiteral("X"))));
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     const auto *list = control<QComboBox>(shown.window, "selExCal");
     QCOMPARE(items(list), QStringList({QStringLiteral("Alpha"), QStringLiteral("beta"),
                                        QStringLiteral("Delta"), QStringLiteral("gamma")}));
@@ -201,7 +205,8 @@ void tst_HomeWindow::windowShowsBeforeTheScan()
     ScriptedMessages messages;
     for (int i = 0; i < names.size(); ++i)
         writeFolder(home.resources(), makeDefinition(names[i], QStringLiteral("F%1").arg(i)));
-    HomeWindow window{testDocument(), testWindows()};
+    CalendarDocument document;
+    HomeWindow window{document, testWindows()};
     QSignalSpy shown(&window, &HomeWindow::catalogueShown);
     window.prepareAndShow();
     QVERIFY(window.isVisible());
@@ -226,7 +231,8 @@ void tst_HomeWindow::manageWaitsForTheScan()
     Scene scene;
     auto &[home, messages, windows] = scene;
     writeFolder(home.resources(), makeDefinition(QStringLiteral("Kept"), QStringLiteral("K1")));
-    HomeWindow window{testDocument(), testWindows()};
+    CalendarDocument document;
+    HomeWindow window{document, testWindows()};
     QStringList managed;
     window.setManagementOpener([&](const CatalogueEntry *entry) {
         managed.append(entry ? entry->displayName : QString());
@@ -243,7 +249,8 @@ void tst_HomeWindow::prepareResetsTheDocument()
     TemporaryHome home;
     ScriptedMessages messages;
     setUserIdentity(QStringLiteral("BEEF"));
-    Calendar &calendar = *testDocument().edit();
+    CalendarDocument document;
+    Calendar &calendar = *document.edit();
     calendar = makeDefinition(QStringLiteral("Old"), QStringLiteral("OLD"));
     calendar.header.created = 39000;
     calendar.header.paperSize = PaperSize::A5;
@@ -255,8 +262,8 @@ void tst_HomeWindow::prepareResetsTheDocument()
     // The password of a calendar opened before must not lock the next one.
     calendar.texts.passCRC = 1234;
     calendar.texts.password = {true, QStringLiteral("scrambled")};
-    testDocument().page() = PageSetup{148, 210, PaperSize::A5, Orientation::Landscape, true};
-    Shown shown;
+    document.page() = PageSetup{148, 210, PaperSize::A5, Orientation::Landscape, true};
+    Shown shown(document);
     setUserIdentity(QString());
     QCOMPARE(calendar.header.displayName, QString());
     QCOMPARE(calendar.header.folderName, QString());
@@ -272,7 +279,7 @@ void tst_HomeWindow::prepareResetsTheDocument()
     QCOMPARE(calendar.texts.exportMessage, TextOpt{});
     QCOMPARE(calendar.texts.passCRC, qint16(0));
     QCOMPARE(calendar.texts.password, TextOpt{});
-    QCOMPARE(testDocument().page(), PageSetup{});
+    QCOMPARE(document.page(), PageSetup{});
 }
 
 void tst_HomeWindow::openResumesAtStageAndCloses()
@@ -283,11 +290,12 @@ void tst_HomeWindow::openResumesAtStageAndCloses()
     named.header.stageReached = Stage(1);
     named.texts.loadMessage = {true, QStringLiteral("Welcome\\nback")};
     writeFolder(home.resources(), named);
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     scene.windows.watch(shown.window);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QCOMPARE(windows.opened, QList<WindowRole>{WindowRole::PaperSize});
-    QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Named"));
+    QCOMPARE(document.calendar().header.displayName, QStringLiteral("Named"));
     QCOMPARE(messages.texts(), QStringList(QStringLiteral("Welcome\r\nback")));
     QVERIFY(shown.window.isHidden());
 }
@@ -297,14 +305,15 @@ void tst_HomeWindow::openUnpacksCompositeAndResumes()
     Scene scene;
     const QString path = QDir(scene.home.documents()).filePath(QStringLiteral("in.cal"));
     writeBytes(path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"))));
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     scene.windows.watch(shown.window);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QVERIFY(waitForJobs(shown.window));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(scene.windows.opened, QList<WindowRole>{WindowRole::PrintStep});
     QVERIFY(shown.window.isHidden());
-    QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Packed"));
+    QCOMPARE(document.calendar().header.displayName, QStringLiteral("Packed"));
 }
 
 void tst_HomeWindow::secondClickWhileUnpackingStartsNothing_data()
@@ -323,7 +332,8 @@ void tst_HomeWindow::secondClickWhileUnpackingStartsNothing()
     const QString path = QDir(scene.home.documents()).filePath(QStringLiteral("in.cal"));
     QVERIFY(writeBytes(
         path, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P"), {1}))));
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     scene.windows.watch(shown.window);
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
     auto *open = control<QPushButton>(shown.window, "btnOpen");
@@ -349,7 +359,7 @@ void tst_HomeWindow::secondClickWhileUnpackingStartsNothing()
              qPrintable(scene.messages.texts()[0]));
     QCOMPARE(QDir(scene.home.resources()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Packed"));
+    QCOMPARE(document.calendar().header.displayName, QStringLiteral("Packed"));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -376,7 +386,8 @@ void tst_HomeWindow::sameNamedEntriesOpenTheirOwn()
     writeFolder(scene.home.resources(), started);
     const QString received = QDir(scene.home.documents()).filePath(name + QStringLiteral(".cal"));
     QVERIFY(writeBytes(received, compositeBytes(makeDefinition(name, QStringLiteral("T2")))));
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     scene.windows.watch(shown.window);
     auto *list = control<QComboBox>(shown.window, "selExCal");
     QCOMPARE(items(list), (QStringList{name, name + QStringLiteral(" (composite file)")}));
@@ -384,7 +395,7 @@ void tst_HomeWindow::sameNamedEntriesOpenTheirOwn()
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QVERIFY(waitForJobs(shown.window));
     QCOMPARE(scene.windows.opened, QList<WindowRole>{opened});
-    QCOMPARE(testDocument().calendar().header.stageReached,
+    QCOMPARE(document.calendar().header.stageReached,
              line == 0 ? Stage::Named : Stage::PicturesChosen);
     QCOMPARE(QFile::exists(received), compositeLeft);
 }
@@ -408,7 +419,8 @@ void tst_HomeWindow::openFailureShowsLoadErrorAndStays()
     const QString folder = writeFolder(home.resources(), calendar);
     const QString path = QDir(folder).filePath(DefinitionFileName);
     QVERIFY(writeBytes(path, readBytes(path).chopped(40)));
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     scene.windows.watch(shown.window);
     if (removed)
         QVERIFY(QDir(folder).removeRecursively());
@@ -418,10 +430,10 @@ void tst_HomeWindow::openFailureShowsLoadErrorAndStays()
              qPrintable(messages.shown[0].text));
     QVERIFY(windows.opened.isEmpty());
     QVERIFY(shown.window.isVisible());
-    QCOMPARE(testDocument().calendar().texts.passCRC, qint16(0));
-    QCOMPARE(testDocument().calendar().texts.password, TextOpt{});
-    QCOMPARE(testDocument().calendar().header.displayName, QString());
-    QCOMPARE(testDocument().calendar().header.folderName, QString());
+    QCOMPARE(document.calendar().texts.passCRC, qint16(0));
+    QCOMPARE(document.calendar().texts.password, TextOpt{});
+    QCOMPARE(document.calendar().header.displayName, QString());
+    QCOMPARE(document.calendar().header.folderName, QString());
 }
 
 // The error box of a composite file that cannot be split stands alone: no busy window under
@@ -432,7 +444,8 @@ void tst_HomeWindow::compositeErrorShowsWithoutBusyWindow()
     const QString path = QDir(scene.home.documents()).filePath(QStringLiteral("cut.cal"));
     const Calendar packed = makeDefinition(QStringLiteral("Cut"), QStringLiteral("C"), {1, 2});
     QVERIFY(writeBytes(path, compositeBytes(packed).chopped(10)));
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton);
     QVERIFY(waitForJobs(shown.window));
     QCOMPARE(scene.messages.shown.size(), 1);
@@ -448,7 +461,8 @@ void tst_HomeWindow::altClickShowsLocation()
     Scene scene;
     auto &[home, messages, windows] = scene;
     writeFolder(home.resources(), makeDefinition(QStringLiteral("Here"), QStringLiteral("H1")));
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     scene.windows.watch(shown.window);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnOpen"), Qt::LeftButton,
                       Qt::AltModifier);
@@ -466,7 +480,8 @@ void tst_HomeWindow::manageHandsOverTheChosenName()
     Scene scene;
     auto &[home, messages, windows] = scene;
     writeFolder(home.resources(), makeDefinition(QStringLiteral("Kept"), QStringLiteral("K1")));
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     scene.windows.watch(shown.window);
     QStringList managed;
     bool opens = false;
@@ -489,7 +504,8 @@ void tst_HomeWindow::updateQuestionDefaultsToNo()
 {
     Scene scene;
     auto &[home, messages, windows] = scene;
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     scene.windows.watch(shown.window);
     // Stands in for the check: it is over at once.
     QObject::connect(&shown.window, &HomeWindow::updateCheckRequested, &shown.window,
@@ -509,7 +525,8 @@ void tst_HomeWindow::exitQuestionNoKeepsWindow()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     messages.replies.enqueue(MessageReply::No);
     QTest::mouseClick(control<QPushButton>(shown.window, "btnCancel"), Qt::LeftButton);
     QCOMPARE(messages.texts(), QStringList(ExitQuestion));
@@ -523,7 +540,8 @@ void tst_HomeWindow::closeBoxAsksOnlyTheUser()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     messages.replies.enqueue(MessageReply::No);
     QCloseEvent byUser;
     QSpontaneKeyEvent::setSpontaneous(&byUser);
@@ -542,7 +560,8 @@ void tst_HomeWindow::debugInformation()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    Shown shown;
+    CalendarDocument document;
+    Shown shown(document);
     QTest::mouseDClick(control<QLabel>(shown.window, "lblVersionInfo"), Qt::LeftButton);
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].title,

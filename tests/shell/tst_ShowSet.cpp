@@ -4,12 +4,12 @@
 #include "platform/useridentity.h"
 #include "print/printer.h"
 #include "shell/calendaroptions.h"
+#include "store/calendardocument.h"
 #include "store/calendarfile.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/gridfixture.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testwindows.h"
 #include "wizard/finetunedialog.h"
@@ -194,8 +194,6 @@ void tst_ShowSet::cleanup()
     testWindows().pictureChooser().hide();
     testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testDocument().setCalendar(Calendar{});
-    storePage(testDocument().edit()->header, PageSetup{});
     home.reset();
 }
 
@@ -762,11 +760,12 @@ void tst_ShowSet::pictureIsAssociatedAsStepFourDoes()
                             QStringLiteral("picture.1=") + chosen("K1")});
 
     ScriptedMessages messages;
-    QVERIFY(testDocument().load(definitionPath(QStringLiteral("K2")), QStringLiteral("K2"), false));
+    CalendarDocument document;
+    QVERIFY(document.load(definitionPath(QStringLiteral("K2")), QStringLiteral("K2"), false));
     {
-        PictureStep window{testDocument(), testWindows()};
+        PictureStep window{document, testWindows()};
         window.prepare();
-        QCOMPARE(window.selectedSheet(), monthSheet(testDocument().calendar(), 1));
+        QCOMPARE(window.selectedSheet(), monthSheet(document.calendar(), 1));
         const QString file = chosen("K2");
         emit testWindows().pictureChooser().fileChosen(file, QFileInfo(file).fileName());
     }
@@ -791,14 +790,15 @@ void tst_ShowSet::pictureIsAssociatedAsStepFourDoes()
 // The values set takes are those the windows offer.
 void tst_ShowSet::choicesAreTheWindowsChoices()
 {
-    QVERIFY(testDocument().load(definitionPath(QStringLiteral("K1")), QStringLiteral("K1"), false));
-    Calendar calendar = testDocument().calendar();
+    CalendarDocument document;
+    QVERIFY(document.load(definitionPath(QStringLiteral("K1")), QStringLiteral("K1"), false));
+    Calendar calendar = document.calendar();
     const auto accepted = [&calendar](const QString &key, const QString &value) {
         Calendar changed = calendar;
         return setOption(changed, key, value);
     };
 
-    GridStyleDialog grid(testDocument());
+    GridStyleDialog grid(document);
     grid.prepare();
     const auto list = [&grid](const QByteArray &name) {
         return grid.findChild<QComboBox *>(QString::fromLatin1(name));
@@ -832,19 +832,19 @@ void tst_ShowSet::choicesAreTheWindowsChoices()
                                 ? QStringLiteral("grid.weekStart")
                                 : QStringLiteral("grid.moonSize");
         for (int i = 0; i < choices->count(); ++i) {
-            Calendar changed = testDocument().calendar();
+            Calendar changed = document.calendar();
             QVERIFY2(setOption(changed, key, choices->itemText(i)),
                      qPrintable(choices->itemText(i)));
             // The same stored value as the dialog's choice.
             QComboBox *control = list(name);
             control->setCurrentIndex(i);
             emit control->activated(i);
-            QCOMPARE(changed.grid.choices, testDocument().calendar().grid.choices);
+            QCOMPARE(changed.grid.choices, document.calendar().grid.choices);
         }
     }
 
     // Step four's years.
-    PictureStep pictures{testDocument(), testWindows()};
+    PictureStep pictures{document, testWindows()};
     const QComboBox *years = pictures.findChild<QComboBox *>(QStringLiteral("selYear"));
     const int first = years->itemText(0).toInt();
     const int last = years->itemText(years->count() - 1).toInt();
@@ -854,7 +854,7 @@ void tst_ShowSet::choicesAreTheWindowsChoices()
     QVERIFY(!accepted(QStringLiteral("year"), QString::number(last + 1)));
 
     // The moon takes the positions its style dialog leaves enabled.
-    TextStyleDialog text(testDocument());
+    TextStyleDialog text(document);
     text.setUpFor(GridText::Moon);
     for (int position = 1; position <= 9; ++position) {
         const auto *button
@@ -879,13 +879,14 @@ void tst_ShowSet::fontSizesAreTheTextStyleDialogs_data()
 void tst_ShowSet::fontSizesAreTheTextStyleDialogs()
 {
     QFETCH(float, chosen);
-    QVERIFY(testDocument().load(definitionPath(QStringLiteral("K1")), QStringLiteral("K1"), false));
+    CalendarDocument document;
+    QVERIFY(document.load(definitionPath(QStringLiteral("K1")), QStringLiteral("K1"), false));
     ScriptedDialogs dialogs;
     dialogs.fonts.enqueue(FontChoice{QStringLiteral("Arial"), chosen});
-    TextStyleDialog dialog(testDocument());
+    TextStyleDialog dialog(document);
     dialog.setUpFor(GridText::DayNames);
     dialog.findChild<QPushButton *>(QStringLiteral("btnChangeFont"))->click();
-    const float kept = testDocument().calendar().grid.dayNames.font.size;
+    const float kept = document.calendar().grid.dayNames.font.size;
 
     Calendar calendar = kittens();
     const QString key = QStringLiteral("text.dayNames.size");
@@ -914,9 +915,10 @@ void tst_ShowSet::areasStayOnThePageAsFineTuneKeepsThem()
     QFETCH(QString, typed);
     QFETCH(bool, allowed);
     // The grid at 10 mm from the left of the A4 page; typing a left leaves the grid no width.
-    QVERIFY(testDocument().load(definitionPath(QStringLiteral("K1")), QStringLiteral("K1"), false));
+    CalendarDocument document;
+    QVERIFY(document.load(definitionPath(QStringLiteral("K1")), QStringLiteral("K1"), false));
     ScriptedMessages messages;
-    FineTuneDialog dialog(testDocument(), [](Coordinate, float) {});
+    FineTuneDialog dialog(document, [](Coordinate, float) {});
     dialog.setUpFor(Selection::Grid, {10, 95, box == 0 ? 0.0 : 120.0, 50});
     auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("txtCoord%1").arg(box));
     edit->setText(typed);

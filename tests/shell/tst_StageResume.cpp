@@ -1,9 +1,9 @@
 #include "platform/clock.h"
 #include "platform/useridentity.h"
 #include "shell/stageresume.h"
+#include "store/calendardocument.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtTest>
@@ -41,9 +41,10 @@ void tst_StageResume::resumeOpensWindowAfterStage()
     QFETCH(QList<WindowRole>, opened);
     ScriptedMessages messages;
     FixedClock clock(QDateTime(QDate(2008, 3, 1), QTime(12, 0)));
-    testDocument().setCalendar(makeDefinition(QStringLiteral("Any"), QStringLiteral("A")));
-    testDocument().edit()->header.stageReached = Stage(qint16(stage));
-    const auto role = resumeAtStage(*testDocument().edit());
+    CalendarDocument document;
+    document.setCalendar(makeDefinition(QStringLiteral("Any"), QStringLiteral("A")));
+    document.edit()->header.stageReached = Stage(qint16(stage));
+    const auto role = resumeAtStage(*document.edit());
     QCOMPARE(role ? QList<WindowRole>{*role} : QList<WindowRole>{}, opened);
     QVERIFY(messages.shown.isEmpty());
 }
@@ -83,15 +84,16 @@ void tst_StageResume::resumeAsksToMoveToCurrentYear()
     for (MessageReply reply : replies)
         messages.replies.enqueue(reply);
     FixedClock clock(QDateTime(today, QTime(10, 0)));
-    testDocument().setCalendar(makeDefinition(QStringLiteral("Any"), QStringLiteral("A")));
-    testDocument().edit()->grid.year = qint16(stored);
-    const auto role = resumeAtStage(*testDocument().edit());
+    CalendarDocument document;
+    document.setCalendar(makeDefinition(QStringLiteral("Any"), QStringLiteral("A")));
+    document.edit()->grid.year = qint16(stored);
+    const auto role = resumeAtStage(*document.edit());
     QCOMPARE(messages.texts(), question.isEmpty() ? QStringList() : QStringList(question));
     if (!question.isEmpty()) {
         QCOMPARE(messages.shown[0].buttons, MessageButtons::YesNo);
         QCOMPARE(messages.shown[0].defaultReply, MessageReply::No);
     }
-    QCOMPARE(testDocument().calendar().grid.year, qint16(year));
+    QCOMPARE(document.calendar().grid.year, qint16(year));
     QCOMPARE(role, std::optional<WindowRole>(WindowRole::PrintStep));
 }
 
@@ -99,9 +101,10 @@ void tst_StageResume::resumeWithNoRightsOpensOnlyHome()
 {
     ScriptedMessages messages;
     setUserIdentity(QStringLiteral("1234"));
-    testDocument().setCalendar(makeDefinition(QStringLiteral("Locked"), QStringLiteral("L")));
-    testDocument().edit()->header.creatorId = QStringLiteral("ABCD");
-    const auto role = resumeAtStage(*testDocument().edit());
+    CalendarDocument document;
+    document.setCalendar(makeDefinition(QStringLiteral("Locked"), QStringLiteral("L")));
+    document.edit()->header.creatorId = QStringLiteral("ABCD");
+    const auto role = resumeAtStage(*document.edit());
     setUserIdentity(QString());
     QCOMPARE(role, std::optional<WindowRole>(WindowRole::Activity));
     QCOMPARE(messages.shown.size(), 1);

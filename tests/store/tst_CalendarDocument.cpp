@@ -2,7 +2,6 @@
 #include "store/catalogue.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QSignalSpy>
@@ -70,8 +69,8 @@ void tst_CalendarDocument::scanLeavesTheDocumentAlone()
     Calendar c = makeDefinition(QStringLiteral("Calendar C"), QStringLiteral("C1"));
     c.header.stageReached = Stage(1);
     writeFolder(home.resources(), c);
-    // The document the windows share: the scan once read headers into its calendar.
-    CalendarDocument &document = testDocument();
+    // The scan once read headers into the calendar of the document the windows are given.
+    CalendarDocument document;
     document.setCalendar(a);
     const PageSetup page = document.page();
 

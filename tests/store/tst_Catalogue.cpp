@@ -5,7 +5,6 @@
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/outcometexts.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtTest>

@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "store/calendardocument.h"
 #include "store/catalogue.h"
 #include "store/compositefile.h"
 #include "store/compositejob.h"
@@ -8,7 +9,6 @@
 #include "tests/support/outcometexts.h"
 #include "tests/support/recordingprogress.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtEndian>
@@ -25,12 +25,12 @@ const QString Weird = QStringLiteral(
     "correct earlier. Perhaps it is on removable media (i.e. a memory stick) and you have "
     "changed it?");
 
-// Loads the folder calendar written by WriteFolder as the current calendar.
-void makeCurrent(const QString &resources, const Calendar &definition)
+// Loads the folder calendar written by WriteFolder into the document.
+void makeCurrent(CalendarDocument &document, const QString &resources, const Calendar &definition)
 {
     const QString folder = writeFolder(resources, definition);
-    QVERIFY(showOutcome(testDocument().load(QDir(folder).filePath(DefinitionFileName),
-                                            definition.header.folderName)));
+    QVERIFY(showOutcome(
+        document.load(QDir(folder).filePath(DefinitionFileName), definition.header.folderName)));
 }
 
 // The definition with the members that every save sets blanked, for comparison.
@@ -44,10 +44,10 @@ QByteArray comparable(QByteArray caldef)
     return encodeDefinition(definition);
 }
 
-// Packs the current calendar from its own folder.
-Outcome writeCurrent(const QString &target, Progress &progress)
+// Packs the document's calendar from its own folder.
+Outcome writeCurrent(const CalendarDocument &document, const QString &target, Progress &progress)
 {
-    return writeComposite(testDocument().calendar(), testDocument().folderPath(), target, progress);
+    return writeComposite(document.calendar(), document.folderPath(), target, progress);
 }
 
 // The folder of the unpacked calendar; empty when there is none.
@@ -114,13 +114,14 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     // So does a month's crop.
     source.picture.months[4].fitMode = FitMode::Crop;
     source.picture.monthExtras[4].crop = {-1200, 300, 2500};
-    makeCurrent(home.resources(), source);
+    CalendarDocument document;
+    makeCurrent(document, home.resources(), source);
     const QString sourceFolder = QDir(home.resources()).filePath(QStringLiteral("ABC1"));
     const QByteArray caldef = readBytes(QDir(sourceFolder).filePath(DefinitionFileName));
     const QString target = QDir(home.documents()).filePath(QStringLiteral("holiday.cal"));
 
     RecordingProgress writing;
-    const Outcome written = writeCurrent(target, writing);
+    const Outcome written = writeCurrent(document, target, writing);
     QVERIFY(written);
     QCOMPARE(writing.texts,
              QStringList({QString(), QStringLiteral("Writing composite file catalogue"),
@@ -186,12 +187,14 @@ void tst_CompositeFile::calendarWithoutPicturesIsHeaderPlusDefinition()
 {
     TemporaryHome home;
     ScriptedMessages messages;
-    makeCurrent(home.resources(), makeDefinition(QStringLiteral("Plain"), QStringLiteral("P1")));
+    CalendarDocument document;
+    makeCurrent(document, home.resources(),
+                makeDefinition(QStringLiteral("Plain"), QStringLiteral("P1")));
     const QByteArray caldef
         = readBytes(QDir(home.resources()).filePath(QStringLiteral("P1/") + DefinitionFileName));
     const QString target = QDir(home.path()).filePath(QStringLiteral("plain.cal"));
     RecordingProgress progress;
-    QVERIFY(writeCurrent(target, progress));
+    QVERIFY(writeCurrent(document, target, progress));
     const QByteArray packed = readBytes(target);
     QCOMPARE(packed.size(), 254 + caldef.size());
     QCOMPARE(packed.left(4), QByteArray("KZCF"));
@@ -308,7 +311,8 @@ void tst_CompositeFile::writeFailureLeavesTargetUntouched()
     QFETCH(bool, missingFolder);
     TemporaryHome home;
     ScriptedMessages messages;
-    makeCurrent(home.resources(),
+    CalendarDocument document;
+    makeCurrent(document, home.resources(),
                 makeDefinition(QStringLiteral("Broken"), QStringLiteral("B1"), {2, 3}));
     QVERIFY(QFile::remove(QDir(home.resources()).filePath(QStringLiteral("B1/img_03.jpg"))));
     const QString target = missingFolder
@@ -317,7 +321,7 @@ void tst_CompositeFile::writeFailureLeavesTargetUntouched()
     if (!missingFolder)
         QVERIFY(writeBytes(target, "an older composite"));
     RecordingProgress progress;
-    const Outcome written = writeCurrent(target, progress);
+    const Outcome written = writeCurrent(document, target, progress);
     QVERIFY(!written);
     QCOMPARE(written.messages().size(), 1);
     const MessageRequest &told = written.messages()[0];

@@ -1,7 +1,8 @@
 #include "platform/clock.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "store/definitioncodec.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDataStream>
@@ -11,6 +12,7 @@
 
 #include <csignal>
 #include <limits>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -165,9 +167,13 @@ private slots:
     void init()
     {
         home = std::make_unique<TemporaryHome>();
-        testDocument().setCalendar(Calendar());
+        document.emplace();
     }
-    void cleanup() { home.reset(); }
+    void cleanup()
+    {
+        document.reset();
+        home.reset();
+    }
 
     void encodesTheFileLayoutByteForByte()
     {
@@ -180,14 +186,14 @@ private slots:
     void saveWritesTheRecordsIntoTheCalendarFolder()
     {
         FixedClock clock(QDateTime(QDate(2008, 1, 31), QTime(12, 0)));
-        testDocument().setCalendar(smallCalendar());
-        testDocument().edit()->header.extendedFormat = false;
-        QVERIFY(showOutcome(testDocument().save(QStringLiteral("NEWFOLDER"))));
-        QCOMPARE(testDocument().calendar().header.folderName, QStringLiteral("NEWFOLDER"));
-        QCOMPARE(testDocument().calendar().header.extendedFormat, Flag(true));
-        QCOMPARE(testDocument().calendar().header.lastSaved, 39478.5);
+        document->setCalendar(smallCalendar());
+        document->edit()->header.extendedFormat = false;
+        QVERIFY(showOutcome(document->save(QStringLiteral("NEWFOLDER"))));
+        QCOMPARE(document->calendar().header.folderName, QStringLiteral("NEWFOLDER"));
+        QCOMPARE(document->calendar().header.extendedFormat, Flag(true));
+        QCOMPARE(document->calendar().header.lastSaved, 39478.5);
         const QByteArray onDisk = readFile(home->resources() + "/NEWFOLDER/caldef.dat");
-        QCOMPARE(onDisk, encodeDefinition(testDocument().calendar()));
+        QCOMPARE(onDisk, encodeDefinition(document->calendar()));
     }
 
     void roundTripKeepsEveryMember()
@@ -255,13 +261,13 @@ private slots:
         QCOMPARE(encodeDefinition(decoded).toHex(' '), file.toHex(' '));
 
         // Saved by the document and opened again.
-        testDocument().setCalendar(decoded);
-        QVERIFY(showOutcome(testDocument().save(QStringLiteral("CHOICES"))));
-        testDocument().setCalendar(Calendar());
+        document->setCalendar(decoded);
+        QVERIFY(showOutcome(document->save(QStringLiteral("CHOICES"))));
+        document->setCalendar(Calendar());
         ScriptedMessages messages;
-        QVERIFY(showOutcome(testDocument().load(home->resources() + "/CHOICES/caldef.dat",
-                                                QStringLiteral("CHOICES"))));
-        QCOMPARE(testDocument().calendar().grid.choices, choices);
+        QVERIFY(showOutcome(
+            document->load(home->resources() + "/CHOICES/caldef.dat", QStringLiteral("CHOICES"))));
+        QCOMPARE(document->calendar().grid.choices, choices);
     }
 
     // A month's crop lives in the first six reserved bytes of its extra record; the mode is
@@ -353,25 +359,25 @@ private slots:
         file += rest;
         const QString path = writeFile(home->resources() + "/CAL1", file);
 
-        Calendar &current = *testDocument().edit();
+        Calendar &current = *document->edit();
         // What the calendar open before had never leaks into one whose file lacks a record.
         current.texts.passCRC = 99;
         current.picture.reserved7 = QByteArray(16, '\x33');
         ScriptedMessages messages;
-        QVERIFY(showOutcome(testDocument().load(path, QStringLiteral("CAL1"))));
+        QVERIFY(showOutcome(document->load(path, QStringLiteral("CAL1"))));
         QCOMPARE(current.grid, stored.grid);
         QCOMPARE(current.picture.months[0].fileExtension, QStringLiteral("jpg"));
         QCOMPARE(current.texts.passCRC, qint16(extendedFormat == -1 ? 7 : 0));
         QCOMPARE(current.picture.months[0].caption,
                  extendedFormat == 0 ? QString() : QStringLiteral("caption"));
         QCOMPARE(current.picture.reserved7, QByteArray(16, '\0'));
-        QCOMPARE(testDocument().page(),
+        QCOMPARE(document->page(),
                  (PageSetup{148, 210, PaperSize::A5, Orientation::Landscape, true}));
         // The load message is shown only when the file carries it.
         QCOMPARE(messages.shown.size(), extendedFormat == -1 ? 1 : 0);
 
         // The next save writes the long form.
-        QVERIFY(showOutcome(testDocument().save()));
+        QVERIFY(showOutcome(document->save()));
         Calendar reread;
         QCOMPARE(decodeDefinition(readFile(path), reread), DecodeResult::Ok);
         QCOMPARE(reread.header.extendedFormat, Flag(true));
@@ -399,7 +405,7 @@ private slots:
         stored.texts.loadMessage = {Flag::fromFile(enabled), QStringLiteral("Line one\\nLine two")};
         const QString path = writeFile(home->resources() + "/CAL", encodeDefinition(stored));
         ScriptedMessages messages;
-        QVERIFY(showOutcome(testDocument().load(path, QStringLiteral("CAL"), managing == 0)));
+        QVERIFY(showOutcome(document->load(path, QStringLiteral("CAL"), managing == 0)));
         QCOMPARE(messages.shown.size(), shown ? 1 : 0);
         if (shown) {
             QCOMPARE(messages.shown[0].title,
@@ -442,7 +448,7 @@ private slots:
         const QString truncatedMessage = QStringLiteral("Unable to load data - The file ends");
         const QString path = writeFile(home->resources() + "/BAD", bytes);
         ScriptedMessages messages;
-        QVERIFY(!showOutcome(testDocument().load(path, QStringLiteral("BAD"))));
+        QVERIFY(!showOutcome(document->load(path, QStringLiteral("BAD"))));
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown[0].text.startsWith(message), qPrintable(messages.shown[0].text));
         QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel"));
@@ -476,14 +482,14 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString path = writeFile(home->resources() + "/BIG", bytes);
         ScriptedMessages messages;
-        const Calendar before = testDocument().calendar();
-        QVERIFY(!showOutcome(testDocument().load(path, QStringLiteral("BIG"))));
+        const Calendar before = document->calendar();
+        QVERIFY(!showOutcome(document->load(path, QStringLiteral("BIG"))));
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown[0].text,
                  QStringLiteral("Unable to load data - The page or an area of the calendar is "
                                 "larger than 1000 mm.\r\n\r\nPlease check \"")
                      + home->resources() + QStringLiteral("/BIG\"."));
-        QCOMPARE(testDocument().calendar(), before);
+        QCOMPARE(document->calendar(), before);
     }
 
     void fontSizesAreClampedAsRead_data()
@@ -511,10 +517,10 @@ private slots:
 
     void missingFileReportsLoadError()
     {
-        testDocument().edit()->header.folderName = QStringLiteral("GONE");
+        document->edit()->header.folderName = QStringLiteral("GONE");
         ScriptedMessages messages;
         QVERIFY(!showOutcome(
-            testDocument().load(home->resources() + "/GONE/caldef.dat", QStringLiteral("GONE"))));
+            document->load(home->resources() + "/GONE/caldef.dat", QStringLiteral("GONE"))));
         QCOMPARE(messages.texts(),
                  QStringList(QStringLiteral("Unable to load data - No such file or directory\r\n"
                                             "\r\nPlease check \"")
@@ -535,7 +541,7 @@ private slots:
         calendar.texts.loadMessage.enabled = false;
         const QString path = writeFile(home->resources() + "/NEWNAME", encodeDefinition(calendar));
         ScriptedMessages messages;
-        QVERIFY(showOutcome(testDocument().load(path, QStringLiteral("NEWNAME"))));
+        QVERIFY(showOutcome(document->load(path, QStringLiteral("NEWNAME"))));
         QCOMPARE(messages.texts(),
                  QStringList(QStringLiteral("This calendar was expected to be present within the "
                                             "resource directory '")
@@ -547,12 +553,12 @@ private slots:
                                               "calendars by their assigned names.")));
         QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
         QCOMPARE(messages.shown[0].title, QStringLiteral("Ombrel"));
-        QCOMPARE(testDocument().calendar().header.folderName, QStringLiteral("NEWNAME"));
+        QCOMPARE(document->calendar().header.folderName, QStringLiteral("NEWNAME"));
         Calendar reread;
         QCOMPARE(decodeDefinition(readFile(path), reread), DecodeResult::Ok);
         QCOMPARE(reread.header.folderName, QStringLiteral("NEWNAME"));
 
-        QVERIFY(showOutcome(testDocument().load(path, QStringLiteral("NEWNAME"))));
+        QVERIFY(showOutcome(document->load(path, QStringLiteral("NEWNAME"))));
         QCOMPARE(messages.shown.size(), 1);
     }
 
@@ -563,11 +569,11 @@ private slots:
         const QString path = writeFile(home->resources() + "/T",
                                        encodeDefinition(calendar) + QByteArray(500, '\xEE'));
         ScriptedMessages messages;
-        QVERIFY(showOutcome(testDocument().load(path, QStringLiteral("T"))));
-        QCOMPARE(testDocument().calendar().picture, calendar.picture);
+        QVERIFY(showOutcome(document->load(path, QStringLiteral("T"))));
+        QCOMPARE(document->calendar().picture, calendar.picture);
         // A save replaces the file whole: no stale bytes remain.
-        QVERIFY(showOutcome(testDocument().save()));
-        QCOMPARE(readFile(path).size(), encodeDefinition(testDocument().calendar()).size());
+        QVERIFY(showOutcome(document->save()));
+        QCOMPARE(readFile(path).size(), encodeDefinition(document->calendar()).size());
     }
 
     void hugeFileLoadsWithinBoundedMemory()
@@ -588,10 +594,10 @@ private slots:
         limit.rlim_cur = pages * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
         ScriptedMessages messages;
         QVERIFY(setrlimit(RLIMIT_AS, &limit) == 0);
-        const bool loaded = showOutcome(testDocument().load(path, QStringLiteral("HUGE")));
+        const bool loaded = showOutcome(document->load(path, QStringLiteral("HUGE")));
         setrlimit(RLIMIT_AS, &old);
         QVERIFY(loaded);
-        QCOMPARE(testDocument().calendar().picture, calendar.picture);
+        QCOMPARE(document->calendar().picture, calendar.picture);
     }
 
     void probeReadsOnlyTheHeader()
@@ -601,23 +607,23 @@ private slots:
         const QByteArray bytes = encodeDefinition(calendar);
         writeFile(home->resources() + "/P", bytes.left(HeaderSize));
         ScriptedMessages messages;
-        const Calendar before = testDocument().calendar();
+        const Calendar before = document->calendar();
         const auto probed = probeDefinition(QStringLiteral("P"));
         QVERIFY(probed);
         QCOMPARE(*probed, calendar.header);
         QVERIFY(!probeDefinition(QStringLiteral("NOFOLDER")));
-        QCOMPARE(testDocument().calendar(), before);
+        QCOMPARE(document->calendar(), before);
         QVERIFY(messages.shown.isEmpty());
     }
 
     void saveErrorKeepsTheOldFile()
     {
         // A write that fails half-way (file size limit) must leave the old file as it was.
-        testDocument().setCalendar(smallCalendar());
-        QVERIFY(showOutcome(testDocument().save(QStringLiteral("KEEP"))));
+        document->setCalendar(smallCalendar());
+        QVERIFY(showOutcome(document->save(QStringLiteral("KEEP"))));
         const QString path = home->resources() + "/KEEP/caldef.dat";
         const QByteArray before = readFile(path);
-        testDocument().edit()->header.displayName = QString(2000, QLatin1Char('x'));
+        document->edit()->header.displayName = QString(2000, QLatin1Char('x'));
 
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
@@ -626,7 +632,7 @@ private slots:
         auto previous = std::signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &limit);
         ScriptedMessages messages;
-        const bool saved = showOutcome(testDocument().save());
+        const bool saved = showOutcome(document->save());
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
 
@@ -643,9 +649,9 @@ private slots:
 
     void saveWithStageSetsTheStage()
     {
-        testDocument().setCalendar(smallCalendar());
-        QVERIFY(showOutcome(testDocument().save(QStringLiteral("S"))));
-        QVERIFY(showOutcome(testDocument().saveWithStage(Stage::PicturesChosen)));
+        document->setCalendar(smallCalendar());
+        QVERIFY(showOutcome(document->save(QStringLiteral("S"))));
+        QVERIFY(showOutcome(document->saveWithStage(Stage::PicturesChosen)));
         Calendar reread;
         decodeDefinition(readFile(home->resources() + "/S/caldef.dat"), reread);
         QCOMPARE(reread.header.stageReached, Stage::PicturesChosen);
@@ -672,9 +678,9 @@ private slots:
     void newFolderNameNeverReusesAFolder()
     {
         FixedClock clock(QDateTime(QDate(2008, 1, 31), QTime(12, 0)));
-        testDocument().setCalendar(smallCalendar());
+        document->setCalendar(smallCalendar());
         const QString first = newFolderName();
-        QVERIFY(showOutcome(testDocument().save(first)));
+        QVERIFY(showOutcome(document->save(first)));
         const QString second = newFolderName();
         QVERIFY(second != first);
         QCOMPARE(second, QStringLiteral("9A361D4D"));
@@ -682,6 +688,7 @@ private slots:
 
 private:
     std::unique_ptr<TemporaryHome> home;
+    std::optional<CalendarDocument> document;
 };
 
 QTEST_GUILESS_MAIN(tst_DefinitionFile)

@@ -1,4 +1,5 @@
 #include "platform/useridentity.h"
+#include "store/calendardocument.h"
 #include "store/catalogue.h"
 #include "store/password.h"
 #include "store/ui/lockdialog.h"
@@ -8,7 +9,6 @@
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCheckBox>
@@ -35,7 +35,7 @@ const QString EnterExplanation
     = QStringLiteral("This calendar file has specific options set which are protected by a "
                      "password. Please enter this password...");
 
-// A calendar of this installation on disk and current, with the password when given.
+// A calendar of this installation on disk and the document's, with the password when given.
 struct LockScene {
     explicit LockScene(const QString &password = QString())
     {
@@ -46,7 +46,7 @@ struct LockScene {
         definition.texts.loadMessage = {true, QStringLiteral("  Hi there  ")};
         setPassword(definition.texts, password);
         writeFolder(home.resources(), definition);
-        testDocument().setCalendar(definition);
+        document.setCalendar(definition);
     }
     ~LockScene() { setUserIdentity(QString()); }
     Calendar stored() const
@@ -59,6 +59,7 @@ struct LockScene {
     }
     TemporaryHome home;
     ScriptedMessages messages;
+    CalendarDocument document;
 };
 
 QList<bool> ticks(const LockDialog &dialog)
@@ -85,7 +86,7 @@ private slots:
 void tst_LockDialog::openingShowsTheCalendarsSettings()
 {
     LockScene scene;
-    LockDialog dialog(testDocument(), QStringLiteral("typed"));
+    LockDialog dialog(scene.document, QStringLiteral("typed"));
     QCOMPARE(ticks(dialog), (QList<bool>{false, true, false, false}));
     QCOMPARE(control<QLineEdit>(dialog, "txtWhen0")->text(), QStringLiteral("Hi there"));
     QCOMPARE(control<QLineEdit>(dialog, "txtWhen1")->text(), QString());
@@ -155,9 +156,9 @@ void tst_LockDialog::accept()
     QFETCH(QString, passwordAfter);
     LockScene scene(oldPassword);
     scene.messages.replies.append(replies);
-    const Calendar before = testDocument().calendar();
+    const Calendar before = scene.document.calendar();
 
-    LockDialog dialog{testDocument(), QString()};
+    LockDialog dialog{scene.document, QString()};
     for (int i = 0; i < 4; ++i)
         dialog.findChild<QCheckBox *>(QStringLiteral("chkOpt%1").arg(i))->setChecked(ticks[i]);
     control<QLineEdit>(dialog, "txtWhen2")->setText(QStringLiteral(" Bye "));
@@ -180,11 +181,11 @@ void tst_LockDialog::accept()
     QCOMPARE(dialog.result(), stored ? int(QDialog::Accepted) : int(QDialog::Rejected));
     const Calendar after = scene.stored();
     if (!stored) {
-        QCOMPARE(testDocument().calendar(), before);
+        QCOMPARE(scene.document.calendar(), before);
         QCOMPARE(after, before);
         return;
     }
-    QCOMPARE(after, testDocument().calendar());
+    QCOMPARE(after, scene.document.calendar());
     const CalendarHeader &header = after.header;
     const QList<Flag> flags{header.mayModify, header.mayPrint, header.mayExport, header.keepParts};
     for (int i = 0; i < 4; ++i)
@@ -216,7 +217,7 @@ void tst_LockDialog::enteringAsksForThePassword()
     QFETCH(bool, opens);
     LockScene scene(password);
     RecordedWindows windows;
-    ManageWindow manage{testDocument()};
+    ManageWindow manage{scene.document};
     windows.watch(manage);
     QVERIFY(manage.openCalendar(QStringLiteral("Views")));
 
@@ -238,7 +239,7 @@ void tst_LockDialog::enteringAsksForThePassword()
             manageHidden = !manage.isVisible();
             ModalScript::click("btnCancel")(lock);
         });
-    const Calendar before = testDocument().calendar();
+    const Calendar before = scene.document.calendar();
     control<QPushButton>(manage, "btnLock")->click();
 
     QStringList titles;
@@ -253,7 +254,7 @@ void tst_LockDialog::enteringAsksForThePassword()
     QCOMPARE(shownPassword, opens ? typed : QString());
     QCOMPARE(manageHidden, opens);
     QVERIFY(manage.isVisible());
-    QCOMPARE(testDocument().calendar(), before);
+    QCOMPARE(scene.document.calendar(), before);
     QVERIFY(windows.opened.isEmpty());
 }
 

@@ -1,12 +1,12 @@
 #include "platform/dialogs.h"
 #include "platform/useridentity.h"
+#include "store/calendardocument.h"
 #include "store/catalogue.h"
 #include "store/ui/managewindow.h"
 #include "tests/store/modalscript.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/windowjobs.h"
 #include "widgets/busywindow.h"
@@ -64,7 +64,7 @@ public:
 };
 
 // The calendar "Views" (folder V1, two pictures, an export message) by creatorId, catalogued
-// beside the others given, with recorded boxes and windows.
+// beside the others given, with recorded boxes and windows and the document they are given.
 struct Scene {
     explicit Scene(const QString &creatorId = Mine, Flag mayModify = true, Flag mayExport = true,
                    const QStringList &others = {})
@@ -89,6 +89,7 @@ struct Scene {
     TemporaryHome home;
     ScriptedMessages messages;
     RecordedWindows windows;
+    CalendarDocument document;
 };
 
 QStringList buttonTexts(const ManageWindow &window)
@@ -204,7 +205,7 @@ void tst_ManageWindow::openPreparesForPermissions()
     QFETCH(bool, mayExport);
     QFETCH(QStringList, buttons);
     Scene scene(creator, mayModify, mayExport);
-    ManageWindow window{testDocument()};
+    ManageWindow window{scene.document};
     scene.windows.watch(window);
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(),
              QStringLiteral("The currently selected calendar is: \n        <undefined>"));
@@ -217,13 +218,13 @@ void tst_ManageWindow::openPreparesForPermissions()
     QCOMPARE(control<QLabel>(window, "lblUserDir")->text(), scene.home.resources());
     QCOMPARE(buttonTexts(window), buttons);
     QVERIFY2(scene.messages.shown.isEmpty(), "no opening message, no permission notice");
-    QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Views"));
+    QCOMPARE(scene.document.calendar().header.displayName, QStringLiteral("Views"));
 }
 
 void tst_ManageWindow::openWithoutCalendar()
 {
     Scene scene;
-    ManageWindow window{testDocument()};
+    ManageWindow window{scene.document};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QString()));
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(),
@@ -257,7 +258,7 @@ void tst_ManageWindow::openFailureLeavesNoWindow()
     const QString composite = QDir(scene.home.documents()).filePath(QStringLiteral("p.cal"));
     QVERIFY(writeBytes(
         composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
-    ManageWindow window{testDocument()};
+    ManageWindow window{scene.document};
     scene.windows.watch(window);
     QVERIFY(!window.openCalendar(name));
     QVERIFY(!window.isVisible());
@@ -302,7 +303,7 @@ void tst_ManageWindow::refusalsAndNotices()
     QFETCH(bool, asksName);
     Scene scene(creator, false, false);
     AnsweredDialogs dialogs{QString()};
-    ManageWindow window{testDocument()};
+    ManageWindow window{scene.document};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
@@ -318,7 +319,7 @@ void tst_ManageWindow::refusalsAndNotices()
     QCOMPARE(dialogs.asked.size(), composite && creator == Mine ? 1 : 0);
     QCOMPARE(Fixture::tree(scene.home.resources()).size(),
              Fixture::tree(scene.folder()).size() + 1);
-    QCOMPARE(testDocument().calendar().header.displayName, QStringLiteral("Views"));
+    QCOMPARE(scene.document.calendar().header.displayName, QStringLiteral("Views"));
 }
 
 void tst_ManageWindow::rename_data()
@@ -349,7 +350,7 @@ void tst_ManageWindow::rename()
     QFETCH(QStringList, texts);
     QFETCH(QString, nameAfter);
     Scene scene(Mine, true, true, {QStringLiteral("Alpha")});
-    ManageWindow window{testDocument()};
+    ManageWindow window{scene.document};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
@@ -370,8 +371,8 @@ void tst_ManageWindow::rename()
     QCOMPARE(shown, (QStringList{QStringLiteral("Rename \"Views\" as:"), QStringLiteral("Views"),
                                  QStringLiteral("Views"), QStringLiteral("Rename")}));
     QCOMPARE(scene.messages.texts(), texts);
-    QCOMPARE(testDocument().calendar().header.displayName, nameAfter);
-    QCOMPARE(testDocument().calendar().header.folderName, QStringLiteral("V1"));
+    QCOMPARE(scene.document.calendar().header.displayName, nameAfter);
+    QCOMPARE(scene.document.calendar().header.folderName, QStringLiteral("V1"));
     QCOMPARE(control<QLabel>(window, "lblWhich")->text(), which(nameAfter));
     Calendar stored;
     QCOMPARE(decodeDefinition(readBytes(QDir(scene.folder()).filePath(DefinitionFileName)), stored),
@@ -384,7 +385,7 @@ void tst_ManageWindow::copyBecomesCurrent()
 {
     Scene scene(Mine, true, false, {QStringLiteral("Alpha")});
     QVERIFY(writeBytes(QDir(scene.folder()).filePath(CompositeCopyName), "kept"));
-    ManageWindow window{testDocument()};
+    ManageWindow window{scene.document};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     ModalScript script;
@@ -403,7 +404,7 @@ void tst_ManageWindow::copyBecomesCurrent()
              (QStringList{ExportNote, ExportNotice, taken, ExportNote, ExportNotice, taken,
                           ExportNote, ExportNotice,
                           QStringLiteral("Your calendar has been copied, as \"Views copy\".")}));
-    const CalendarHeader &header = testDocument().edit()->header;
+    const CalendarHeader &header = scene.document.calendar().header;
     QCOMPARE(header.displayName, QStringLiteral("Views copy"));
     QVERIFY(header.folderName != QLatin1String("V1"));
     QCOMPARE(header.creatorId, Mine);
@@ -441,7 +442,7 @@ void tst_ManageWindow::deleteCalendar()
     const QString composite = QDir(scene.home.documents()).filePath(QStringLiteral("p.cal"));
     QVERIFY(writeBytes(
         composite, compositeBytes(makeDefinition(QStringLiteral("Packed"), QStringLiteral("P")))));
-    ManageWindow window{testDocument()};
+    ManageWindow window{scene.document};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     scene.messages.replies.enqueue(reply);
@@ -461,7 +462,7 @@ void tst_ManageWindow::deleteFailureIsReported()
 {
     Scene scene;
     QVERIFY(QDir(scene.folder()).mkdir(QStringLiteral("inner")));
-    ManageWindow window{testDocument()};
+    ManageWindow window{scene.document};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     scene.messages.replies.enqueue(MessageReply::Yes);
@@ -490,7 +491,7 @@ void tst_ManageWindow::createComposite()
     Scene scene;
     const QDir documents(scene.home.documents());
     AnsweredDialogs dialogs(answer.isEmpty() ? QString() : documents.filePath(answer));
-    ManageWindow window{testDocument()};
+    ManageWindow window{scene.document};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     control<QPushButton>(window, "btnCreateComp")->click();
@@ -539,7 +540,7 @@ void tst_ManageWindow::saveDialogAsksBeforeReplacing()
         QVERIFY(writeBytes(documents.filePath(QStringLiteral("mine.cal")), before));
     QtDialogs dialogs;
     installDialogs(&dialogs);
-    ManageWindow window{testDocument()};
+    ManageWindow window{scene.document};
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     QStringList questions;
     ModalScript script;
@@ -588,7 +589,7 @@ void tst_ManageWindow::cancelledCompositeLeavesNoFile()
     if (replacing)
         QVERIFY(writeBytes(target, "the user's older file"));
     AnsweredDialogs dialogs(target);
-    ManageWindow window{testDocument()};
+    ManageWindow window{scene.document};
     scene.windows.watch(window);
     QVERIFY(window.openCalendar(QStringLiteral("Views")));
     HungPicture hung(QDir(scene.folder()).filePath(QStringLiteral("img_02.jpg")));
@@ -623,7 +624,7 @@ void tst_ManageWindow::doneAndCloseBoxGoHome()
 {
     QFETCH(bool, closeBox);
     Scene scene;
-    QPointer<ManageWindow> window = new ManageWindow(testDocument());
+    QPointer<ManageWindow> window = new ManageWindow(scene.document);
     window->setAttribute(Qt::WA_DeleteOnClose);
     scene.windows.watch(*window);
     QVERIFY(window->openCalendar(QStringLiteral("Views")));

@@ -1,4 +1,3 @@
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/update/updatefixture.h"
 #include "update/ui/updatecheck.h"

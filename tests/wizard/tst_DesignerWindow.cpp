@@ -1,11 +1,11 @@
 #include "engine/dategrid.h"
 #include "engine/languages.h"
+#include "store/calendardocument.h"
 #include "store/definitioncodec.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/pagelines.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testwindows.h"
 #include "widgets/windowlayout.h"
@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 Q_DECLARE_METATYPE(Grip)
 
@@ -58,9 +59,8 @@ int leftmostMagenta(const QImage &image)
     return -1;
 }
 
-std::array<float, 4> areaOf(int objID)
+std::array<float, 4> areaOf(const Calendar &calendar, int objID)
 {
-    const Calendar &calendar = *testDocument().edit();
     if (objID == 1)
         return {calendar.picture.left, calendar.picture.top, calendar.picture.width,
                 calendar.picture.height};
@@ -68,11 +68,11 @@ std::array<float, 4> areaOf(int objID)
 }
 
 // The editor point (pixels) of an object's part, or of the page's point (2, 2) mm for object 0.
-QPoint gripPoint(const DesignerWindow &window, int objID, Grip grip)
+QPoint gripPoint(const DesignerWindow &window, const Calendar &calendar, int objID, Grip grip)
 {
     if (objID == 0)
         return window.editorPoint(QPointF(2, 2)).toPoint();
-    const std::array<float, 4> a = areaOf(objID);
+    const std::array<float, 4> a = areaOf(calendar, objID);
     const QRectF area(a[0], a[1], a[2], a[3]);
     const QPointF points[] = {area.center(),   area.center(),     area.topLeft(),
                               area.topRight(), area.bottomLeft(), area.bottomRight()};
@@ -88,9 +88,10 @@ void dragOnEditor(QWidget *editor, QPoint from, QPoint by, Qt::KeyboardModifiers
     QTest::mouseRelease(editor, Qt::LeftButton, modifiers, from + by);
 }
 
-void placeObject(int objID, const std::array<float, 4> &area)
+void placeObject(CalendarDocument &document, int objID, const std::array<float, 4> &area)
 {
-    Calendar &calendar = *testDocument().edit();
+    const CalendarEdit edit = document.edit();
+    Calendar &calendar = *edit;
     if (objID == 1) {
         calendar.picture.left = area[0];
         calendar.picture.top = area[1];
@@ -159,6 +160,7 @@ private:
     std::unique_ptr<FixedClock> clock;
     std::unique_ptr<ScriptedMessages> messages;
     std::unique_ptr<RecordedWindows> windows;
+    std::optional<CalendarDocument> document;
     QPointer<DesignerWindow> m_designer;
 };
 
@@ -178,7 +180,8 @@ void tst_DesignerWindow::init()
     storePage(calendar.header, PageSetup{});
     calendar.grid = newCalendar({.stage = Stage::PaperChosen}).grid;
     calendar.grid.left = -1;
-    testDocument().setCalendar(calendar);
+    document.emplace();
+    document->setCalendar(calendar);
     QVERIFY(QDir().mkpath(calendarFolderPath(Folder)));
 }
 
@@ -192,13 +195,12 @@ void tst_DesignerWindow::cleanup()
     messages.reset();
     clock.reset();
     home.reset();
-    testDocument().setCalendar(Calendar{});
-    storePage(testDocument().edit()->header, PageSetup{});
+    document.reset();
 }
 
 DesignerWindow &tst_DesignerWindow::designer()
 {
-    m_designer = new DesignerWindow(testDocument(), testWindows());
+    m_designer = new DesignerWindow(*document, testWindows());
     windows->watch(*m_designer);
     m_designer->prepare();
     return *m_designer;
@@ -234,8 +236,8 @@ void tst_DesignerWindow::prepareShowsTheDesignerOnTabZero()
                             "left and top position of the calendar grid, or use the cursors while "
                             "holding SHIFT in order to alter the width and height."));
     // Unplaced objects get the page's default places; the designer shows this month.
-    QCOMPARE(testDocument().calendar().picture.left, 16.0f);
-    QCOMPARE(testDocument().calendar().grid.top, 148.5f);
+    QCOMPARE(document->calendar().picture.left, 16.0f);
+    QCOMPARE(document->calendar().grid.top, 148.5f);
     QVERIFY(window.monthLayout().title.contains(QStringLiteral("2026")));
     const Calendar saved = savedDefinition();
     QCOMPARE(saved.header.stageReached, Stage::PaperChosen);
@@ -258,8 +260,8 @@ void tst_DesignerWindow::editorImageKeepsThePageProportions()
     QFETCH(float, width);
     QFETCH(float, height);
     QFETCH(QSize, imageTwips);
-    testDocument().edit()->header.pageWidthMm = wholeMillimetres(width);
-    testDocument().edit()->header.pageHeightMm = wholeMillimetres(height);
+    document->edit()->header.pageWidthMm = wholeMillimetres(width);
+    document->edit()->header.pageHeightMm = wholeMillimetres(height);
     DesignerWindow &window = designer();
     QCOMPARE(window.editorPageSize(), QSizeF(imageTwips) / 15.0);
     // The page is centred: white just inside it, the editor's background just outside.
@@ -295,9 +297,9 @@ void tst_DesignerWindow::editorShowsEveryLine()
 {
     QFETCH(float, width);
     QFETCH(float, height);
-    testDocument().edit()->header.pageWidthMm = wholeMillimetres(width);
-    testDocument().edit()->header.pageHeightMm = wholeMillimetres(height);
-    DateGridObject &grid = testDocument().edit()->grid;
+    document->edit()->header.pageWidthMm = wholeMillimetres(width);
+    document->edit()->header.pageHeightMm = wholeMillimetres(height);
+    DateGridObject &grid = document->edit()->grid;
     colourGridLines(grid);
     DesignerWindow &window = designer();
     const QImage &image = window.editorImage();
@@ -311,7 +313,7 @@ void tst_DesignerWindow::editorShowsEveryLine()
                                    qRound((image.height() - height * scale) / 2.0)),
                            scale};
     QStringList missing = page.missingGridLines(grid);
-    const PictureObject &picture = testDocument().edit()->picture;
+    const PictureObject &picture = document->calendar().picture;
     missing += page.missingBox(QRectF(picture.left, picture.top, picture.width, picture.height),
                                qRgb(0, 255, 255), QStringLiteral("picture frame"));
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
@@ -319,7 +321,7 @@ void tst_DesignerWindow::editorShowsEveryLine()
 
 void tst_DesignerWindow::switchesFollowTheStoredTexts()
 {
-    DateGridObject &grid = testDocument().edit()->grid;
+    DateGridObject &grid = document->edit()->grid;
     grid.yearTitle.shown = false;
     grid.dayNames.shown = true;
     grid.dayNumbers.shown = true;
@@ -342,7 +344,7 @@ void tst_DesignerWindow::switchesFollowTheStoredTexts()
     QVERIFY(btn[0]->isEnabled());
 
     chk[0]->click();
-    QCOMPARE(testDocument().calendar().grid.yearTitle.shown, Flag(true));
+    QCOMPARE(document->calendar().grid.yearTitle.shown, Flag(true));
     chk[0]->click();
     QCOMPARE(savedDefinition().grid.yearTitle.shown, Flag(false));
     QVERIFY(!btn[0]->isEnabled());
@@ -354,7 +356,7 @@ void tst_DesignerWindow::switchesFollowTheStoredTexts()
     QVERIFY(chk[3]->isEnabled());
     QVERIFY(btn[3]->isEnabled());
     QVERIFY(chk[3]->isChecked());
-    QCOMPARE(testDocument().calendar().grid.holidays.shown, Flag(true));
+    QCOMPARE(document->calendar().grid.holidays.shown, Flag(true));
 }
 
 void tst_DesignerWindow::holidaysSwitchGoesWithDayNumbers_data()
@@ -367,7 +369,7 @@ void tst_DesignerWindow::holidaysSwitchGoesWithDayNumbers_data()
 void tst_DesignerWindow::holidaysSwitchGoesWithDayNumbers()
 {
     QFETCH(bool, dayNumbers);
-    DateGridObject &grid = testDocument().edit()->grid;
+    DateGridObject &grid = document->edit()->grid;
     grid.dayNumbers.shown = dayNumbers;
     grid.holidays.shown = true;
     DesignerWindow &window = designer();
@@ -465,11 +467,11 @@ void tst_DesignerWindow::arrowKeysMoveAndSizeWithinLimits()
     QFETCH(QList<float>, expected);
     DesignerWindow &window = designer();
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(objID);
-    placeObject(objID, {area[0], area[1], area[2], area[3]});
+    placeObject(*document, objID, {area[0], area[1], area[2], area[3]});
     QFile::remove(calendarFolderPath(Folder) + QStringLiteral("/caldef.dat"));
     QTest::keyClick(child<QLabel>(window, QStringLiteral("picEdit")), Qt::Key(key),
                     Qt::KeyboardModifiers(modifiers));
-    const std::array<float, 4> now = areaOf(objID);
+    const std::array<float, 4> now = areaOf(document->calendar(), objID);
     QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
     const Calendar saved = savedDefinition();
     const float savedLeft = objID == 1 ? saved.picture.left : saved.grid.left;
@@ -486,8 +488,8 @@ void tst_DesignerWindow::gridShrinksNoFurtherThanItsMinimum()
     for (int i = 0; i < 20; ++i)
         window.passKeyOn(Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
     QVERIFY(window.gridDrawing().minWidth > 0);
-    QCOMPARE(testDocument().calendar().grid.width, window.gridDrawing().minWidth);
-    QCOMPARE(testDocument().calendar().grid.height, window.gridDrawing().minHeight);
+    QCOMPARE(document->calendar().grid.width, window.gridDrawing().minWidth);
+    QCOMPARE(document->calendar().grid.height, window.gridDrawing().minHeight);
 }
 
 void tst_DesignerWindow::mouseMovesAndSizesWithinLimits_data()
@@ -556,18 +558,18 @@ void tst_DesignerWindow::mouseMovesAndSizesWithinLimits()
     DesignerWindow &window = designer();
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(tab);
     const int moved = objID == 0 ? 1 : objID;
-    placeObject(moved, {area[0], area[1], area[2], area[3]});
+    placeObject(*document, moved, {area[0], area[1], area[2], area[3]});
     window.updateEditor();
     auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
-    dragOnEditor(editor, gripPoint(window, objID, grip), by,
+    dragOnEditor(editor, gripPoint(window, document->calendar(), objID, grip), by,
                  shift ? Qt::ShiftModifier : Qt::NoModifier);
     QTEST(int(window.selection()), "selected");
     QTEST(child<QTabWidget>(window, QStringLiteral("OptsTab"))->currentIndex(), "selected");
-    const std::array<float, 4> now = areaOf(moved);
+    const std::array<float, 4> now = areaOf(document->calendar(), moved);
     QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
     const Calendar saved = savedDefinition();
-    QVERIFY(saved.picture == testDocument().calendar().picture);
-    QVERIFY(saved.grid == testDocument().calendar().grid);
+    QVERIFY(saved.picture == document->calendar().picture);
+    QVERIFY(saved.grid == document->calendar().grid);
 }
 
 void tst_DesignerWindow::mouseAndKeysStoreTheSame_data()
@@ -603,21 +605,21 @@ void tst_DesignerWindow::mouseAndKeysStoreTheSame()
     DesignerWindow &window = designer();
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(objID);
     auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
-    const Calendar start = testDocument().calendar();
+    const Calendar start = document->calendar();
     for (int i = 0; i < presses; ++i)
         QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    const Calendar byKeys = testDocument().calendar();
+    const Calendar byKeys = document->calendar();
     QVERIFY(!(byKeys == start));
 
-    testDocument().setCalendar(start);
+    document->setCalendar(start);
     window.updateEditor();
-    dragOnEditor(editor, gripPoint(window, objID, grip), by);
+    dragOnEditor(editor, gripPoint(window, document->calendar(), objID, grip), by);
     const std::array<float, 4> keyed
         = objID == 1 ? std::array<float, 4>{byKeys.picture.left, byKeys.picture.top,
                                             byKeys.picture.width, byKeys.picture.height}
                      : std::array<float, 4>{byKeys.grid.left, byKeys.grid.top, byKeys.grid.width,
                                             byKeys.grid.height};
-    QCOMPARE(areaOf(objID), keyed);
+    QCOMPARE(areaOf(document->calendar(), objID), keyed);
 }
 
 void tst_DesignerWindow::cursorShowsWhatADragDoes_data()
@@ -645,7 +647,7 @@ void tst_DesignerWindow::cursorShowsWhatADragDoes()
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(tab);
     auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
     editor->setCursor(Qt::BlankCursor);
-    const QPoint at = gripPoint(window, objID, grip);
+    const QPoint at = gripPoint(window, document->calendar(), objID, grip);
     QMouseEvent hover(QEvent::MouseMove, at, editor->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(editor, &hover);
@@ -675,15 +677,16 @@ void tst_DesignerWindow::undoAndRedoEveryDesignChange()
     auto *tabs = child<QTabWidget>(window, QStringLiteral("OptsTab"));
     auto *editor = child<QWidget>(window, QStringLiteral("picEdit"));
     auto *titleSwitch = child<QCheckBox>(window, QStringLiteral("chkOnGrid0"));
-    QList<Calendar> states{testDocument().calendar()};
+    QList<Calendar> states{document->calendar()};
     const auto changed = [&] {
-        QVERIFY(!(testDocument().calendar() == states.last()));
-        states.append(testDocument().calendar());
+        QVERIFY(!(document->calendar() == states.last()));
+        states.append(document->calendar());
     };
     tabs->setCurrentIndex(1);
     QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
     changed();
-    dragOnEditor(editor, gripPoint(window, 1, Grip::BottomRight), QPoint(-27, -27));
+    dragOnEditor(editor, gripPoint(window, document->calendar(), 1, Grip::BottomRight),
+                 QPoint(-27, -27));
     changed();
     tabs->setCurrentIndex(2);
     titleSwitch->click();
@@ -716,7 +719,7 @@ void tst_DesignerWindow::undoAndRedoEveryDesignChange()
         QTest::keyClick(keys, key.key(), key.keyboardModifiers());
     };
     const auto shows = [&](const Calendar &records) {
-        QVERIFY(testDocument().calendar() == records);
+        QVERIFY(document->calendar() == records);
         const Calendar saved = savedDefinition();
         QVERIFY(saved.picture == records.picture);
         QVERIFY(saved.grid == records.grid);
@@ -742,7 +745,7 @@ void tst_DesignerWindow::undoAndRedoEveryDesignChange()
     press(Qt::CTRL | Qt::Key_Z);
     press(Qt::CTRL | Qt::Key_Z);
     window.passKeyOn(Qt::Key_Down, Qt::ControlModifier);
-    const Calendar branched = testDocument().calendar();
+    const Calendar branched = document->calendar();
     QVERIFY(!(branched == states[states.size() - 3]));
     press(redoKey);
     shows(branched);
@@ -753,26 +756,26 @@ void tst_DesignerWindow::undoAndRedoEveryDesignChange()
 void tst_DesignerWindow::keysDoNothingWithNothingSelected()
 {
     DesignerWindow &window = designer();
-    const Calendar before = testDocument().calendar();
+    const Calendar before = document->calendar();
     const QString file = calendarFolderPath(Folder) + QStringLiteral("/caldef.dat");
     QVERIFY(QFile::remove(file));
     QTest::keyClick(child<QLabel>(window, QStringLiteral("picEdit")), Qt::Key_Right);
     QVERIFY(!window.passKeyOn(Qt::Key_Down, {}));
-    QVERIFY(testDocument().calendar() == before);
+    QVERIFY(document->calendar() == before);
     QVERIFY(!QFile::exists(file));
 }
 
 void tst_DesignerWindow::selectedObjectMovesInTheEditor()
 {
     DesignerWindow &window = designer();
-    testDocument().edit()->picture.width = 100;
+    document->edit()->picture.width = 100;
     QCOMPARE(leftmostMagenta(window.editorImage()), -1);
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
     const int before = leftmostMagenta(window.editorImage());
     QVERIFY(before > 0);
     // The preview passes released keys on to the designer.
     emit loadedPreview().keyPassOn(Qt::Key_Right, Qt::ControlModifier);
-    QCOMPARE(testDocument().calendar().picture.left, 36.0f);
+    QCOMPARE(document->calendar().picture.left, 36.0f);
     // 20 mm on a 210 mm page shown 283 pixels wide.
     const int moved = leftmostMagenta(window.editorImage()) - before;
     QVERIFY2(qAbs(moved - 27) <= 1, qPrintable(QString::number(moved)));
@@ -789,15 +792,15 @@ void tst_DesignerWindow::previewScrollsToTheSelection()
     auto *vertical = loadedPreview().findChild<QScrollBar *>(QStringLiteral("VScroll"));
     QVERIFY(vertical->isEnabled());
     vertical->setValue(vertical->maximum());
-    testDocument().edit()->picture.left = 0;
-    testDocument().edit()->picture.top = 0;
+    document->edit()->picture.left = 0;
+    document->edit()->picture.top = 0;
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(1);
     QCOMPARE(vertical->value(), 0);
     QCOMPARE(loadedPreview().findChild<QScrollBar *>(QStringLiteral("HScroll"))->value(), 0);
     // The grid lower down: 2 mm above its top, within the bar's range.
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
     QCOMPARE(vertical->value(),
-             std::min(qRound(testDocument().calendar().grid.top - 2), vertical->maximum()));
+             std::min(qRound(document->calendar().grid.top - 2), vertical->maximum()));
     QVERIFY(vertical->value() > 0);
 }
 
@@ -821,7 +824,7 @@ void tst_DesignerWindow::updateFromValueStoresTheCoordinate()
     DesignerWindow &window = designer();
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(objID);
     window.updateFromValue(Coordinate(which), 42.5f);
-    const std::array<float, 4> now = areaOf(objID);
+    const std::array<float, 4> now = areaOf(document->calendar(), objID);
     QCOMPARE((QList<float>{now[0], now[1], now[2], now[3]}), expected);
     const Calendar saved = savedDefinition();
     QCOMPARE(objID == 1 ? saved.picture.width : saved.grid.height,
@@ -849,7 +852,7 @@ void tst_DesignerWindow::fineTuneAppliesTypedValues()
     child<QPushButton>(window, QStringLiteral("btnFineTune"))->click();
     QCOMPARE(caption, QStringLiteral("Fine tune date grid"));
     QCOMPARE(left, QStringLiteral("16"));
-    QCOMPARE(testDocument().calendar().grid.left, 12.0f);
+    QCOMPARE(document->calendar().grid.left, 12.0f);
     QCOMPARE(savedDefinition().grid.left, 12.0f);
 }
 
@@ -898,8 +901,8 @@ void tst_DesignerWindow::everySaveRedrawsTheEditor()
     const QImage before = window.editorImage();
     const QImage previewBefore = loadedPreview().pageImage().copy();
     if (control.isEmpty()) {
-        testDocument().edit()->grid.left = 30;
-        QVERIFY(testDocument().save().ok());
+        document->edit()->grid.left = 30;
+        QVERIFY(document->save().ok());
     } else {
         QDialog *dialog = styleButton == QLatin1String("btnSetStyle5")
                               ? qobject_cast<QDialog *>(window.findChild<GridStyleDialog *>())
@@ -908,7 +911,7 @@ void tst_DesignerWindow::everySaveRedrawsTheEditor()
     }
     QVERIFY(window.editorImage() != before);
     QVERIFY(loadedPreview().pageImage() != previewBefore);
-    QVERIFY(savedDefinition().grid == testDocument().calendar().grid);
+    QVERIFY(savedDefinition().grid == document->calendar().grid);
     QCOMPARE(savedDefinition().header.stageReached, Stage::PaperChosen);
 }
 
@@ -957,7 +960,7 @@ void tst_DesignerWindow::gridChoicesShowAtOnce()
     QFETCH(int, index);
     QFETCH(int, firstDay);
     QFETCH(int, holidays);
-    testDocument().edit()->grid.choices = GridChoices{};
+    document->edit()->grid.choices = GridChoices{};
     DesignerWindow &window = designer();
     QCOMPARE(window.monthLayout().weekdays[1], 1);
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);

@@ -1,12 +1,14 @@
 #include "platform/helptopics.h"
+#include "store/calendardocument.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "wizard/finetunedialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 const QString OffPage = QStringLiteral(
@@ -62,18 +64,22 @@ private:
     {
         return dialog.findChild<QLabel *>(QLatin1String(name))->text();
     }
+
+    std::optional<CalendarDocument> document; // an A4 portrait page
 };
 
 void tst_FineTuneDialog::init()
 {
-    testDocument().edit()->header.pageWidthMm = wholeMillimetres(210);
-    testDocument().edit()->header.pageHeightMm = wholeMillimetres(297);
+    document.emplace();
+    const CalendarEdit edit = document->edit();
+    edit->header.pageWidthMm = wholeMillimetres(210);
+    edit->header.pageHeightMm = wholeMillimetres(297);
 }
 
 void tst_FineTuneDialog::setUpForFillsTheBoxes()
 {
     Applied applied;
-    FineTuneDialog dialog(testDocument(), [&](Coordinate which, float value) {
+    FineTuneDialog dialog(*document, [&](Coordinate which, float value) {
         applied.append({int(which), value});
     });
     dialog.setUpFor(Selection::Picture, {16, 20.5f, 178, 127.5f});
@@ -110,7 +116,7 @@ void tst_FineTuneDialog::valuesShowTenths_data()
 void tst_FineTuneDialog::valuesShowTenths()
 {
     QFETCH(float, value);
-    FineTuneDialog dialog(testDocument(), [](Coordinate, float) {});
+    FineTuneDialog dialog(*document, [](Coordinate, float) {});
     dialog.setUpFor(Selection::Picture, {value, 0, 0, value});
     QTEST(coordinateBox(dialog, 0)->text(), "shown");
     QTEST(coordinateBox(dialog, 3)->text(), "shown");
@@ -200,7 +206,7 @@ void tst_FineTuneDialog::committingAppliesAndCorrects()
     QFETCH(QStringList, after);
     ScriptedMessages messages;
     Applied seen;
-    FineTuneDialog dialog(testDocument(), [&](Coordinate which, float value) {
+    FineTuneDialog dialog(*document, [&](Coordinate which, float value) {
         seen.append({int(which), value});
     });
     dialog.setUpFor(Selection::Grid, {boxes[0], boxes[2], boxes[1], boxes[3]});
@@ -226,7 +232,7 @@ void tst_FineTuneDialog::committingAppliesAndCorrects()
 
 void tst_FineTuneDialog::focusPutsTheCaretAtTheEnd()
 {
-    FineTuneDialog dialog(testDocument(), [](Coordinate, float) {});
+    FineTuneDialog dialog(*document, [](Coordinate, float) {});
     dialog.setUpFor(Selection::Picture, {16, 16, 178, 127.5f});
     dialog.show();
     QLineEdit *height = coordinateBox(dialog, 3);

@@ -3,9 +3,10 @@
 #include "engine/languages.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "tests/support/gridfixture.h"
 #include "tests/support/scripteddialogs.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "wizard/gridstyledialog.h"
 
@@ -29,11 +30,11 @@ struct Redraw {
     bool marked;
 };
 
-// true when the grid of the current calendar, drawn with the options, shows the magenta mark.
-bool drawsSelectionMark(const MonthLayout &month, GridOptions options)
+// true when the grid of the calendar, drawn with the options, shows the magenta mark.
+bool drawsSelectionMark(const Calendar &calendar, const MonthLayout &month, GridOptions options)
 {
     ImageTarget page(180, 140);
-    drawGrid(testDocument().calendar(), month, page, options);
+    drawGrid(calendar, month, page, options);
     const QImage image = page.image().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -56,21 +57,22 @@ struct GridDialog {
         Calendar calendar;
         calendar.header.folderName = QStringLiteral("GRID");
         calendar.grid = Fixture::placedGrid({10, 10, 150, 110});
-        testDocument().setCalendar(calendar);
+        document.setCalendar(calendar);
         QDir().mkpath(calendarFolderPath(QStringLiteral("GRID")));
-        month = layOutMonth(testDocument().calendar(), QDate(2026, 3, 1));
+        month = layOutMonth(document.calendar(), QDate(2026, 3, 1));
     }
     bool drawsSelectionMark() const
     {
-        return ::drawsSelectionMark(month, {.selectionMark = !window.isVisible()});
+        return ::drawsSelectionMark(document.calendar(), month,
+                                    {.selectionMark = !window.isVisible()});
     }
     // Prepares and shows the dialog, as the designer's "Set date grid style" does; the
     // designer redraws on every change from then on.
     void openDialog()
     {
-        QObject::connect(&testDocument(), &CalendarDocument::changed, &window, [this] {
-            month = layOutMonth(testDocument().calendar(), QDate(2026, 3, 1));
-            redraws.append({testDocument().calendar().grid, month.title, drawsSelectionMark()});
+        QObject::connect(&document, &CalendarDocument::changed, &window, [this] {
+            month = layOutMonth(document.calendar(), QDate(2026, 3, 1));
+            redraws.append({document.calendar().grid, month.title, drawsSelectionMark()});
         });
         window.prepare();
         window.show();
@@ -80,9 +82,9 @@ struct GridDialog {
         return k == 0 ? grid.borderLine : k == 1 ? grid.horizontalLines : grid.verticalLines;
     }
     // The stored style, to set up before the dialog shows it.
-    LineStyle &line(int k) { return lineOf(testDocument().edit()->grid, k); }
+    LineStyle &line(int k) { return lineOf(document.edit()->grid, k); }
     // The style as stored now.
-    static const LineStyle &stored(int k) { return lineOf(testDocument().calendar().grid, k); }
+    const LineStyle &stored(int k) const { return lineOf(document.calendar().grid, k); }
     template<typename Control> Control *find(const QString &name)
     {
         Control *control = window.findChild<Control *>(name);
@@ -106,7 +108,8 @@ struct GridDialog {
     ScriptedDialogs dialogs;
     QList<Redraw> redraws;
     MonthLayout month;
-    GridStyleDialog window{testDocument()};
+    CalendarDocument document;
+    GridStyleDialog window{document};
 };
 
 QStringList items(const QComboBox *list)
@@ -371,13 +374,13 @@ void tst_GridStyleDialog::languageShownAndChosen()
 {
     QFETCH(qint16, stored);
     GridDialog d;
-    testDocument().edit()->grid.language = stored;
+    d.document.edit()->grid.language = stored;
     d.openDialog();
     QTEST(d.language()->currentIndex(), "shown");
-    QCOMPARE(testDocument().calendar().grid.language, stored);
+    QCOMPARE(d.document.calendar().grid.language, stored);
 
     GridDialog::choose(d.language(), 4);
-    QCOMPARE(testDocument().calendar().grid.language, 5);
+    QCOMPARE(d.document.calendar().grid.language, 5);
     QCOMPARE(d.redraws.size(), 1);
     QCOMPARE(d.redraws[0].title, QStringLiteral("März 2026"));
     QCOMPARE(d.month.cell(1, 1).cellText, QStringLiteral("Montag"));
@@ -406,18 +409,18 @@ void tst_GridStyleDialog::weekStartShownAndChosen()
     QFETCH(WeekStart, weekStart);
     QFETCH(QString, firstColumn);
     GridDialog d;
-    testDocument().edit()->grid.choices.weekStart = stored;
+    d.document.edit()->grid.choices.weekStart = stored;
     d.openDialog();
     auto *list = d.find<QComboBox>(QStringLiteral("selWeekStart"));
     QCOMPARE(items(list), QStringList({"Monday", "Sunday", "Saturday"}));
     QCOMPARE(d.find<QLabel>(QStringLiteral("lblWeekStart"))->text(),
              QStringLiteral("First day of the week"));
     QTEST(list->currentIndex(), "shown");
-    QCOMPARE(testDocument().calendar().grid.choices.weekStart, stored);
+    QCOMPARE(d.document.calendar().grid.choices.weekStart, stored);
     QVERIFY(d.redraws.isEmpty());
 
     GridDialog::choose(list, chosen);
-    QCOMPARE(testDocument().calendar().grid.choices.weekStart, weekStart);
+    QCOMPARE(d.document.calendar().grid.choices.weekStart, weekStart);
     QCOMPARE(d.redraws.size(), 1);
     QCOMPARE(d.month.cell(1, 1).cellText, firstColumn);
 }
@@ -447,17 +450,17 @@ void tst_GridStyleDialog::layoutChecksStoreTheirChoices()
     QFETCH(qint16, bit);
     GridDialog d;
     // Bits this program does not know stay as they are.
-    testDocument().edit()->grid.choices = GridChoices::fromFile(qint16(0x4000 | bit));
+    d.document.edit()->grid.choices = GridChoices::fromFile(qint16(0x4000 | bit));
     d.openDialog();
     auto *box = d.find<QCheckBox>(check);
     QCOMPARE(box->text(), text);
     QVERIFY(box->isChecked());
 
     box->click();
-    QCOMPARE(testDocument().calendar().grid.choices.toFile(), qint16(0x4000));
+    QCOMPARE(d.document.calendar().grid.choices.toFile(), qint16(0x4000));
     QCOMPARE(d.redraws.size(), 1);
     box->click();
-    QCOMPARE(testDocument().calendar().grid.choices.toFile(), qint16(0x4000 | bit));
+    QCOMPARE(d.document.calendar().grid.choices.toFile(), qint16(0x4000 | bit));
     QCOMPARE(d.redraws.size(), 2);
 }
 
@@ -480,8 +483,8 @@ void tst_GridStyleDialog::holidayRegionShownAndChosen()
     QFETCH(int, region);
     QFETCH(QString, twentieth);
     GridDialog d;
-    testDocument().edit()->grid.choices.holidayRegion = qint16(stored);
-    testDocument().edit()->grid.choices.otherBits = 0x4000;
+    d.document.edit()->grid.choices.holidayRegion = qint16(stored);
+    d.document.edit()->grid.choices.otherBits = 0x4000;
     d.openDialog();
     QCOMPARE(d.find<QGroupBox>(QStringLiteral("frmMarks"))->title(),
              QStringLiteral("Holidays and moon"));
@@ -492,12 +495,12 @@ void tst_GridStyleDialog::holidayRegionShownAndChosen()
              QStringList({"None", "England and Wales", "Scotland", "United States (federal)",
                           "Canada", "France", "Germany", "Spain", "Italy", "Japan", "Australia"}));
     QTEST(list->currentIndex(), "shown");
-    QCOMPARE(testDocument().calendar().grid.choices.holidayRegion, stored);
+    QCOMPARE(d.document.calendar().grid.choices.holidayRegion, stored);
     QVERIFY(d.redraws.isEmpty());
 
     GridDialog::choose(list, list->findText(chosen));
-    QCOMPARE(testDocument().calendar().grid.choices.holidayRegion, region);
-    QCOMPARE(testDocument().calendar().grid.choices.otherBits, 0x4000);
+    QCOMPARE(d.document.calendar().grid.choices.holidayRegion, region);
+    QCOMPARE(d.document.calendar().grid.choices.otherBits, 0x4000);
     QCOMPARE(d.redraws.size(), 1);
     // The redraw laid the month out with the region's holidays.
     const GridCell *found = nullptr;
@@ -526,7 +529,7 @@ void tst_GridStyleDialog::moonSizeShownAndChosen()
     QFETCH(bool, stored);
     QFETCH(int, shown);
     GridDialog d;
-    testDocument().edit()->grid.choices.largeMoon = stored;
+    d.document.edit()->grid.choices.largeMoon = stored;
     d.openDialog();
     QCOMPARE(d.find<QLabel>(QStringLiteral("lblMoonSize"))->text(), QStringLiteral("Moon marks"));
     auto *list = d.find<QComboBox>(QStringLiteral("selMoonSize"));
@@ -534,7 +537,7 @@ void tst_GridStyleDialog::moonSizeShownAndChosen()
     QCOMPARE(list->currentIndex(), shown);
 
     GridDialog::choose(list, 1 - shown);
-    QCOMPARE(testDocument().calendar().grid.choices.largeMoon, !stored);
+    QCOMPARE(d.document.calendar().grid.choices.largeMoon, !stored);
     QCOMPARE(d.redraws.size(), 1);
     QCOMPARE(d.redraws[0].grid.choices.largeMoon, !stored);
 }

@@ -6,7 +6,6 @@
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "wizard/namestep.h"
 
@@ -27,8 +26,8 @@ const QString NotCreated = QStringLiteral("No calendar has been created yet. Do 
                                           "return to the initial activity choice?");
 
 // Step one as the home window's "Create a new calendar" reaches it: the given calendars on
-// disk, the home window prepared (catalogue scanned, records reset), boxes and hand-overs
-// recorded.
+// disk, the home window prepared (catalogue scanned, the document's records reset), boxes and
+// hand-overs recorded.
 struct StepOne {
     explicit StepOne(const QStringList &existing, const QDateTime &now = Noon)
         : clock(now)
@@ -37,7 +36,7 @@ struct StepOne {
         for (qsizetype i = 0; i < existing.size(); ++i)
             Fixture::writeFolder(home.resources(), Fixture::makeDefinition(
                                                        existing[i], QStringLiteral("F%1").arg(i)));
-        testDocument().startNew();
+        document.startNew();
         windows.watch(window);
         window.load();
     }
@@ -48,11 +47,11 @@ struct StepOne {
         return window.findChild<control *>(QLatin1String(name));
     }
     QLineEdit *name() { return find<QLineEdit>("txtName"); }
-    // The definition step one saved in the folder of the current calendar.
+    // The definition step one saved in the folder of the document's calendar.
     Calendar saved() const
     {
         Calendar saved;
-        const QDir folder(calendarFolderPath(testDocument().calendar().header.folderName));
+        const QDir folder(calendarFolderPath(document.calendar().header.folderName));
         decodeDefinition(Fixture::readBytes(folder.filePath(DefinitionFileName)), saved);
         return saved;
     }
@@ -61,7 +60,8 @@ struct StepOne {
     FixedClock clock;
     ScriptedMessages messages;
     RecordedWindows windows;
-    NameStep window{testDocument()};
+    CalendarDocument document;
+    NameStep window{document};
 };
 } // namespace
 
@@ -121,8 +121,8 @@ void tst_NameStep::loadProposesOrShowsTheName()
     QCOMPARE(step.name()->text(), proposal);
     QCOMPARE(step.name()->selectedText(), proposal);
 
-    testDocument().edit()->header.displayName = QStringLiteral("Alps");
-    NameStep again{testDocument()};
+    step.document.edit()->header.displayName = QStringLiteral("Alps");
+    NameStep again{step.document};
     again.load();
     auto *name = again.findChild<QLineEdit *>(QStringLiteral("txtName"));
     QCOMPARE(name->text(), QStringLiteral("Alps"));
@@ -163,9 +163,9 @@ void tst_NameStep::continueCreatesTheCalendar()
     QCOMPARE(step.messages.texts(), QStringList());
     QCOMPARE(step.windows.opened, QList<WindowRole>{WindowRole::PaperSize});
     QVERIFY(!step.window.isVisible());
-    QCOMPARE(testDocument().calendar().header.folderName, folder);
+    QCOMPARE(step.document.calendar().header.folderName, folder);
     const CalendarHeader saved = step.saved().header;
-    QCOMPARE(saved, testDocument().calendar().header);
+    QCOMPARE(saved, step.document.calendar().header);
     QCOMPARE(saved.displayName, stored);
     QCOMPARE(saved.folderName, folder);
     QCOMPARE(saved.created, double(0xB40F));
@@ -202,8 +202,8 @@ void tst_NameStep::takenNameIsRefused()
     QCOMPARE(step.messages.shown.first().icon, MessageIcon::Warning);
     QVERIFY(step.window.isVisible());
     QVERIFY(step.windows.opened.isEmpty());
-    QVERIFY(testDocument().calendar().header.displayName.isEmpty());
-    QVERIFY(testDocument().calendar().header.folderName.isEmpty());
+    QVERIFY(step.document.calendar().header.displayName.isEmpty());
+    QVERIFY(step.document.calendar().header.folderName.isEmpty());
     QCOMPARE(Fixture::tree(step.home.resources()),
              QStringList({"F0", "F0/caldef.dat", "F1", "F1/caldef.dat"}));
 }
@@ -214,12 +214,12 @@ void tst_NameStep::returnFromStepTwoKeepsTheCalendar()
     step.name()->setText(QStringLiteral("Sea"));
     step.find<QPushButton>("btnContinue")->click();
     // Step two chose A5 landscape, then its Cancel came back here a day later.
-    CalendarHeader &header = testDocument().edit()->header;
+    CalendarHeader &header = step.document.edit()->header;
     header.paperSize = PaperSize::A5;
     header.orientation = Orientation::Landscape;
     header.stageReached = Stage(2);
     FixedClock later(Noon.addDays(1));
-    NameStep back{testDocument()};
+    NameStep back{step.document};
     step.windows.watch(back);
     back.load();
     auto *name = back.findChild<QLineEdit *>(QStringLiteral("txtName"));
@@ -263,7 +263,7 @@ void tst_NameStep::leavingAsksFirst()
     QFETCH(QString, question);
     StepOne step({});
     if (created)
-        testDocument().edit()->header.folderName = QStringLiteral("B40F1D4C");
+        step.document.edit()->header.folderName = QStringLiteral("B40F1D4C");
     step.messages.replies.enqueue(yes ? MessageReply::Yes : MessageReply::No);
     if (how == QLatin1String("Cancel"))
         step.find<QPushButton>("btnCancel")->click();

@@ -2,13 +2,14 @@
 #include "engine/languages.h"
 #include "engine/pictureobject.h"
 #include "platform/messages.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "store/definitioncodec.h"
-#include "tests/support/gridfixture.h"
 #include "tests/support/gradientphoto.h"
+#include "tests/support/gridfixture.h"
 #include "tests/support/pagelines.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testwindows.h"
 #include "tests/support/windowjobs.h"
@@ -29,6 +30,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 const QRgb RedPixel = qRgb(255, 0, 0);
@@ -40,9 +42,9 @@ const QRgb Magenta = qRgb(255, 0, 255);
 constexpr int SlotPixels = 103;
 constexpr int ThumbLeft = 13;
 
-// A saved calendar at stage 3 on an A4 portrait page: the picture area is the top half of the
-// page, the grid lies below it.
-void makeCalendar(qint16 year, float width = 210, float height = 297)
+// A saved calendar at stage 3 on an A4 portrait page, in document: the picture area is the top
+// half of the page, the grid lies below it.
+void makeCalendar(CalendarDocument &document, qint16 year, float width = 210, float height = 297)
 {
     Calendar calendar;
     calendar.header.pageWidthMm = wholeMillimetres(width);
@@ -52,8 +54,8 @@ void makeCalendar(qint16 year, float width = 210, float height = 297)
     calendar.grid = Fixture::placedGrid({10, height / 2 + 10, width - 20, height / 2 - 20});
     calendar.grid.year = year;
     Fixture::placePicture(calendar.picture, {0, 0, width, height / 2});
-    testDocument().setCalendar(calendar);
-    QVERIFY(showOutcome(testDocument().save(QStringLiteral("kittens"))));
+    document.setCalendar(calendar);
+    QVERIFY(showOutcome(document.save(QStringLiteral("kittens"))));
 }
 
 // A red picture file in folder, by default of the picture area's proportions.
@@ -67,24 +69,25 @@ QString redPicture(const QString &folder, const QString &name, QSize size = {420
 }
 
 // Associates a red picture (made in folder) with the month.
-bool giveRedPicture(const QString &folder, int month, QSize size = {420, 297})
+bool giveRedPicture(CalendarDocument &document, const QString &folder, int month,
+                    QSize size = {420, 297})
 {
-    return showOutcome(associatePicture(
-        testDocument().edit()->picture, testDocument().folderPath(),
-        redPicture(folder, QStringLiteral("red.bmp"), size), QStringLiteral("red.bmp"),
-        monthSheet(testDocument().calendar(), month), askUser));
+    return showOutcome(associatePicture(document.edit()->picture, document.folderPath(),
+                                        redPicture(folder, QStringLiteral("red.bmp"), size),
+                                        QStringLiteral("red.bmp"),
+                                        monthSheet(document.calendar(), month), askUser));
 }
 
 // Associates the gradient photo (made in folder) with January, cropped to fill.
-bool giveCroppedPhoto(const QString &folder)
+bool giveCroppedPhoto(CalendarDocument &document, const QString &folder)
 {
-    Calendar &calendar = *testDocument().edit();
-    if (!showOutcome(associatePicture(calendar.picture, testDocument().folderPath(),
+    Calendar &calendar = *document.edit();
+    if (!showOutcome(associatePicture(calendar.picture, document.folderPath(),
                                       writeGradientPhoto(folder), QStringLiteral("photo.png"),
                                       monthSheet(calendar, 1), askUser)))
         return false;
     calendar.picture.months[0].fitMode = FitMode::Crop;
-    return showOutcome(testDocument().save());
+    return showOutcome(document.save());
 }
 
 // The definition as stored in the calendar folder.
@@ -195,6 +198,7 @@ private:
     std::unique_ptr<ScriptedMessages> messages;
     std::unique_ptr<RecordedWindows> windows;
     std::unique_ptr<QTemporaryDir> pictures;
+    std::optional<CalendarDocument> document;
 };
 
 void tst_PictureStep::initTestCase()
@@ -208,6 +212,7 @@ void tst_PictureStep::init()
     messages = std::make_unique<ScriptedMessages>();
     windows = std::make_unique<RecordedWindows>();
     pictures = std::make_unique<QTemporaryDir>();
+    document.emplace();
 }
 
 void tst_PictureStep::cleanup()
@@ -215,8 +220,7 @@ void tst_PictureStep::cleanup()
     testWindows().pictureChooser().hide();
     testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testDocument().setCalendar(Calendar{});
-    storePage(testDocument().edit()->header, PageSetup{});
+    document.reset();
     pictures.reset();
     windows.reset();
     messages.reset();
@@ -249,8 +253,8 @@ void tst_PictureStep::prepareFitsPagesAndYear()
     QFETCH(QSize, thumbnail);
     QFETCH(QSize, example);
     QFETCH(int, yearIndex);
-    makeCalendar(qint16(year), width, height);
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, qint16(year), width, height);
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
@@ -281,9 +285,9 @@ void tst_PictureStep::prepareFitsPagesAndYear()
 
 void tst_PictureStep::thumbnailsShowPicturesAndSelection()
 {
-    makeCalendar(2008);
-    QVERIFY(giveRedPicture(pictures->path(), 3));
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, 2008);
+    QVERIFY(giveRedPicture(*document, pictures->path(), 3));
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     // The thumbnails come from a job, each put into the strip by the event loop: none yet, and
@@ -317,14 +321,14 @@ void tst_PictureStep::thumbnailAndExampleShowEveryLine()
 {
     QFETCH(float, width);
     QFETCH(float, height);
-    makeCalendar(2027, width, height);
-    colourGridLines(testDocument().edit()->grid);
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, 2027, width, height);
+    colourGridLines(document->edit()->grid);
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
     const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
-    const DateGridObject &grid = testDocument().edit()->grid;
+    const DateGridObject &grid = document->calendar().grid;
 
     const QImage &strip = window.stripImage();
     QCOMPARE(strip.devicePixelRatio(), ratio);
@@ -370,14 +374,14 @@ void tst_PictureStep::thumbnailMarksBlockyPictures()
 {
     QFETCH(QSize, pixels);
     QFETCH(QString, warning);
-    makeCalendar(2008);
-    QVERIFY(giveRedPicture(pictures->path(), 3, pixels));
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, 2008);
+    QVERIFY(giveRedPicture(*document, pictures->path(), 3, pixels));
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
-    QCOMPARE(window.resolutionWarning(monthSheet(testDocument().calendar(), 3)), warning);
-    QCOMPARE(window.resolutionWarning(monthSheet(testDocument().calendar(), 4)), QString());
+    QCOMPARE(window.resolutionWarning(monthSheet(document->calendar(), 3)), warning);
+    QCOMPARE(window.resolutionWarning(monthSheet(document->calendar(), 4)), QString());
     // The warning sign: amber inside the thumbnail's top-right corner.
     const auto amber = [&window](int month) {
         const QRgb pixel = window.stripImage().pixel((month - 1) * SlotPixels + ThumbLeft + 57, 11);
@@ -408,9 +412,9 @@ void tst_PictureStep::clickSelectsMonth()
     QFETCH(bool, twice);
     QFETCH(int, month);
     QFETCH(QString, title);
-    makeCalendar(2008);
-    QVERIFY(giveRedPicture(pictures->path(), month));
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, 2008);
+    QVERIFY(giveRedPicture(*document, pictures->path(), month));
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
@@ -451,10 +455,10 @@ void tst_PictureStep::droppedPhotoBecomesTheMonthsPicture()
     QFETCH(bool, taken);
     QFETCH(QStringList, messages);
     QFETCH(bool, associated);
-    makeCalendar(2008);
+    makeCalendar(*document, 2008);
     const QUrl url = name.isEmpty() ? QUrl(QStringLiteral("https://example.org/holiday.bmp"))
                                     : QUrl::fromLocalFile(redPicture(pictures->path(), name));
-    PictureStep window{testDocument(), testWindows()};
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
@@ -470,8 +474,8 @@ void tst_PictureStep::droppedPhotoBecomesTheMonthsPicture()
 
 void tst_PictureStep::choosingYearRebuildsFromJanuary()
 {
-    makeCalendar(2008);
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, 2008);
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
@@ -492,16 +496,16 @@ void tst_PictureStep::choosingYearRebuildsFromJanuary()
     QCOMPARE(window.monthLayout().title, QStringLiteral("December 2010"));
     QCOMPARE(framePixel(window, 1), Magenta);
     QVERIFY(framePixel(window, 5) != Magenta);
-    QCOMPARE(testDocument().calendar().grid.year, qint16(2010));
+    QCOMPARE(document->calendar().grid.year, qint16(2010));
     QCOMPARE(storedDefinition().grid.year, qint16(2010));
 }
 
 void tst_PictureStep::chosenFileIsAssociatedAndSaved()
 {
-    makeCalendar(2008);
-    testDocument().edit()->picture.months[0].fitMode = FitMode::Stretch;
+    makeCalendar(*document, 2008);
+    document->edit()->picture.months[0].fitMode = FitMode::Stretch;
     const QString red = redPicture(pictures->path(), QStringLiteral("Red.BMP"));
-    PictureStep window{testDocument(), testWindows()};
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
@@ -545,9 +549,9 @@ void tst_PictureStep::failedOrDeclinedAssociationChangesNothing()
 {
     QFETCH(QString, title);
     QFETCH(QString, message);
-    makeCalendar(2008);
-    QVERIFY(showOutcome(testDocument().saveWithStage(Stage::PicturesChosen)));
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, 2008);
+    QVERIFY(showOutcome(document->saveWithStage(Stage::PicturesChosen)));
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
@@ -557,7 +561,7 @@ void tst_PictureStep::failedOrDeclinedAssociationChangesNothing()
 
     QCOMPARE(messages->texts(), QStringList{message});
     QCOMPARE(messages->shown.first().icon, MessageIcon::Warning);
-    QCOMPARE(testDocument().calendar().picture.months[0].month, qint16(-1));
+    QCOMPARE(document->calendar().picture.months[0].month, qint16(-1));
     QCOMPARE(storedDefinition().header.stageReached, Stage::PicturesChosen);
     QVERIFY(!find<QPushButton>(window, "btnErase")->isEnabled());
 }
@@ -570,10 +574,10 @@ void tst_PictureStep::eraseAsksFirst_data()
 void tst_PictureStep::eraseAsksFirst()
 {
     QFETCH(MessageReply, reply);
-    makeCalendar(2008);
-    QVERIFY(giveRedPicture(pictures->path(), 1));
-    QVERIFY(showOutcome(testDocument().saveWithStage(Stage::PicturesChosen)));
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, 2008);
+    QVERIFY(giveRedPicture(*document, pictures->path(), 1));
+    QVERIFY(showOutcome(document->saveWithStage(Stage::PicturesChosen)));
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
@@ -597,11 +601,11 @@ void tst_PictureStep::eraseAsksFirst()
 
 void tst_PictureStep::scaleModeRedrawsAndSaves()
 {
-    makeCalendar(2008);
+    makeCalendar(*document, 2008);
     // A wide picture: best fit leaves the top of the area white, stretching fills it.
-    QVERIFY(giveRedPicture(pictures->path(), 1, {400, 40}));
-    QVERIFY(showOutcome(testDocument().save()));
-    PictureStep window{testDocument(), testWindows()};
+    QVERIFY(giveRedPicture(*document, pictures->path(), 1, {400, 40}));
+    QVERIFY(showOutcome(document->save()));
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
@@ -641,10 +645,10 @@ void tst_PictureStep::dragChoosesTheShownPart()
     QFETCH(int, offsetX);
     QFETCH(double, leftRed);
     QFETCH(double, rightRed);
-    makeCalendar(2008);
-    testDocument().edit()->picture.width = 100;
-    QVERIFY(giveCroppedPhoto(pictures->path()));
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, 2008);
+    document->edit()->picture.width = 100;
+    QVERIFY(giveCroppedPhoto(*document, pictures->path()));
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
@@ -665,8 +669,7 @@ void tst_PictureStep::dragChoosesTheShownPart()
     send(QEvent::MouseButtonRelease, start + QPointF(moved, 0), Qt::LeftButton, Qt::NoButton);
 
     QCOMPARE(storedDefinition().picture.monthExtras[0].crop, (MonthCrop{qint16(offsetX), 0, 0}));
-    QCOMPARE(testDocument().calendar().picture.monthExtras[0].crop,
-             (MonthCrop{qint16(offsetX), 0, 0}));
+    QCOMPARE(document->calendar().picture.monthExtras[0].crop, (MonthCrop{qint16(offsetX), 0, 0}));
     const QRgb left = window.exampleImage().pixel(49, 83);
     const QRgb right = window.exampleImage().pixel(48 + 110, 83);
     QVERIFY2(qAbs(qRed(left) - leftRed) < 10 && qAbs(qRed(right) - rightRed) < 10,
@@ -689,9 +692,9 @@ void tst_PictureStep::wheelZoomsWithinLimits()
 {
     QFETCH(int, notches);
     QFETCH(int, zoom);
-    makeCalendar(2008);
-    QVERIFY(giveCroppedPhoto(pictures->path()));
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, 2008);
+    QVERIFY(giveCroppedPhoto(*document, pictures->path()));
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
@@ -710,10 +713,10 @@ void tst_PictureStep::wheelZoomsWithinLimits()
 
 void tst_PictureStep::displayPreviewDrawsSelectedMonthAgain()
 {
-    makeCalendar(2008);
-    QVERIFY(giveRedPicture(pictures->path(), 1));
-    QVERIFY(showOutcome(testDocument().saveWithStage(Stage::PicturesChosen)));
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, 2008);
+    QVERIFY(giveRedPicture(*document, pictures->path(), 1));
+    QVERIFY(showOutcome(document->saveWithStage(Stage::PicturesChosen)));
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
@@ -742,8 +745,8 @@ void tst_PictureStep::leavingStoresStage()
     QFETCH(QString, button);
     QFETCH(WindowRole, opened);
     QFETCH(int, stage);
-    makeCalendar(2008);
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, 2008);
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));
@@ -769,8 +772,8 @@ void tst_PictureStep::closeBoxAsksToAbandon_data()
 void tst_PictureStep::closeBoxAsksToAbandon()
 {
     QFETCH(MessageReply, reply);
-    makeCalendar(2008);
-    PictureStep window{testDocument(), testWindows()};
+    makeCalendar(*document, 2008);
+    PictureStep window{*document, testWindows()};
     windows->watch(window);
     window.prepare();
     QVERIFY(waitForJobs(window));

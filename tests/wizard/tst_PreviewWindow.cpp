@@ -5,7 +5,6 @@
 #include "platform/support.h"
 #include "tests/support/gridfixture.h"
 #include "tests/support/pagelines.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testwindows.h"
 #include "widgets/windowlayout.h"
@@ -86,7 +85,6 @@ void tst_PreviewWindow::cleanup()
 {
     testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    storePage(testDocument().edit()->header, PageSetup{});
 }
 
 void tst_PreviewWindow::loadTakesThePage_data()

@@ -1,18 +1,19 @@
 #include "engine/dategrid.h"
 #include "platform/helptopics.h"
 #include "platform/support.h"
+#include "store/calendardocument.h"
+#include "store/calendarfile.h"
 #include "store/newcalendar.h"
 #include "tests/support/scripteddialogs.h"
-#include "tests/support/testdocument.h"
 #include "tests/support/testenvironment.h"
 #include "wizard/textstyledialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QtTest>
 
@@ -31,13 +32,12 @@ struct StyleDialog {
         calendar.header.folderName = QStringLiteral("STYLE");
         calendar.grid = newCalendar({.stage = Stage::PaperChosen}).grid;
         calendar.grid.left = -1;
-        testDocument().setCalendar(calendar);
+        document.setCalendar(calendar);
         QDir().mkpath(calendarFolderPath(QStringLiteral("STYLE")));
-        QObject::connect(&testDocument(), &CalendarDocument::changed, &window,
-                         [this] {
-                             if (!settingUp)
-                                 redraws.append(testDocument().calendar().grid);
-                         });
+        QObject::connect(&document, &CalendarDocument::changed, &window, [this] {
+            if (!settingUp)
+                redraws.append(document.calendar().grid);
+        });
         window.show();
     }
 
@@ -45,7 +45,7 @@ struct StyleDialog {
     TextStyle &lineStyle(GridText text)
     {
         const QScopedValueRollback<bool> quiet(settingUp, true);
-        return gridTextStyle(testDocument().edit()->grid, text);
+        return gridTextStyle(document.edit()->grid, text);
     }
     template<typename Control> Control *find(const QString &name)
     {
@@ -83,7 +83,8 @@ struct StyleDialog {
     ScriptedDialogs dialogs;
     QList<DateGridObject> redraws;
     bool settingUp = false;
-    TextStyleDialog window{testDocument()};
+    CalendarDocument document;
+    TextStyleDialog window{document};
 };
 } // namespace
 
@@ -375,11 +376,11 @@ void tst_TextStyleDialog::helpAndContinue()
     installHelpViewer(nullptr);
     QCOMPARE(topics, QList<int>{HelpTopic::TextStyle});
 
-    const DateGridObject before = testDocument().calendar().grid;
+    const DateGridObject before = d.document.calendar().grid;
     d.button("btnContinue")->click();
     QVERIFY(!d.window.isVisible());
     QCOMPARE(d.redraws.size(), 1);
-    QVERIFY(testDocument().calendar().grid == before);
+    QVERIFY(d.document.calendar().grid == before);
 }
 
 QTEST_MAIN(tst_TextStyleDialog)
