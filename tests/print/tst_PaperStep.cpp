@@ -19,13 +19,15 @@ namespace {
 void makeNamedCalendar(CalendarDocument &document, qint16 paperCode, qint16 orientation)
 {
     QVERIFY(!makeCalendar(document, QStringLiteral("Alps")).isEmpty());
-    CalendarHeader &header = document.edit()->header;
-    header.paperSize = PaperSize(paperCode);
-    header.orientation = Orientation(orientation);
-    header.stageReached = Stage(1);
-    document.edit()->grid.left = 3; // an earlier design that Continue replaces
-    document.edit()->picture.months[4].month = 5;
-    document.edit()->picture.months[4].fileExtension = QStringLiteral("jpg");
+    {
+        const CalendarEdit edit = document.edit();
+        edit->header.paperSize = PaperSize(paperCode);
+        edit->header.orientation = Orientation(orientation);
+        edit->header.stageReached = Stage(1);
+        edit->grid.left = 3; // an earlier design that Continue replaces
+        edit->picture.months[4].month = 5;
+        edit->picture.months[4].fileExtension = QStringLiteral("jpg");
+    }
     QVERIFY(showOutcome(document.save()));
 }
 

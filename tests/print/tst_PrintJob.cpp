@@ -504,14 +504,17 @@ void tst_PrintJob::croppedPicturePrintsAsOnTheScreen()
     ScriptedMessages messages;
     CalendarDocument document;
     QVERIFY(!makeCalendar(document, QStringLiteral("Cropped")).isEmpty());
-    Calendar &calendar = *document.edit();
     const QString photo = writeGradientPhoto(home.path());
-    QVERIFY(showOutcome(associatePicture(calendar.picture, document.folderPath(), photo,
-                                         QStringLiteral("photo.png"), monthSheet(calendar, 3),
-                                         askUser)));
-    calendar.picture.months[2].fitMode = FitMode::Crop;
-    calendar.picture.monthExtras[2].crop = crop;
+    {
+        const CalendarEdit edit = document.edit();
+        QVERIFY(showOutcome(associatePicture(edit->picture, document.folderPath(), photo,
+                                             QStringLiteral("photo.png"), monthSheet(*edit, 3),
+                                             askUser)));
+        edit->picture.months[2].fitMode = FitMode::Crop;
+        edit->picture.monthExtras[2].crop = crop;
+    }
     QVERIFY(showOutcome(document.save()));
+    const Calendar &calendar = document.calendar();
     QCOMPARE(lowResolutionNote(calendar, document.folderPath(), monthSheet(calendar, 3)), note);
 
     const QString pdf = home.path() + QStringLiteral("/job.pdf");

@@ -447,11 +447,14 @@ void tst_PrintStep::wayBackToTheDesign()
     QFETCH(QStringList, boxes);
     QFETCH(QList<WindowRole>, opened);
     StepFive step(2026);
-    CalendarHeader &header = step.document.edit()->header;
-    if (!ours)
-        header.creatorId = header.creatorId == QStringLiteral("9999") ? "9998" : "9999";
-    header.mayModify = Flag::fromFile(qint16(mayModify));
-    header.mayPrint = true;
+    {
+        const CalendarEdit edit = step.document.edit();
+        CalendarHeader &header = edit->header;
+        if (!ours)
+            header.creatorId = header.creatorId == QStringLiteral("9999") ? "9998" : "9999";
+        header.mayModify = Flag::fromFile(qint16(mayModify));
+        header.mayPrint = true;
+    }
     PrintStep window{step.document};
     step.windows.watch(window);
     window.openStep();

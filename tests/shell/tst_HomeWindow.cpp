@@ -250,20 +250,23 @@ void tst_HomeWindow::prepareResetsTheDocument()
     ScriptedMessages messages;
     setUserIdentity(QStringLiteral("BEEF"));
     CalendarDocument document;
-    Calendar &calendar = *document.edit();
-    calendar = makeDefinition(QStringLiteral("Old"), QStringLiteral("OLD"));
-    calendar.header.created = 39000;
-    calendar.header.paperSize = PaperSize::A5;
-    calendar.header.orientation = Orientation::Landscape;
-    calendar.grid.left = 10;
-    calendar.picture.left = 20;
-    calendar.texts.loadMessage = {true, QStringLiteral("hello")};
-    calendar.texts.exportMessage = {true, QStringLiteral("bye")};
-    // The password of a calendar opened before must not lock the next one.
-    calendar.texts.passCRC = 1234;
-    calendar.texts.password = {true, QStringLiteral("scrambled")};
-    document.page() = PageSetup{148, 210, PaperSize::A5, Orientation::Landscape, true};
+    {
+        const CalendarEdit edit = document.edit();
+        Calendar &calendar = *edit;
+        calendar = makeDefinition(QStringLiteral("Old"), QStringLiteral("OLD"));
+        calendar.header.created = 39000;
+        storePage(calendar.header, {148, 210, PaperSize::A5, Orientation::Landscape, true});
+        calendar.grid.left = 10;
+        calendar.picture.left = 20;
+        calendar.texts.loadMessage = {true, QStringLiteral("hello")};
+        calendar.texts.exportMessage = {true, QStringLiteral("bye")};
+        // The password of a calendar opened before must not lock the next one.
+        calendar.texts.passCRC = 1234;
+        calendar.texts.password = {true, QStringLiteral("scrambled")};
+    }
+    QCOMPARE(document.page(), (PageSetup{148, 210, PaperSize::A5, Orientation::Landscape, true}));
     Shown shown(document);
+    const Calendar &calendar = document.calendar();
     setUserIdentity(QString());
     QCOMPARE(calendar.header.displayName, QString());
     QCOMPARE(calendar.header.folderName, QString());

@@ -214,10 +214,12 @@ void tst_NameStep::returnFromStepTwoKeepsTheCalendar()
     step.name()->setText(QStringLiteral("Sea"));
     step.find<QPushButton>("btnContinue")->click();
     // Step two chose A5 landscape, then its Cancel came back here a day later.
-    CalendarHeader &header = step.document.edit()->header;
-    header.paperSize = PaperSize::A5;
-    header.orientation = Orientation::Landscape;
-    header.stageReached = Stage(2);
+    {
+        const CalendarEdit edit = step.document.edit();
+        edit->header.paperSize = PaperSize::A5;
+        edit->header.orientation = Orientation::Landscape;
+        edit->header.stageReached = Stage(2);
+    }
     FixedClock later(Noon.addDays(1));
     NameStep back{step.document};
     step.windows.watch(back);

@@ -81,12 +81,14 @@ bool giveRedPicture(CalendarDocument &document, const QString &folder, int month
 // Associates the gradient photo (made in folder) with January, cropped to fill.
 bool giveCroppedPhoto(CalendarDocument &document, const QString &folder)
 {
-    Calendar &calendar = *document.edit();
-    if (!showOutcome(associatePicture(calendar.picture, document.folderPath(),
-                                      writeGradientPhoto(folder), QStringLiteral("photo.png"),
-                                      monthSheet(calendar, 1), askUser)))
-        return false;
-    calendar.picture.months[0].fitMode = FitMode::Crop;
+    {
+        const CalendarEdit edit = document.edit();
+        if (!showOutcome(associatePicture(edit->picture, document.folderPath(),
+                                          writeGradientPhoto(folder), QStringLiteral("photo.png"),
+                                          monthSheet(*edit, 1), askUser)))
+            return false;
+        edit->picture.months[0].fitMode = FitMode::Crop;
+    }
     return showOutcome(document.save());
 }
 
