@@ -64,15 +64,20 @@ DateGridObject newDateGrid()
     return grid;
 }
 
+// The maker a calendar made by this user names.
+QString makerId()
+{
+    const QString identity = userIdentity().left(4);
+    return identity.isEmpty() ? QStringLiteral("0000") : identity;
+}
+
 } // namespace
 
 Calendar newCalendar(const NewCalendar &choices)
 {
     Calendar calendar;
     CalendarHeader &header = calendar.header;
-    header.creatorId = userIdentity().left(4);
-    if (header.creatorId.isEmpty())
-        header.creatorId = QStringLiteral("0000");
+    header.creatorId = makerId();
     if (choices.stage == Stage::New)
         return calendar;
     header.displayName = choices.displayName;
@@ -87,8 +92,7 @@ Calendar newCalendar(const NewCalendar &choices)
 
 void nameNewCalendar(CalendarHeader &header)
 {
-    const QString identity = userIdentity().left(4);
-    header.creatorId = identity.isEmpty() ? QStringLiteral("0000") : identity;
+    header.creatorId = makerId();
     header.mayPrint = true;
     header.mayExport = true;
     header.mayModify = true;
