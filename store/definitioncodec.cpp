@@ -1,5 +1,7 @@
 #include "store/definitioncodec.h"
 
+#include "store/optionlimits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,13 @@ constexpr float MaxFontSize = 1000;
 float fontSizeFrom(float stored)
 {
     return std::isfinite(stored) ? std::clamp(stored, 0.0f, MaxFontSize) : 0.0f;
+}
+
+// Line widths outside the ones the windows offer are read as the nearest: the drawing code
+// adds to them and multiplies them, which a damaged file must not make overflow.
+qint32 lineWidthFrom(qint32 stored)
+{
+    return std::clamp(stored, qint32(1), qint32(OptionLimits::WidestLine));
 }
 
 // Millimetres beyond what any paper the program knows can hold; not a number counts as beyond.
@@ -86,7 +95,7 @@ void write(BinaryWriter &out, const LineStyle &value)
 
 void read(BinaryReader &in, LineStyle &value)
 {
-    value.width = in.longValue();
+    value.width = lineWidthFrom(in.longValue());
     value.pattern = LinePattern(in.integer());
     value.colour = Colour::fromFile(in.longValue());
 }

@@ -515,6 +515,32 @@ private slots:
         QCOMPARE(decoded.grid.yearTitle.font.size, read);
     }
 
+    void lineWidthsAreClampedAsRead_data()
+    {
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<qint32>("read");
+        QTest::addRow("usual") << 3 << 3;
+        QTest::addRow("widest") << 10 << 10;
+        QTest::addRow("too wide") << 11 << 10;
+        QTest::addRow("largest number") << std::numeric_limits<qint32>::max() << 10;
+        QTest::addRow("zero") << 0 << 1;
+        QTest::addRow("smallest number") << std::numeric_limits<qint32>::min() << 1;
+    }
+    void lineWidthsAreClampedAsRead()
+    {
+        QFETCH(qint32, stored);
+        QFETCH(qint32, read);
+        Calendar original = smallCalendar();
+        for (LineStyle *line : {&original.grid.borderLine, &original.grid.horizontalLines,
+                                &original.grid.verticalLines})
+            line->width = stored;
+        Calendar decoded;
+        QCOMPARE(decodeDefinition(encodeDefinition(original), decoded), DecodeResult::Ok);
+        QCOMPARE(decoded.grid.borderLine.width, read);
+        QCOMPARE(decoded.grid.horizontalLines.width, read);
+        QCOMPARE(decoded.grid.verticalLines.width, read);
+    }
+
     void missingFileReportsLoadError()
     {
         document->edit()->header.folderName = QStringLiteral("GONE");
