@@ -201,10 +201,9 @@ void benchComposite(const QString &work)
         unpackCat.append(milliseconds([&] { shell(catPictures); }));
         unpackCatSync.append(milliseconds(
             [&] { shell(catPictures + QStringLiteral(" && sync %1").arg(shellQuoted(catCopy))); }));
-        const Catalogue catalogue = Catalogue::scan();
         ExpandedComposite expanded;
         unpack.append(milliseconds([&] {
-            expanded = expandComposite(packed, catalogue.folderCalendarNames(), progress);
+            expanded = expandComposite(packed, currentFolderCalendarNames, progress);
         }));
         if (expanded.calendar)
             QDir(calendarFolderPath(expanded.calendar->header.folderName)).removeRecursively();

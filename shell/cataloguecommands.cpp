@@ -115,9 +115,7 @@ int unpack(const QStringList &arguments)
     if (arguments.size() != 1)
         return usage("unpack FILE.cal");
     initialiseResourceFolder();
-    // The catalogue tells which folder calendars the unpacked name must not clash with.
-    const Catalogue catalogue = Catalogue::scan();
-    UnpackJob job(QFileInfo(arguments[0]).absoluteFilePath(), catalogue.folderCalendarNames(),
+    UnpackJob job(QFileInfo(arguments[0]).absoluteFilePath(), currentFolderCalendarNames,
                   CompositeSource::Keep);
     if (!showOutcome(job.run()) || !job.calendar())
         return 1;

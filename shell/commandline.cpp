@@ -24,6 +24,12 @@ void write(FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
+// Where a calendar lies: what names it when its name does not.
+QString calendarLocation(const CatalogueEntry &entry)
+{
+    return entry.isComposite ? entry.definitionPath : QFileInfo(entry.definitionPath).path();
+}
+
 int showUsage(FILE *stream)
 {
     QString text = QStringLiteral("Usage: ombrel [COMMAND [ARGUMENTS] | FILE.cal]\n\n"
@@ -93,9 +99,25 @@ void printError(const QString &text)
 
 const CatalogueEntry *findNamedCalendar(const Catalogue &catalogue, const QString &name)
 {
-    const CatalogueEntry *entry = catalogue.find(name);
-    if (!entry)
-        printError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
-                   + QStringLiteral("\"."));
-    return entry;
+    const QList<const CatalogueEntry *> named = catalogue.findAll(name);
+    if (named.size() == 1)
+        return named.first();
+    if (named.size() > 1) {
+        // Taking the first would print or change a calendar the user may not have meant.
+        QString text = QStringLiteral("ombrel: %1 calendars are named \"%2\"; name one by its "
+                                      "folder:")
+                           .arg(named.size())
+                           .arg(name.trimmed());
+        QStringList locations;
+        for (const CatalogueEntry *entry : named)
+            locations.append(calendarLocation(*entry));
+        locations.sort();
+        printError(text + QStringLiteral("\n  ") + locations.join(QStringLiteral("\n  ")));
+        return nullptr;
+    }
+    if (const CatalogueEntry *entry = catalogue.findAt(name))
+        return entry;
+    printError(QStringLiteral("ombrel: no calendar is named \"") + name.trimmed()
+               + QStringLiteral("\"."));
+    return nullptr;
 }

@@ -33,6 +33,7 @@ int runCommandLine(const QStringList &arguments);
 void printOut(const QString &text);
 void printError(const QString &text);
 
-// The catalogue's calendar of that name (as Catalogue::find); nullptr when there is none, which
-// standard error is told.
+// The catalogue's calendar of that name (trimmed, as Catalogue::find), or else at that folder or
+// path (Catalogue::findAt); nullptr, with standard error told why, when there is none or when
+// several calendars have the name.
 const CatalogueEntry *findNamedCalendar(const Catalogue &catalogue, const QString &name);

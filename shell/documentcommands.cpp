@@ -42,7 +42,7 @@ int openNamed(CalendarDocument &document, const QString &name)
     const CatalogueEntry *entry = findNamedCalendar(catalogue, name);
     if (!entry)
         return 1;
-    if (showOutcome(openCatalogued(document, catalogue, *entry, true)))
+    if (showOutcome(openCatalogued(document, *entry, true)))
         return 0;
     return entry->isComposite ? 2 : 1;
 }

@@ -276,18 +276,17 @@ void HomeWindow::openSelected()
     if (entry.isComposite)
         unpackAndOpen(entry.definitionPath);
     else
-        continueOpened(showOutcome(openCatalogued(m_document, m_catalogue, entry, false)));
+        continueOpened(showOutcome(openCatalogued(m_document, entry, false)));
 }
 
 void HomeWindow::openFile(const QString &path)
 {
-    finishScan(); // unpacking names the new calendar apart from those listed
     unpackAndOpen(path);
 }
 
 void HomeWindow::unpackAndOpen(const QString &path)
 {
-    auto job = std::make_unique<UnpackJob>(path, m_catalogue.folderCalendarNames());
+    auto job = std::make_unique<UnpackJob>(path, currentFolderCalendarNames);
     const UnpackJob *unpack = job.get();
     m_jobs->start(std::move(job), [this, unpack](const Outcome &outcome) {
         if (unpack->calendar())

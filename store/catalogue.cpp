@@ -138,14 +138,33 @@ const CatalogueEntry *Catalogue::find(const QString &name) const
     return nullptr;
 }
 
-QStringList Catalogue::folderCalendarNames() const
+QList<const CatalogueEntry *> Catalogue::findAll(const QString &name) const
 {
-    QStringList names;
+    const QString wanted = name.trimmed();
+    QList<const CatalogueEntry *> found;
     for (const CatalogueEntry &entry : m_entries) {
-        if (!entry.isComposite)
-            names.append(entry.displayName);
+        if (entry.displayName.trimmed() == wanted)
+            found.append(&entry);
     }
-    return names;
+    return found;
+}
+
+const CatalogueEntry *Catalogue::findAt(const QString &location) const
+{
+    for (const CatalogueEntry &entry : m_entries) {
+        if (entry.entryName == location)
+            return &entry;
+    }
+    const QString wanted = QFileInfo(location).canonicalFilePath();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (const CatalogueEntry &entry : m_entries) {
+        const QFileInfo definition(entry.definitionPath);
+        if (definition.canonicalFilePath() == wanted
+            || (!entry.isComposite && QFileInfo(definition.path()).canonicalFilePath() == wanted))
+            return &entry;
+    }
+    return nullptr;
 }
 
 QStringList Catalogue::labels() const
@@ -204,11 +223,10 @@ Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, c
     const CatalogueEntry *entry = catalogue.find(name);
     if (!entry)
         return Outcome().failQuietly();
-    return openCatalogued(document, catalogue, *entry, forManagement);
+    return openCatalogued(document, *entry, forManagement);
 }
 
-Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, CatalogueEntry entry,
-                       bool forManagement)
+Outcome openCatalogued(CalendarDocument &document, CatalogueEntry entry, bool forManagement)
 {
     if (!entry.isComposite)
         return document.load(entry.definitionPath, entry.entryName, !forManagement);
@@ -223,7 +241,7 @@ Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, C
                     + CRLF)
             .failQuietly();
     }
-    UnpackJob unpack(entry.definitionPath, catalogue.folderCalendarNames());
+    UnpackJob unpack(entry.definitionPath, currentFolderCalendarNames);
     const Outcome unpacked = unpack.run();
     if (unpack.calendar())
         document.setCalendar(*unpack.calendar());
@@ -233,4 +251,16 @@ Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, C
 QString locationText(const CatalogueEntry &entry)
 {
     return location(entry, entry.displayName);
+}
+
+QStringList currentFolderCalendarNames()
+{
+    QList<CatalogueEntry> entries;
+    scanResourceFolder(entries);
+    QStringList names;
+    for (const CatalogueEntry &entry : std::as_const(entries)) {
+        if (!entry.isComposite)
+            names.append(entry.displayName);
+    }
+    return names;
 }

@@ -46,9 +46,14 @@ public:
     // What the user is told about where the named calendar lies.
     QString locationText(const QString &name) const;
 
-    // The display names of the folder calendars: the names an unpacked composite file must
-    // not take.
-    QStringList folderCalendarNames() const;
+    // Every entry whose display name equals name once both are trimmed (case-sensitive), in
+    // catalogue order.
+    QList<const CatalogueEntry *> findAll(const QString &name) const;
+
+    // The entry whose folder (or composite file) is at location: a folder or file name as the
+    // catalogue lists it, or a path to the calendar's folder, its "caldef.dat" or the composite
+    // file; nullptr when none is.
+    const CatalogueEntry *findAt(const QString &location) const;
 
 private:
     QList<CatalogueEntry> m_entries;
@@ -61,10 +66,12 @@ private:
 // calendar has that name).
 Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, const QString &name,
                        bool forManagement);
-// The same for one entry (a copy: the catalogue it came from may be replaced while it opens);
-// catalogue tells which names an unpacked composite file must not take.
-Outcome openCatalogued(CalendarDocument &document, const Catalogue &catalogue, CatalogueEntry entry,
-                       bool forManagement);
+// The same for one entry (a copy: the catalogue it came from may be replaced while it opens).
+Outcome openCatalogued(CalendarDocument &document, CatalogueEntry entry, bool forManagement);
 
 // What the user is told about where the entry lies.
 QString locationText(const CatalogueEntry &entry);
+
+// The display names of the folder calendars as they are on the disk now: the names an
+// unpacked composite file must not take (a TakenNames for expandComposite and UnpackJob).
+QStringList currentFolderCalendarNames();

@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -204,19 +206,25 @@ QString rangeFault(const CompositeHeader &header, qint64 fileSize)
     return {};
 }
 
-// Marks the name of an unpacked calendar that an existing folder calendar already uses (in
-// any letter case) with " ;" and the time of day rounded to whole days, in hexadecimal.
-void avoidNameClash(QString &displayName, const QStringList &takenNames)
+} // namespace
+
+QString freeDisplayName(const QString &name, const QStringList &taken)
 {
+    QSet<QString> used;
+    for (const QString &other : taken)
+        used.insert(other.trimmed().toCaseFolded());
+    const auto isFree = [&used](const QString &candidate) {
+        return !used.contains(candidate.trimmed().toCaseFolded());
+    };
+    if (isFree(name))
+        return name;
     const double today = toOleDate(now());
-    const QString mark = QStringLiteral(" ;")
-                         + QString::number(std::lround(today - std::floor(today)), 16).toUpper();
-    for (const QString &taken : takenNames) {
-        if (taken.trimmed().compare(displayName, Qt::CaseInsensitive) == 0)
-            displayName += mark;
+    for (qint64 mark = std::lround(today - std::floor(today));; ++mark) {
+        const QString marked = name + QStringLiteral(" ;") + QString::number(mark, 16).toUpper();
+        if (isFree(marked))
+            return marked;
     }
 }
-} // namespace
 
 std::optional<CalendarHeader> probeComposite(const QString &path)
 {
@@ -377,6 +385,18 @@ Outcome writeComposite(const Calendar &calendar, const QString &calendarFolder,
 }
 
 namespace {
+// Held while an unpacked calendar takes its name; QLockFile takes over the lock of a program
+// that died holding it.
+const QString NamingLockName = QStringLiteral(".naming.lock");
+constexpr int NamingLockWait = 30000; // ms
+
+QString namingLockError(const QLockFile &lock)
+{
+    return lock.error() == QLockFile::LockFailedError
+               ? QStringLiteral("Another calendar is being unpacked and did not finish in time.")
+               : QStringLiteral("The calendars folder cannot be locked for naming.");
+}
+
 // Opens path for reading when it is a regular file: opening a pipe would wait for a writer.
 bool openRegularFile(QFile &file, const QString &path, QString &error)
 {
@@ -487,7 +507,7 @@ void moveIntoFolder(const QString &path, QFile &file, const QString &folder)
 }
 } // namespace
 
-ExpandedComposite expandComposite(const QString &path, const QStringList &takenNames,
+ExpandedComposite expandComposite(const QString &path, const TakenNames &takenNames,
                                   Progress &progress, CompositeSource source)
 {
     ExpandedComposite expanded;
@@ -500,7 +520,6 @@ ExpandedComposite expandComposite(const QString &path, const QStringList &takenN
 
     // Everything is written into a staging folder that takes the calendar folder's name only
     // once complete: a program killed half-way or a full disk leaves no half calendar behind.
-    avoidNameClash(definition.header.displayName, takenNames);
     StagingFolder staging(resourceFolder());
     if (!staging.isValid())
         return {std::nullopt, splitError(path, staging.errorString())};
@@ -516,6 +535,13 @@ ExpandedComposite expandComposite(const QString &path, const QStringList &takenN
         && !saveRange(file, 0, file.size(), staging.filePath(CompositeCopyName), error))
         return {std::nullopt, splitError(path, error)};
 
+    // From listing the names to the folder in place, one unpack at a time: two at once would
+    // both find the same name free.
+    QLockFile naming(QDir(resourceFolder()).filePath(NamingLockName));
+    if (!naming.tryLock(NamingLockWait))
+        return {std::nullopt, splitError(path, namingLockError(naming))};
+    definition.header.displayName
+        = freeDisplayName(definition.header.displayName, takenNames ? takenNames() : QStringList());
     definition.header.folderName = newFolderName();
     const QString folder = calendarFolderPath(definition.header.folderName);
     if (const Outcome saved = writeDefinitionInto(definition, staging.path()); !saved) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class Progress;
@@ -68,16 +69,26 @@ struct ExpandedComposite {
 // folder, the command line Keeps it where it was.
 enum class CompositeSource { Move, Keep };
 
+// Lists the display names of the folder calendars as they are on the disk now: the names an
+// unpacked calendar must not take (currentFolderCalendarNames in store/catalogue.h).
+using TakenNames = std::function<QStringList()>;
+
 // Unpacks the composite file at path into a new calendar folder. The file is checked against
 // its own size before anything is created, and only a regular file is opened. The folder is
 // filled under a staging name and takes its calendar folder name only once complete, with the
-// copy "composite.file" in it; a failure leaves no calendar folder behind. A name that a
-// folder calendar uses already (one of takenNames) is marked. Shows its steps on progress and stops
-// at the next one once progress is cancelled (failing quietly, as it fails: nothing made); the
-// outcome holds every failure.
-ExpandedComposite expandComposite(const QString &path, const QStringList &takenNames,
+// copy "composite.file" in it; a failure leaves no calendar folder behind. The calendar keeps
+// its name unless a folder calendar has it (see freeDisplayName); the names are listed and the
+// folder put in place under a lock, so that unpacks running at once take different names.
+// Shows its steps on progress and stops at the next one once progress is cancelled (failing
+// quietly, as it fails: nothing made); the outcome holds every failure.
+ExpandedComposite expandComposite(const QString &path, const TakenNames &takenNames,
                                   Progress &progress,
                                   CompositeSource source = CompositeSource::Move);
+
+// The name a calendar called name takes beside calendars called taken (compared trimmed, in
+// any letter case): its own when free; otherwise marked with " ;" and the time of day rounded
+// to whole days (0 or 1), and when that is taken too, with the next number up until it is free.
+QString freeDisplayName(const QString &name, const QStringList &taken);
 
 // Reads the calendar and pictures of the composite file at path into folder (an existing
 // empty folder, for drawing or printing without adding a calendar); the file stays as it was

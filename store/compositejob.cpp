@@ -18,7 +18,7 @@ Outcome PackJob::work(Progress &progress)
     return writeComposite(m_calendar, m_calendarFolder, m_targetPath, progress, m_target);
 }
 
-UnpackJob::UnpackJob(const QString &path, const QStringList &takenNames, CompositeSource source)
+UnpackJob::UnpackJob(const QString &path, const TakenNames &takenNames, CompositeSource source)
     : m_path(path)
     , m_takenNames(takenNames)
     , m_source(source)

@@ -36,8 +36,8 @@ class UnpackJob final : public WorkerJob
     Q_OBJECT
 
 public:
-    // Into a new calendar folder, named apart from takenNames (the folder calendars' names).
-    UnpackJob(const QString &path, const QStringList &takenNames,
+    // Into a new calendar folder, named apart from the names takenNames lists.
+    UnpackJob(const QString &path, const TakenNames &takenNames,
               CompositeSource source = CompositeSource::Move);
     // Into folder, an existing empty folder; the file stays as it was.
     UnpackJob(const QString &path, const QString &folder);
@@ -50,7 +50,7 @@ private:
     Outcome work(Progress &progress) override;
 
     const QString m_path;
-    const QStringList m_takenNames;
+    const TakenNames m_takenNames;
     const CompositeSource m_source = CompositeSource::Keep;
     const QString m_folder; // empty: a new calendar folder
     std::optional<Calendar> m_calendar;

@@ -157,12 +157,9 @@ bool ManageWindow::openCalendar(const QString &name)
 
 bool ManageWindow::openCalendar(const CatalogueEntry *entry)
 {
-    // Management never unpacks a composite file, so no scan is needed for the names it must
-    // not take.
-    const Catalogue noNamesTaken;
     if (!entry) {
         prepareWithoutCalendar();
-    } else if (showOutcome(openCatalogued(m_document, noNamesTaken, *entry, true))) {
+    } else if (showOutcome(openCatalogued(m_document, *entry, true))) {
         prepareForCalendar();
     } else {
         closeWindow();

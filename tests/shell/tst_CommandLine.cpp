@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <future>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -144,6 +145,9 @@ private slots:
     void pageBeyondPaperIsRefused();
     void holidaysAreDrawnAndPrinted_data();
     void holidaysAreDrawnAndPrinted();
+    void unpacksAtOnceTakeDifferentNames();
+    void aNameOfTwoCalendarsIsRefused_data();
+    void aNameOfTwoCalendarsIsRefused();
 };
 
 void tst_CommandLine::helpListsTheCommands()
@@ -545,4 +549,81 @@ void tst_CommandLine::holidaysAreDrawnAndPrinted()
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLine)
+// Three unpacks of one file started together and a fourth after them make four calendars of
+// four names, none of them the original's.
+void tst_CommandLine::unpacksAtOnceTakeDifferentNames()
+{
+    TemporaryHome home;
+    writeFolder(home.resources(), makeDefinition(QStringLiteral("Big"), QStringLiteral("B1")));
+    const QString path = QDir(home.path()).filePath(QStringLiteral("big.cal"));
+    QVERIFY(writeBytes(path, compositeBytes(makeDefinition(QStringLiteral("Big"),
+                                                           QStringLiteral("B2"), {1, 5, 9}))));
+    QStringList folders;
+    {
+        std::vector<std::future<Run>> running;
+        for (int at = 0; at < 3; ++at)
+            running.push_back(std::async(std::launch::async, [&path] {
+                return ombrel({QStringLiteral("unpack"), path});
+            }));
+        for (auto &result : running)
+            folders.append(result.get().out.trimmed());
+    }
+    folders.append(ombrel({QStringLiteral("unpack"), path}).out.trimmed());
+    QStringList names;
+    const Run list = ombrel({QStringLiteral("list"), QStringLiteral("--json")});
+    QCOMPARE(list.exitCode, 0);
+    for (const QJsonValue &entry : QJsonDocument::fromJson(list.out.toUtf8()).array())
+        names.append(entry[QStringLiteral("name")].toString());
+    QCOMPARE(names.size(), 5);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 5);
+    QCOMPARE(names.count(QStringLiteral("Big")), 1);
+    QCOMPARE(QSet<QString>(folders.begin(), folders.end()).size(), 4);
+}
+
+void tst_CommandLine::aNameOfTwoCalendarsIsRefused_data()
+{
+    QTest::addColumn<QString>("name");  // T1/T2 stand for the folders' paths
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("year"); // the year shown: which calendar was opened
+    QTest::addRow("shared name") << QStringLiteral(" Twin ") << 1 << QString();
+    QTest::addRow("folder name") << QStringLiteral("T2") << 0 << QStringLiteral("2031");
+    QTest::addRow("folder path") << QStringLiteral("T1") << 0 << QStringLiteral("2030");
+    QTest::addRow("definition path") << QStringLiteral("T2/caldef.dat") << 0
+                                     << QStringLiteral("2031");
+    QTest::addRow("name first") << QStringLiteral("Single") << 0 << QStringLiteral("2032");
+}
+
+// A name two calendars share names neither: the command says where each lies, and either can
+// be named by its folder.
+void tst_CommandLine::aNameOfTwoCalendarsIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(int, exitCode);
+    QFETCH(QString, year);
+    TemporaryHome home;
+    const QDir resources(home.resources());
+    int shownYear = 2030;
+    for (const auto &[calendarName, folder] :
+         {std::pair{"Twin", "T1"}, std::pair{"Twin", "T2"}, std::pair{"Single", "T3"}}) {
+        Calendar calendar = makeDefinition(QLatin1String(calendarName), QLatin1String(folder));
+        calendar.grid.year = qint16(shownYear++);
+        writeFolder(home.resources(), calendar);
+    }
+    // A path is taken relative to the working folder; "T2" alone is a folder name.
+    const QString argument = name == QLatin1String("T1") ? resources.filePath(name) : name;
+    const Run run = ombrel({QStringLiteral("show"), argument},
+                           name.contains(QLatin1Char('/')) ? home.resources() : QString());
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode != 0) {
+        QCOMPARE(run.err, QStringLiteral("ombrel: 2 calendars are named \"Twin\"; name one by its "
+                                         "folder:\n  ")
+                              + resources.filePath(QStringLiteral("T1")) + QStringLiteral("\n  ")
+                              + resources.filePath(QStringLiteral("T2")) + QStringLiteral("\n"));
+        QVERIFY(run.out.isEmpty());
+    } else {
+        QVERIFY2(run.out.contains(QStringLiteral("\nyear=") + year + QStringLiteral("\n")),
+                 qPrintable(run.out + run.err));
+    }
+}
+
 #include "tst_CommandLine.moc"

@@ -85,6 +85,7 @@ private slots:
     void hostileFilesAreRefused();
     void nameClashGetsTimeOfDayMark_data();
     void nameClashGetsTimeOfDayMark();
+    void unpacksAtOnceTakeDifferentNames();
     void safeExtensions_data();
     void safeExtensions();
     void onlyRegularFilesAreUnpacked_data();
@@ -148,10 +149,9 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
 
     // Unpacked where the source calendar does not exist, so its name meets no clash.
     QVERIFY(QDir(sourceFolder).removeRecursively());
-    const Catalogue catalogue = Catalogue::scan();
     RecordingProgress reading;
     const ExpandedComposite expanded
-        = expandComposite(target, catalogue.folderCalendarNames(), reading);
+        = expandComposite(target, currentFolderCalendarNames, reading);
     QVERIFY(expanded.outcome);
     QVERIFY(expanded.calendar);
     QCOMPARE(reading.texts,
@@ -237,7 +237,7 @@ void tst_CompositeFile::olderShortDefinitionUnpacks()
 
     RecordingProgress progress;
     const ExpandedComposite expanded
-        = expandComposite(path, Catalogue::scan().folderCalendarNames(), progress);
+        = expandComposite(path, currentFolderCalendarNames, progress);
     QVERIFY(expanded.outcome);
     QVERIFY(expanded.outcome.messages().isEmpty());
     QVERIFY(messages.shown.isEmpty());
@@ -262,10 +262,9 @@ void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
     const QByteArray bytes
         = compositeBytes(makeDefinition(QStringLiteral("Far"), QStringLiteral("F"), {6}));
     QVERIFY(writeBytes(path, bytes));
-    const Catalogue catalogue = Catalogue::scan();
     RecordingProgress progress;
     const ExpandedComposite expanded
-        = expandComposite(path, catalogue.folderCalendarNames(), progress);
+        = expandComposite(path, currentFolderCalendarNames, progress);
     QVERIFY(expanded.outcome);
     const QDir unpacked(unpackedFolder(expanded));
     QCOMPARE(readBytes(unpacked.filePath(CompositeCopyName)), bytes);
@@ -286,10 +285,9 @@ void tst_CompositeFile::unpackThroughALinkKeepsARealCopy()
     QVERIFY(writeBytes(real, bytes));
     const QString link = QDir(home.documents()).filePath(QStringLiteral("link.cal"));
     QVERIFY(QFile::link(QStringLiteral("../shared/real.cal"), link));
-    const Catalogue catalogue = Catalogue::scan();
     RecordingProgress progress;
     const ExpandedComposite expanded
-        = expandComposite(link, catalogue.folderCalendarNames(), progress);
+        = expandComposite(link, currentFolderCalendarNames, progress);
     QVERIFY(expanded.outcome);
     const QFileInfo kept(QDir(unpackedFolder(expanded)).filePath(QStringLiteral("composite.file")));
     QVERIFY2(!kept.isSymLink(), "the calendar folder holds the composite file itself");
@@ -433,10 +431,9 @@ void tst_CompositeFile::hostileFilesAreRefused()
     const QString path = QDir(home.documents()).filePath(QStringLiteral("hostile.cal"));
     QVERIFY(writeBytes(path, bytes));
     const QStringList before = tree(home.path());
-    const Catalogue catalogue = Catalogue::scan();
     RecordingProgress progress;
     const ExpandedComposite expanded
-        = expandComposite(path, catalogue.folderCalendarNames(), progress);
+        = expandComposite(path, currentFolderCalendarNames, progress);
     QVERIFY(!expanded.outcome);
     QVERIFY(!expanded.calendar);
     QCOMPARE(expanded.outcome.messages().size(), 1);
@@ -451,30 +448,73 @@ void tst_CompositeFile::hostileFilesAreRefused()
 void tst_CompositeFile::nameClashGetsTimeOfDayMark_data()
 {
     QTest::addColumn<QTime>("time");
-    QTest::addColumn<QString>("expected");
-    QTest::addRow("morning") << QTime(9, 0) << QStringLiteral("SUMMER ;0");
-    QTest::addRow("afternoon") << QTime(15, 0) << QStringLiteral("SUMMER ;1");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList summer{QStringLiteral(" Summer ")};
+    QTest::addRow("morning") << QTime(9, 0) << summer
+                             << QStringList{"SUMMER ;0", "SUMMER ;1", "SUMMER ;2", "SUMMER ;3"};
+    QTest::addRow("afternoon") << QTime(15, 0) << summer
+                               << QStringList{"SUMMER ;1", "SUMMER ;2", "SUMMER ;3", "SUMMER ;4"};
+    QTest::addRow("mark taken already")
+        << QTime(15, 0) << QStringList{"summer", "Summer ;1", "SUMMER ;3"}
+        << QStringList{"SUMMER ;2", "SUMMER ;4", "SUMMER ;5"};
+    QTest::addRow("no clash") << QTime(15, 0) << QStringList{"Winter"}
+                              << QStringList{"SUMMER", "SUMMER ;1", "SUMMER ;2"};
 }
 
+// Each unpack of the same file beside calendars called existing takes the next free name.
 void tst_CompositeFile::nameClashGetsTimeOfDayMark()
 {
     QFETCH(QTime, time);
-    QFETCH(QString, expected);
+    QFETCH(QStringList, existing);
+    QFETCH(QStringList, expected);
     TemporaryHome home;
     ScriptedMessages messages;
     FixedClock clock(QDateTime(QDate(2026, 6, 1), time));
-    writeFolder(home.resources(), makeDefinition(QStringLiteral(" Summer "), QStringLiteral("S1")));
+    for (qsizetype at = 0; at < existing.size(); ++at)
+        writeFolder(home.resources(), makeDefinition(existing[at], QStringLiteral("E%1").arg(at)));
     const QString path = QDir(home.documents()).filePath(QStringLiteral("summer.cal"));
     QVERIFY(writeBytes(
         path, compositeBytes(makeDefinition(QStringLiteral("SUMMER"), QStringLiteral("S2")))));
-    const Catalogue catalogue = Catalogue::scan();
-    QCOMPARE(catalogue.count(), 2);
-    RecordingProgress progress;
-    const ExpandedComposite expanded
-        = expandComposite(path, catalogue.folderCalendarNames(), progress);
-    QVERIFY(expanded.outcome);
-    QVERIFY(expanded.calendar);
-    QCOMPARE(expanded.calendar->header.displayName, expected);
+    QStringList names;
+    for (qsizetype unpack = 0; unpack < expected.size(); ++unpack) {
+        RecordingProgress progress;
+        const ExpandedComposite expanded
+            = expandComposite(path, currentFolderCalendarNames, progress, CompositeSource::Keep);
+        QVERIFY(expanded.calendar);
+        names.append(expanded.calendar->header.displayName);
+    }
+    QCOMPARE(names, expected);
+}
+
+// Unpacks running at once each take a name of their own, and the same file unpacked again later
+// takes one more.
+void tst_CompositeFile::unpacksAtOnceTakeDifferentNames()
+{
+    TemporaryHome home;
+    writeFolder(home.resources(), makeDefinition(QStringLiteral("Big"), QStringLiteral("B1")));
+    const QString path = QDir(home.documents()).filePath(QStringLiteral("big.cal"));
+    QVERIFY(writeBytes(path, compositeBytes(makeDefinition(QStringLiteral("Big"),
+                                                           QStringLiteral("B2"), {1, 2, 3}))));
+    const auto unpack = [&path] {
+        NullProgress progress;
+        return expandComposite(path, currentFolderCalendarNames, progress, CompositeSource::Keep);
+    };
+    std::vector<std::future<ExpandedComposite>> running;
+    for (int at = 0; at < 3; ++at)
+        running.push_back(std::async(std::launch::async, unpack));
+    QStringList names{QStringLiteral("Big")};
+    for (auto &result : running) {
+        const ExpandedComposite expanded = result.get();
+        QVERIFY(expanded.calendar);
+        names.append(expanded.calendar->header.displayName);
+    }
+    names.append(unpack().calendar->header.displayName);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 5);
+    QStringList listed = currentFolderCalendarNames();
+    listed.sort();
+    names.sort();
+    QCOMPARE(listed, names);
 }
 
 void tst_CompositeFile::safeExtensions_data()
@@ -711,7 +751,7 @@ void tst_CompositeFile::cancelledUnpackLeavesNoCalendar()
     RecordingProgress progress;
     progress.cancelAfter = steps;
     const ExpandedComposite expanded
-        = expandComposite(path, Catalogue::scan().folderCalendarNames(), progress);
+        = expandComposite(path, currentFolderCalendarNames, progress);
     QVERIFY(!expanded.outcome);
     QVERIFY(!expanded.calendar);
     QCOMPARE(texts(expanded.outcome), QStringList());
@@ -764,7 +804,7 @@ void tst_CompositeFile::jobsReportAsTheFunctionsDo()
         QVERIFY(writeBytes(target, compositeBytes(calendar)));
         QVERIFY(QDir(folder).removeRecursively());
         auto unpacking
-            = std::make_unique<UnpackJob>(target, Catalogue::scan().folderCalendarNames());
+            = std::make_unique<UnpackJob>(target, currentFolderCalendarNames);
         unpack = unpacking.get();
         job = std::move(unpacking);
         expected = {QString(),
