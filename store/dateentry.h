@@ -20,8 +20,9 @@ struct DateEntry {
     bool operator==(const DateEntry &) const = default;
 };
 
-// The years a date may lie in: those the program prints.
+// The years a date's own days may lie in (a yearly date shows in every later year): libical,
+// which reads and writes the book, writes no date after the year 3000.
 namespace DateLimits {
 constexpr int FirstYear = 1;
-constexpr int LastYear = 9999;
+constexpr int LastYear = 3000;
 } // namespace DateLimits

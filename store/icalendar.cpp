@@ -181,12 +181,12 @@ std::variant<DateEntry, QString> dateOfEvent(icalcomponent *event)
     entry.first = dateOf(start);
     if (icaltime_is_null_time(start))
         return QStringLiteral("It has no date.");
-    if (!isPrinted(entry.first))
+    entry.last = lastDayOf(event, start, entry.first);
+    if (!isPrinted(entry.first) || !isPrinted(entry.last))
         return QStringLiteral("Its date lies outside the years %1 to %2.")
             .arg(DateLimits::FirstYear)
             .arg(DateLimits::LastYear);
-    entry.last = lastDayOf(event, start, entry.first);
-    if (!isPrinted(entry.last) || entry.first.daysTo(entry.last) >= 366)
+    if (entry.first.daysTo(entry.last) >= 366)
         return QStringLiteral("It lasts longer than a year.");
     if (QString fault = repeatFault(event, entry.first, entry.yearly); !fault.isEmpty())
         return fault;

@@ -148,6 +148,10 @@ void tst_DatesBook::importReadsTheShapesOfOtherPrograms_data()
                               << QList<DateEntry>() << QStringLiteral("It has no title.");
     QTest::addRow("no date") << vevent({"UID:n2", "SUMMARY:Someday"}) << QList<DateEntry>()
                              << QStringLiteral("It has no date.");
+    QTest::addRow("after the year 3000")
+        << vevent({"UID:n4", "SUMMARY:Far", "DTSTART;VALUE=DATE:30001231",
+                   "DTEND;VALUE=DATE:30010102"})
+        << QList<DateEntry>() << QStringLiteral("Its date lies outside the years 1 to 3000.");
     QTest::addRow("longer than a year")
         << vevent({"UID:n3", "SUMMARY:Sabbatical", "DTSTART;VALUE=DATE:20270101",
                   "DTEND;VALUE=DATE:20290101"})
