@@ -11,6 +11,8 @@
 #include "store/calendarfile.h"
 #include "store/catalogue.h"
 #include "store/compositejob.h"
+#include "store/datesbook.h"
+#include "store/ui/dateswindow.h"
 #include "widgets/helpwindow.h"
 #include "widgets/jobrunner.h"
 #include "widgets/programexit.h"
@@ -138,6 +140,15 @@ HomeWindow::HomeWindow(CalendarDocument &document, SharedWindows &shared, QWidge
     m_helpButton
         = makeButton(QStringLiteral("btnHelp"), QStringLiteral("Help"), arialFont(9.75), this);
     m_helpButton->setGeometry(twips(480), twips(4860), twips(1200), twips(420));
+    auto *datesButton = makeButton(QStringLiteral("btnDates"), QStringLiteral("Your dates..."),
+                                   arialFont(9.75), this);
+    datesButton->setGeometry(twips(1800), twips(4860), twips(1800), twips(420));
+    datesButton->setToolTip(QStringLiteral("Birthdays, anniversaries and other dates of your own, "
+                                           "kept for every calendar"));
+    connect(datesButton, &QPushButton::clicked, this, [this] {
+        DatesWindow dates(DatesBook::standardPath(), this);
+        dates.exec();
+    });
     m_exitButton = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Exit Ombrel"),
                               arialFont(9.75), this);
     m_exitButton->setGeometry(twips(3720), twips(4860), twips(1800), twips(420));

@@ -3,6 +3,8 @@
 #include "shell/startup.h"
 #include "store/calendardocument.h"
 #include "store/catalogue.h"
+#include "store/datesbook.h"
+#include "tests/store/modalscript.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/recordedwindows.h"
 #include "tests/support/scriptedmessages.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -26,14 +29,6 @@ using namespace Fixture;
 
 namespace {
 const QString ExitQuestion = QStringLiteral("Exit Ombrel, sure?");
-
-template<typename T> T *control(const QWidget &window, const char *name)
-{
-    T *control = window.findChild<T *>(QLatin1String(name));
-    if (!control)
-        qFatal("no control %s", name);
-    return control;
-}
 
 QStringList items(const QComboBox *list)
 {
@@ -90,6 +85,7 @@ private slots:
     void exitQuestionNoKeepsWindow();
     void closeBoxAsksOnlyTheUser();
     void debugInformation();
+    void datesButtonOpensTheDatesBook();
 };
 
 void tst_HomeWindow::controlsCarryTheirTexts_data()
@@ -112,6 +108,8 @@ void tst_HomeWindow::controlsCarryTheirTexts_data()
                              << "Check for updates";
     QTest::addRow("exit") << "btnCancel"
                           << "Exit Ombrel";
+    QTest::addRow("dates") << "btnDates"
+                           << "Your dates...";
 }
 
 void tst_HomeWindow::controlsCarryTheirTexts()
@@ -582,6 +580,31 @@ void tst_HomeWindow::debugInformation()
     QVERIFY(lines[4].startsWith(QStringLiteral("Thread ID \t")));
     QVERIFY(lines[5].startsWith(QStringLiteral("Command line \t\"")));
     QCOMPARE(lines[6], QString());
+}
+
+// The dates window opens over the home window on the user's own book, which it shows.
+void tst_HomeWindow::datesButtonOpensTheDatesBook()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    DatesBook book;
+    DateEntry anna;
+    anna.title = QStringLiteral("Anna");
+    anna.first = anna.last = QDate(1987, 3, 15);
+    book.add(anna);
+    QVERIFY(book.save(DatesBook::standardPath()));
+    CalendarDocument document;
+    Shown shown(document);
+    ModalScript script;
+    int listed = -1;
+    script.then([&listed](QWidget &window) {
+        listed = window.findChild<QAbstractItemView *>()->model()->rowCount();
+        ModalScript::click("btnClose")(window);
+    });
+    control<QPushButton>(shown.window, "btnDates")->click();
+    QCOMPARE(script.titles, QStringList{"Your dates"});
+    QCOMPARE(listed, 1);
+    QVERIFY(shown.window.isVisible());
 }
 
 QTEST_MAIN(tst_HomeWindow)
