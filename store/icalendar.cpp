@@ -59,6 +59,18 @@ std::optional<DateEntry::Kind> kindOfWord(const QString &word)
     return std::nullopt;
 }
 
+// A text of the file as one line: control characters (a line break in a title) become spaces,
+// which other programs' files hold now and then and which the book does not write back.
+QString lineOf(const char *text)
+{
+    QString line = QString::fromUtf8(text);
+    for (QChar &ch : line) {
+        if (ch.category() == QChar::Other_Control)
+            ch = QLatin1Char(' ');
+    }
+    return line.simplified();
+}
+
 QDate dateOf(const icaltimetype &time)
 {
     if (icaltime_is_null_time(time))
@@ -161,7 +173,7 @@ QStringList categoriesOf(icalcomponent *event)
     QStringList words;
     for (icalproperty *property = icalcomponent_get_first_property(event, ICAL_CATEGORIES_PROPERTY);
          property; property = icalcomponent_get_next_property(event, ICAL_CATEGORIES_PROPERTY)) {
-        const QString value = QString::fromUtf8(icalproperty_get_categories(property));
+        const QString value = lineOf(icalproperty_get_categories(property));
         for (const QString &word : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             if (!word.trimmed().isEmpty() && !words.contains(word.trimmed()))
                 words.append(word.trimmed());
@@ -174,7 +186,7 @@ QStringList categoriesOf(icalcomponent *event)
 std::variant<DateEntry, QString> dateOfEvent(icalcomponent *event)
 {
     DateEntry entry;
-    entry.title = QString::fromUtf8(icalcomponent_get_summary(event)).trimmed();
+    entry.title = lineOf(icalcomponent_get_summary(event));
     if (entry.title.isEmpty())
         return QStringLiteral("It has no title.");
     const icaltimetype start = icalcomponent_get_dtstart(event);
@@ -190,7 +202,7 @@ std::variant<DateEntry, QString> dateOfEvent(icalcomponent *event)
         return QStringLiteral("It lasts longer than a year.");
     if (QString fault = repeatFault(event, entry.first, entry.yearly); !fault.isEmpty())
         return fault;
-    entry.uid = QString::fromUtf8(icalcomponent_get_uid(event)).trimmed();
+    entry.uid = lineOf(icalcomponent_get_uid(event));
 
     const Marks marks = marksOf(event);
     std::optional<DateEntry::Kind> kind = marks.ownKind ? marks.ownKind : marks.addressBookKind;
@@ -262,7 +274,7 @@ ReadDates readICalendar(const QByteArray &bytes)
         if (auto *entry = std::get_if<DateEntry>(&date)) {
             read.entries.append(std::move(*entry));
         } else {
-            const QString title = QString::fromUtf8(icalcomponent_get_summary(event)).trimmed();
+            const QString title = lineOf(icalcomponent_get_summary(event));
             read.skipped.append({title, std::get<QString>(date)});
         }
     }
