@@ -1,6 +1,7 @@
 #include "store/compositefile.h"
 
 #include "platform/clock.h"
+#include "platform/outputfile.h"
 #include "platform/progress.h"
 #include "platform/support.h"
 #include "store/binaryio.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -107,11 +107,34 @@ bool copyBytes(QFile &from, qint64 offset, qint64 length, QIODevice &to, QString
 
 // Appends the whole file at path to to (at most up to the 1-based position limit of a
 // composite file); length receives its size.
+// Opens path for reading when it is a regular file: opening a pipe would wait for a writer.
+bool openRegularFile(QFile &file, const QString &path, QString &error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = qt_error_string(errno);
+        return false;
+    }
+    struct stat status {
+    };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("The file is not a regular file.");
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool appendFile(const QString &path, QIODevice &to, qint32 &length, QString &error)
 {
     QFile from(path);
-    if (!from.open(QIODevice::ReadOnly)) {
-        error = from.errorString() + QStringLiteral(" (\"") + path + QStringLiteral("\")");
+    if (!openRegularFile(from, path, error)) {
+        error += QStringLiteral(" (\"") + path + QStringLiteral("\")");
         return false;
     }
     if (from.size() > MaxPosition - to.pos()) {
@@ -326,30 +349,23 @@ QString writeCompositeTo(QFileDevice &file, const Calendar &calendar, const QDir
     return {};
 }
 
-// Writes into a hidden file beside the target, then gives it the target's name only when no
-// file has it: of two programs writing one target, one fails instead of both succeeding.
+// Writes into a hidden part file beside the target, then gives it the target's name only when
+// no file has it: of two programs writing one target, one fails instead of both succeeding.
 QString writeNewComposite(const Calendar &calendar, const QDir &folder, const QString &targetPath,
                           Progress &progress)
 {
-    const QFileInfo target(targetPath);
-    QTemporaryFile file(
-        target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!file.open())
-        return file.errorString();
-    if (QString error = writeCompositeTo(file, calendar, folder, progress); !error.isEmpty())
+    OutputFile output(targetPath, ExistingFile::Refuse, QStringLiteral("cal"));
+    QString error;
+    if (!output.create(&error))
         return error;
-    if (::fsync(file.handle()) != 0)
-        return qt_error_string(errno);
-    const QByteArray from = QFile::encodeName(file.fileName());
-    const QByteArray to = QFile::encodeName(targetPath);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
-        file.setAutoRemove(false);
-        return {};
-    }
-    // File systems without that rename: a hard link fails the same way when the name is taken.
-    if (errno != EINVAL || ::link(from.constData(), to.constData()) != 0)
-        return qt_error_string(errno);
-    return {};
+    QFile file(output.partFile());
+    if (!file.open(QIODevice::ReadWrite))
+        return file.errorString();
+    error = writeCompositeTo(file, calendar, folder, progress);
+    file.close();
+    if (error.isEmpty())
+        output.commit(&error);
+    return error;
 }
 } // namespace
 
@@ -377,29 +393,6 @@ Outcome writeComposite(const Calendar &calendar, const QString &calendarFolder,
 }
 
 namespace {
-// Opens path for reading when it is a regular file: opening a pipe would wait for a writer.
-bool openRegularFile(QFile &file, const QString &path, QString &error)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = qt_error_string(errno);
-        return false;
-    }
-    struct stat status {
-    };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        error = QStringLiteral("The file is not a regular file.");
-        return false;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 // Opens the composite file at path and reads and checks its catalogue and its calendar.
 Outcome readComposite(const QString &path, QFile &file, CompositeHeader &header,
                       Calendar &definition, Progress &progress)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/leftovers.h"
+
 #include <QString>
 
 // A folder filled inside the resource folder before it is moved into place as a calendar
@@ -31,6 +33,7 @@ private:
     QString m_error;
     int m_lock = -1;
     bool m_moved = false;
+    LeftoverGuard m_guard;
 };
 
 // True for the names staging folders take.
