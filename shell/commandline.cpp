@@ -35,7 +35,12 @@ int showUsage(FILE *stream)
                     .arg(QLatin1String(command.name), QLatin1String(command.usage),
                          QLatin1String(command.summary));
     }
-    text += QStringLiteral("  ombrel --help\n      Shows this text.");
+    text += QStringLiteral("  ombrel --help\n      Shows this text.\n\n"
+                           "Exit codes: 0 done; 1 failed or refused, nothing done (a missing or "
+                           "unreadable picture without --keep-going); 2 wrong arguments, nothing "
+                           "done; 3 done, but a picture file was damaged and drawn only as far as "
+                           "it could be read; 129, 130, 143 stopped by SIGHUP, SIGINT, SIGTERM "
+                           "(its temporary files removed).");
     // The keys only where they were asked for, not after a mistyped command.
     if (stream == stdout)
         text += QStringLiteral("\n\n") + calendarOptionsHelp();

@@ -7,6 +7,7 @@
 #include "platform/outputfile.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
+#include "print/picturecheck.h"
 #include "print/pictureresolution.h"
 #include "print/printer.h"
 #include "print/printjob.h"
@@ -116,6 +117,25 @@ bool savePagePng(const QImage &page, const QString &path, bool replace, QString 
     return output.commit(error);
 }
 
+// Exit codes beyond 0 (done), 1 (failed, or refused before anything was done) and 2 (wrong
+// arguments): done, but a picture file turned out damaged as it was drawn.
+constexpr int DamagedPictureExit = 3;
+
+// Names the sheets whose pictures cannot be drawn; false when there are some and the command
+// was not told to go on without them.
+bool picturesUsable(const Calendar &calendar, const QString &folder, const QList<Sheet> &sheets,
+                    bool keepGoing)
+{
+    const QStringList unusable = unusablePictures(calendar, folder, sheets);
+    for (const QString &line : unusable)
+        printError(QStringLiteral("ombrel: ") + line);
+    if (unusable.isEmpty() || keepGoing)
+        return true;
+    printError(QStringLiteral("ombrel: nothing was done (--keep-going goes on without these "
+                              "pictures)"));
+    return false;
+}
+
 // Refuses a target the command line may not write (see refusedOutputTarget); true when it may.
 bool mayWrite(const QString &path, bool replace)
 {
@@ -144,8 +164,14 @@ int render(const CommandArguments &arguments)
     const PageSetup page = document.page();
     const Calendar &calendar = document.calendar();
     const Sheet sheet = monthSheet(calendar, month);
+    if (!picturesUsable(calendar, folder, {sheet}, arguments.isSet(QStringLiteral("--keep-going"))))
+        return 1;
+    bool damaged = false;
     const auto draw = [&](DrawingTarget &target) {
-        showOutcome(paintSheet(calendar, sheet, SheetSources::folder(folder), target).outcome);
+        const SheetDrawing drawing
+            = paintSheet(calendar, sheet, SheetSources::folder(folder), target);
+        damaged = drawing.pictureIncomplete;
+        showOutcome(drawing.outcome);
     };
     QImage image;
     if (dpi > ScreenDpi) {
@@ -170,7 +196,7 @@ int render(const CommandArguments &arguments)
                    + error);
         return 1;
     }
-    return 0;
+    return damaged ? DamagedPictureExit : 0;
 }
 
 // On the command line the log is not opened in a viewer: its path goes to standard error.
@@ -232,6 +258,8 @@ int printCalendar(const CommandArguments &arguments)
     } else {
         printer = printerForJob(calendar);
     }
+    if (!picturesUsable(calendar, folder, sheets, arguments.isSet(QStringLiteral("--keep-going"))))
+        return 1;
     // As the print step does: where the pages go, and pictures that will look blocky.
     const QString blocky = lowResolutionWarning(calendar, document.folderPath(), sheets);
     if (!blocky.isEmpty())
@@ -247,7 +275,9 @@ int printCalendar(const CommandArguments &arguments)
     const bool printed = showOutcome(job.run());
     if (job.shouldOpenLog())
         openWithShell(job.logPath());
-    return printed ? 0 : 1;
+    if (!printed)
+        return 1;
+    return job.incompletePictures().isEmpty() ? 0 : DamagedPictureExit;
 }
 } // namespace
 

@@ -509,16 +509,20 @@ ExpandedComposite expandComposite(const QString &path, const QStringList &takenN
         && !saveRange(file, 0, file.size(), staging.filePath(CompositeCopyName), error))
         return {std::nullopt, splitError(path, error)};
 
-    definition.header.folderName = newFolderName();
-    const QString folder = calendarFolderPath(definition.header.folderName);
-    if (const Outcome saved = writeDefinitionInto(definition, staging.path()); !saved) {
-        QDir().rmdir(folder);
-        return {std::nullopt, saved};
+    // The folder's name is taken by the move itself, never claimed by an empty folder first:
+    // a program killed here leaves no empty calendar folder behind. Of two programs moving to
+    // one name, the second tries the next.
+    QString folder;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        definition.header.folderName = unusedFolderName();
+        folder = calendarFolderPath(definition.header.folderName);
+        if (const Outcome saved = writeDefinitionInto(definition, staging.path()); !saved)
+            return {std::nullopt, saved};
+        if (staging.moveTo(folder) || !staging.wasTaken())
+            break;
     }
-    if (!staging.moveTo(folder)) {
-        QDir().rmdir(folder);
+    if (!staging.isMoved())
         return {std::nullopt, splitError(path, staging.errorString())};
-    }
     expanded.calendar = definition;
     if (source == CompositeSource::Move)
         moveIntoFolder(path, file, folder);

@@ -53,9 +53,10 @@ QString StagingFolder::filePath(const QString &name) const
 
 bool StagingFolder::moveTo(const QString &target)
 {
-    // A folder renamed onto an empty folder replaces it in one step.
-    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData())
+    if (::renameat2(AT_FDCWD, QFile::encodeName(m_path).constData(), AT_FDCWD,
+                    QFile::encodeName(target).constData(), RENAME_NOREPLACE)
         != 0) {
+        m_taken = errno == EEXIST;
         m_error = qt_error_string(errno);
         return false;
     }
