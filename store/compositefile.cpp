@@ -404,6 +404,11 @@ Outcome readComposite(const QString &path, QFile &file, CompositeHeader &header,
 
     if (!step(progress, QStringLiteral("Reading composite file catalogue"), 1))
         return Outcome().failQuietly();
+    // Nothing verified an empty file before: it is named as it is.
+    if (file.size() == 0)
+        return Outcome().fail(QStringLiteral("Invalid composite file, cannot load.") + CRLF
+                              + QStringLiteral("The file \"") + path
+                              + QStringLiteral("\" is empty."));
     const QByteArray headerBytes = file.read(CompositeHeaderSize);
     if (!headerBytes.startsWith(CompositeMagic)) {
         return Outcome().fail(
@@ -456,8 +461,13 @@ Outcome copyPictures(const QString &path, QFile &file, const CompositeHeader &he
         if (!step(progress, QStringLiteral("Copying data for image %1").arg(slot + 1), slot + 3))
             return Outcome().failQuietly();
         const QString name = pictureFileName(slot, definition.picture.months[slot].fileExtension);
+        // A file that was read whole but not written names the place it was written to (the
+        // folder itself goes with the failure), not the composite file.
         if (!writeNewFile(file, image.offset - 1, image.length, QDir(folder).filePath(name), error))
-            return splitError(path, error);
+            return splitError(file.error() == QFileDevice::NoError
+                                  ? QFileInfo(folder).absolutePath()
+                                  : path,
+                              error);
     }
     return {};
 }
@@ -496,7 +506,7 @@ ExpandedComposite expandComposite(const QString &path, const QStringList &takenN
     avoidNameClash(definition.header.displayName, takenNames);
     StagingFolder staging(resourceFolder());
     if (!staging.isValid())
-        return {std::nullopt, splitError(path, staging.errorString())};
+        return {std::nullopt, splitError(resourceFolder(), staging.errorString())};
     if (const Outcome copied
         = copyPictures(path, file, header, definition, staging.path(), progress);
         !copied)
