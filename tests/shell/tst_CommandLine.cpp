@@ -3,6 +3,7 @@
 #include "store/catalogue.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/calendarfixtures.h"
+#include "tests/support/programrun.h"
 #include "tests/support/gridfixture.h"
 #include "tests/support/testenvironment.h"
 
@@ -21,11 +22,7 @@
 using namespace Fixture;
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 // Runs the real program in the current (temporary) home.
 Run ombrel(const QStringList &arguments, const QString &workingFolder = QString())

@@ -5,6 +5,7 @@
 #include "shell/commandarguments.h"
 #include "store/calendarfile.h"
 #include "tests/support/calendarfixtures.h"
+#include "tests/support/programrun.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCryptographicHash>
@@ -22,12 +23,7 @@
 using namespace Fixture;
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-    qint64 milliseconds = 0;
-};
+using Run = ProgramRun;
 
 // A home of its own, and a temporary folder of its own for the program (TMPDIR), so that what
 // it leaves there can be seen and no other program's files are swept.
