@@ -72,16 +72,15 @@ void removeOnSignal()
 
 int lockLeftover(const QString &path, LeftoverKind kind, bool wait)
 {
-    const int flags = kind == LeftoverKind::File ? O_RDONLY | O_NONBLOCK
-                                                 : O_RDONLY | O_DIRECTORY;
+    const int flags = kind == LeftoverKind::File ? O_RDONLY | O_NONBLOCK : O_RDONLY | O_DIRECTORY;
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat status {
     };
-    const bool rightKind = ::fstat(fd, &status) == 0
-                           && (kind == LeftoverKind::File ? S_ISREG(status.st_mode)
-                                                          : S_ISDIR(status.st_mode));
+    const bool rightKind
+        = ::fstat(fd, &status) == 0
+          && (kind == LeftoverKind::File ? S_ISREG(status.st_mode) : S_ISDIR(status.st_mode));
     if (!rightKind || ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0
         || ::fstat(fd, &status) != 0 || status.st_nlink == 0) {
         ::close(fd);
@@ -105,8 +104,8 @@ void removeAbandonedLeftovers(const QString &folder, const QStringList &patterns
         if (::lstat(QFile::encodeName(path).constData(), &status) != 0
             || status.st_uid != ::getuid())
             continue;
-        const LeftoverKind kind = S_ISDIR(status.st_mode) ? LeftoverKind::Folder
-                                                          : LeftoverKind::File;
+        const LeftoverKind kind
+            = S_ISDIR(status.st_mode) ? LeftoverKind::Folder : LeftoverKind::File;
         const int lock = lockLeftover(path, kind, false);
         if (lock < 0)
             continue;

@@ -115,8 +115,7 @@ bool OutputFile::create(QString *error)
     removeAbandonedLeftovers(folder, {QStringLiteral(".ombrel-*.part")});
     // A sweep by another run may take the file between its making and its locking.
     for (int attempt = 0; attempt < 10 && m_lock < 0; ++attempt) {
-        QByteArray pattern
-            = QFile::encodeName(folder + QStringLiteral("/.ombrel-XXXXXX") + tail);
+        QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.ombrel-XXXXXX") + tail);
         const int fd = ::mkostemps(pattern.data(), int(QFile::encodeName(tail).size()), O_CLOEXEC);
         if (fd < 0 || !giveUmaskMode(fd)) {
             *error = qt_error_string(errno) + QStringLiteral(" - ") + quoted(folder);

@@ -115,17 +115,20 @@ int unpack(const CommandArguments &arguments)
 QList<Command> catalogueCommands()
 {
     return {
-        {"list", "[--json]",
+        {"list",
+         "[--json]",
          "Lists the calendars in scan order: name, stage, kind (folder or composite), "
          "path.",
          {0, 0, {{QStringLiteral("--json")}}},
          list},
-        {"pack", "NAME FILE.cal",
+        {"pack",
+         "NAME FILE.cal",
          "Writes the named calendar as a new composite file (never over an existing "
          "file).",
          {2, 2, {}},
          pack},
-        {"unpack", "FILE.cal",
+        {"unpack",
+         "FILE.cal",
          "Unpacks a composite file into a new calendar and prints its folder; the file "
          "stays where it is.",
          {1, 1, {}},

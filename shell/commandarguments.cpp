@@ -45,8 +45,7 @@ QString checkRules(const CommandSyntax &syntax, const QMap<QString, QString> &va
 }
 } // namespace
 
-bool parseNumber(const QString &text, double minimum, double maximum, bool fraction,
-                 double *number)
+bool parseNumber(const QString &text, double minimum, double maximum, bool fraction, double *number)
 {
     bool ok = false;
     const QString trimmed = text.trimmed();
@@ -70,7 +69,8 @@ ParsedArguments parseCommandArguments(const QStringList &arguments, const Comman
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size() && parsed.error.isEmpty(); ++i) {
         const QString &argument = arguments.at(i);
-        if (optionsEnded || argument == QLatin1String("-") || !argument.startsWith(QLatin1Char('-'))) {
+        if (optionsEnded || argument == QLatin1String("-")
+            || !argument.startsWith(QLatin1Char('-'))) {
             parsed.arguments.words.append(argument);
             continue;
         }
@@ -93,17 +93,19 @@ ParsedArguments parseCommandArguments(const QStringList &arguments, const Comman
             QString value;
             if (equals >= 0)
                 value = argument.mid(equals + 1);
-            else if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QStringLiteral("--")))
+            else if (i + 1 < arguments.size()
+                     && !arguments.at(i + 1).startsWith(QStringLiteral("--")))
                 value = arguments.at(++i);
             if (value.isEmpty())
-                parsed.error = name + QLatin1Char(' ') + option->value + QStringLiteral(" needs a value");
+                parsed.error
+                    = name + QLatin1Char(' ') + option->value + QStringLiteral(" needs a value");
             values.insert(name, value);
         }
     }
     if (parsed.error.isEmpty())
         parsed.error = checkRules(syntax, values);
     const qsizetype words = parsed.arguments.words.size();
-    parsed.wrongWordCount = words < syntax.minimumWords
-                            || (syntax.maximumWords >= 0 && words > syntax.maximumWords);
+    parsed.wrongWordCount
+        = words < syntax.minimumWords || (syntax.maximumWords >= 0 && words > syntax.maximumWords);
     return parsed;
 }

@@ -178,12 +178,14 @@ int set(const CommandArguments &arguments)
 QList<Command> documentCommands()
 {
     return {
-        {"show", "NAME [--json]",
+        {"show",
+         "NAME [--json]",
          "Prints every option of a calendar as KEY=VALUE lines (the keys set takes), or as one "
          "JSON object.",
          {1, 1, {{QStringLiteral("--json")}}},
          show},
-        {"set", "NAME KEY=VALUE...",
+        {"set",
+         "NAME KEY=VALUE...",
          "Changes options of a calendar with the checks of its windows; one value refused "
          "changes nothing.",
          {2, -1, {}},

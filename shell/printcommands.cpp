@@ -1,8 +1,8 @@
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/sheetpainter.h"
-#include "platform/messages.h"
 #include "platform/leftovers.h"
+#include "platform/messages.h"
 #include "platform/openwithshell.h"
 #include "platform/outputfile.h"
 #include "platform/support.h"
@@ -110,8 +110,8 @@ bool savePagePng(const QImage &page, const QString &path, bool replace, QString 
     QImageWriter writer(output.partFile(), "png");
     writer.setCompression(FastPngCompression);
     if (!writer.write(page)) {
-        *error = writer.errorString() + QStringLiteral(" - \"")
-                 + QDir::toNativeSeparators(path) + QLatin1Char('"');
+        *error = writer.errorString() + QStringLiteral(" - \"") + QDir::toNativeSeparators(path)
+                 + QLatin1Char('"');
         return false;
     }
     return output.commit(error);
@@ -221,7 +221,8 @@ int printCalendar(const CommandArguments &arguments)
     QList<int> months;
     const bool everySheet = !arguments.isSet(QStringLiteral("--months"));
     if (!everySheet && !parseMonths(arguments.value(QStringLiteral("--months")), &months))
-        return refuseArguments("print", QStringLiteral("--months takes months 1 to 12 such as 1,3-5"));
+        return refuseArguments("print",
+                               QStringLiteral("--months takes months 1 to 12 such as 1,3-5"));
     qint16 quality = QualityDefault;
     if (!parseQuality(arguments.value(QStringLiteral("--quality"), QStringLiteral("default")),
                       &quality))
@@ -291,12 +292,20 @@ QList<Command> printCommands()
          "FILE only with --force).",
          {1,
           1,
-          {{.name = QStringLiteral("--month"), .value = QStringLiteral("M"), .required = true,
-            .minimum = 1, .maximum = MonthsInYear},
-           {.name = QStringLiteral("--year"), .value = QStringLiteral("Y"), .minimum = 1,
+          {{.name = QStringLiteral("--month"),
+            .value = QStringLiteral("M"),
+            .required = true,
+            .minimum = 1,
+            .maximum = MonthsInYear},
+           {.name = QStringLiteral("--year"),
+            .value = QStringLiteral("Y"),
+            .minimum = 1,
             .maximum = 9999},
-           {.name = QStringLiteral("--dpi"), .value = QStringLiteral("D"), .minimum = 10,
-            .maximum = 1200, .fraction = true},
+           {.name = QStringLiteral("--dpi"),
+            .value = QStringLiteral("D"),
+            .minimum = 10,
+            .maximum = 1200,
+            .fraction = true},
            {.name = QStringLiteral("--png"), .value = QStringLiteral("FILE"), .required = true},
            {.name = QStringLiteral("--force"), .needs = QStringLiteral("--png")},
            keepGoing}},

@@ -464,10 +464,9 @@ Outcome copyPictures(const QString &path, QFile &file, const CompositeHeader &he
         // A file that was read whole but not written names the place it was written to (the
         // folder itself goes with the failure), not the composite file.
         if (!writeNewFile(file, image.offset - 1, image.length, QDir(folder).filePath(name), error))
-            return splitError(file.error() == QFileDevice::NoError
-                                  ? QFileInfo(folder).absolutePath()
-                                  : path,
-                              error);
+            return splitError(
+                file.error() == QFileDevice::NoError ? QFileInfo(folder).absolutePath() : path,
+                error);
     }
     return {};
 }

@@ -3,8 +3,8 @@
 #include "store/catalogue.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/calendarfixtures.h"
-#include "tests/support/programrun.h"
 #include "tests/support/gridfixture.h"
+#include "tests/support/programrun.h"
 #include "tests/support/testenvironment.h"
 
 #include <QImage>

@@ -34,9 +34,9 @@ public:
     {
         QDir().mkpath(tmp());
         QDir().mkpath(m_tmp.path() + QStringLiteral("/run"));
-        QFile::setPermissions(m_tmp.path() + QStringLiteral("/run"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                  | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_tmp.path() + QStringLiteral("/run"), QFileDevice::ReadOwner
+                                                                         | QFileDevice::WriteOwner
+                                                                         | QFileDevice::ExeOwner);
     }
     QString path() const { return home.path(); }
     QString documents() const { return home.documents(); }
@@ -51,7 +51,8 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
         environment.insert(QStringLiteral("TMPDIR"), tmp());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_tmp.path() + QStringLiteral("/run"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           m_tmp.path() + QStringLiteral("/run"));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(home.path());
         if (umask >= 0)
@@ -123,9 +124,9 @@ QStringList everything(const QString &root)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo entry(it.next());
-        paths.append(QDir(root).relativeFilePath(entry.filePath())
-                     + (entry.isSymLink() ? QStringLiteral(" -> ") + entry.symLinkTarget()
-                                          : QString()));
+        paths.append(
+            QDir(root).relativeFilePath(entry.filePath())
+            + (entry.isSymLink() ? QStringLiteral(" -> ") + entry.symLinkTarget() : QString()));
     }
     paths.sort();
     return paths;
@@ -264,8 +265,7 @@ void tst_CommandSafety::badArgumentsDoNothing_data()
     row("render: year 10000",
         {"render", "Photos", "--month", "1", "--year", "10000", "--png", "r.png"},
         "ombrel: --year must be 1 to 9999\n");
-    row("render: no --png", {"render", "Photos", "--month", "1"},
-        "ombrel: --png FILE is needed\n");
+    row("render: no --png", {"render", "Photos", "--month", "1"}, "ombrel: --png FILE is needed\n");
     row("render: --force twice",
         {"render", "Photos", "--month", "1", "--png", "r.png", "--force", "--force"},
         "ombrel: --force is given twice\n");
@@ -303,32 +303,39 @@ void tst_CommandSafety::badArgumentsDoNothing()
 
 void tst_CommandSafety::renderTargets_data()
 {
-    QTest::addColumn<QString>("target"); // relative to the home folder
+    QTest::addColumn<QString>("target");  // relative to the home folder
     QTest::addColumn<QString>("planted"); // "file", "link", "dangling link" or ""
     QTest::addColumn<bool>("force");
     QTest::addColumn<bool>("written");
     QTest::addColumn<QString>("err");
     const char *exists = "already exists (--force replaces it)";
     const char *inside = "is inside the Calendars folder; nothing is written there.";
-    QTest::addRow("new file") << "page.png" << "" << false << true << "";
-    QTest::addRow("existing file") << "page.png" << "file" << false << false << exists;
-    QTest::addRow("existing file, --force") << "page.png" << "file" << true << true << "";
-    QTest::addRow("link") << "page.png" << "link" << false << false << exists;
-    QTest::addRow("link, --force") << "page.png" << "link" << true << true << "";
-    QTest::addRow("dangling link") << "page.png" << "dangling link" << false << false << exists;
-    QTest::addRow("dangling link, --force") << "page.png" << "dangling link" << true << true << "";
-    QTest::addRow("the definition") << "Documents/Calendars/P1/caldef.dat" << "" << false << false
-                                    << inside;
-    QTest::addRow("the definition, --force")
-        << "Documents/Calendars/P1/caldef.dat" << "" << true << false << inside;
-    QTest::addRow("a picture, --force")
-        << "Documents/Calendars/P1/img_01.jpg" << "" << true << false << inside;
-    QTest::addRow("the Calendars folder itself")
-        << "Documents/Calendars/new.png" << "" << true << false << inside;
-    QTest::addRow("through a link to a calendar folder")
-        << "cal/caldef.dat" << "" << true << false << inside;
-    QTest::addRow("missing folder") << "new/deep/page.png" << "" << false << false
-                                    << "does not exist.";
+    QTest::addRow("new file") << "page.png"
+                              << "" << false << true << "";
+    QTest::addRow("existing file") << "page.png"
+                                   << "file" << false << false << exists;
+    QTest::addRow("existing file, --force") << "page.png"
+                                            << "file" << true << true << "";
+    QTest::addRow("link") << "page.png"
+                          << "link" << false << false << exists;
+    QTest::addRow("link, --force") << "page.png"
+                                   << "link" << true << true << "";
+    QTest::addRow("dangling link") << "page.png"
+                                   << "dangling link" << false << false << exists;
+    QTest::addRow("dangling link, --force") << "page.png"
+                                            << "dangling link" << true << true << "";
+    QTest::addRow("the definition") << "Documents/Calendars/P1/caldef.dat"
+                                    << "" << false << false << inside;
+    QTest::addRow("the definition, --force") << "Documents/Calendars/P1/caldef.dat"
+                                             << "" << true << false << inside;
+    QTest::addRow("a picture, --force") << "Documents/Calendars/P1/img_01.jpg"
+                                        << "" << true << false << inside;
+    QTest::addRow("the Calendars folder itself") << "Documents/Calendars/new.png"
+                                                 << "" << true << false << inside;
+    QTest::addRow("through a link to a calendar folder") << "cal/caldef.dat"
+                                                         << "" << true << false << inside;
+    QTest::addRow("missing folder") << "new/deep/page.png"
+                                    << "" << false << false << "does not exist.";
 }
 
 // Refused with the file (and whatever a link points to) untouched, or replaced whole: a link is
@@ -356,10 +363,10 @@ void tst_CommandSafety::renderTargets()
     const QByteArray picture = md5(QDir(folder).filePath(QStringLiteral("img_01.jpg")));
     const QStringList before = everything(box.path());
 
-    QStringList arguments = {QStringLiteral("render"), QStringLiteral("Photos"),
+    QStringList arguments = {QStringLiteral("render"),  QStringLiteral("Photos"),
                              QStringLiteral("--month"), QStringLiteral("1"),
-                             QStringLiteral("--dpi"), QStringLiteral("20"),
-                             QStringLiteral("--png"), target};
+                             QStringLiteral("--dpi"),   QStringLiteral("20"),
+                             QStringLiteral("--png"),   target};
     if (force)
         arguments.append(QStringLiteral("--force"));
     const Run run = box.run(arguments);
@@ -381,7 +388,7 @@ void tst_CommandSafety::renderTargets()
 
 void tst_CommandSafety::outputsFollowTheUmask_data()
 {
-    QTest::addColumn<QString>("command"); // png, pdf or cal
+    QTest::addColumn<QString>("command");   // png, pdf or cal
     QTest::addColumn<bool>("overExisting"); // --force over a 0644 file
     QTest::addColumn<int>("umask");
     for (const int umask : {022, 002, 077}) {
@@ -439,8 +446,8 @@ void tst_CommandSafety::picturesThatCannotBeDrawn_data()
             << "deleted" << command << true << 0 << missing;
         QTest::addRow("%s, not a picture", command)
             << "text" << command << false << 1 << notAPicture;
-        QTest::addRow("%s, truncated", command) << "truncated" << command << false << 3
-                                                << truncated;
+        QTest::addRow("%s, truncated", command)
+            << "truncated" << command << false << 3 << truncated;
     }
 }
 
@@ -463,10 +470,10 @@ void tst_CommandSafety::picturesThatCannotBeDrawn()
     else
         QVERIFY(writeBytes(march, readBytes(march).left(readBytes(march).size() / 2)));
     const QString output = box.file(command == QLatin1String("print") ? "out.pdf" : "out.png");
-    QStringList arguments = command == QLatin1String("print")
-                                ? QStringList{"print", "Photos", "--months", "1-3", "--pdf", output}
-                                : QStringList{"render", "Photos", "--month", "3", "--dpi", "30",
-                                              "--png", output};
+    QStringList arguments
+        = command == QLatin1String("print")
+              ? QStringList{"print", "Photos", "--months", "1-3", "--pdf", output}
+              : QStringList{"render", "Photos", "--month", "3", "--dpi", "30", "--png", output};
     if (keepGoing)
         arguments.append(QStringLiteral("--keep-going"));
     const Run run = box.run(arguments);
@@ -537,8 +544,8 @@ void tst_CommandSafety::stoppedCommandsLeaveNothing()
         = command == QLatin1String("print")
               ? QStringList{"print", "Photos", "--pdf", out + "/p.pdf", "--force"}
           : command == QLatin1String("render")
-              ? QStringList{"render", "Photos", "--month", "5", "--dpi", "300", "--png",
-                            out + "/r.png", "--force"}
+              ? QStringList{"render", "Photos", "--month",      "5",      "--dpi",
+                            "300",    "--png",  out + "/r.png", "--force"}
           : command == QLatin1String("pack") ? QStringList{"pack", "Photos", out + "/x.cal"}
                                              : QStringList{"unpack", packed};
     if (command == QLatin1String("pack"))
@@ -583,7 +590,8 @@ void tst_CommandSafety::stoppedCommandsLeaveNothing()
     QVERIFY2(outputs.size() <= 1 && outputs.filter(QStringLiteral(".part")).isEmpty(),
              qPrintable(outputs.join(' ')));
     const QStringList hidden
-        = everything(box.path()).filter(QRegularExpression(QStringLiteral("(^|/)\\.(ombrel|unpacking)")));
+        = everything(box.path())
+              .filter(QRegularExpression(QStringLiteral("(^|/)\\.(ombrel|unpacking)")));
     QCOMPARE(hidden, QStringList());
     // Every calendar folder is whole: none empty, none without its definition.
     const QStringList folders = QDir(box.resources()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
