@@ -308,7 +308,9 @@ void tst_PrintCommands::badArguments()
     TemporaryHome home;
     const Run run = ombrel(arguments);
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains(QStringLiteral("ombrel: ")), qPrintable(run.err));
+    // Every refusal of the arguments ends with the command's usage.
+    QVERIFY2(run.err.contains(QStringLiteral("Usage: ombrel ") + arguments.first() + ' '),
+             qPrintable(run.err));
 }
 
 QTEST_MAIN(tst_PrintCommands)
