@@ -104,8 +104,8 @@ QStringList buttonTexts(const ManageWindow &window)
     return states;
 }
 
-// A named pipe in place of a picture, as a picture on a hung disk: whoever opens it to read
-// waits until it is released, and then reads nothing. Released when it goes, at the latest.
+// A named pipe in place of a picture, as a picture on a hung disk: a reader that opened it
+// would wait for ever; the program refuses it instead. Released when it goes.
 class HungPicture
 {
 public:
@@ -127,20 +127,6 @@ public:
     HungPicture &operator=(const HungPicture &) = delete;
 
     bool made() const { return m_made; }
-    // Lets the reader waiting at it go on; false when none came within timeout milliseconds.
-    bool release(int timeout = 10000)
-    {
-        int fd = -1;
-        const bool opened = QTest::qWaitFor(
-            [&] {
-                fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
-                return fd >= 0;
-            },
-            timeout);
-        if (opened)
-            ::close(fd);
-        return opened;
-    }
 
 private:
     QByteArray m_path;
