@@ -71,6 +71,7 @@ struct ChunkedSource {
                 ERREXIT(info, JERR_INPUT_EMPTY);
             // A truncated file: ends here, the rest of the picture grey, as libjpeg's own does.
             WARNMS(info, JWRN_JPEG_EOF);
+            source.endedEarly = true;
             source.chunk[0] = 0xFF;
             source.chunk[1] = JPEG_EOI;
             count = 2;
@@ -98,6 +99,7 @@ struct ChunkedSource {
     std::FILE *file;
     std::vector<JOCTET> chunk;
     bool anyRead = false;
+    bool endedEarly = false; // the file ended before the picture did
 };
 static_assert(std::is_standard_layout_v<ChunkedSource>);
 
@@ -177,6 +179,8 @@ public:
         return true;
     }
 
+    bool endedEarly() const { return m_source.endedEarly; }
+
     jpeg_decompress_struct info{};
 
 private:
@@ -216,8 +220,10 @@ QSize jpegDecodeSize(QSize fullSize, QSize needed)
     return {scaled(fullSize.width(), numerator), scaled(fullSize.height(), numerator)};
 }
 
-QImage decodeJpeg(const QString &path, QSize needed, JpegSize fit)
+QImage decodeJpeg(const QString &path, QSize needed, JpegSize fit, bool *incomplete)
 {
+    if (incomplete)
+        *incomplete = false;
     const std::unique_ptr<std::FILE, FileCloser> file(
         std::fopen(QFile::encodeName(path).constData(), "rb"));
     if (!file)
@@ -256,10 +262,14 @@ QImage decodeJpeg(const QString &path, QSize needed, JpegSize fit)
         RowScaler scaler(size, image, RowsPerRead);
         if (!jpeg.readInto(scaler))
             return {};
+        if (incomplete)
+            *incomplete = jpeg.endedEarly();
         return image;
     }
     QImage image = pooledImage(size, format);
     if (image.isNull() || !jpeg.readInto(image.bits(), image.bytesPerLine()))
         return {};
+    if (incomplete)
+        *incomplete = jpeg.endedEarly();
     return image;
 }

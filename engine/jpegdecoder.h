@@ -21,5 +21,7 @@ enum class JpegSize { AtOrAbove, Exactly };
 // the photo's size) for JpegSize::Exactly, as stored (no EXIF turn):
 // RGB32 for colour, Grayscale8 for grey. A null image when the file is not a JPEG this
 // decoder takes (CMYK, damaged, too large for the image allocation limit): the caller then
-// reads it the general way, which says why.
-QImage decodeJpeg(const QString &path, QSize needed, JpegSize fit = JpegSize::AtOrAbove);
+// reads it the general way, which says why. incomplete, when given, tells whether the file
+// ended before the picture did (a truncated file: the rest of the picture is grey).
+QImage decodeJpeg(const QString &path, QSize needed, JpegSize fit = JpegSize::AtOrAbove,
+                  bool *incomplete = nullptr);

@@ -211,7 +211,14 @@ bool PictureLoader::open(const QString &file)
     m_exifTransformation = QImageIOHandler::TransformationNone;
     m_metafileSvg.clear();
     m_error = {};
+    m_incomplete = false;
 
+    // A pipe or a device in place of the picture would keep the open (or the reading) waiting.
+    const QFileInfo info(m_path);
+    if (!info.exists())
+        return fail(PictureFailure::FileNotFound, QStringLiteral("File not found"));
+    if (!info.isFile())
+        return fail(PictureFailure::InvalidPicture, QStringLiteral("Not a regular file"));
     QFile in(m_path);
     if (!in.open(QIODevice::ReadOnly)) {
         if (!QFileInfo::exists(m_path))
@@ -282,7 +289,7 @@ QImage PictureLoader::decodeBitmap(QSize size, JpegSize fit)
         QSize stored = size;
         if (swapsSides(m_exifTransformation))
             stored.transpose();
-        QImage image = decodeJpeg(m_path, stored, fit);
+        QImage image = decodeJpeg(m_path, stored, fit, &m_incomplete);
         if (!image.isNull())
             return turnedUpright(std::move(image), m_exifTransformation);
         // Not one for the direct decoder: Qt's reader says what is wrong, or reads it anyway.

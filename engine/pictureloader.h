@@ -51,6 +51,8 @@ public:
     QImage decode(QSize size, JpegSize fit = JpegSize::AtOrAbove);
 
     const PictureError &error() const { return m_error; }
+    // After decode: the file ended before the picture did, and the rest of it is grey.
+    bool isIncomplete() const { return m_incomplete; }
 
 private:
     bool openBitmap();
@@ -67,4 +69,5 @@ private:
     QImageIOHandler::Transformations m_exifTransformation;
     QByteArray m_metafileSvg; // the metafile converted to SVG
     PictureError m_error;
+    bool m_incomplete = false;
 };

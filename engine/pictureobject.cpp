@@ -370,8 +370,14 @@ DecodedMonthPicture decodeMonthPicture(const PictureObject &picture, const QStri
     // A printer embeds what it is handed (a driver or the PDF writer re-encodes every pixel):
     // the device pixels the picture covers, no more.
     decoded.image = loader.decode(pixels, onPrinter ? JpegSize::Exactly : JpegSize::AtOrAbove);
+    decoded.incomplete = !decoded.image.isNull() && loader.isIncomplete();
     if (decoded.image.isNull())
         outcome.warn(pictureFailureMessage(sheet, loader.error()));
+    else if (decoded.incomplete)
+        outcome.warn(QStringLiteral("The picture file of month %1 (\"%2\") is damaged: it was "
+                                    "drawn as far as it could be read.")
+                         .arg(sheet.month)
+                         .arg(QDir::toNativeSeparators(path)));
     else if (frame.source != QRectF(0, 0, 1, 1))
         decoded.image = shownPart(decoded.image, frame.source);
     return decoded;

@@ -68,6 +68,8 @@ struct DecodedMonthPicture {
     Outcome outcome; // the warnings of reading it
     QImage image;    // null: nothing to draw
     QRectF placed;   // mm from the page's top-left corner
+    // The file ended before the picture did: drawn as far as it could be read.
+    bool incomplete = false;
 };
 // A cropped picture comes decoded as only its shown part, at the resolution that part needs.
 DecodedMonthPicture decodeMonthPicture(const PictureObject &picture, const QString &folderPath,

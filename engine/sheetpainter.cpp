@@ -39,8 +39,9 @@ void paintMonth(SheetDrawing &drawing, const Calendar &calendar, const Sheet &sh
                       [&] { drawPictureFrame(calendar.picture, target, options.pictureSelected); }))
             return;
     } else if (!drawPart(options, SheetPart::Picture, [&] {
-                   drawing.outcome.append(
-                       paintMonthPicture(sources.picture(calendar, sheet, target), target));
+                   const DecodedMonthPicture picture = sources.picture(calendar, sheet, target);
+                   drawing.pictureIncomplete = picture.incomplete;
+                   drawing.outcome.append(paintMonthPicture(picture, target));
                })) {
         return;
     }

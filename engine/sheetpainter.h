@@ -66,6 +66,8 @@ struct SheetDrawing {
     Outcome outcome;   // the warnings of the picture, then of the grid
     MonthLayout month; // the month the grid shows
     GridDrawing grid;  // what the grid's drawing measured; its warnings are in outcome too
+    // The picture was drawn only as far as its damaged file could be read.
+    bool pictureIncomplete = false;
 };
 
 // Paints the sheet of the calendar on the target (millimetres from the page's top-left corner):

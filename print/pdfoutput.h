@@ -1,42 +1,32 @@
 #pragma once
 
+#include "platform/outputfile.h"
+
 #include <QString>
 
 // What a finished PDF does when its name is already taken.
-enum class ExistingPdf {
-    Refuse,       // the job fails; the file there stays as it is
-    Replace,      // the user agreed to replace it
-    NextFreeName, // "name (2).pdf", "name (3).pdf", ...
-};
+using ExistingPdf = ExistingFile;
 
-// A PDF written beside its target under a temporary name, so that the target is whole or
-// absent: the part file is created exclusively (never through a planted link) and takes the
-// target's name only once it has been checked. An output not committed removes its part file.
+// A PDF written as an OutputFile ("name.pdf" whole or absent), checked to be a whole PDF before
+// it takes its name.
 class PdfOutput
 {
 public:
     PdfOutput(const QString &target, ExistingPdf existing);
-    ~PdfOutput();
-    PdfOutput(const PdfOutput &) = delete;
-    PdfOutput &operator=(const PdfOutput &) = delete;
 
     // Creates the part file in the target's folder; false with the reason.
-    bool create(QString *error);
-    const QString &partFile() const { return m_part; }
+    bool create(QString *error) { return m_output.create(error); }
+    const QString &partFile() const { return m_output.partFile(); }
     // Checks that the part file is a whole PDF safely on disk and gives it its final name;
     // false with the reason (the part file is removed, the target left as it was).
     bool commit(QString *error);
     // Where the PDF went after commit.
-    const QString &finalPath() const { return m_final; }
+    const QString &finalPath() const { return m_output.finalPath(); }
 
 private:
     QString m_target;
-    ExistingPdf m_existing;
-    QString m_part;
-    QString m_final;
+    OutputFile m_output;
 };
 
-// "folder/name.pdf" -> "folder/name (n).pdf".
-QString numberedPdfPath(const QString &path, int n);
 // True when the file ends with the PDF trailer "%%EOF" and its bytes have reached the disk.
 bool isWholePdf(const QString &path, QString *error);

@@ -1,5 +1,6 @@
 #include "print/printer.h"
 
+#include "platform/leftovers.h"
 #include "platform/support.h"
 #include "store/calendar.h"
 
@@ -9,7 +10,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -392,9 +392,7 @@ CupsPrinter::~CupsPrinter()
 bool CupsPrinter::ready(QString *error)
 {
     // A fresh private folder each job: nothing planted under a guessable name is used.
-    m_spoolFolder = std::make_unique<QTemporaryDir>(
-        QDir(tempFolder().isEmpty() ? QDir::tempPath() : tempFolder())
-            .filePath(QStringLiteral("ombrel-spool-XXXXXX")));
+    m_spoolFolder = std::make_unique<TemporaryFolder>(QStringLiteral("spool"));
     if (!m_spoolFolder->isValid()) {
         if (error)
             *error = m_spoolFolder->errorString();

@@ -15,7 +15,7 @@
 
 class QPagedPaintDevice;
 class QPrinter;
-class QTemporaryDir;
+class TemporaryFolder;
 
 // Print quality codes of the printer device mode: 0 the printer's default, -1 draft, -2 low,
 // -3 medium, -4 high.
@@ -159,7 +159,7 @@ protected:
 private:
     QString m_printerName;
     QString m_spoolFileName;
-    std::unique_ptr<QTemporaryDir> m_spoolFolder;
+    std::unique_ptr<TemporaryFolder> m_spoolFolder;
 };
 
 // Device-mode paper code of a page size; 256 (user-defined) when it has none.

@@ -27,5 +27,6 @@ Outcome PrintJob::work(Progress &progress)
                           inJobThread([this, index, count] { emit pageStarted(index, count); });
                       });
     m_shouldOpenLog = session.shouldOpenLog();
+    m_incompletePictures = session.incompletePictures();
     return outcome;
 }

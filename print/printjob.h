@@ -37,6 +37,8 @@ public:
     const QString &logPath() const { return m_logPath; }
     // Once finished: true when the job was abandoned with its log written, to be shown.
     bool shouldOpenLog() const { return m_shouldOpenLog; }
+    // Once finished: the sheets whose picture files turned out damaged as they were drawn.
+    const QList<Sheet> &incompletePictures() const { return m_incompletePictures; }
     // Its printer; ask it about the document only once the job has finished.
     const Printer &printer() const { return *m_printer; }
 
@@ -54,4 +56,5 @@ private:
     const QString m_logPath;
     const PrintChoices m_choices;
     bool m_shouldOpenLog = false; // written by the worker, read once it has ended
+    QList<Sheet> m_incompletePictures; // the same
 };

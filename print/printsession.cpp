@@ -6,6 +6,7 @@
 #include "engine/sheetpainter.h"
 #include "platform/clock.h"
 #include "platform/progress.h"
+#include "print/picturecheck.h"
 #include "print/printer.h"
 #include "store/calendar.h"
 
@@ -226,8 +227,15 @@ bool PrintSession::printPage(const Sheet &sheet, bool deviceText)
     };
     // What drawing has to say (a picture that cannot be drawn, a printer without a
     // resolution) joins the job's messages where it happened.
-    m_outcome.appendMessages(
-        paintSheet(m_calendar, sheet, SheetSources::queue(*m_pictures), target, options).outcome);
+    const SheetDrawing drawing
+        = paintSheet(m_calendar, sheet, SheetSources::queue(*m_pictures), target, options);
+    m_outcome.appendMessages(drawing.outcome);
+    if (drawing.pictureIncomplete) {
+        m_incompletePictures.append(sheet);
+        m_log.write(QStringLiteral("The picture of month %1 is damaged: drawn as far as it "
+                                   "could be read.")
+                        .arg(sheet.month, 2, 10, QLatin1Char('0')));
+    }
     if (!error.isEmpty())
         return abandon(sheetFailure(sheet), error);
     m_log.write(QStringLiteral("Exiting Print_PrintPage function."));
@@ -264,12 +272,13 @@ bool PrintSession::finish()
     m_log.write(QStringLiteral("==================="));
     m_log.close();
     const QString file = m_printer.outputFile();
+    const QString damaged = incompletePicturesNote(m_calendar, m_incompletePictures);
     if (!file.isEmpty())
         m_outcome.inform(QStringLiteral("Your calendar has been printed into the file \"")
-                         + QDir::toNativeSeparators(file) + QStringLiteral("\"."));
+                         + QDir::toNativeSeparators(file) + QStringLiteral("\".") + damaged);
     else
         m_outcome.inform(QStringLiteral("Your calendar has been sent to the printer \"")
-                         + m_printer.deviceName() + QStringLiteral("\"."));
+                         + m_printer.deviceName() + QStringLiteral("\".") + damaged);
     return true;
 }
 

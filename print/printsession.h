@@ -56,6 +56,8 @@ public:
     const QString &folderPath() const { return m_folderPath; }
     // True once the job was abandoned with its log written: the user is shown the log.
     bool shouldOpenLog() const { return m_shouldOpenLog; }
+    // The sheets whose picture files turned out damaged as they were drawn.
+    const QList<Sheet> &incompletePictures() const { return m_incompletePictures; }
 
 private:
     enum class State { Ready, Running, Finished, Abandoned };
@@ -78,6 +80,7 @@ private:
     State m_state = State::Ready;
     bool m_shouldOpenLog = false;
     Outcome m_outcome;
+    QList<Sheet> m_incompletePictures;
 };
 
 // Hears that a page is about to be drawn: index 0 for the first of count pages.

@@ -58,29 +58,18 @@ QString asJson(const QList<CatalogueEntry> &entries)
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)).trimmed();
 }
 
-int usage(const char *usage)
+int list(const CommandArguments &arguments)
 {
-    printError(QStringLiteral("Usage: ombrel ") + QLatin1String(usage));
-    return 2;
-}
-
-int list(const QStringList &arguments)
-{
-    const bool json = arguments == QStringList{QStringLiteral("--json")};
-    if (!json && !arguments.isEmpty())
-        return usage("list [--json]");
-    initialiseResourceFolder();
+    const bool json = arguments.isSet(QStringLiteral("--json"));
     const Catalogue catalogue = Catalogue::scan();
     printOut(json ? asJson(catalogue.entries()) : table(catalogue.entries()));
     return 0;
 }
 
-int pack(const QStringList &arguments)
+int pack(const CommandArguments &arguments)
 {
-    if (arguments.size() != 2)
-        return usage("pack NAME FILE.cal");
-    const QString name = arguments[0];
-    const QString target = QFileInfo(arguments[1]).absoluteFilePath();
+    const QString name = arguments.words[0];
+    const QString target = QFileInfo(arguments.words[1]).absoluteFilePath();
     // The windows ask before replacing a file and default to No; so does the command line,
     // which keeps it from writing over anything, a calendar's own files included.
     if (QFileInfo::exists(target)) {
@@ -110,12 +99,10 @@ int pack(const QStringList &arguments)
     return showOutcome(job.run()) ? 0 : 1;
 }
 
-int unpack(const QStringList &arguments)
+int unpack(const CommandArguments &arguments)
 {
-    if (arguments.size() != 1)
-        return usage("unpack FILE.cal");
     initialiseResourceFolder();
-    UnpackJob job(QFileInfo(arguments[0]).absoluteFilePath(), currentFolderCalendarNames,
+    UnpackJob job(QFileInfo(arguments.words[0]).absoluteFilePath(), currentFolderCalendarNames,
                   CompositeSource::Keep);
     if (!showOutcome(job.run()) || !job.calendar())
         return 1;
@@ -127,17 +114,23 @@ int unpack(const QStringList &arguments)
 QList<Command> catalogueCommands()
 {
     return {
-        {"list", "[--json]",
+        {"list",
+         "[--json]",
          "Lists the calendars in scan order: name, stage, kind (folder or composite), "
          "path.",
+         {0, 0, {{QStringLiteral("--json")}}},
          list},
-        {"pack", "NAME FILE.cal",
+        {"pack",
+         "NAME FILE.cal",
          "Writes the named calendar as a new composite file (never over an existing "
          "file).",
+         {2, 2, {}},
          pack},
-        {"unpack", "FILE.cal",
+        {"unpack",
+         "FILE.cal",
          "Unpacks a composite file into a new calendar and prints its folder; the file "
          "stays where it is.",
+         {1, 1, {}},
          unpack},
     };
 }

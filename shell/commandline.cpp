@@ -1,5 +1,6 @@
 #include "shell/commandline.h"
 
+#include "platform/leftovers.h"
 #include "platform/messages.h"
 #include "platform/support.h"
 #include "shell/calendaroptions.h"
@@ -40,7 +41,12 @@ int showUsage(FILE *stream)
                     .arg(QLatin1String(command.name), QLatin1String(command.usage),
                          QLatin1String(command.summary));
     }
-    text += QStringLiteral("  ombrel --help\n      Shows this text.");
+    text += QStringLiteral("  ombrel --help\n      Shows this text.\n\n"
+                           "Exit codes: 0 done; 1 failed or refused, nothing done (a missing or "
+                           "unreadable picture without --keep-going); 2 wrong arguments, nothing "
+                           "done; 3 done, but a picture file was damaged and drawn only as far as "
+                           "it could be read; 129, 130, 143 stopped by SIGHUP, SIGINT, SIGTERM "
+                           "(its temporary files removed).");
     // The keys only where they were asked for, not after a mistyped command.
     if (stream == stdout)
         text += QStringLiteral("\n\n") + calendarOptionsHelp();
@@ -79,12 +85,30 @@ int runCommandLine(const QStringList &arguments)
     for (const Command &command : commands()) {
         if (name != QLatin1String(command.name))
             continue;
+        const ParsedArguments parsed = parseCommandArguments(arguments.mid(2), command.syntax);
+        // Nothing is done: no file written, no job sent.
+        if (!parsed.isValid())
+            return refuseArguments(command.name, parsed.error);
+        removeLeftoversOnSignals();
         initialiseResourceFolder();
         removeAbandonedStagingFolders(resourceFolder());
-        return command.run(arguments.mid(2));
+        removeAbandonedTemporaryFiles();
+        return command.run(parsed.arguments);
     }
     printError(QStringLiteral("ombrel: unknown command \"") + name + QStringLiteral("\"\n"));
     return showUsage(stderr);
+}
+
+int refuseArguments(const char *commandName, const QString &error)
+{
+    if (!error.isEmpty())
+        printError(QStringLiteral("ombrel: ") + error);
+    for (const Command &command : commands()) {
+        if (qstrcmp(command.name, commandName) == 0)
+            printError(QStringLiteral("Usage: ombrel ") + QLatin1String(command.name)
+                       + QLatin1Char(' ') + QLatin1String(command.usage));
+    }
+    return 2;
 }
 
 void printOut(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/commandarguments.h"
+
 #include <QStringList>
 
 class Catalogue;
@@ -8,11 +10,14 @@ struct CatalogueEntry;
 // The command-line commands ("ombrel list", "ombrel pack", ...); messages that windows would
 // show in a box are printed instead.
 
+// A command's options are its syntax's table: a new option is one more row there, read by the
+// command's run through CommandArguments::isSet / value / number.
 struct Command {
     const char *name;
-    const char *usage;                        // arguments after the name, for --help
-    const char *summary;                      // one line for --help
-    int (*run)(const QStringList &arguments); // arguments after the name; the exit code
+    const char *usage;   // arguments after the name, for --help and after a mistake
+    const char *summary; // one line for --help
+    CommandSyntax syntax;
+    int (*run)(const CommandArguments &arguments); // the exit code
 };
 
 // The commands of each file: list, pack and unpack; render and print; show and set.
@@ -28,6 +33,10 @@ bool isCommandLine(const QStringList &arguments);
 QString fileToOpen(const QStringList &arguments);
 // Runs the command named by arguments[1]; the process exit code.
 int runCommandLine(const QStringList &arguments);
+
+// A value the command's table could not check (a month list, a quality) refused as the table
+// refuses: the error and the command's usage on standard error; the exit code (2).
+int refuseArguments(const char *commandName, const QString &error);
 
 // Prints to standard output / standard error.
 void printOut(const QString &text);

@@ -18,12 +18,6 @@
 #include <algorithm>
 
 namespace {
-int usage(const char *usage)
-{
-    printError(QStringLiteral("Usage: ombrel ") + QLatin1String(usage));
-    return 2;
-}
-
 // What was refused, one line each; the exit code of a refusal.
 int refuse(const QStringList &errors)
 {
@@ -47,14 +41,11 @@ int openNamed(CalendarDocument &document, const QString &name)
     return entry->isComposite ? 2 : 1;
 }
 
-int show(const QStringList &arguments)
+int show(const CommandArguments &arguments)
 {
-    QStringList names = arguments;
-    const bool json = names.removeAll(QStringLiteral("--json")) > 0;
-    if (names.size() != 1 || names.first().startsWith(QLatin1Char('-')))
-        return usage("show NAME [--json]");
+    const bool json = arguments.isSet(QStringLiteral("--json"));
     CalendarDocument document;
-    if (const int code = openNamed(document, names.first()))
+    if (const int code = openNamed(document, arguments.words.first()))
         return code;
     const Calendar &calendar = document.calendar();
     const QString folder = document.folderPath();
@@ -128,16 +119,14 @@ QList<Change> parseChanges(const QStringList &arguments, QStringList &errors)
     return changes;
 }
 
-int set(const QStringList &arguments)
+int set(const CommandArguments &arguments)
 {
-    if (arguments.size() < 2 || arguments.first().startsWith(QLatin1Char('-')))
-        return usage("set NAME KEY=VALUE...");
     QStringList errors;
-    const QList<Change> changes = parseChanges(arguments.mid(1), errors);
+    const QList<Change> changes = parseChanges(arguments.words.mid(1), errors);
     if (!errors.isEmpty())
         return refuse(errors);
     CalendarDocument document;
-    if (const int code = openNamed(document, arguments.first()))
+    if (const int code = openNamed(document, arguments.words.first()))
         return code;
     const Calendar &calendar = document.calendar();
     if (const auto notice = creatorNotice(calendar, Operation::Modify))
@@ -189,13 +178,17 @@ int set(const QStringList &arguments)
 QList<Command> documentCommands()
 {
     return {
-        {"show", "NAME [--json]",
+        {"show",
+         "NAME [--json]",
          "Prints every option of a calendar as KEY=VALUE lines (the keys set takes), or as one "
          "JSON object.",
+         {1, 1, {{QStringLiteral("--json")}}},
          show},
-        {"set", "NAME KEY=VALUE...",
+        {"set",
+         "NAME KEY=VALUE...",
          "Changes options of a calendar with the checks of its windows; one value refused "
          "changes nothing.",
+         {2, -1, {}},
          set},
     };
 }

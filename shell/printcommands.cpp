@@ -1,10 +1,13 @@
 #include "engine/dategrid.h"
 #include "engine/drawingtarget.h"
 #include "engine/sheetpainter.h"
+#include "platform/leftovers.h"
 #include "platform/messages.h"
 #include "platform/openwithshell.h"
+#include "platform/outputfile.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
+#include "print/picturecheck.h"
 #include "print/pictureresolution.h"
 #include "print/printer.h"
 #include "print/printjob.h"
@@ -20,49 +23,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 namespace {
-// The arguments after the calendar's name as option -> value ("" for a flag).
-struct Options {
-    QString name;
-    QMap<QString, QString> values;
-    QString error;
-};
-
-Options parseOptions(const QStringList &arguments, const QStringList &flags)
-{
-    Options options;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (!argument.startsWith(QStringLiteral("--"))) {
-            if (!options.name.isEmpty())
-                options.error = QStringLiteral("unexpected argument \"") + argument + '"';
-            options.name = argument;
-        } else if (flags.contains(argument)) {
-            options.values.insert(argument, QString());
-        } else if (i + 1 < arguments.size()) {
-            options.values.insert(argument, arguments.at(++i));
-        } else {
-            options.error = argument + QStringLiteral(" needs a value");
-        }
-    }
-    if (options.name.isEmpty() && options.error.isEmpty())
-        options.error = QStringLiteral("no calendar name given");
-    return options;
-}
-
 // Opens the catalogued calendar of that name as the current one; false when none was opened.
 // Drawing and printing leave the catalogue as it was: a composite file is unpacked into the
 // private folder scratch, removed afterwards, and stays where it is. folder receives the
 // folder that holds the calendar's pictures.
-bool loadCalendarNamed(CalendarDocument &document, const QString &name, QTemporaryDir &scratch,
-                       QString &folder)
+bool loadCalendarNamed(CalendarDocument &document, const QString &name,
+                       std::optional<TemporaryFolder> &scratch, QString &folder)
 {
-    initialiseResourceFolder();
     const Catalogue catalogue = Catalogue::scan();
     const CatalogueEntry *entry = findNamedCalendar(catalogue, name);
     if (!entry)
@@ -73,23 +46,25 @@ bool loadCalendarNamed(CalendarDocument &document, const QString &name, QTempora
         folder = document.folderPath();
         return true;
     }
-    if (!scratch.isValid()) {
-        printError(QStringLiteral("ombrel: ") + scratch.errorString());
+    scratch.emplace(QStringLiteral("unpack"));
+    if (!scratch->isValid()) {
+        printError(QStringLiteral("ombrel: ") + scratch->errorString());
         return false;
     }
-    UnpackJob unpack(entry->definitionPath, scratch.path());
+    UnpackJob unpack(entry->definitionPath, scratch->path());
     if (!showOutcome(unpack.run()) || !unpack.calendar())
         return false;
     document.setCalendar(*unpack.calendar());
-    folder = scratch.path();
+    folder = scratch->path();
     return true;
 }
 
 bool toMonth(const QString &text, int *month)
 {
-    bool ok = false;
-    *month = text.trimmed().toInt(&ok);
-    return ok && *month >= 1 && *month <= MonthsInYear;
+    double number = 0;
+    const bool ok = parseNumber(text, 1, MonthsInYear, false, &number);
+    *month = int(number);
+    return ok;
 }
 
 // "1,3-5" -> 1, 3, 4, 5; false on anything else.
@@ -121,56 +96,82 @@ bool parseQuality(const QString &text, qint16 *quality)
     return true;
 }
 
-int usage(const QString &error)
-{
-    printError(QStringLiteral("ombrel: ") + error);
-    return 2;
-}
-
 // zlib's fastest level, as screen-capture tools use: a 300 dpi page is written several times
 // faster than at the default level, in a file little larger.
 constexpr int FastPngCompression = 1;
 
-bool savePagePng(const QImage &page, const QString &path)
+// Written as an OutputFile: whole under its name or not there at all.
+bool savePagePng(const QImage &page, const QString &path, bool replace, QString *error)
 {
-    QImageWriter writer(path, "png");
+    OutputFile output(path, replace ? ExistingFile::Replace : ExistingFile::Refuse,
+                      QStringLiteral("png"));
+    if (!output.create(error))
+        return false;
+    QImageWriter writer(output.partFile(), "png");
     writer.setCompression(FastPngCompression);
-    return writer.write(page);
+    if (!writer.write(page)) {
+        *error = writer.errorString() + QStringLiteral(" - \"") + QDir::toNativeSeparators(path)
+                 + QLatin1Char('"');
+        return false;
+    }
+    return output.commit(error);
 }
 
-int render(const QStringList &arguments)
+// Exit codes beyond 0 (done), 1 (failed, or refused before anything was done) and 2 (wrong
+// arguments): done, but a picture file turned out damaged as it was drawn.
+constexpr int DamagedPictureExit = 3;
+
+// Names the sheets whose pictures cannot be drawn; false when there are some and the command
+// was not told to go on without them.
+bool picturesUsable(const Calendar &calendar, const QString &folder, const QList<Sheet> &sheets,
+                    bool keepGoing)
 {
-    const Options options = parseOptions(arguments, {});
-    if (!options.error.isEmpty())
-        return usage(options.error);
-    int month = 0;
-    if (!toMonth(options.values.value(QStringLiteral("--month")), &month))
-        return usage(QStringLiteral("--month must be 1 to 12"));
-    const QString png = options.values.value(QStringLiteral("--png"));
-    if (png.isEmpty())
-        return usage(QStringLiteral("--png FILE is needed"));
-    bool ok = true;
-    const double dpi
-        = options.values.value(QStringLiteral("--dpi"), QStringLiteral("96")).toDouble(&ok);
-    if (!ok || dpi < 10 || dpi > 1200)
-        return usage(QStringLiteral("--dpi must be 10 to 1200"));
-    CalendarDocument document;
-    QTemporaryDir scratch;
-    QString folder;
-    if (!loadCalendarNamed(document, options.name, scratch, folder))
+    const QStringList unusable = unusablePictures(calendar, folder, sheets);
+    for (const QString &line : unusable)
+        printError(QStringLiteral("ombrel: ") + line);
+    if (unusable.isEmpty() || keepGoing)
+        return true;
+    printError(QStringLiteral("ombrel: nothing was done (--keep-going goes on without these "
+                              "pictures)"));
+    return false;
+}
+
+// Refuses a target the command line may not write (see refusedOutputTarget); true when it may.
+bool mayWrite(const QString &path, bool replace)
+{
+    const QString refused = refusedOutputTarget(path, replace);
+    if (!refused.isEmpty())
+        printError(QStringLiteral("ombrel: ") + refused);
+    return refused.isEmpty();
+}
+
+int render(const CommandArguments &arguments)
+{
+    const int month = int(arguments.number(QStringLiteral("--month"), 1));
+    const QString png = arguments.value(QStringLiteral("--png"));
+    const bool replace = arguments.isSet(QStringLiteral("--force"));
+    const double dpi = arguments.number(QStringLiteral("--dpi"), ScreenDpi);
+    if (!mayWrite(png, replace))
         return 1;
-    if (options.values.contains(QStringLiteral("--year"))) {
-        const int year = options.values.value(QStringLiteral("--year")).toInt(&ok);
-        if (!ok || year < 1 || year > 9999)
-            return usage(QStringLiteral("--year must be 1 to 9999"));
-        document.edit()->grid.year = qint16(year);
-    }
+    CalendarDocument document;
+    std::optional<TemporaryFolder> scratch;
+    QString folder;
+    if (!loadCalendarNamed(document, arguments.words.first(), scratch, folder))
+        return 1;
+    if (arguments.isSet(QStringLiteral("--year")))
+        document.edit()->grid.year = qint16(arguments.number(QStringLiteral("--year"), 0));
 
     const PageSetup page = document.page();
     const Calendar &calendar = document.calendar();
     const Sheet sheet = monthSheet(calendar, month);
+    if (!picturesUsable(calendar, folder, {sheet}, arguments.isSet(QStringLiteral("--keep-going"))))
+        return 1;
+    bool damaged = false;
     const auto draw = [&](DrawingTarget &target) {
-        showOutcome(paintSheet(calendar, sheet, SheetSources::folder(folder), target).outcome);
+        const SheetDrawing drawing
+            = paintSheet(calendar, sheet, SheetSources::folder(folder), target);
+        damaged = drawing.pictureIncomplete;
+        showOutcome(drawing.outcome);
     };
     QImage image;
     if (dpi > ScreenDpi) {
@@ -189,11 +190,13 @@ int render(const QStringList &arguments)
         draw(target);
         image = target.takeImage();
     }
-    if (!savePagePng(image, png)) {
-        printError(QStringLiteral("ombrel: unable to write \"") + png + '"');
+    QString error;
+    if (!savePagePng(image, png, replace, &error)) {
+        printError(QStringLiteral("ombrel: unable to write \"") + png + QStringLiteral("\": ")
+                   + error);
         return 1;
     }
-    return 0;
+    return damaged ? DamagedPictureExit : 0;
 }
 
 // On the command line the log is not opened in a viewer: its path goes to standard error.
@@ -212,25 +215,28 @@ public slots:
     }
 };
 
-int printCalendar(const QStringList &arguments)
+int printCalendar(const CommandArguments &arguments)
 {
-    const Options options
-        = parseOptions(arguments, {QStringLiteral("--gdi"), QStringLiteral("--force")});
-    if (!options.error.isEmpty())
-        return usage(options.error);
     // Months of the calendar's year; without them, every sheet of the calendar.
     QList<int> months;
-    const bool everySheet = !options.values.contains(QStringLiteral("--months"));
-    if (!everySheet && !parseMonths(options.values.value(QStringLiteral("--months")), &months))
-        return usage(QStringLiteral("--months takes months 1 to 12 such as 1,3-5"));
+    const bool everySheet = !arguments.isSet(QStringLiteral("--months"));
+    if (!everySheet && !parseMonths(arguments.value(QStringLiteral("--months")), &months))
+        return refuseArguments("print",
+                               QStringLiteral("--months takes months 1 to 12 such as 1,3-5"));
     qint16 quality = QualityDefault;
-    if (!parseQuality(options.values.value(QStringLiteral("--quality"), QStringLiteral("default")),
+    if (!parseQuality(arguments.value(QStringLiteral("--quality"), QStringLiteral("default")),
                       &quality))
-        return usage(QStringLiteral("--quality is draft, low, medium, high or default"));
+        return refuseArguments("print",
+                               QStringLiteral("--quality is draft, low, medium, high or default"));
+    const bool toFile = arguments.isSet(QStringLiteral("--pdf"));
+    const QString pdf = arguments.value(QStringLiteral("--pdf"));
+    const bool force = arguments.isSet(QStringLiteral("--force"));
+    if (toFile && !mayWrite(pdf, force))
+        return 1;
     CalendarDocument document;
-    QTemporaryDir scratch;
+    std::optional<TemporaryFolder> scratch;
     QString folder;
-    if (!loadCalendarNamed(document, options.name, scratch, folder))
+    if (!loadCalendarNamed(document, arguments.words.first(), scratch, folder))
         return 1;
     const Calendar &calendar = document.calendar();
     QList<Sheet> sheets = everySheet ? calendarSheets(calendar) : QList<Sheet>();
@@ -246,20 +252,15 @@ int printCalendar(const QStringList &arguments)
         showMessage(*message);
 
     std::unique_ptr<Printer> printer;
-    if (options.values.contains(QStringLiteral("--pdf"))) {
-        const QFileInfo file(options.values.value(QStringLiteral("--pdf")));
-        const bool force = options.values.contains(QStringLiteral("--force"));
-        if ((file.exists() || file.isSymLink()) && !force) {
-            printError(QStringLiteral("ombrel: \"") + QDir::toNativeSeparators(file.filePath())
-                       + QStringLiteral("\" already exists (--force replaces it)"));
-            return 1;
-        }
+    if (toFile) {
         printer = std::make_unique<PdfFilePrinter>(
-            file.absoluteFilePath(), pdfFilePaper(), QList<int>{300, 150, 600},
+            QFileInfo(pdf).absoluteFilePath(), pdfFilePaper(), QList<int>{300, 150, 600},
             force ? ExistingPdf::Replace : ExistingPdf::Refuse);
     } else {
         printer = printerForJob(calendar);
     }
+    if (!picturesUsable(calendar, folder, sheets, arguments.isSet(QStringLiteral("--keep-going"))))
+        return 1;
     // As the print step does: where the pages go, and pictures that will look blocky.
     const QString blocky = lowResolutionWarning(calendar, document.folderPath(), sheets);
     if (!blocky.isEmpty())
@@ -271,24 +272,60 @@ int printCalendar(const QStringList &arguments)
     LogReporter reporter;
     // The job's work in this thread: there is no window to keep responsive.
     PrintJob job(std::move(printer), calendar, page, folder, PrintLog::defaultPath(),
-                 {sheets, quality, options.values.contains(QStringLiteral("--gdi"))});
+                 {sheets, quality, arguments.isSet(QStringLiteral("--gdi"))});
     const bool printed = showOutcome(job.run());
     if (job.shouldOpenLog())
         openWithShell(job.logPath());
-    return printed ? 0 : 1;
+    if (!printed)
+        return 1;
+    return job.incompletePictures().isEmpty() ? 0 : DamagedPictureExit;
 }
 } // namespace
 
 QList<Command> printCommands()
 {
+    const CommandOption keepGoing{QStringLiteral("--keep-going")};
     return {
-        {"render", "NAME --month M [--year Y] [--dpi D] --png FILE",
-         "Draws one month page of a calendar (picture, then grid) into a PNG image.", render},
+        {"render",
+         "NAME --month M [--year Y] [--dpi D] --png FILE [--force] [--keep-going]",
+         "Draws one month page of a calendar (picture, then grid) into a PNG image (an existing "
+         "FILE only with --force).",
+         {1,
+          1,
+          {{.name = QStringLiteral("--month"),
+            .value = QStringLiteral("M"),
+            .required = true,
+            .minimum = 1,
+            .maximum = MonthsInYear},
+           {.name = QStringLiteral("--year"),
+            .value = QStringLiteral("Y"),
+            .minimum = 1,
+            .maximum = 9999},
+           {.name = QStringLiteral("--dpi"),
+            .value = QStringLiteral("D"),
+            .minimum = 10,
+            .maximum = 1200,
+            .fraction = true},
+           {.name = QStringLiteral("--png"), .value = QStringLiteral("FILE"), .required = true},
+           {.name = QStringLiteral("--force"), .needs = QStringLiteral("--png")},
+           keepGoing}},
+         render},
         {"print",
          "NAME [--months 1,3-5] [--quality draft|low|medium|high|default] [--gdi] "
-         "[--pdf FILE [--force]]",
+         "[--pdf FILE [--force]] [--keep-going]",
          "Prints months of a calendar on the default printer or into a PDF file (an existing "
          "FILE only with --force).",
+         {1,
+          1,
+          {{.name = QStringLiteral("--months"), .value = QStringLiteral("LIST")},
+           {.name = QStringLiteral("--quality"), .value = QStringLiteral("Q")},
+           {.name = QStringLiteral("--gdi")},
+           {.name = QStringLiteral("--pdf"), .value = QStringLiteral("FILE")},
+           {.name = QStringLiteral("--force"), .needs = QStringLiteral("--pdf")},
+           keepGoing,
+           {.name = QStringLiteral("--fit"), .excludes = QStringLiteral("--no-fit")},
+           {.name = QStringLiteral("--no-fit")},
+           {.name = QStringLiteral("--printer"), .value = QStringLiteral("QUEUE")}}},
          printCalendar},
     };
 }

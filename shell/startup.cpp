@@ -2,6 +2,7 @@
 
 #include "engine/languages.h"
 #include "platform/helptopics.h"
+#include "platform/leftovers.h"
 #include "platform/messages.h"
 #include "platform/support.h"
 #include "shell/singleinstance.h"
@@ -56,6 +57,7 @@ bool main(const std::function<void()> &loadLanguages, const std::function<bool()
     initialiseResourceFolder();
     // Unpacks that a killed or crashed run left half-way.
     removeAbandonedStagingFolders(resourceFolder());
+    removeAbandonedTemporaryFiles();
 
     try {
         loadLanguages();

@@ -38,20 +38,47 @@ QString pictureFileName(int slot, const QString &extension)
     return QStringLiteral("img_%1.%2").arg(slot + 1, 2, 10, QLatin1Char('0')).arg(extension);
 }
 
+namespace {
+// The folder names of now, in the order they are tried: the day, then the time of day.
+class FolderNames
+{
+public:
+    FolderNames()
+    {
+        const double today = toOleDate(now());
+        const qint64 day = qint64(std::floor(today));
+        m_step = std::llround((today - double(day)) * 15000.0);
+        m_dayPart = QString::number(day, 16).toUpper();
+    }
+    QString next() { return m_dayPart + QString::number(m_step++, 16).toUpper(); }
+
+private:
+    QString m_dayPart;
+    qint64 m_step = 0;
+};
+} // namespace
+
 QString newFolderName()
 {
-    const double today = toOleDate(now());
-    const qint64 day = qint64(std::floor(today));
-    qint64 step = std::llround((today - double(day)) * 15000.0);
-    const QString dayPart = QString::number(day, 16).toUpper();
+    FolderNames names;
     QString name;
     int made = 0;
     do {
-        name = dayPart + QString::number(step++, 16).toUpper();
+        name = names.next();
         // mkdir fails when the folder exists, so of two programs asking at the same moment
         // only one gets the name. Any other failure is left for the save to report.
         made = ::mkdir(QFile::encodeName(calendarFolderPath(name)).constData(), 0777);
     } while (made != 0 && errno == EEXIST);
+    return name;
+}
+
+QString unusedFolderName()
+{
+    FolderNames names;
+    QString name;
+    do {
+        name = names.next();
+    } while (QFileInfo::exists(calendarFolderPath(name)));
     return name;
 }
 

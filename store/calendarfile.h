@@ -27,6 +27,9 @@ QString calendarFolderPath(const QString &folderName);
 // get the same folder. When the folder cannot be created the name is returned all the same
 // (the save that follows reports why).
 QString newFolderName();
+// The same name, without the folder being made: the first name of now that no folder has at
+// this moment, for a folder that will be moved into place whole.
+QString unusedFolderName();
 
 // Reads a calendar header that starts at the file's current position; false when the file ends
 // inside it.

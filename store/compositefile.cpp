@@ -1,6 +1,7 @@
 #include "store/compositefile.h"
 
 #include "platform/clock.h"
+#include "platform/outputfile.h"
 #include "platform/progress.h"
 #include "platform/support.h"
 #include "store/binaryio.h"
@@ -15,7 +16,6 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -109,11 +109,34 @@ bool copyBytes(QFile &from, qint64 offset, qint64 length, QIODevice &to, QString
 
 // Appends the whole file at path to to (at most up to the 1-based position limit of a
 // composite file); length receives its size.
+// Opens path for reading when it is a regular file: opening a pipe would wait for a writer.
+bool openRegularFile(QFile &file, const QString &path, QString &error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = qt_error_string(errno);
+        return false;
+    }
+    struct stat status {
+    };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("The file is not a regular file.");
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool appendFile(const QString &path, QIODevice &to, qint32 &length, QString &error)
 {
     QFile from(path);
-    if (!from.open(QIODevice::ReadOnly)) {
-        error = from.errorString() + QStringLiteral(" (\"") + path + QStringLiteral("\")");
+    if (!openRegularFile(from, path, error)) {
+        error += QStringLiteral(" (\"") + path + QStringLiteral("\")");
         return false;
     }
     if (from.size() > MaxPosition - to.pos()) {
@@ -334,30 +357,23 @@ QString writeCompositeTo(QFileDevice &file, const Calendar &calendar, const QDir
     return {};
 }
 
-// Writes into a hidden file beside the target, then gives it the target's name only when no
-// file has it: of two programs writing one target, one fails instead of both succeeding.
+// Writes into a hidden part file beside the target, then gives it the target's name only when
+// no file has it: of two programs writing one target, one fails instead of both succeeding.
 QString writeNewComposite(const Calendar &calendar, const QDir &folder, const QString &targetPath,
                           Progress &progress)
 {
-    const QFileInfo target(targetPath);
-    QTemporaryFile file(
-        target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!file.open())
-        return file.errorString();
-    if (QString error = writeCompositeTo(file, calendar, folder, progress); !error.isEmpty())
+    OutputFile output(targetPath, ExistingFile::Refuse, QStringLiteral("cal"));
+    QString error;
+    if (!output.create(&error))
         return error;
-    if (::fsync(file.handle()) != 0)
-        return qt_error_string(errno);
-    const QByteArray from = QFile::encodeName(file.fileName());
-    const QByteArray to = QFile::encodeName(targetPath);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
-        file.setAutoRemove(false);
-        return {};
-    }
-    // File systems without that rename: a hard link fails the same way when the name is taken.
-    if (errno != EINVAL || ::link(from.constData(), to.constData()) != 0)
-        return qt_error_string(errno);
-    return {};
+    QFile file(output.partFile());
+    if (!file.open(QIODevice::ReadWrite))
+        return file.errorString();
+    error = writeCompositeTo(file, calendar, folder, progress);
+    file.close();
+    if (error.isEmpty())
+        output.commit(&error);
+    return error;
 }
 } // namespace
 
@@ -397,29 +413,6 @@ QString namingLockError(const QLockFile &lock)
                : QStringLiteral("The calendars folder cannot be locked for naming.");
 }
 
-// Opens path for reading when it is a regular file: opening a pipe would wait for a writer.
-bool openRegularFile(QFile &file, const QString &path, QString &error)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = qt_error_string(errno);
-        return false;
-    }
-    struct stat status {
-    };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        error = QStringLiteral("The file is not a regular file.");
-        return false;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 // Opens the composite file at path and reads and checks its catalogue and its calendar.
 Outcome readComposite(const QString &path, QFile &file, CompositeHeader &header,
                       Calendar &definition, Progress &progress)
@@ -431,6 +424,11 @@ Outcome readComposite(const QString &path, QFile &file, CompositeHeader &header,
 
     if (!step(progress, QStringLiteral("Reading composite file catalogue"), 1))
         return Outcome().failQuietly();
+    // Nothing verified an empty file before: it is named as it is.
+    if (file.size() == 0)
+        return Outcome().fail(QStringLiteral("Invalid composite file, cannot load.") + CRLF
+                              + QStringLiteral("The file \"") + path
+                              + QStringLiteral("\" is empty."));
     const QByteArray headerBytes = file.read(CompositeHeaderSize);
     if (!headerBytes.startsWith(CompositeMagic)) {
         return Outcome().fail(
@@ -483,8 +481,12 @@ Outcome copyPictures(const QString &path, QFile &file, const CompositeHeader &he
         if (!step(progress, QStringLiteral("Copying data for image %1").arg(slot + 1), slot + 3))
             return Outcome().failQuietly();
         const QString name = pictureFileName(slot, definition.picture.months[slot].fileExtension);
+        // A file that was read whole but not written names the place it was written to (the
+        // folder itself goes with the failure), not the composite file.
         if (!writeNewFile(file, image.offset - 1, image.length, QDir(folder).filePath(name), error))
-            return splitError(path, error);
+            return splitError(
+                file.error() == QFileDevice::NoError ? QFileInfo(folder).absolutePath() : path,
+                error);
     }
     return {};
 }
@@ -522,7 +524,7 @@ ExpandedComposite expandComposite(const QString &path, const TakenNames &takenNa
     // once complete: a program killed half-way or a full disk leaves no half calendar behind.
     StagingFolder staging(resourceFolder());
     if (!staging.isValid())
-        return {std::nullopt, splitError(path, staging.errorString())};
+        return {std::nullopt, splitError(resourceFolder(), staging.errorString())};
     if (const Outcome copied
         = copyPictures(path, file, header, definition, staging.path(), progress);
         !copied)
@@ -539,19 +541,23 @@ ExpandedComposite expandComposite(const QString &path, const TakenNames &takenNa
     // both find the same name free.
     QLockFile naming(QDir(resourceFolder()).filePath(NamingLockName));
     if (!naming.tryLock(NamingLockWait))
-        return {std::nullopt, splitError(path, namingLockError(naming))};
+        return {std::nullopt, splitError(resourceFolder(), namingLockError(naming))};
     definition.header.displayName
         = freeDisplayName(definition.header.displayName, takenNames ? takenNames() : QStringList());
-    definition.header.folderName = newFolderName();
-    const QString folder = calendarFolderPath(definition.header.folderName);
-    if (const Outcome saved = writeDefinitionInto(definition, staging.path()); !saved) {
-        QDir().rmdir(folder);
-        return {std::nullopt, saved};
+    // The folder's name is taken by the move itself, never claimed by an empty folder first:
+    // a program killed here leaves no empty calendar folder behind. Of two programs moving to
+    // one name, the second tries the next.
+    QString folder;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        definition.header.folderName = unusedFolderName();
+        folder = calendarFolderPath(definition.header.folderName);
+        if (const Outcome saved = writeDefinitionInto(definition, staging.path()); !saved)
+            return {std::nullopt, saved};
+        if (staging.moveTo(folder) || !staging.wasTaken())
+            break;
     }
-    if (!staging.moveTo(folder)) {
-        QDir().rmdir(folder);
+    if (!staging.isMoved())
         return {std::nullopt, splitError(path, staging.errorString())};
-    }
     expanded.calendar = definition;
     if (source == CompositeSource::Move)
         moveIntoFolder(path, file, folder);

@@ -1,5 +1,7 @@
 #include "store/stagingfolder.h"
 
+#include "platform/leftovers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -7,31 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 const QString Prefix = QStringLiteral(".unpacking-");
-
-// Opens the folder itself (never through a link) and takes its lock; -1 when the folder is
-// gone, is no folder, or (with wait false) another program holds the lock.
-int lockFolder(const QString &path, bool wait)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat status {
-    };
-    // A folder removed before its lock was taken has no links left.
-    if (::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &status) != 0
-        || status.st_nlink == 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 } // namespace
 
 StagingFolder::StagingFolder(const QString &parent)
@@ -50,7 +32,8 @@ StagingFolder::StagingFolder(const QString &parent)
             return;
         }
     }
-    m_lock = lockFolder(m_path, true);
+    m_guard.guard(m_path, LeftoverKind::Folder);
+    m_lock = lockLeftover(m_path, LeftoverKind::Folder, true);
     if (m_lock < 0)
         m_error = qt_error_string(errno);
 }
@@ -70,13 +53,15 @@ QString StagingFolder::filePath(const QString &name) const
 
 bool StagingFolder::moveTo(const QString &target)
 {
-    // A folder renamed onto an empty folder replaces it in one step.
-    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData())
+    if (::renameat2(AT_FDCWD, QFile::encodeName(m_path).constData(), AT_FDCWD,
+                    QFile::encodeName(target).constData(), RENAME_NOREPLACE)
         != 0) {
+        m_taken = errno == EEXIST;
         m_error = qt_error_string(errno);
         return false;
     }
     m_moved = true;
+    m_guard.release();
     return true;
 }
 
@@ -87,14 +72,5 @@ bool isStagingFolderName(const QString &name)
 
 void removeAbandonedStagingFolders(const QString &parent)
 {
-    const QStringList names
-        = QDir(parent).entryList({Prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden);
-    for (const QString &name : names) {
-        const QString path = QDir(parent).filePath(name);
-        const int lock = lockFolder(path, false);
-        if (lock < 0)
-            continue;
-        QDir(path).removeRecursively();
-        ::close(lock);
-    }
+    removeAbandonedLeftovers(parent, {Prefix + QLatin1Char('*')});
 }

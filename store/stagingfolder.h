@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/leftovers.h"
+
 #include <QString>
 
 // A folder filled inside the resource folder before it is moved into place as a calendar
@@ -22,15 +24,20 @@ public:
     QString path() const { return m_path; }
     QString filePath(const QString &name) const;
 
-    // Moves the folder into place at target, an empty folder claimed beforehand so that no
-    // other program takes its name; false (see errorString()) when that fails.
+    // Moves the folder into place at target, which nothing may have: the move itself takes
+    // the name, so of two programs moving to one name one fails (wasTaken()); false (see
+    // errorString()) when it fails.
     bool moveTo(const QString &target);
+    bool wasTaken() const { return m_taken; }
+    bool isMoved() const { return m_moved; }
 
 private:
     QString m_path;
     QString m_error;
     int m_lock = -1;
     bool m_moved = false;
+    bool m_taken = false;
+    LeftoverGuard m_guard;
 };
 
 // True for the names staging folders take.

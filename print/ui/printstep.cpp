@@ -7,6 +7,7 @@
 #include "platform/openwithshell.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
+#include "print/picturecheck.h"
 #include "print/pictureresolution.h"
 #include "print/printer.h"
 #include "print/printjob.h"
@@ -272,6 +273,13 @@ std::optional<QList<Sheet>> PrintStep::confirmJob()
         m_document.edit()->grid.year = qint16(*year);
     // The sheets of the year confirmed.
     const QList<Sheet> sheets = tickedSheets();
+    const QStringList unusable
+        = unusablePictures(m_document.calendar(), m_document.folderPath(), sheets);
+    if (!unusable.isEmpty()
+        && !askYesNo(QStringLiteral("These pictures cannot be printed:") + CrLf + CrLf
+                     + unusable.join(CrLf) + CrLf + CrLf
+                     + QStringLiteral("Do you want to print without them?")))
+        return std::nullopt;
     const QString blocky
         = lowResolutionWarning(m_document.calendar(), m_document.folderPath(), sheets);
     if (!blocky.isEmpty()

@@ -175,11 +175,20 @@ void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
     TemporaryHome home;
     CalendarDocument document;
     QVERIFY(!makeCalendar(document, QStringLiteral("Blocked")).isEmpty());
-    // A PDF file inside a plain file cannot be written.
+    // A PDF file inside a plain file, or a folder that is not there, is refused before the job.
     const QString blocker = home.path() + QStringLiteral("/file");
     QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
+    for (const QString &folder : {blocker, home.path() + QStringLiteral("/new/deep")}) {
+        const Run refused = ombrel({QStringLiteral("print"), QStringLiteral("Blocked"),
+                                    QStringLiteral("--pdf"), folder + QStringLiteral("/out.pdf")});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral(" does not exist.")), qPrintable(refused.err));
+        QVERIFY2(!refused.err.contains(QStringLiteral("Printer log")), qPrintable(refused.err));
+        QVERIFY(!QFileInfo::exists(home.path() + QStringLiteral("/new")));
+    }
+    // A folder that is there but takes no file (even from root) fails the job as it starts.
     const Run run = ombrel({QStringLiteral("print"), QStringLiteral("Blocked"),
-                            QStringLiteral("--pdf"), blocker + QStringLiteral("/out.pdf")});
+                            QStringLiteral("--pdf"), QStringLiteral("/proc/out.pdf")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Error while setting up print job - ")),
              qPrintable(run.err));
@@ -299,7 +308,9 @@ void tst_PrintCommands::badArguments()
     TemporaryHome home;
     const Run run = ombrel(arguments);
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains(QStringLiteral("ombrel: ")), qPrintable(run.err));
+    // Every refusal of the arguments ends with the command's usage.
+    QVERIFY2(run.err.contains(QStringLiteral("Usage: ombrel ") + arguments.first() + ' '),
+             qPrintable(run.err));
 }
 
 QTEST_MAIN(tst_PrintCommands)

@@ -4,6 +4,7 @@
 #include "tests/print/printfixture.h"
 #include "tests/support/calendarfixtures.h"
 #include "tests/support/gridfixture.h"
+#include "tests/support/programrun.h"
 #include "tests/support/testenvironment.h"
 
 #include <QImage>
@@ -22,11 +23,7 @@
 using namespace Fixture;
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 // Runs the real program in the current (temporary) home.
 Run ombrel(const QStringList &arguments, const QString &workingFolder = QString())
@@ -253,6 +250,10 @@ void tst_CommandLine::failuresWriteNothing_data()
     QTest::addRow("unpack of a missing file")
         << QStringList{QStringLiteral("unpack"), QStringLiteral("none.cal")}
         << QStringLiteral("Unable to split composite data - ") << QString() << 1;
+    // Nothing checked it before: it is called empty, not "verified as correct earlier".
+    QTest::addRow("unpack of an empty file")
+        << QStringList{QStringLiteral("unpack"), QStringLiteral("Documents/empty.cal")}
+        << QStringLiteral("Invalid composite file, cannot load.\nThe file \"") << QString() << 1;
     QTest::addRow("wrong arguments")
         << QStringList{QStringLiteral("pack"), QStringLiteral("Alpha")}
         << QStringLiteral("Usage: ombrel pack NAME FILE.cal\n") << QString() << 2;
@@ -274,6 +275,7 @@ void tst_CommandLine::failuresWriteNothing()
     Calendar evil = makeDefinition(QStringLiteral("Evil"), QStringLiteral("E1"), {4});
     evil.picture.months[3].fileExtension = QStringLiteral("../../x");
     writeBytes(QDir(home.documents()).filePath(QStringLiteral("evil.cal")), compositeBytes(evil));
+    writeBytes(QDir(home.documents()).filePath(QStringLiteral("empty.cal")), QByteArray());
     const QStringList before = tree(home.path());
 
     const Run run = ombrel(arguments, home.path());
@@ -418,9 +420,10 @@ void tst_CommandLine::fullDiskSaysSo()
     const QStringList left = tree(home.resources());
     ::umount2(QFile::encodeName(home.resources()).constData(), MNT_DETACH);
     QCOMPARE(run.exitCode, 1);
+    // The folder that filled up is named, not the composite file, which is fine.
     QCOMPARE(run.err, QStringLiteral("Unable to split composite data - No space left on "
                                      "device\n\nPlease check \"")
-                          + path + QStringLiteral("\".\n"));
+                          + home.resources() + QStringLiteral("\".\n"));
     QCOMPARE(left, QStringList());
     QCOMPARE(readBytes(path), packed);
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -103,8 +104,8 @@ QStringList buttonTexts(const ManageWindow &window)
     return states;
 }
 
-// A named pipe in place of a picture, as a picture on a hung disk: whoever opens it to read
-// waits until it is released, and then reads nothing. Released when it goes, at the latest.
+// A named pipe in place of a picture, as a picture on a hung disk: a reader that opened it
+// would wait for ever; the program refuses it instead. Released when it goes.
 class HungPicture
 {
 public:
@@ -126,20 +127,6 @@ public:
     HungPicture &operator=(const HungPicture &) = delete;
 
     bool made() const { return m_made; }
-    // Lets the reader waiting at it go on; false when none came within timeout milliseconds.
-    bool release(int timeout = 10000)
-    {
-        int fd = -1;
-        const bool opened = QTest::qWaitFor(
-            [&] {
-                fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
-                return fd >= 0;
-            },
-            timeout);
-        if (opened)
-            ::close(fd);
-        return opened;
-    }
 
 private:
     QByteArray m_path;
@@ -578,8 +565,9 @@ void tst_ManageWindow::cancelledCompositeLeavesNoFile_data()
     QTest::addRow("replacing a file") << true;
 }
 
-// The busy window's Cancel, pressed while the second picture hangs, stops the composite file
-// half way: no file appears, none is left beside it, and a file it was to replace stays.
+// A pipe in place of the second picture once held the composite file half way; it is refused
+// at once instead: no file appears, none is left beside it, and a file it was to replace stays.
+// (Cancel half way is the composite writer's own test, tst_CompositeFile.)
 void tst_ManageWindow::cancelledCompositeLeavesNoFile()
 {
     QFETCH(bool, replacing);
@@ -595,15 +583,17 @@ void tst_ManageWindow::cancelledCompositeLeavesNoFile()
     HungPicture hung(QDir(scene.folder()).filePath(QStringLiteral("img_02.jpg")));
     QVERIFY(hung.made());
 
+    QElapsedTimer timer;
+    timer.start();
     control<QPushButton>(window, "btnCreateComp")->click();
-    auto *busy = qobject_cast<BusyWindow *>(QApplication::activeModalWidget());
-    QVERIFY(busy);
-    QTRY_COMPARE(busy->activityText(), QStringLiteral("Writing data for image 2"));
-    QTest::mouseClick(busy->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
-    QVERIFY(hung.release());
     QVERIFY(waitForJobs(window));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 
-    QCOMPARE(scene.messages.texts(), QStringList{ExportNote});
+    const QStringList texts = scene.messages.texts();
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.first(), ExportNote);
+    QVERIFY2(texts.last().contains(QStringLiteral("The file is not a regular file.")),
+             qPrintable(texts.last()));
     QCOMPARE(documents.entryList(QDir::Files | QDir::Hidden | QDir::System),
              replacing ? QStringList{QStringLiteral("half.cal")} : QStringList());
     if (replacing)
