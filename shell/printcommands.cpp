@@ -5,6 +5,7 @@
 #include "platform/openwithshell.h"
 #include "platform/support.h"
 #include "print/pagegeometry.h"
+#include "print/pageplacement.h"
 #include "print/pictureresolution.h"
 #include "print/printer.h"
 #include "print/printjob.h"
@@ -215,9 +216,18 @@ public slots:
 int printCalendar(const QStringList &arguments)
 {
     const Options options
-        = parseOptions(arguments, {QStringLiteral("--gdi"), QStringLiteral("--force")});
+        = parseOptions(arguments, {QStringLiteral("--gdi"), QStringLiteral("--force"),
+                                   QStringLiteral("--fit"), QStringLiteral("--no-fit")});
     if (!options.error.isEmpty())
         return usage(options.error);
+    // A page larger than the paper: shrunk (--fit), printed as it is (--no-fit), else refused.
+    const bool shrink = options.values.contains(QStringLiteral("--fit"));
+    const bool cut = options.values.contains(QStringLiteral("--no-fit"));
+    const QString queue = options.values.value(QStringLiteral("--printer"));
+    if (shrink && cut)
+        return usage(QStringLiteral("--fit and --no-fit exclude each other"));
+    if (!queue.isEmpty() && options.values.contains(QStringLiteral("--pdf")))
+        return usage(QStringLiteral("--printer and --pdf exclude each other"));
     // Months of the calendar's year; without them, every sheet of the calendar.
     QList<int> months;
     const bool everySheet = !options.values.contains(QStringLiteral("--months"));
@@ -258,7 +268,12 @@ int printCalendar(const QStringList &arguments)
             file.absoluteFilePath(), pdfFilePaper(), QList<int>{300, 150, 600},
             force ? ExistingPdf::Replace : ExistingPdf::Refuse);
     } else {
-        printer = printerForJob(calendar);
+        PrinterChoice choice = choosePrinter(calendar, queue);
+        if (!choice.printer) {
+            printError(QStringLiteral("ombrel: ") + choice.refusal);
+            return 1;
+        }
+        printer = std::move(choice.printer);
     }
     // As the print step does: where the pages go, and pictures that will look blocky.
     const QString blocky = lowResolutionWarning(calendar, document.folderPath(), sheets);
@@ -268,10 +283,22 @@ int printCalendar(const QStringList &arguments)
     PageSetup page = document.page();
     updatePrintRotation(page, *printer);
     printOut(printerSummary(*printer));
+    const QString cutOff = pageCutText(page, *printer);
+    if (!cutOff.isEmpty() && !shrink && !cut) {
+        printError(QStringLiteral("ombrel: ") + cutOff
+                   + QStringLiteral(" (--fit shrinks it to the paper, --no-fit prints it as it "
+                                    "is)"));
+        return 2;
+    }
+    if (!cutOff.isEmpty())
+        printOut(cutOff
+                 + (shrink ? QStringLiteral(" It is shrunk to fit the paper.") : QString()));
+    for (const QString &warning : unprintableEdgeWarnings(calendar, page, *printer, shrink))
+        printOut(warning);
     LogReporter reporter;
     // The job's work in this thread: there is no window to keep responsive.
     PrintJob job(std::move(printer), calendar, page, folder, PrintLog::defaultPath(),
-                 {sheets, quality, options.values.contains(QStringLiteral("--gdi"))});
+                 {sheets, quality, options.values.contains(QStringLiteral("--gdi")), shrink});
     const bool printed = showOutcome(job.run());
     if (job.shouldOpenLog())
         openWithShell(job.logPath());
@@ -286,9 +313,10 @@ QList<Command> printCommands()
          "Draws one month page of a calendar (picture, then grid) into a PNG image.", render},
         {"print",
          "NAME [--months 1,3-5] [--quality draft|low|medium|high|default] [--gdi] "
-         "[--pdf FILE [--force]]",
-         "Prints months of a calendar on the default printer or into a PDF file (an existing "
-         "FILE only with --force).",
+         "[--pdf FILE [--force]] [--printer QUEUE] [--fit|--no-fit]",
+         "Prints months of a calendar on the default printer (or QUEUE) or into a PDF file (an "
+         "existing FILE only with --force); a page larger than the paper is shrunk to it with "
+         "--fit, printed as it is with --no-fit, and refused without either.",
          printCalendar},
     };
 }
