@@ -1,42 +1,11 @@
+#include "tests/print/emptycups.h"
 #include "tests/print/printfixture.h"
+#include "tests/print/runombrel.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the program; fileSizeLimit > 0 lets it write no file beyond that many bytes, as a full
-// disk would (the write fails instead of the process being killed); noPrinter hides CUPS.
-Run ombrel(const QStringList &arguments, qint64 fileSizeLimit = 0, bool noPrinter = false)
-{
-    QProcess process;
-    if (noPrinter) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/cups"));
-        process.setProcessEnvironment(environment);
-    }
-    if (fileSizeLimit > 0) {
-        process.setChildProcessModifier([fileSizeLimit] {
-            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, SIG_IGN);
-        });
-    }
-    process.start(QStringLiteral(OMBREL_BINARY), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
-
 // Centres of the long dark lines of the image (rows when horizontal, else columns) within
 // the rectangle: a line covers at least three fifths of the rectangle's other side.
 QList<double> lines(const QImage &image, bool horizontal, const QRect &within)
@@ -79,6 +48,8 @@ private slots:
     void abandonedJobExitsWithTheLogPath();
     void badArguments_data();
     void badArguments();
+    void withoutAnyPrinterThePdfSaysWhy();
+    void unreachablePrintingSystemWritesNothing();
 };
 
 void tst_PrintCommands::renderAgreesWithPrint_data()
@@ -96,13 +67,13 @@ void tst_PrintCommands::renderAgreesWithPrint()
     QVERIFY(!makeCalendar(document, QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
     const QString png = home.path() + QStringLiteral("/march.png");
     const QString pdf = home.path() + QStringLiteral("/march.pdf");
-    const Run render
-        = ombrel({QStringLiteral("render"), QStringLiteral("Harbour"), QStringLiteral("--month"),
+    const OmbrelRun render
+        = runOmbrel({QStringLiteral("render"), QStringLiteral("Harbour"), QStringLiteral("--month"),
                   QStringLiteral("3"), QStringLiteral("--dpi"), QString::number(dpi),
                   QStringLiteral("--png"), png});
     QVERIFY2(render.exitCode == 0, qPrintable(render.err));
-    const Run print
-        = ombrel({QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
+    const OmbrelRun print
+        = runOmbrel({QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
                   QStringLiteral("3"), QStringLiteral("--pdf"), pdf});
     QVERIFY2(print.exitCode == 0, qPrintable(print.err));
     QVERIFY2(print.out.contains(pdf), qPrintable(print.out));
@@ -156,14 +127,14 @@ void tst_PrintCommands::printHonoursThePermission()
     const QStringList arguments
         = {QStringLiteral("print"), QStringLiteral("Shared"), QStringLiteral("--months"),
            QStringLiteral("1,3-4"), QStringLiteral("--pdf"),  pdf};
-    const Run refused = ombrel(arguments);
+    const OmbrelRun refused = runOmbrel(arguments);
     QCOMPARE(refused.exitCode, 1);
     QVERIFY(refused.err.contains(QStringLiteral("may not be printed")));
     QVERIFY(!QFile::exists(pdf));
 
     document.edit()->header.mayPrint = true;
     QVERIFY(showOutcome(document.save()));
-    const Run allowed = ombrel(arguments);
+    const OmbrelRun allowed = runOmbrel(arguments);
     QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.err));
     QVERIFY2(allowed.out.contains(QStringLiteral("With thanks to\nthe club")),
              qPrintable(allowed.out));
@@ -178,7 +149,7 @@ void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
     // A PDF file inside a plain file cannot be written.
     const QString blocker = home.path() + QStringLiteral("/file");
     QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
-    const Run run = ombrel({QStringLiteral("print"), QStringLiteral("Blocked"),
+    const OmbrelRun run = runOmbrel({QStringLiteral("print"), QStringLiteral("Blocked"),
                             QStringLiteral("--pdf"), blocker + QStringLiteral("/out.pdf")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Error while setting up print job - ")),
@@ -205,14 +176,14 @@ void tst_PrintCommands::existingPdfNeedsForce()
     const QStringList arguments
         = {QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
            QStringLiteral("3-4"),   QStringLiteral("--pdf"),   pdf};
-    const Run refused = ombrel(arguments);
+    const OmbrelRun refused = runOmbrel(arguments);
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.err.contains(QStringLiteral("already exists")), qPrintable(refused.err));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("last week"));
     file.close();
 
-    const Run forced = ombrel(arguments + QStringList{QStringLiteral("--force")});
+    const OmbrelRun forced = runOmbrel(arguments + QStringList{QStringLiteral("--force")});
     QVERIFY2(forced.exitCode == 0, qPrintable(forced.err));
     QCOMPARE(pdfPageCount(pdf), 2);
 }
@@ -227,6 +198,10 @@ void tst_PrintCommands::fullDiskLeavesTheOlderFile_data()
 void tst_PrintCommands::fullDiskLeavesTheOlderFile()
 {
     QFETCH(bool, noPrinter);
+    const std::unique_ptr<EmptyCupsServer> empty
+        = noPrinter ? std::make_unique<EmptyCupsServer>() : nullptr;
+    if (empty && !empty->started)
+        QSKIP("No CUPS server of the test's own (scripts/test-cups starts one as root)");
     TemporaryHome home;
     CalendarDocument document;
     QVERIFY(!makeCalendar(document, QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
@@ -242,7 +217,7 @@ void tst_PrintCommands::fullDiskLeavesTheOlderFile()
     if (!noPrinter)
         arguments << QStringLiteral("--pdf") << older << QStringLiteral("--force");
     // Twelve pages hold about 28 KB; the log stays below 12 KB.
-    const Run run = ombrel(arguments, 12000, noPrinter);
+    const OmbrelRun run = runOmbrel(arguments, 12000, empty ? empty->socket() : QString());
     QCOMPARE(run.exitCode, 1);
     // The disk fills while the pages are written or when the document is closed.
     QVERIFY2(run.err.contains(QStringLiteral("Unable to write the printout to \""))
@@ -272,7 +247,7 @@ void tst_PrintCommands::blockyPicturesAreNamed()
     QVERIFY(givePicture(document, 3, Qt::darkBlue, home.path(), QSize(600, 400)));
     document.edit()->picture.months[2].fitMode = FitMode::BestFit;
     QVERIFY(showOutcome(document.save()));
-    const Run run = ombrel({QStringLiteral("print"), QStringLiteral("Harbour"),
+    const OmbrelRun run = runOmbrel({QStringLiteral("print"), QStringLiteral("Harbour"),
                             QStringLiteral("--months"), QStringLiteral("3-4"),
                             QStringLiteral("--pdf"), home.path() + QStringLiteral("/b.pdf")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
@@ -297,9 +272,55 @@ void tst_PrintCommands::badArguments()
 {
     QFETCH(QStringList, arguments);
     TemporaryHome home;
-    const Run run = ombrel(arguments);
+    const OmbrelRun run = runOmbrel(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(QStringLiteral("ombrel: ")), qPrintable(run.err));
+}
+
+void tst_PrintCommands::withoutAnyPrinterThePdfSaysWhy()
+{
+    const EmptyCupsServer empty;
+    if (!empty.started)
+        QSKIP("No CUPS server of the test's own (scripts/test-cups starts one as root)");
+    TemporaryHome home;
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
+    const OmbrelRun run = runOmbrel(
+        {QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
+         QStringLiteral("3")},
+        0, empty.socket());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString pdf = home.documents() + QStringLiteral("/Ombrel/Harbour 2030.pdf");
+    QVERIFY2(run.out.contains(QStringLiteral("No printer is installed, so your calendar has been "
+                                             "printed into the file \"")
+                              + pdf + QStringLiteral("\".")),
+             qPrintable(run.out));
+    QCOMPARE(pdfPageCount(pdf), 1);
+}
+
+void tst_PrintCommands::unreachablePrintingSystemWritesNothing()
+{
+    TemporaryHome home;
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
+    // A socket path nobody listens on.
+    const QString socket = home.path() + QStringLiteral("/nobody.sock");
+    const OmbrelRun run
+        = runOmbrel({QStringLiteral("print"), QStringLiteral("Harbour")}, 0, socket);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("ombrel: Unable to reach the printing system (CUPS) at \"")
+                          + socket
+                          + QStringLiteral("\", so nothing has been printed. Is its service, "
+                                           "cupsd, running?\n"));
+    QVERIFY2(!run.out.contains(QStringLiteral("printed into")), qPrintable(run.out));
+    // Nothing written anywhere in the home: no PDF, no part file, no log of a job.
+    QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        QVERIFY2(!file.endsWith(QStringLiteral(".pdf")) && !file.endsWith(QStringLiteral(".part"))
+                     && !file.endsWith(QStringLiteral("Printer Log File.txt")),
+                 qPrintable(file));
+    }
 }
 
 QTEST_MAIN(tst_PrintCommands)
