@@ -310,7 +310,13 @@ QString PdfFilePrinter::destination() const
 
 QString PdfFilePrinter::port() const
 {
-    return QDir::toNativeSeparators(m_targetFile);
+    // A taken name is passed over when the document ends: the log names the file it will get.
+    QString target = m_targetFile;
+    for (int n = 2; m_existing == ExistingPdf::NextFreeName && n < 1000
+                    && (QFileInfo::exists(target) || QFileInfo(target).isSymLink());
+         ++n)
+        target = numberedPdfPath(m_targetFile, n);
+    return QDir::toNativeSeparators(target);
 }
 
 QRectF PdfFilePrinter::printableAreaMm() const
@@ -321,6 +327,21 @@ QRectF PdfFilePrinter::printableAreaMm() const
 
 bool PdfFilePrinter::ready(QString *error)
 {
+    // What would fail only once the pages are drawn is found now.
+    constexpr qsizetype MaxFileNameBytes = 255;
+    const QFileInfo target(m_targetFile);
+    QString early;
+    if (target.isDir())
+        early = QStringLiteral("\"") + QDir::toNativeSeparators(m_targetFile)
+                + QStringLiteral("\" is a folder");
+    else if (QFile::encodeName(target.fileName()).size() > MaxFileNameBytes)
+        early = QStringLiteral("The file name is too long: \"") + target.fileName()
+                + QStringLiteral("\"");
+    if (!early.isEmpty()) {
+        if (error)
+            *error = early;
+        return false;
+    }
     const QString folderPath = QFileInfo(m_targetFile).absolutePath();
     if (!QFileInfo::exists(folderPath))
         makeFolder(folderPath);

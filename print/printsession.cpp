@@ -154,8 +154,9 @@ bool PrintSession::begin(qint16 quality)
     const QString setupFailure = QStringLiteral("Error while setting up print job - ");
 
     QString error;
+    // The log never stops a print: without it the user hears why and the job goes on.
     if (!m_log.open(m_logPath, &error))
-        return abandon(setupFailure, error);
+        m_outcome.warn(error + QStringLiteral(". The printout goes on without a log."));
     const QString title = QStringLiteral("Printer Log File - ") + generalDate(now());
     m_log.write(title);
     m_log.write(QString(title.size(), QLatin1Char('=')));
@@ -268,7 +269,8 @@ bool PrintSession::finish()
     m_log.write(QString());
     m_log.write(QStringLiteral("PRINT JOB COMPLETED"));
     m_log.write(QStringLiteral("==================="));
-    m_log.close();
+    if (!m_log.close(&error))
+        m_outcome.warn(error);
     m_outcome.inform(m_printer.finishedMessage());
     return true;
 }
