@@ -40,8 +40,9 @@ CupsQueues lookUpQueues()
     CupsQueues found;
     found.server = QString::fromUtf8(cupsServer());
     const Destinations destinations;
-    // No destination with an error: nobody answered.
-    if (destinations.count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    // No destination with a server error: nobody answered (a server without queues says
+    // "not found").
+    if (destinations.count == 0 && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL) {
         found.state = cupsIsSetUp() ? CupsQueues::State::Unreachable
                                     : CupsQueues::State::NoPrintingSystem;
         return found;

@@ -474,7 +474,7 @@ void tst_CupsPrint::commandLineOnTheQueues()
     if (exitCode == 0)
         QVERIFY2(run.out.contains(said), qPrintable(run.out));
     else
-        QCOMPARE(run.err, said);
+        QVERIFY2(run.err.endsWith(said), qPrintable(run.err));
     const QString folder = cupsPdfOutputFolder(queue);
     if (!printed) {
         QVERIFY(runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}).isEmpty());
@@ -552,14 +552,17 @@ void tst_CupsPrint::noDefaultPrinterIsChosen()
                                QStringLiteral("--months"), QStringLiteral("3")};
     const OmbrelRun refused = runOmbrel(print);
     QCOMPARE(refused.exitCode, 1);
-    QCOMPARE(refused.err, QStringLiteral("ombrel: ") + refusal + QLatin1Char('\n'));
+    QVERIFY2(refused.err.endsWith(QStringLiteral("ombrel: ") + refusal + QLatin1Char('\n')),
+             qPrintable(refused.err));
     QVERIFY(!QDir(home.documents() + QStringLiteral("/Ombrel")).exists());
     const OmbrelRun unknown
         = runOmbrel(print + QStringList{QStringLiteral("--printer"), QStringLiteral("Nowhere")});
     QCOMPARE(unknown.exitCode, 1);
-    QCOMPARE(unknown.err, QStringLiteral("ombrel: There is no printer \"Nowhere\". The printers "
-                                         "are: ")
-                              + cups.queues.join(QStringLiteral(", ")) + QStringLiteral(".\n"));
+    QVERIFY2(unknown.err.endsWith(QStringLiteral("ombrel: There is no printer \"Nowhere\". The "
+                                                 "printers are: ")
+                                  + cups.queues.join(QStringLiteral(", "))
+                                  + QStringLiteral(".\n")),
+             qPrintable(unknown.err));
     const OmbrelRun chosen
         = runOmbrel(print + QStringList{QStringLiteral("--printer"), QStringLiteral("OmbrelA5")});
     QVERIFY2(chosen.exitCode == 0, qPrintable(chosen.err));

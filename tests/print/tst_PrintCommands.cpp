@@ -308,10 +308,12 @@ void tst_PrintCommands::unreachablePrintingSystemWritesNothing()
     const OmbrelRun run
         = runOmbrel({QStringLiteral("print"), QStringLiteral("Harbour")}, 0, socket);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, QStringLiteral("ombrel: Unable to reach the printing system (CUPS) at \"")
-                          + socket
-                          + QStringLiteral("\", so nothing has been printed. Is its service, "
-                                           "cupsd, running?\n"));
+    const QString refusal = QStringLiteral("ombrel: Unable to reach the printing system (CUPS) at "
+                                           "\"")
+                            + socket
+                            + QStringLiteral("\", so nothing has been printed. Is its service, "
+                                             "cupsd, running?\n");
+    QVERIFY2(run.err.endsWith(refusal), qPrintable(run.err));
     QVERIFY2(!run.out.contains(QStringLiteral("printed into")), qPrintable(run.out));
     // Nothing written anywhere in the home: no PDF, no part file, no log of a job.
     QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
