@@ -11,22 +11,25 @@ class EmptyCupsServer
 {
 public:
     EmptyCupsServer()
-    {
-        started = QProcess::execute(QStringLiteral(OMBREL_TEST_CUPS),
-                                    {QStringLiteral("start"), dir.path(),
-                                     QStringLiteral("--empty")})
-                      == 0
-                  && QFileInfo::exists(socket());
-    }
-    ~EmptyCupsServer()
-    {
-        QProcess::execute(QStringLiteral(OMBREL_TEST_CUPS), {QStringLiteral("stop"), dir.path()});
-    }
+        : started(script(QStringLiteral("start")) && QFileInfo::exists(socket()))
+    {}
+    ~EmptyCupsServer() { script(QStringLiteral("stop")); }
     EmptyCupsServer(const EmptyCupsServer &) = delete;
     EmptyCupsServer &operator=(const EmptyCupsServer &) = delete;
 
     QString socket() const { return dir.filePath(QStringLiteral("cups.sock")); }
 
     QTemporaryDir dir;
-    bool started = false;
+    const bool started;
+
+private:
+    bool script(const QString &command) const
+    {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(OMBREL_TEST_CUPS),
+                      {command, dir.path(), QStringLiteral("--empty")});
+        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+               && process.exitCode() == 0;
+    }
 };
