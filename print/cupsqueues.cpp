@@ -4,9 +4,8 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <cups/cups.h>
-
 #include <algorithm>
+#include <cups/cups.h>
 
 namespace {
 // CUPS is present when something names a server to ask or its scheduler is installed; a
@@ -43,8 +42,8 @@ CupsQueues lookUpQueues()
     // No destination with a server error: nobody answered (a server without queues says
     // "not found").
     if (destinations.count == 0 && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL) {
-        found.state = cupsIsSetUp() ? CupsQueues::State::Unreachable
-                                    : CupsQueues::State::NoPrintingSystem;
+        found.state
+            = cupsIsSetUp() ? CupsQueues::State::Unreachable : CupsQueues::State::NoPrintingSystem;
         return found;
     }
     for (int i = 0; i < destinations.count; ++i) {
@@ -63,8 +62,8 @@ QueueState queueState(const QString &queue)
 {
     QueueState state;
     const Destinations destinations;
-    const cups_dest_t *dest = cupsGetDest(queue.toUtf8().constData(), nullptr, destinations.count,
-                                          destinations.dests);
+    const cups_dest_t *dest
+        = cupsGetDest(queue.toUtf8().constData(), nullptr, destinations.count, destinations.dests);
     if (!dest)
         return state;
     state.exists = true;
@@ -81,8 +80,8 @@ JobEnd followJob(const QString &queue, int jobId, std::chrono::milliseconds wait
     const QByteArray name = queue.toUtf8();
     for (;;) {
         cups_job_t *jobs = nullptr;
-        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0,
-                                       CUPS_WHICHJOBS_ALL);
+        const int count
+            = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0, CUPS_WHICHJOBS_ALL);
         const cups_job_t *job = nullptr;
         for (int i = 0; i < count; ++i) {
             if (jobs[i].id == jobId)

@@ -109,9 +109,10 @@ QStringList unprintableEdgeWarnings(const Calendar &calendar, const PageSetup &p
     QStringList warnings;
     for (const auto &[lost, edge] : edges) {
         if (lost > LostToleranceMm)
-            warnings.append(QStringLiteral("About ") + wholeMm(lost)
-                            + QStringLiteral(" mm at the ") + QLatin1String(edge)
-                            + QStringLiteral(" edge lies outside the area this printer can print."));
+            warnings.append(
+                QStringLiteral("About ") + wholeMm(lost) + QStringLiteral(" mm at the ")
+                + QLatin1String(edge)
+                + QStringLiteral(" edge lies outside the area this printer can print."));
     }
     return warnings;
 }

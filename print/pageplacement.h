@@ -14,8 +14,8 @@ struct Calendar;
 // the designer, the PDF files and the page images put it; or, when the user asks for it on a
 // page larger than the paper, shrunk to the paper and centred on it.
 struct PagePlacement {
-    double scale = 1;  // 1: one to one
-    QPointF offsetMm;  // the page's top-left corner on the sheet
+    double scale = 1; // 1: one to one
+    QPointF offsetMm; // the page's top-left corner on the sheet
     bool operator==(const PagePlacement &) const = default;
 };
 

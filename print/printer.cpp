@@ -478,12 +478,12 @@ bool CupsPrinter::endDoc(QString *error)
     if (sent) {
         // The pages are already laid out on the printer's paper, in the job's orientation.
         const QString file = PdfFilePrinter::outputFile();
-        const int job = submitJob(m_printerName, file, QFileInfo(file).completeBaseName(),
-                                  {{QStringLiteral("fit-to-page"), QStringLiteral("false")},
-                                   {QStringLiteral("print-scaling"), QStringLiteral("none")},
-                                   {QStringLiteral("Resolution"),
-                                    QStringLiteral("%1dpi").arg(printQuality())}},
-                                  error);
+        const int job = submitJob(
+            m_printerName, file, QFileInfo(file).completeBaseName(),
+            {{QStringLiteral("fit-to-page"), QStringLiteral("false")},
+             {QStringLiteral("print-scaling"), QStringLiteral("none")},
+             {QStringLiteral("Resolution"), QStringLiteral("%1dpi").arg(printQuality())}},
+            error);
         sent = job != 0;
         // A paused printer keeps the job until it is resumed: there is no end to wait for.
         m_sentWhilePaused = sent && queueState(m_printerName).paused;
@@ -610,8 +610,7 @@ PrinterChoice choosePrinter(const Calendar &calendar, const QString &queue)
     const QString name = queue.isEmpty() ? cups.defaultQueue : queue;
     if (!cups.queues.contains(name)) {
         choice.refusal = QStringLiteral("There is no printer \"") + name
-                         + QStringLiteral("\". The printers are: ") + printers
-                         + QLatin1Char('.');
+                         + QStringLiteral("\". The printers are: ") + printers + QLatin1Char('.');
         choice.queues = cups.queues;
         return choice;
     }

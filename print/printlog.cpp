@@ -92,11 +92,10 @@ bool PrintLog::close(QString *error)
         return true;
     const std::unique_ptr<QTemporaryFile> part = std::move(m_part);
     // rename() replaces whatever has the log's name, a link too, never what it points to.
-    const bool written
-        = part->flush()
-          && std::rename(QFile::encodeName(part->fileName()).constData(),
-                         QFile::encodeName(m_path).constData())
-                 == 0;
+    const bool written = part->flush()
+                         && std::rename(QFile::encodeName(part->fileName()).constData(),
+                                        QFile::encodeName(m_path).constData())
+                                == 0;
     if (written)
         part->setAutoRemove(false);
     else if (error)

@@ -123,9 +123,8 @@ DeviceTarget &PrintSession::pageTarget()
 {
     if (!m_target) {
         QPagedPaintDevice *device = m_printer.device();
-        const PagePlacement placement
-            = placePage(QSizeF(m_page.pageWidth, m_page.pageHeight),
-                        sheetSizeFor(m_printer, m_page), m_shrinkToFit);
+        const PagePlacement placement = placePage(QSizeF(m_page.pageWidth, m_page.pageHeight),
+                                                  sheetSizeFor(m_printer, m_page), m_shrinkToFit);
         const QPointF origin(placement.offsetMm.x() * device->logicalDpiX() / MmPerInch,
                              placement.offsetMm.y() * device->logicalDpiY() / MmPerInch);
         m_target = std::make_unique<DeviceTarget>(device, true, origin);

@@ -291,8 +291,7 @@ int printCalendar(const QStringList &arguments)
         return 2;
     }
     if (!cutOff.isEmpty())
-        printOut(cutOff
-                 + (shrink ? QStringLiteral(" It is shrunk to fit the paper.") : QString()));
+        printOut(cutOff + (shrink ? QStringLiteral(" It is shrunk to fit the paper.") : QString()));
     for (const QString &warning : unprintableEdgeWarnings(calendar, page, *printer, shrink))
         printOut(warning);
     LogReporter reporter;

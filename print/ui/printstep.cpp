@@ -23,8 +23,8 @@
 #include "widgets/windowlayout.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -348,8 +348,7 @@ void PrintStep::runJob(std::unique_ptr<Printer> printer, const PageSetup &page,
     // A page larger than the paper is shrunk when the box says so; the user was told what
     // would be cut. What reaches beyond the printable area is only a warning.
     const bool shrink = !pageCutText(page, *printer).isEmpty() && m_shrinkBox->isChecked();
-    const QStringList lost
-        = unprintableEdgeWarnings(m_document.calendar(), page, *printer, shrink);
+    const QStringList lost = unprintableEdgeWarnings(m_document.calendar(), page, *printer, shrink);
     if (!lost.isEmpty())
         showWarning(lost.join(CrLf));
     auto job = std::make_unique<PrintJob>(

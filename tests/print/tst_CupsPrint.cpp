@@ -431,18 +431,20 @@ void tst_CupsPrint::commandLineOnTheQueues_data()
         << "OmbrelLetter" << 2 << QStringList() << 2
         << "ombrel: " + cut + " (--fit shrinks it to the paper, --no-fit prints it as it is)\n"
         << false;
-    QTest::addRow("A4 landscape on Letter, --fit")
-        << "OmbrelLetter" << 2 << QStringList{"--fit"} << 0
-        << cut + " It is shrunk to fit the paper.\n" << true;
+    QTest::addRow("A4 landscape on Letter, --fit") << "OmbrelLetter" << 2 << QStringList{"--fit"}
+                                                   << 0 << cut + " It is shrunk to fit the paper.\n"
+                                                   << true;
     QTest::addRow("A4 landscape on Letter, --no-fit")
-        << "OmbrelLetter" << 2 << QStringList{"--no-fit"} << 0 << cut + "\n" << true;
+        << "OmbrelLetter" << 2 << QStringList{"--no-fit"} << 0 << cut + "\n"
+        << true;
     QTest::addRow("uneven margins, A4 portrait")
         << "OmbrelUneven" << 1 << QStringList() << 0
         << "About 6 mm at the bottom edge lies outside the area this printer can print.\n"
         << true;
     QTest::addRow("uneven margins, A4 landscape")
         << "OmbrelUneven" << 2 << QStringList() << 0
-        << "About 6 mm at the left edge lies outside the area this printer can print.\n" << true;
+        << "About 6 mm at the left edge lies outside the area this printer can print.\n"
+        << true;
     QTest::addRow("A4 queue, nothing to say") << "OmbrelPDF" << 1 << QStringList() << 0
                                               << "Printing to: OmbrelPDF, A4 (210 × 297 mm) "
                                                  "paper\nYour calendar has been sent to the "
@@ -463,8 +465,8 @@ void tst_CupsPrint::commandLineOnTheQueues()
     TemporaryHome home;
     const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
     CalendarDocument document;
-    QVERIFY(!makeCalendar(document, QStringLiteral("Line") + token, 9, qint16(orientation))
-                 .isEmpty());
+    QVERIFY(
+        !makeCalendar(document, QStringLiteral("Line") + token, 9, qint16(orientation)).isEmpty());
     const OmbrelRun run
         = runOmbrel(QStringList{QStringLiteral("print"), QStringLiteral("Line") + token,
                                 QStringLiteral("--months"), QStringLiteral("3"),
@@ -478,8 +480,8 @@ void tst_CupsPrint::commandLineOnTheQueues()
     const QString folder = cupsPdfOutputFolder(queue);
     if (!printed) {
         QVERIFY(runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}).isEmpty());
-        QVERIFY(QDir(folder).entryList({QStringLiteral("*") + token + QStringLiteral("*")})
-                    .isEmpty());
+        QVERIFY(
+            QDir(folder).entryList({QStringLiteral("*") + token + QStringLiteral("*")}).isEmpty());
         return;
     }
     const QString pdf = waitForPdf(folder, token);
@@ -495,7 +497,8 @@ void tst_CupsPrint::commandLineOnTheQueues()
     const double scale = 279.4 / 297;
     const double right = toPixels((grid.left + grid.width) * scale, 150);
     const double top = toPixels((215.9 - 210 * scale) / 2 + (grid.top + 8) * scale, 150);
-    const double bottom = toPixels((215.9 - 210 * scale) / 2 + (grid.top + grid.height - 8) * scale, 150);
+    const double bottom
+        = toPixels((215.9 - 210 * scale) / 2 + (grid.top + grid.height - 8) * scale, 150);
     const double found = lineNear(sheet, true, right, qRound(top), qRound(bottom));
     QVERIFY2(qAbs(found - right) <= toPixels(0.3, 150) + 0.5,
              qPrintable(QStringLiteral("%1 px, shrunk %2 px").arg(found).arg(right)));
@@ -560,8 +563,7 @@ void tst_CupsPrint::noDefaultPrinterIsChosen()
     QCOMPARE(unknown.exitCode, 1);
     QVERIFY2(unknown.err.endsWith(QStringLiteral("ombrel: There is no printer \"Nowhere\". The "
                                                  "printers are: ")
-                                  + cups.queues.join(QStringLiteral(", "))
-                                  + QStringLiteral(".\n")),
+                                  + cups.queues.join(QStringLiteral(", ")) + QStringLiteral(".\n")),
              qPrintable(unknown.err));
     const OmbrelRun chosen
         = runOmbrel(print + QStringList{QStringLiteral("--printer"), QStringLiteral("OmbrelA5")});

@@ -234,14 +234,15 @@ void tst_PageGeometry::pageOnTheSheet_data()
     QTest::addColumn<int>("paper");
     QTest::addColumn<int>("pageCode");
     QTest::addColumn<int>("orientation");
-    QTest::addColumn<double>("scale");    // when shrunk to fit
-    QTest::addColumn<QPointF>("offset");  // mm, when shrunk to fit
+    QTest::addColumn<double>("scale");   // when shrunk to fit
+    QTest::addColumn<QPointF>("offset"); // mm, when shrunk to fit
     QTest::addColumn<QString>("cut");
     QTest::addRow("A4 portrait on A4") << int(QPageSize::A4) << 9 << 1 << 1.0 << QPointF() << "";
     QTest::addRow("A5 landscape on Letter")
         << int(QPageSize::Letter) << 11 << 2 << 1.0 << QPointF() << "";
     QTest::addRow("A4 landscape on Letter, turned")
-        << int(QPageSize::Letter) << 9 << 2 << 279.4 / 297 << QPointF(0, (215.9 - 210 * 279.4 / 297) / 2)
+        << int(QPageSize::Letter) << 9 << 2 << 279.4 / 297
+        << QPointF(0, (215.9 - 210 * 279.4 / 297) / 2)
         << "The page (297 × 210 mm) is larger than the Letter (8½ × 11 inch) paper in the "
            "printer: about 18 mm at its right edge would be cut off.";
     QTest::addRow("A4 portrait on Letter")
@@ -275,9 +276,10 @@ void tst_PageGeometry::pageOnTheSheet()
     QCOMPARE(placePage(pageMm, sheet, false), PagePlacement{});
     const PagePlacement shrunk = placePage(pageMm, sheet, true);
     QVERIFY2(qAbs(shrunk.scale - scale) < 0.002, qPrintable(QString::number(shrunk.scale)));
-    QVERIFY2(qAbs(shrunk.offsetMm.x() - offset.x()) < 0.3
-                 && qAbs(shrunk.offsetMm.y() - offset.y()) < 0.3,
-             qPrintable(QStringLiteral("%1, %2").arg(shrunk.offsetMm.x()).arg(shrunk.offsetMm.y())));
+    QVERIFY2(
+        qAbs(shrunk.offsetMm.x() - offset.x()) < 0.3
+            && qAbs(shrunk.offsetMm.y() - offset.y()) < 0.3,
+        qPrintable(QStringLiteral("%1, %2").arg(shrunk.offsetMm.x()).arg(shrunk.offsetMm.y())));
     // Shrunk, the page lies wholly on the sheet.
     QVERIFY(shrunk.offsetMm.x() >= -0.01 && shrunk.offsetMm.y() >= -0.01);
     QVERIFY(shrunk.offsetMm.x() * 2 + pageMm.width() * shrunk.scale <= sheet.width() + 0.5);
@@ -319,10 +321,10 @@ void tst_PageGeometry::designBeyondThePrintableArea()
     TemporaryHome home;
     CalendarDocument document;
     QVERIFY(!makeCalendar(document, QStringLiteral("Edges"), 9, qint16(orientation)).isEmpty());
-    const PdfFilePrinter printer(
-        home.path() + "/out.pdf",
-        QPageLayout(QPageSize(QPageSize::PageSizeId(paper)), QPageLayout::Portrait, margins,
-                    QPageLayout::Millimeter));
+    const PdfFilePrinter printer(home.path() + "/out.pdf",
+                                 QPageLayout(QPageSize(QPageSize::PageSizeId(paper)),
+                                             QPageLayout::Portrait, margins,
+                                             QPageLayout::Millimeter));
     PageSetup page = document.page();
     updatePrintRotation(page, printer);
     QCOMPARE(unprintableEdgeWarnings(document.calendar(), page, printer, false), warnings);

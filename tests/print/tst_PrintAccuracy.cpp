@@ -1,7 +1,7 @@
 #include "print/pageplacement.h"
 #include "print/printer.h"
-#include "print/printsession.h"
 #include "print/printlog.h"
+#include "print/printsession.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
@@ -101,9 +101,9 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     QVERIFY(!folder.isEmpty());
     QVERIFY(givePicture(document, 3, Qt::red, home.path()));
     const QString pdf = home.path() + QStringLiteral("/accuracy.pdf");
-    PdfFilePrinter printer(pdf, QPageLayout(QPageSize(QPageSize::PageSizeId(paper)),
-                                            QPageLayout::Portrait, margins,
-                                            QPageLayout::Millimeter));
+    PdfFilePrinter printer(pdf,
+                           QPageLayout(QPageSize(QPageSize::PageSizeId(paper)),
+                                       QPageLayout::Portrait, margins, QPageLayout::Millimeter));
     turnPageFor(document, printer);
     QVERIFY(printAsTheStepDoes(document, printer, {3}, QualityDefault, false, shrink));
 
@@ -117,8 +117,12 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     const PagePlacement placement = placePage(QSizeF(setup.pageWidth, setup.pageHeight),
                                               sheetSizeFor(printer, setup), shrink);
     QCOMPARE(placement.scale != 1, shrink);
-    const auto x = [&](double mm) { return toPixels(placement.offsetMm.x() + mm * placement.scale, RasterDpi); };
-    const auto y = [&](double mm) { return toPixels(placement.offsetMm.y() + mm * placement.scale, RasterDpi); };
+    const auto x = [&](double mm) {
+        return toPixels(placement.offsetMm.x() + mm * placement.scale, RasterDpi);
+    };
+    const auto y = [&](double mm) {
+        return toPixels(placement.offsetMm.y() + mm * placement.scale, RasterDpi);
+    };
 
     // Grid border: where the design puts it.
     const DateGridObject &grid = document.calendar().grid;

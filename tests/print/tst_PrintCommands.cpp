@@ -69,12 +69,12 @@ void tst_PrintCommands::renderAgreesWithPrint()
     const QString pdf = home.path() + QStringLiteral("/march.pdf");
     const OmbrelRun render
         = runOmbrel({QStringLiteral("render"), QStringLiteral("Harbour"), QStringLiteral("--month"),
-                  QStringLiteral("3"), QStringLiteral("--dpi"), QString::number(dpi),
-                  QStringLiteral("--png"), png});
+                     QStringLiteral("3"), QStringLiteral("--dpi"), QString::number(dpi),
+                     QStringLiteral("--png"), png});
     QVERIFY2(render.exitCode == 0, qPrintable(render.err));
     const OmbrelRun print
         = runOmbrel({QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
-                  QStringLiteral("3"), QStringLiteral("--pdf"), pdf});
+                     QStringLiteral("3"), QStringLiteral("--pdf"), pdf});
     QVERIFY2(print.exitCode == 0, qPrintable(print.err));
     QVERIFY2(print.out.contains(pdf), qPrintable(print.out));
     QVERIFY2(print.out.contains(QStringLiteral("Printing to: PDF file in ")),
@@ -149,8 +149,9 @@ void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
     // A PDF file inside a plain file cannot be written.
     const QString blocker = home.path() + QStringLiteral("/file");
     QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
-    const OmbrelRun run = runOmbrel({QStringLiteral("print"), QStringLiteral("Blocked"),
-                            QStringLiteral("--pdf"), blocker + QStringLiteral("/out.pdf")});
+    const OmbrelRun run
+        = runOmbrel({QStringLiteral("print"), QStringLiteral("Blocked"), QStringLiteral("--pdf"),
+                     blocker + QStringLiteral("/out.pdf")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Error while setting up print job - ")),
              qPrintable(run.err));
@@ -247,9 +248,9 @@ void tst_PrintCommands::blockyPicturesAreNamed()
     QVERIFY(givePicture(document, 3, Qt::darkBlue, home.path(), QSize(600, 400)));
     document.edit()->picture.months[2].fitMode = FitMode::BestFit;
     QVERIFY(showOutcome(document.save()));
-    const OmbrelRun run = runOmbrel({QStringLiteral("print"), QStringLiteral("Harbour"),
-                            QStringLiteral("--months"), QStringLiteral("3-4"),
-                            QStringLiteral("--pdf"), home.path() + QStringLiteral("/b.pdf")});
+    const OmbrelRun run = runOmbrel(
+        {QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
+         QStringLiteral("3-4"), QStringLiteral("--pdf"), home.path() + QStringLiteral("/b.pdf")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.contains(QStringLiteral("March: 86 ppi, may look blocky")),
              qPrintable(run.out));
@@ -285,10 +286,9 @@ void tst_PrintCommands::withoutAnyPrinterThePdfSaysWhy()
     TemporaryHome home;
     CalendarDocument document;
     QVERIFY(!makeCalendar(document, QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
-    const OmbrelRun run = runOmbrel(
-        {QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
-         QStringLiteral("3")},
-        0, empty.socket());
+    const OmbrelRun run = runOmbrel({QStringLiteral("print"), QStringLiteral("Harbour"),
+                                     QStringLiteral("--months"), QStringLiteral("3")},
+                                    0, empty.socket());
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QString pdf = home.documents() + QStringLiteral("/Ombrel/Harbour 2030.pdf");
     QVERIFY2(run.out.contains(QStringLiteral("No printer is installed, so your calendar has been "

@@ -651,8 +651,8 @@ void tst_PrintJob::logOfEachJobIsWrittenWhole()
                                  paperLayout(QPageSize::A4));
     PrintSession first(firstPrinter, document.calendar(), document.page(), document.folderPath(),
                        log);
-    PrintSession second(secondPrinter, document.calendar(), document.page(),
-                        document.folderPath(), log);
+    PrintSession second(secondPrinter, document.calendar(), document.page(), document.folderPath(),
+                        log);
     QVERIFY(first.begin(QualityDefault));
     QVERIFY(second.begin(QualityDefault));
     QVERIFY(first.printPage(monthSheet(document.calendar(), 3), false));
@@ -710,10 +710,10 @@ void tst_PrintJob::logNeverStopsAPrint()
     QVERIFY(outcome.ok());
     QCOMPARE(pdfPageCount(pdf), 2);
     QCOMPARE(outcome.messages().size(), 2);
-    QVERIFY2(outcome.messages().first().text.startsWith(QStringLiteral(
-                 "Unable to create the print log \"")
-                                                         + log + QStringLiteral("\" - ")),
-             qPrintable(outcome.messages().first().text));
+    QVERIFY2(
+        outcome.messages().first().text.startsWith(
+            QStringLiteral("Unable to create the print log \"") + log + QStringLiteral("\" - ")),
+        qPrintable(outcome.messages().first().text));
     QVERIFY(outcome.messages().first().text.endsWith(
         QStringLiteral(". The printout goes on without a log.")));
     QCOMPARE(outcome.messages().last().text,

@@ -732,7 +732,9 @@ void tst_PrintStep::pageLargerThanThePaper()
     // Shrunk, the page is centred across the sheet.
     const double scale = shrink ? 279.4 / 297 : 1;
     const double left = shrink ? (215.9 - 210 * scale) / 2 : 0;
-    const auto pixels = [](double mm) { return mm * 150 / 25.4; };
+    const auto pixels = [](double mm) {
+        return mm * 150 / 25.4;
+    };
     const double bottom = pixels((grid.top + grid.height) * scale);
     const int from = qRound(pixels(left + (grid.left + 8) * scale));
     const int to = qRound(pixels(left + (grid.left + grid.width - 8) * scale));
