@@ -48,6 +48,8 @@ private slots:
     void abandonedJobExitsWithTheLogPath();
     void badArguments_data();
     void badArguments();
+    void targetFoundUnusableBeforeDrawing_data();
+    void targetFoundUnusableBeforeDrawing();
     void withoutAnyPrinterThePdfSaysWhy();
     void unreachablePrintingSystemWritesNothing();
 };
@@ -276,6 +278,42 @@ void tst_PrintCommands::badArguments()
     const OmbrelRun run = runOmbrel(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(QStringLiteral("ombrel: ")), qPrintable(run.err));
+}
+
+void tst_PrintCommands::targetFoundUnusableBeforeDrawing_data()
+{
+    QTest::addColumn<QString>("target"); // in the home
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("a folder") << "folder"
+                              << "\"%1/folder\" is a folder";
+    const QString longName = QString(300, QLatin1Char('n')) + QStringLiteral(".pdf");
+    QTest::addRow("a name too long")
+        << longName << "The file name is too long: \"" + longName + "\"";
+}
+
+void tst_PrintCommands::targetFoundUnusableBeforeDrawing()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    TemporaryHome home;
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Harbour")).isEmpty());
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("folder")));
+    const OmbrelRun run
+        = runOmbrel({QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--pdf"),
+                     home.path() + '/' + target, QStringLiteral("--force")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Error while setting up print job - ")
+                              + reason.arg(home.path())),
+             qPrintable(run.err));
+    const QRegularExpressionMatch log
+        = QRegularExpression(QStringLiteral("Printer log: (.*Printer Log File\\.txt)"))
+              .match(run.err);
+    QVERIFY2(log.hasMatch(), qPrintable(run.err));
+    QFile file(log.captured(1));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(!file.readAll().contains("Entering Print_PrintPage"), "no page was drawn");
+    QVERIFY(QFileInfo(home.path() + QStringLiteral("/folder")).isDir());
 }
 
 void tst_PrintCommands::withoutAnyPrinterThePdfSaysWhy()
