@@ -1,6 +1,7 @@
 #include "print/pagegeometry.h"
 
 #include "engine/dategrid.h"
+#include "print/pageplacement.h"
 #include "print/printer.h"
 
 #include <QFont>
@@ -24,15 +25,26 @@ void updatePrintRotation(PageSetup &page, const Printer &printer)
 {
     page.printRotated = false;
     const PaperSize paper = printer.paperSize();
-    if (paper != PaperSize::A4 && paper != PaperSize::A5)
+    if (paper == PaperSize::A4 || paper == PaperSize::A5) {
+        if (page.paperSize == PaperSize::A4 && page.pageOrientation == Orientation::Landscape)
+            page.printRotated = true;
+        // An A5 portrait page takes the left half of a turned A4 sheet. On A5 paper it is
+        // left upright: it fits that paper as it stands, where turning the sheet would refuse
+        // it.
+        if (page.paperSize == PaperSize::A5 && page.pageOrientation == Orientation::Portrait
+            && paper == PaperSize::A4)
+            page.printRotated = true;
+    }
+    // On any paper the sheet is turned when that makes the page fit, or, when it fits
+    // neither way, shrinks it less. The page's size follows from its paper and orientation
+    // (step two asks before it sets the size).
+    const QSizeF pageMm = pageSizeFor(page.paperSize, page.pageOrientation);
+    const QSizeF sheet = sheetSizeFor(printer, page);
+    if (pageFitsSheet(pageMm, sheet))
         return;
-    if (page.paperSize == PaperSize::A4 && page.pageOrientation == Orientation::Landscape)
-        page.printRotated = true;
-    // An A5 portrait page takes the left half of a turned A4 sheet. On A5 paper it is left
-    // upright: it fits that paper as it stands, where turning the sheet would refuse it.
-    if (page.paperSize == PaperSize::A5 && page.pageOrientation == Orientation::Portrait
-        && paper == PaperSize::A4)
-        page.printRotated = true;
+    if (pageFitsSheet(pageMm, sheet.transposed())
+        || scaleToFit(pageMm, sheet.transposed()) > scaleToFit(pageMm, sheet))
+        page.printRotated = !page.printRotated;
 }
 
 PaperExample layOutPaperExample(QSize inner, QSizeF printerPaperMm, bool rotated, QSizeF pageMm)
@@ -103,8 +115,10 @@ QColor drawPaperExample(QImage &picture, PageSetup &page, const Printer &printer
 QRectF printableAreaOnPage(const Printer &printer, const PageSetup &page)
 {
     const QRectF area = printer.printableAreaMm();
-    // The outline spans the printable area itself: its far corner is offset + extent.
-    if (page.printRotated)
-        return {area.top(), area.left(), area.height(), area.width()};
-    return area;
+    if (!page.printRotated)
+        return area;
+    // The page lies on the sheet a quarter turn anticlockwise (as CUPS turns a landscape
+    // page): the page's left edge is the sheet's bottom edge, its top edge the sheet's left.
+    const double bottomMargin = printer.paperSizeMm().height() - area.bottom();
+    return {bottomMargin, area.left(), area.height(), area.width()};
 }

@@ -2,6 +2,7 @@
 
 #include "platform/leftovers.h"
 #include "platform/support.h"
+#include "print/cupsqueues.h"
 #include "store/calendar.h"
 
 #include <QDir>
@@ -42,6 +43,29 @@ bool runCupsTool(const QString &program, const QStringList &arguments, QString *
 } // namespace
 
 Printer::~Printer() = default;
+
+QString Printer::finishedMessage() const
+{
+    return QStringLiteral("Your calendar has been sent to the printer \"") + deviceName()
+           + QStringLiteral("\".");
+}
+
+QString PdfFilePrinter::finishedMessage() const
+{
+    if (m_written.isEmpty())
+        return Printer::finishedMessage();
+    return QStringLiteral("Your calendar has been printed into the file \"")
+           + QDir::toNativeSeparators(m_written) + QStringLiteral("\".");
+}
+
+QString CupsPrinter::finishedMessage() const
+{
+    QString message = Printer::finishedMessage();
+    if (m_sentWhilePaused)
+        message += QStringLiteral(" The printer is paused, so the job waits in its queue until "
+                                  "the printer is resumed.");
+    return message;
+}
 
 QString jobFileName(const Calendar &calendar)
 {
@@ -135,13 +159,19 @@ QString paperName(qint16 paperCode)
 
 QString paperDescription(const Printer &printer)
 {
-    switch (printer.paperSize()) {
-    case PaperSize::A4:
+    switch (qint16(printer.paperSize())) {
+    case qint16(PaperSize::A4):
         return QStringLiteral("A4 (210 × 297 mm)");
-    case PaperSize::A5:
+    case qint16(PaperSize::A5):
         return QStringLiteral("A5 (148 × 210 mm)");
-    case PaperSize::Letter:
-        return paperName(qint16(PaperSize::Letter));
+    // The papers the opening box of step two names one by one.
+    case 1:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 14:
+        return paperName(qint16(printer.paperSize()));
     default:
         break;
     }
@@ -280,7 +310,13 @@ QString PdfFilePrinter::destination() const
 
 QString PdfFilePrinter::port() const
 {
-    return QDir::toNativeSeparators(m_targetFile);
+    // A taken name is passed over when the document ends: the log names the file it will get.
+    QString target = m_targetFile;
+    for (int n = 2; m_existing == ExistingPdf::NextFreeName && n < 1000
+                    && (QFileInfo::exists(target) || QFileInfo(target).isSymLink());
+         ++n)
+        target = numberedPdfPath(m_targetFile, n);
+    return QDir::toNativeSeparators(target);
 }
 
 QRectF PdfFilePrinter::printableAreaMm() const
@@ -291,6 +327,21 @@ QRectF PdfFilePrinter::printableAreaMm() const
 
 bool PdfFilePrinter::ready(QString *error)
 {
+    // What would fail only once the pages are drawn is found now.
+    constexpr qsizetype MaxFileNameBytes = 255;
+    const QFileInfo target(m_targetFile);
+    QString early;
+    if (target.isDir())
+        early = QStringLiteral("\"") + QDir::toNativeSeparators(m_targetFile)
+                + QStringLiteral("\" is a folder");
+    else if (QFile::encodeName(target.fileName()).size() > MaxFileNameBytes)
+        early = QStringLiteral("The file name is too long: \"") + target.fileName()
+                + QStringLiteral("\"");
+    if (!early.isEmpty()) {
+        if (error)
+            *error = early;
+        return false;
+    }
     const QString folderPath = QFileInfo(m_targetFile).absolutePath();
     if (!QFileInfo::exists(folderPath))
         makeFolder(folderPath);
@@ -425,14 +476,27 @@ bool CupsPrinter::endDoc(QString *error)
     if (sent) {
         // The pages are already laid out on the printer's paper, in the job's orientation.
         const QString file = PdfFilePrinter::outputFile();
-        const QStringList arguments
-            = {QStringLiteral("-d"), m_printerName,
-               QStringLiteral("-o"), QStringLiteral("fit-to-page=false"),
-               QStringLiteral("-o"), QStringLiteral("print-scaling=none"),
-               QStringLiteral("-o"), QStringLiteral("Resolution=%1dpi").arg(printQuality()),
-               QStringLiteral("-t"), QFileInfo(file).completeBaseName(),
-               QStringLiteral("--"), file};
-        sent = runCupsTool(QStringLiteral("lp"), arguments, nullptr, error);
+        const int job = submitJob(
+            m_printerName, file, QFileInfo(file).completeBaseName(),
+            {{QStringLiteral("fit-to-page"), QStringLiteral("false")},
+             {QStringLiteral("print-scaling"), QStringLiteral("none")},
+             {QStringLiteral("Resolution"), QStringLiteral("%1dpi").arg(printQuality())}},
+            error);
+        sent = job != 0;
+        // A paused printer keeps the job until it is resumed: there is no end to wait for.
+        m_sentWhilePaused = sent && queueState(m_printerName).paused;
+        if (sent && !m_sentWhilePaused) {
+            const QString jobName = m_printerName + QLatin1Char('-') + QString::number(job);
+            const JobEnd end = followJob(m_printerName, job, JobFollowTime);
+            if (end == JobEnd::Cancelled || end == JobEnd::Aborted) {
+                sent = false;
+                if (error)
+                    *error = QStringLiteral("The printer \"") + m_printerName
+                             + QStringLiteral("\" did not print job ") + jobName
+                             + (end == JobEnd::Cancelled ? QStringLiteral(": it was cancelled")
+                                                         : QStringLiteral(": it was aborted"));
+            }
+        }
     }
     m_spoolFolder.reset();
     return sent;
@@ -492,32 +556,82 @@ QPageLayout pdfFilePaper()
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
 }
 
-std::unique_ptr<Printer> noPrinterPrinter(const Calendar &calendar)
-{
-    return std::make_unique<PdfFilePrinter>(noPrinterPdfPath(calendar), pdfFilePaper(),
-                                            QList<int>{300, 150, 600}, ExistingPdf::NextFreeName);
-}
-
 namespace {
-std::unique_ptr<Printer> makeDefaultPrinter(const Calendar &calendar)
+// The file of a machine without a printer, and the user is told why it is a file.
+class NoPrinterPrinter : public PdfFilePrinter
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (!info.isNull())
-        return std::make_unique<CupsPrinter>(info.printerName(), jobFileName(calendar));
-    return noPrinterPrinter(calendar);
-}
+public:
+    explicit NoPrinterPrinter(const Calendar &calendar)
+        : PdfFilePrinter(noPrinterPdfPath(calendar), pdfFilePaper(), QList<int>{300, 150, 600},
+                         ExistingPdf::NextFreeName)
+    {}
+    QString finishedMessage() const override
+    {
+        return QStringLiteral("No printer is installed, so your calendar has been printed into "
+                              "the file \"")
+               + QDir::toNativeSeparators(outputFile()) + QStringLiteral("\".");
+    }
+};
 } // namespace
 
-std::unique_ptr<Printer> printerForJob(const Calendar &calendar)
+std::unique_ptr<Printer> noPrinterPrinter(const Calendar &calendar)
 {
-    if (installedMaker())
-        return installedMaker()(calendar);
-    return makeDefaultPrinter(calendar);
+    return std::make_unique<NoPrinterPrinter>(calendar);
 }
 
-std::unique_ptr<Printer> currentPrinter()
+PrinterChoice choosePrinter(const Calendar &calendar, const QString &queue)
 {
-    return printerForJob(Calendar{});
+    PrinterChoice choice;
+    if (installedMaker()) {
+        choice.printer = installedMaker()(calendar);
+        return choice;
+    }
+    const CupsQueues cups = lookUpQueues();
+    if (cups.state == CupsQueues::State::Unreachable) {
+        choice.refusal = QStringLiteral("Unable to reach the printing system (CUPS) at \"")
+                         + cups.server
+                         + QStringLiteral("\", so nothing has been printed. Is its service, "
+                                          "cupsd, running?");
+        return choice;
+    }
+    if (cups.state == CupsQueues::State::NoPrintingSystem || cups.queues.isEmpty()) {
+        choice.printer = noPrinterPrinter(calendar);
+        return choice;
+    }
+    const QString printers = cups.queues.join(QStringLiteral(", "));
+    if (queue.isEmpty() && cups.defaultQueue.isEmpty()) {
+        choice.refusal = QStringLiteral("No default printer is set. Choose one of the printers: ")
+                         + printers + QLatin1Char('.');
+        choice.queues = cups.queues;
+        return choice;
+    }
+    const QString name = queue.isEmpty() ? cups.defaultQueue : queue;
+    if (!cups.queues.contains(name)) {
+        choice.refusal = QStringLiteral("There is no printer \"") + name
+                         + QStringLiteral("\". The printers are: ") + printers + QLatin1Char('.');
+        choice.queues = cups.queues;
+        return choice;
+    }
+    if (!queueState(name).accepting) {
+        choice.refusal = QStringLiteral("The printer \"") + name
+                         + QStringLiteral("\" is not accepting jobs, so nothing has been "
+                                          "printed.");
+        return choice;
+    }
+    choice.printer = std::make_unique<CupsPrinter>(name, jobFileName(calendar));
+    return choice;
+}
+
+std::unique_ptr<Printer> printerForJob(const Calendar &calendar, const QString &queue)
+{
+    return choosePrinter(calendar, queue).printer;
+}
+
+std::unique_ptr<Printer> currentPrinter(const QString &queue)
+{
+    if (std::unique_ptr<Printer> printer = printerForJob(Calendar{}, queue))
+        return printer;
+    return std::make_unique<PdfFilePrinter>(noPrinterPdfPath(Calendar{}), pdfFilePaper());
 }
 
 void installPrinterMaker(PrinterMaker maker)

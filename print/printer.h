@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,8 @@ public:
     // Where the pages go, as the user is told before a job: the printer's name, or the PDF
     // file's folder.
     virtual QString destination() const { return deviceName(); }
+    // What the user is told once the document has ended well.
+    virtual QString finishedMessage() const;
 };
 
 // Prints into a PDF file on a paper of the given layout (its margins are the printer's
@@ -104,6 +107,7 @@ public:
     QString outputFile() const override { return m_written; }
     // "PDF file in Documents/Ombrel": the folder, from the home folder when inside it.
     QString destination() const override;
+    QString finishedMessage() const override;
 
 protected:
     // Where the finished document goes.
@@ -147,6 +151,11 @@ public:
     bool endDoc(QString *error) override;
     void killDoc() override;
     QString outputFile() const override { return {}; }
+    // Sent, and whether the printer holds the job back while it is paused.
+    QString finishedMessage() const override;
+
+    // How long a sent job is followed before the printer is left to go on with it.
+    static constexpr std::chrono::seconds JobFollowTime{120};
 
     // The default paper of a CUPS printer with its printable area as the driver reports it,
     // portrait; and its resolutions (dpi, the default first).
@@ -160,6 +169,7 @@ private:
     QString m_printerName;
     QString m_spoolFileName;
     std::unique_ptr<TemporaryFolder> m_spoolFolder;
+    bool m_sentWhilePaused = false;
 };
 
 // Device-mode paper code of a page size; 256 (user-defined) when it has none.
@@ -180,14 +190,25 @@ int resolutionForQuality(qint16 quality, QList<int> offered);
 // printer between calls): the calendar names the file of a printer that writes one.
 using PrinterMaker = std::function<std::unique_ptr<Printer>(const Calendar &calendar)>;
 
-// The default printer as it is now, for the windows' questions about its paper: CUPS's default
-// destination, or, on a machine without any printer, a PDF file in the documents folder
-// ("Ombrel/<calendar name> <year>.pdf") on A4 paper; the installed maker's printer instead when
-// there is one.
-std::unique_ptr<Printer> currentPrinter();
+// The printer a job goes to, or why no job can be printed now.
+struct PrinterChoice {
+    std::unique_ptr<Printer> printer; // none when refused
+    QString refusal;                  // why not, as the user is told
+    QStringList queues;               // the printers to choose from, when one must be chosen
+};
 // The printer a job of the calendar prints on, made for that job (so it uses the printer of its
-// time), with its file named after the calendar.
-std::unique_ptr<Printer> printerForJob(const Calendar &calendar);
+// time), with its file named after the calendar: the CUPS queue given, else CUPS's default
+// destination; on a machine without any printer (no printing system, or no queue), a PDF file
+// in the documents folder ("Ombrel/<calendar name> <year>.pdf") on A4 paper, and the user is
+// told why. Refused when the printing system does not answer, when no queue is given and none
+// is the default, when the queue does not exist or does not accept jobs. The installed maker's
+// printer instead when there is one.
+PrinterChoice choosePrinter(const Calendar &calendar, const QString &queue = {});
+// The printer as it is now, for the windows' questions about its paper: the chosen one, or, when
+// none can be chosen, that PDF file on A4 paper.
+std::unique_ptr<Printer> currentPrinter(const QString &queue = {});
+// The printer choosePrinter makes; none when it refuses.
+std::unique_ptr<Printer> printerForJob(const Calendar &calendar, const QString &queue = {});
 // Makes the printers from now on in place of the default printer (tests); an empty maker goes
 // back to the default printer.
 void installPrinterMaker(PrinterMaker maker);
@@ -197,7 +218,8 @@ QPageLayout pdfFilePaper();
 // The file the default printer writes the calendar into when the machine has no printer (a
 // taken name gets " (2)", " (3)" ... when the job ends).
 QString noPrinterPdfPath(const Calendar &calendar);
-// The printer of a machine without any: that PDF file on A4 paper.
+// The printer of a machine without any: that PDF file on A4 paper; the user is told that no
+// printer is installed.
 std::unique_ptr<Printer> noPrinterPrinter(const Calendar &calendar);
 // A job's file name: the calendar's name and year with ".pdf", without "/", the name cut at a
 // character boundary so that the whole stays well inside a file name's 255 bytes.

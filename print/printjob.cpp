@@ -21,6 +21,7 @@ PrintJob::~PrintJob()
 Outcome PrintJob::work(Progress &progress)
 {
     PrintSession session(*m_printer, m_calendar, m_page, m_folderPath, m_logPath);
+    session.setShrinkToFit(m_choices.shrinkToFit);
     const Outcome outcome
         = printSheets(session, m_choices.sheets, m_choices.quality, m_choices.deviceText, &progress,
                       [this](int index, int count) {

@@ -17,6 +17,7 @@ struct PrintChoices {
     QList<Sheet> sheets;             // printed in print order, each once
     qint16 quality = QualityDefault; // a PrintQualityCode
     bool deviceText = false;         // the grid's texts drawn with device-pixel calls
+    bool shrinkToFit = false;        // a page larger than the paper is shrunk to it
 };
 
 // Prints sheets of a calendar as a job (printSheets over a PrintSession): the job owns its

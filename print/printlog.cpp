@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 QString &folderOverride()
@@ -46,31 +51,56 @@ void PrintLog::setFolder(const QString &folder)
     folderOverride() = folder;
 }
 
+PrintLog::PrintLog() = default;
+
+PrintLog::~PrintLog()
+{
+    close();
+}
+
 bool PrintLog::open(const QString &path, QString *error)
 {
     close();
-    m_file.setFileName(path);
-    // The log is written as the job goes, so that it tells how far a failed job came.
-    if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return true;
-    if (error)
-        *error = QStringLiteral("Unable to create the print log \"")
-                 + QDir::toNativeSeparators(path) + QStringLiteral("\" - ") + m_file.errorString();
-    return false;
+    m_path = path;
+    const QFileInfo log(path);
+    // Exclusive and new: a link planted under any name is never written through.
+    auto part = std::make_unique<QTemporaryFile>(log.absolutePath()
+                                                 + QStringLiteral("/.ombrel-XXXXXX.log.part"));
+    if (log.isDir() || !part->open()) {
+        if (error)
+            *error = QStringLiteral("Unable to create the print log \"")
+                     + QDir::toNativeSeparators(path) + QStringLiteral("\" - ")
+                     + (log.isDir() ? QStringLiteral("it is a folder") : part->errorString());
+        return false;
+    }
+    m_part = std::move(part);
+    return true;
 }
 
 void PrintLog::write(const QString &text, bool continued)
 {
-    if (!m_file.isOpen())
+    if (!m_part)
         return;
-    m_file.write(text.toUtf8());
+    m_part->write(text.toUtf8());
     if (!continued)
-        m_file.write("\r\n");
-    m_file.flush();
+        m_part->write("\r\n");
 }
 
-void PrintLog::close()
+bool PrintLog::close(QString *error)
 {
-    if (m_file.isOpen())
-        m_file.close();
+    if (!m_part)
+        return true;
+    const std::unique_ptr<QTemporaryFile> part = std::move(m_part);
+    // rename() replaces whatever has the log's name, a link too, never what it points to.
+    const bool written = part->flush()
+                         && std::rename(QFile::encodeName(part->fileName()).constData(),
+                                        QFile::encodeName(m_path).constData())
+                                == 0;
+    if (written)
+        part->setAutoRemove(false);
+    else if (error)
+        *error = QStringLiteral("Unable to write the print log \"")
+                 + QDir::toNativeSeparators(m_path) + QStringLiteral("\" - ")
+                 + QString::fromLocal8Bit(std::strerror(errno));
+    return written;
 }

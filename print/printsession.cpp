@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/progress.h"
 #include "print/picturecheck.h"
+#include "print/pageplacement.h"
 #include "print/printer.h"
 #include "store/calendar.h"
 
@@ -117,15 +118,19 @@ bool PrintSession::cancel()
 }
 
 // The page being drawn, begun by the first drawing of the job. The device's origin is the
-// paper's corner; the design starts at the driver's offset from it.
+// sheet's corner, and so is the page's, as on the screen and in a PDF file: the driver's offset
+// is the printer's business. A page shrunk to the paper is centred on it.
 DeviceTarget &PrintSession::pageTarget()
 {
     if (!m_target) {
         QPagedPaintDevice *device = m_printer.device();
-        const QPointF offsetMm = m_printer.printableAreaMm().topLeft();
-        const QPointF origin(offsetMm.x() * device->logicalDpiX() / MmPerInch,
-                             offsetMm.y() * device->logicalDpiY() / MmPerInch);
+        const PagePlacement placement = placePage(QSizeF(m_page.pageWidth, m_page.pageHeight),
+                                                  sheetSizeFor(m_printer, m_page), m_shrinkToFit);
+        const QPointF origin(placement.offsetMm.x() * device->logicalDpiX() / MmPerInch,
+                             placement.offsetMm.y() * device->logicalDpiY() / MmPerInch);
         m_target = std::make_unique<DeviceTarget>(device, true, origin);
+        if (placement.scale != 1)
+            m_target->painter().scale(placement.scale, placement.scale);
     }
     return *m_target;
 }
@@ -149,8 +154,9 @@ bool PrintSession::begin(qint16 quality)
     const QString setupFailure = QStringLiteral("Error while setting up print job - ");
 
     QString error;
+    // The log never stops a print: without it the user hears why and the job goes on.
     if (!m_log.open(m_logPath, &error))
-        return abandon(setupFailure, error);
+        m_outcome.warn(error + QStringLiteral(". The printout goes on without a log."));
     const QString title = QStringLiteral("Printer Log File - ") + generalDate(now());
     m_log.write(title);
     m_log.write(QString(title.size(), QLatin1Char('=')));
@@ -270,15 +276,10 @@ bool PrintSession::finish()
     m_log.write(QString());
     m_log.write(QStringLiteral("PRINT JOB COMPLETED"));
     m_log.write(QStringLiteral("==================="));
-    m_log.close();
-    const QString file = m_printer.outputFile();
-    const QString damaged = incompletePicturesNote(m_calendar, m_incompletePictures);
-    if (!file.isEmpty())
-        m_outcome.inform(QStringLiteral("Your calendar has been printed into the file \"")
-                         + QDir::toNativeSeparators(file) + QStringLiteral("\".") + damaged);
-    else
-        m_outcome.inform(QStringLiteral("Your calendar has been sent to the printer \"")
-                         + m_printer.deviceName() + QStringLiteral("\".") + damaged);
+    if (!m_log.close(&error))
+        m_outcome.warn(error);
+    m_outcome.inform(m_printer.finishedMessage()
+                     + incompletePicturesNote(m_calendar, m_incompletePictures));
     return true;
 }
 

@@ -45,6 +45,8 @@ public:
     // The sheets about to be printed, in order: each page's picture is then decoded on a worker
     // thread while the page before it is drawn and written.
     void planSheets(const QList<Sheet> &sheets) { m_plannedSheets = sheets; }
+    // A page larger than the paper is shrunk to it and centred, not cut; set before begin.
+    void setShrinkToFit(bool shrink) { m_shrinkToFit = shrink; }
     bool finish();
     // Abandons the job the user stopped: the log ends as for a failure, the document is
     // discarded, and there is nothing to tell (the log is not shown). Always false.
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<MonthPictureQueue> m_pictures; // of the planned sheets, once drawing began
     State m_state = State::Ready;
     bool m_shouldOpenLog = false;
+    bool m_shrinkToFit = false;
     Outcome m_outcome;
     QList<Sheet> m_incompletePictures;
 };

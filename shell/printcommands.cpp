@@ -8,6 +8,7 @@
 #include "platform/support.h"
 #include "print/pagegeometry.h"
 #include "print/picturecheck.h"
+#include "print/pageplacement.h"
 #include "print/pictureresolution.h"
 #include "print/printer.h"
 #include "print/printjob.h"
@@ -217,6 +218,10 @@ public slots:
 
 int printCalendar(const CommandArguments &arguments)
 {
+    // A page larger than the paper: shrunk (--fit), printed as it is (--no-fit), else refused.
+    const bool shrink = arguments.isSet(QStringLiteral("--fit"));
+    const bool cut = arguments.isSet(QStringLiteral("--no-fit"));
+    const QString queue = arguments.value(QStringLiteral("--printer"));
     // Months of the calendar's year; without them, every sheet of the calendar.
     QList<int> months;
     const bool everySheet = !arguments.isSet(QStringLiteral("--months"));
@@ -257,7 +262,12 @@ int printCalendar(const CommandArguments &arguments)
             QFileInfo(pdf).absoluteFilePath(), pdfFilePaper(), QList<int>{300, 150, 600},
             force ? ExistingPdf::Replace : ExistingPdf::Refuse);
     } else {
-        printer = printerForJob(calendar);
+        PrinterChoice choice = choosePrinter(calendar, queue);
+        if (!choice.printer) {
+            printError(QStringLiteral("ombrel: ") + choice.refusal);
+            return 1;
+        }
+        printer = std::move(choice.printer);
     }
     if (!picturesUsable(calendar, folder, sheets, arguments.isSet(QStringLiteral("--keep-going"))))
         return 1;
@@ -269,10 +279,21 @@ int printCalendar(const CommandArguments &arguments)
     PageSetup page = document.page();
     updatePrintRotation(page, *printer);
     printOut(printerSummary(*printer));
+    const QString cutOff = pageCutText(page, *printer);
+    if (!cutOff.isEmpty() && !shrink && !cut) {
+        printError(QStringLiteral("ombrel: ") + cutOff
+                   + QStringLiteral(" (--fit shrinks it to the paper, --no-fit prints it as it "
+                                    "is)"));
+        return 2;
+    }
+    if (!cutOff.isEmpty())
+        printOut(cutOff + (shrink ? QStringLiteral(" It is shrunk to fit the paper.") : QString()));
+    for (const QString &warning : unprintableEdgeWarnings(calendar, page, *printer, shrink))
+        printOut(warning);
     LogReporter reporter;
     // The job's work in this thread: there is no window to keep responsive.
     PrintJob job(std::move(printer), calendar, page, folder, PrintLog::defaultPath(),
-                 {sheets, quality, arguments.isSet(QStringLiteral("--gdi"))});
+                 {sheets, quality, arguments.isSet(QStringLiteral("--gdi")), shrink});
     const bool printed = showOutcome(job.run());
     if (job.shouldOpenLog())
         openWithShell(job.logPath());
@@ -312,9 +333,10 @@ QList<Command> printCommands()
          render},
         {"print",
          "NAME [--months 1,3-5] [--quality draft|low|medium|high|default] [--gdi] "
-         "[--pdf FILE [--force]] [--keep-going]",
-         "Prints months of a calendar on the default printer or into a PDF file (an existing "
-         "FILE only with --force).",
+         "[--pdf FILE [--force]] [--printer QUEUE] [--fit|--no-fit] [--keep-going]",
+         "Prints months of a calendar on the default printer (or QUEUE) or into a PDF file (an "
+         "existing FILE only with --force); a page larger than the paper is shrunk to it with "
+         "--fit, printed as it is with --no-fit, and refused without either.",
          {1,
           1,
           {{.name = QStringLiteral("--months"), .value = QStringLiteral("LIST")},
@@ -325,7 +347,9 @@ QList<Command> printCommands()
            keepGoing,
            {.name = QStringLiteral("--fit"), .excludes = QStringLiteral("--no-fit")},
            {.name = QStringLiteral("--no-fit")},
-           {.name = QStringLiteral("--printer"), .value = QStringLiteral("QUEUE")}}},
+           {.name = QStringLiteral("--printer"),
+            .value = QStringLiteral("QUEUE"),
+            .excludes = QStringLiteral("--pdf")}}},
          printCalendar},
     };
 }

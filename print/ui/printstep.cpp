@@ -5,9 +5,12 @@
 #include "platform/helptopics.h"
 #include "platform/messages.h"
 #include "platform/openwithshell.h"
+#include "platform/settings.h"
 #include "platform/support.h"
+#include "print/cupsqueues.h"
 #include "print/pagegeometry.h"
 #include "print/picturecheck.h"
+#include "print/pageplacement.h"
 #include "print/pictureresolution.h"
 #include "print/printer.h"
 #include "print/printjob.h"
@@ -22,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -37,6 +41,9 @@
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
+const QString HintText = QStringLiteral(
+    "HINT: When printing A5 pages into A4 paper, you can turn the paper around (NOT the other "
+    "way up) to print on the other half. Then simply cut it into two A5-sized halves.");
 
 // The quality options in window order, with the codes the print job takes.
 struct QualityOption {
@@ -68,12 +75,7 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_background(new QLabel(this))
-    , m_infoLabels{new QLabel(this),
-                   new QLabel(QStringLiteral(
-                                  "HINT: When printing A5 pages into A4 paper, you can turn the "
-                                  "paper around (NOT the other way up) to print on the other "
-                                  "half. Then simply cut it into two A5-sized halves."),
-                              this)}
+    , m_infoLabels{new QLabel(this), new QLabel(HintText, this)}
     , m_exampleGroup(new QGroupBox(QStringLiteral("Example"), this))
     , m_exampleView(new QLabel(m_exampleGroup))
     , m_monthGroup(new QGroupBox(QStringLiteral("Print which months?"), this))
@@ -87,6 +89,8 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
                      m_qualityGroup))
     , m_deviceTextBox(new QCheckBox(QStringLiteral("Print using GDI"), this))
     , m_printerLine(new QLabel(this))
+    , m_printerList(new QComboBox(this))
+    , m_shrinkBox(new QCheckBox(QStringLiteral("Shrink to fit the paper"), this))
     , m_savePdfButton(new QPushButton(QStringLiteral("Save as PDF..."), this))
     , m_returnButton(new QPushButton(QStringLiteral("Back to designing"), this))
     , m_printButton(new QPushButton(QStringLiteral("Print calendar"), this))
@@ -143,6 +147,16 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
     m_printerLine->setObjectName(QStringLiteral("lblPrinter"));
     m_printerLine->setGeometry(twips(120), twips(5250), twips(3960), twips(420));
     m_printerLine->setWordWrap(true);
+    // Offered only while no printer is the default; the printer line moves aside for it.
+    m_printerList->setObjectName(QStringLiteral("cboPrinter"));
+    m_printerList->setGeometry(twips(120), twips(5250), twips(1500), twips(330));
+    m_printerList->hide();
+    // Shown under the text of what would be cut, in place of the hint, when the page is
+    // larger than the paper.
+    m_shrinkBox->setObjectName(QStringLiteral("chkShrink"));
+    m_shrinkBox->setGeometry(twips(3630), twips(3750), twips(2325), twips(285));
+    m_shrinkBox->setChecked(true);
+    m_shrinkBox->hide();
     m_savePdfButton->setObjectName(QStringLiteral("btnSavePdf"));
     m_savePdfButton->setGeometry(twips(4200), twips(5250), twips(1755), twips(420));
 
@@ -161,6 +175,7 @@ PrintStep::PrintStep(CalendarDocument &document, QWidget *parent)
             showCalendar();
     });
     connect(m_printButton, &QPushButton::clicked, this, &PrintStep::continueClicked);
+    connect(m_printerList, &QComboBox::activated, this, &PrintStep::printerChosen);
     connect(m_savePdfButton, &QPushButton::clicked, this, &PrintStep::savePdfClicked);
     connect(m_returnButton, &QPushButton::clicked, this, &PrintStep::returnClicked);
     connectHelp(m_helpButton, HelpTopic::PrintStep);
@@ -186,8 +201,48 @@ void PrintStep::prepare()
     const bool mayModify = checkPermission(m_document.calendar(), Operation::Modify);
     m_returnButton->setEnabled(mayModify);
     m_returnButton->setVisible(mayModify);
-    m_printerLine->setText(printerSummary(*currentPrinter()));
+    m_shrinkBox->setChecked(true);
+    offerPrinters();
     showCalendar();
+}
+
+QString PrintStep::chosenPrinterKey()
+{
+    return QStringLiteral("Printing/ChosenPrinter");
+}
+
+void PrintStep::offerPrinters()
+{
+    const CupsQueues cups = lookUpQueues();
+    const bool choose = cups.state == CupsQueues::State::Ready && !cups.queues.isEmpty()
+                        && cups.defaultQueue.isEmpty();
+    m_printerList->clear();
+    if (choose) {
+        m_printerList->addItems(cups.queues);
+        const int remembered = m_printerList->findText(loadSetting(chosenPrinterKey()).toString());
+        m_printerList->setCurrentIndex(qMax(0, remembered));
+    }
+    m_printerList->setVisible(choose);
+    m_printerLine->setGeometry(choose ? QRect(twips(1680), twips(5250), twips(2400), twips(420))
+                                      : QRect(twips(120), twips(5250), twips(3960), twips(420)));
+}
+
+QString PrintStep::chosenQueue() const
+{
+    return m_printerList->isHidden() ? QString() : m_printerList->currentText();
+}
+
+void PrintStep::printerChosen()
+{
+    saveSetting(chosenPrinterKey(), m_printerList->currentText());
+    showCalendar();
+}
+
+void PrintStep::showPaperFit(const PageSetup &page, const Printer &printer)
+{
+    const QString cut = pageCutText(page, printer);
+    m_infoLabels[1]->setText(cut.isEmpty() ? HintText : cut);
+    m_shrinkBox->setVisible(!cut.isEmpty());
 }
 
 // What the step shows of the calendar, drawn again on each change; the ticks stay as they are.
@@ -215,9 +270,14 @@ void PrintStep::openStep()
 
 void PrintStep::drawPaperExample()
 {
+    const std::unique_ptr<Printer> printer = currentPrinter(chosenQueue());
+    m_printerLine->setText(printerSummary(*printer));
+    // Turned for the printer that prints now, as the job will be.
     PageSetup page = m_document.page();
-    m_exampleColour = ::drawPaperExample(m_example, page, *currentPrinter());
+    updatePrintRotation(page, *printer);
+    m_exampleColour = ::drawPaperExample(m_example, page, *printer);
     m_exampleView->setPixmap(QPixmap::fromImage(m_example));
+    showPaperFit(page, *printer);
 }
 
 QList<Sheet> PrintStep::tickedSheets() const
@@ -293,9 +353,16 @@ std::optional<QList<Sheet>> PrintStep::confirmJob()
 void PrintStep::runJob(std::unique_ptr<Printer> printer, const PageSetup &page,
                        const QList<Sheet> &sheets)
 {
+    // A page larger than the paper is shrunk when the box says so; the user was told what
+    // would be cut. What reaches beyond the printable area is only a warning.
+    const bool shrink = !pageCutText(page, *printer).isEmpty() && m_shrinkBox->isChecked();
+    const QStringList lost = unprintableEdgeWarnings(m_document.calendar(), page, *printer, shrink);
+    if (!lost.isEmpty())
+        showWarning(lost.join(CrLf));
     auto job = std::make_unique<PrintJob>(
         std::move(printer), m_document.calendar(), page, m_document.folderPath(),
-        PrintLog::defaultPath(), PrintChoices{sheets, qualityCode(), m_deviceTextBox->isChecked()});
+        PrintLog::defaultPath(),
+        PrintChoices{sheets, qualityCode(), m_deviceTextBox->isChecked(), shrink});
     const PrintJob *printing = job.get();
     // The busy window goes when the job ends, however it ends; this window stays for another.
     m_jobs->start(std::move(job), [printing](const Outcome &outcome) {
@@ -311,8 +378,17 @@ void PrintStep::continueClicked()
     // A click that reaches the window while a job runs starts nothing.
     if (m_jobs->isBusy())
         return;
-    if (const std::optional<QList<Sheet>> sheets = confirmJob())
-        runJob(printerForJob(m_document.calendar()), m_document.page(), *sheets);
+    const std::optional<QList<Sheet>> sheets = confirmJob();
+    if (!sheets)
+        return;
+    PrinterChoice choice = choosePrinter(m_document.calendar(), chosenQueue());
+    if (!choice.printer) {
+        showWarning(choice.refusal);
+        return;
+    }
+    PageSetup page = m_document.page();
+    updatePrintRotation(page, *choice.printer);
+    runJob(std::move(choice.printer), page, *sheets);
 }
 
 void PrintStep::savePdfClicked()

@@ -16,6 +16,7 @@ class CalendarDocument;
 class JobRunner;
 class Printer;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -41,6 +42,8 @@ public:
 
     // The outline colour of the last example: blue when the page fits the paper, red when not.
     QColor exampleColour() const { return m_exampleColour; }
+    // The settings key of the printer the user chose while none is the default.
+    static QString chosenPrinterKey();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -59,8 +62,19 @@ private slots:
     void savePdfClicked();
     void returnClicked();
 
+    // The user picked a printer among the queues, there being no default one.
+    void printerChosen();
+
 private:
     void drawPaperExample();
+    // The printers offered when none is the default, the one chosen before selected; hidden
+    // when there is a default printer.
+    void offerPrinters();
+    // The printer chosen in the window; empty for the default one.
+    QString chosenQueue() const;
+    // Below the example: how much of a page larger than the paper would be cut, with the
+    // offer to shrink it; else the hint.
+    void showPaperFit(const PageSetup &page, const Printer &printer);
     void showCalendar();
     // The year to print in, after the past-year questions; none when the user declined.
     std::optional<int> confirmYear(int year);
@@ -87,6 +101,8 @@ private:
     QLabel *m_qualityNote;
     QCheckBox *m_deviceTextBox;
     QLabel *m_printerLine;
+    QComboBox *m_printerList;
+    QCheckBox *m_shrinkBox;
     QPushButton *m_savePdfButton;
     QPushButton *m_returnButton;
     QPushButton *m_printButton;

@@ -84,10 +84,11 @@ inline bool givePicture(CalendarDocument &document, int month, QColor colour, co
 // then its log opened when it asks for that. true when the job succeeded.
 inline bool printAsTheStepDoes(const CalendarDocument &document, Printer &printer,
                                const QList<int> &months, qint16 quality = QualityDefault,
-                               bool deviceText = false)
+                               bool deviceText = false, bool shrinkToFit = false)
 {
     PrintSession job(printer, document.calendar(), document.page(), document.folderPath(),
                      PrintLog::defaultPath());
+    job.setShrinkToFit(shrinkToFit);
     const bool printed = showOutcome(
         printSheets(job, monthSheets(document.calendar(), months), quality, deviceText));
     if (job.shouldOpenLog())

@@ -1,9 +1,13 @@
 #include "engine/drawingtarget.h"
+#include "print/cupsqueues.h"
+#include "print/pageplacement.h"
 #include "print/printer.h"
 #include "print/printlog.h"
 #include "print/printsession.h"
 #include "tests/print/failingprinter.h"
+#include "tests/print/nodefaultqueue.h"
 #include "tests/print/printfixture.h"
+#include "tests/print/runombrel.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
 
@@ -135,6 +139,10 @@ private slots:
     void outlineShowsTheDriversOffsets();
     void spoolFolderNeverOutlivesTheJob_data();
     void spoolFolderNeverOutlivesTheJob();
+    void commandLineOnTheQueues_data();
+    void commandLineOnTheQueues();
+    void pausedPrinterKeepsTheJob();
+    void noDefaultPrinterIsChosen();
 
 private:
     // The test executables of this folder run side by side; each keeps its own log.
@@ -195,22 +203,39 @@ void tst_CupsPrint::pageLandsWhereDesigned_data()
     QTest::addColumn<QString>("queue");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("orientation");
-    QTest::addColumn<QSizeF>("paper");   // mm, portrait
-    QTest::addColumn<QPointF>("offset"); // the driver's, mm, portrait
+    QTest::addColumn<QSizeF>("paper"); // mm, portrait
+    QTest::addColumn<bool>("rotated");
+    QTest::addColumn<bool>("shrink");
     const QSizeF a4(210, 297);
     const QSizeF a5(148, 210);
     const QSizeF letter(215.9, 279.4);
-    QTest::addRow("A4 queue, A4 portrait") << "OmbrelPDF" << 9 << 1 << a4 << QPointF();
-    QTest::addRow("A4 queue, A4 landscape") << "OmbrelPDF" << 9 << 2 << a4 << QPointF();
-    QTest::addRow("A4 queue, A5 portrait") << "OmbrelPDF" << 11 << 1 << a4 << QPointF();
-    QTest::addRow("A4 queue, A5 landscape") << "OmbrelPDF" << 11 << 2 << a4 << QPointF();
-    QTest::addRow("A5 queue, A5 portrait") << "OmbrelA5" << 11 << 1 << a5 << QPointF();
-    QTest::addRow("Letter queue, A5 portrait") << "OmbrelLetter" << 11 << 1 << letter << QPointF();
-    QTest::addRow("Letter queue, A5 landscape") << "OmbrelLetter" << 11 << 2 << letter << QPointF();
+    QTest::addRow("A4 queue, A4 portrait") << "OmbrelPDF" << 9 << 1 << a4 << false << false;
+    QTest::addRow("A4 queue, A4 landscape") << "OmbrelPDF" << 9 << 2 << a4 << true << false;
+    QTest::addRow("A4 queue, A5 portrait") << "OmbrelPDF" << 11 << 1 << a4 << true << false;
+    QTest::addRow("A4 queue, A5 landscape") << "OmbrelPDF" << 11 << 2 << a4 << false << false;
+    QTest::addRow("A5 queue, A5 portrait") << "OmbrelA5" << 11 << 1 << a5 << false << false;
+    QTest::addRow("Letter queue, A5 portrait")
+        << "OmbrelLetter" << 11 << 1 << letter << false << false;
+    QTest::addRow("Letter queue, A5 landscape")
+        << "OmbrelLetter" << 11 << 2 << letter << false << false;
+    QTest::addRow("Letter queue, A4 landscape shrunk")
+        << "OmbrelLetter" << 9 << 2 << letter << true << true;
     QTest::addRow("margins queue, A4 portrait")
-        << "OmbrelMargins" << 9 << 1 << a4 << QPointF(6.35, 12.7);
+        << "OmbrelMargins" << 9 << 1 << a4 << false << false;
     QTest::addRow("margins queue, A4 landscape")
-        << "OmbrelMargins" << 9 << 2 << a4 << QPointF(6.35, 12.7);
+        << "OmbrelMargins" << 9 << 2 << a4 << true << false;
+    QTest::addRow("uneven margins queue, A4 portrait")
+        << "OmbrelUneven" << 9 << 1 << a4 << false << false;
+    QTest::addRow("uneven margins queue, A4 landscape")
+        << "OmbrelUneven" << 9 << 2 << a4 << true << false;
+    QTest::addRow("uneven margins queue, A5 portrait")
+        << "OmbrelUneven" << 11 << 1 << a4 << true << false;
+    QTest::addRow("Letter margins queue, A5 landscape")
+        << "OmbrelLetterMargins" << 11 << 2 << letter << false << false;
+    QTest::addRow("Letter margins queue, A4 portrait shrunk")
+        << "OmbrelLetterMargins" << 9 << 1 << letter << false << true;
+    QTest::addRow("Letter margins queue, A4 landscape shrunk")
+        << "OmbrelLetterMargins" << 9 << 2 << letter << true << true;
 }
 
 void tst_CupsPrint::pageLandsWhereDesigned()
@@ -219,7 +244,8 @@ void tst_CupsPrint::pageLandsWhereDesigned()
     QFETCH(int, code);
     QFETCH(int, orientation);
     QFETCH(QSizeF, paper);
-    QFETCH(QPointF, offset);
+    QFETCH(bool, rotated);
+    QFETCH(bool, shrink);
     const DefaultQueue defaultQueue(queue);
     if (!defaultQueue.switched)
         QSKIP("The test queues are not set up (scripts/test-cups as root)");
@@ -233,10 +259,12 @@ void tst_CupsPrint::pageLandsWhereDesigned()
              .isEmpty());
     QVERIFY(givePicture(document, 3, Qt::red, home.path()));
     const std::unique_ptr<Printer> printer = printerForJob(document.calendar());
+    QVERIFY(printer);
     QCOMPARE(printer->deviceName(), queue);
     QCOMPARE(printer->paperSizeMm().toSize(), paper.toSize());
     turnPageFor(document, *printer);
-    QVERIFY(printAsTheStepDoes(document, *printer, {3}));
+    QCOMPARE(document.page().printRotated, rotated);
+    QVERIFY(printAsTheStepDoes(document, *printer, {3}, QualityDefault, false, shrink));
     const QString pdf = waitForPdf(folder, token);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF from the queue in " + folder));
     QCOMPARE(pdfPageCount(pdf), 1);
@@ -249,23 +277,28 @@ void tst_CupsPrint::pageLandsWhereDesigned()
     QVERIFY2(qAbs(page.width() - toPixels(paper.width(), 300)) < 9
                  && qAbs(page.height() - toPixels(paper.height(), 300)) < 9,
              qPrintable(QStringLiteral("%1 x %2 pixels").arg(page.width()).arg(page.height())));
-    const bool rotated = document.page().printRotated;
-    QCOMPARE(rotated, code == 9
-                          ? orientation == 2
-                          : orientation == 1 && queue != "OmbrelA5" && queue != "OmbrelLetter");
     if (rotated)
         page = page.transformed(QTransform().rotate(90));
-    // Turned, the sheet's bottom edge is the page's left one and its left edge the page's top
-    // (the margins queue has equal left and right, top and bottom margins).
-    const QPointF origin = rotated ? offset.transposed() : offset;
+    // The page lies from the sheet's corner, as the PDF file of --pdf and the screen have it,
+    // whatever the driver's margins; shrunk, scaled and centred on the sheet.
+    const PageSetup setup = document.page();
+    const PagePlacement placement = placePage(QSizeF(setup.pageWidth, setup.pageHeight),
+                                              sheetSizeFor(*printer, setup), shrink);
+    QCOMPARE(placement.scale != 1, shrink);
+    const auto x = [&](double mm) {
+        return toPixels(placement.offsetMm.x() + mm * placement.scale, 300);
+    };
+    const auto y = [&](double mm) {
+        return toPixels(placement.offsetMm.y() + mm * placement.scale, 300);
+    };
 
-    // Grid border and picture area where the design puts them, from the sheet's corner.
+    // Grid border and picture area where the design puts them.
     const DateGridObject &grid = document.calendar().grid;
     const double tolerance = toPixels(0.3, 300);
-    const double left = toPixels(origin.x() + grid.left, 300);
-    const double right = toPixels(origin.x() + grid.left + grid.width, 300);
-    const double top = toPixels(origin.y() + grid.top, 300);
-    const double bottom = toPixels(origin.y() + grid.top + grid.height, 300);
+    const double left = x(grid.left);
+    const double right = x(grid.left + grid.width);
+    const double top = y(grid.top);
+    const double bottom = y(grid.top + grid.height);
     const int inTop = qRound(top + 8);
     const int inBottom = qRound(bottom - 8);
     const int inLeft = qRound(left + 8);
@@ -282,9 +315,8 @@ void tst_CupsPrint::pageLandsWhereDesigned()
                                 .arg(found.at(i))
                                 .arg(designed.at(i))));
     const PictureObject &picture = document.calendar().picture;
-    const QRectF area(toPixels(origin.x() + picture.left, 300),
-                      toPixels(origin.y() + picture.top, 300), toPixels(picture.width, 300),
-                      toPixels(picture.height, 300));
+    const QRectF area(QPointF(x(picture.left), y(picture.top)),
+                      QPointF(x(picture.left + picture.width), y(picture.top + picture.height)));
     const double inset = toPixels(0.3, 300);
     const QRectF inside = area.adjusted(inset, inset, -inset, -inset);
     const QRectF outside = area.adjusted(-inset, -inset, inset, inset);
@@ -383,6 +415,165 @@ void tst_CupsPrint::spoolFolderNeverOutlivesTheJob()
         QVERIFY(!pdf.isEmpty());
         QFile::remove(pdf);
     }
+}
+
+void tst_CupsPrint::commandLineOnTheQueues_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<int>("orientation"); // of an A4 page
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // on standard output, or standard error when refused
+    QTest::addColumn<bool>("printed");
+    const QString cut = "The page (297 × 210 mm) is larger than the Letter (8½ × 11 inch) paper in "
+                        "the printer: about 18 mm at its right edge would be cut off.";
+    QTest::addRow("A4 landscape on Letter, refused")
+        << "OmbrelLetter" << 2 << QStringList() << 2
+        << "ombrel: " + cut + " (--fit shrinks it to the paper, --no-fit prints it as it is)\n"
+        << false;
+    QTest::addRow("A4 landscape on Letter, --fit") << "OmbrelLetter" << 2 << QStringList{"--fit"}
+                                                   << 0 << cut + " It is shrunk to fit the paper.\n"
+                                                   << true;
+    QTest::addRow("A4 landscape on Letter, --no-fit")
+        << "OmbrelLetter" << 2 << QStringList{"--no-fit"} << 0 << cut + "\n"
+        << true;
+    QTest::addRow("uneven margins, A4 portrait")
+        << "OmbrelUneven" << 1 << QStringList() << 0
+        << "About 6 mm at the bottom edge lies outside the area this printer can print.\n"
+        << true;
+    QTest::addRow("uneven margins, A4 landscape")
+        << "OmbrelUneven" << 2 << QStringList() << 0
+        << "About 6 mm at the left edge lies outside the area this printer can print.\n"
+        << true;
+    QTest::addRow("A4 queue, nothing to say") << "OmbrelPDF" << 1 << QStringList() << 0
+                                              << "Printing to: OmbrelPDF, A4 (210 × 297 mm) "
+                                                 "paper\nYour calendar has been sent to the "
+                                                 "printer \"OmbrelPDF\".\n"
+                                              << true;
+}
+
+void tst_CupsPrint::commandLineOnTheQueues()
+{
+    QFETCH(QString, queue);
+    QFETCH(int, orientation);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QFETCH(bool, printed);
+    if (QPrinterInfo::printerInfo(queue).isNull())
+        QSKIP("The test queues are not set up (scripts/test-cups as root)");
+    TemporaryHome home;
+    const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    CalendarDocument document;
+    QVERIFY(
+        !makeCalendar(document, QStringLiteral("Line") + token, 9, qint16(orientation)).isEmpty());
+    const OmbrelRun run
+        = runOmbrel(QStringList{QStringLiteral("print"), QStringLiteral("Line") + token,
+                                QStringLiteral("--months"), QStringLiteral("3"),
+                                QStringLiteral("--printer"), queue}
+                    + options);
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode == 0)
+        QVERIFY2(run.out.contains(said), qPrintable(run.out));
+    else
+        QVERIFY2(run.err.endsWith(said), qPrintable(run.err));
+    const QString folder = cupsPdfOutputFolder(queue);
+    if (!printed) {
+        QVERIFY(runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}).isEmpty());
+        QVERIFY(
+            QDir(folder).entryList({QStringLiteral("*") + token + QStringLiteral("*")}).isEmpty());
+        return;
+    }
+    const QString pdf = waitForPdf(folder, token);
+    QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF from the queue in " + folder));
+    QImage sheet = rasterisePdf(pdf, 150, home.path());
+    QFile::remove(pdf);
+    if (!options.contains(QStringLiteral("--fit")))
+        return;
+    // Shrunk, the grid's right border, 16 mm inside the page's right edge, is on the sheet:
+    // the turned sheet is 279.4 mm long, the page 297 mm scaled to it.
+    sheet = sheet.transformed(QTransform().rotate(90));
+    const DateGridObject &grid = document.calendar().grid;
+    const double scale = 279.4 / 297;
+    const double right = toPixels((grid.left + grid.width) * scale, 150);
+    const double top = toPixels((215.9 - 210 * scale) / 2 + (grid.top + 8) * scale, 150);
+    const double bottom
+        = toPixels((215.9 - 210 * scale) / 2 + (grid.top + grid.height - 8) * scale, 150);
+    const double found = lineNear(sheet, true, right, qRound(top), qRound(bottom));
+    QVERIFY2(qAbs(found - right) <= toPixels(0.3, 150) + 0.5,
+             qPrintable(QStringLiteral("%1 px, shrunk %2 px").arg(found).arg(right)));
+}
+
+void tst_CupsPrint::pausedPrinterKeepsTheJob()
+{
+    const QString queue = QStringLiteral("OmbrelPaused");
+    if (QPrinterInfo::printerInfo(queue).isNull())
+        QSKIP("The test queues are not set up (scripts/test-cups as root)");
+    QVERIFY(queueState(queue).paused);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Waiting")).isEmpty());
+    PrinterChoice choice = choosePrinter(document.calendar(), queue);
+    QVERIFY2(choice.printer, qPrintable(choice.refusal));
+    const bool printed = printAsTheStepDoes(document, *choice.printer, {3});
+    const QString waiting = runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
+    // The queue is left empty for the next test.
+    QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), queue});
+    QVERIFY(printed);
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Your calendar has been sent to the printer "
+                                        "\"OmbrelPaused\". The printer is paused, so the job "
+                                        "waits in its queue until the printer is resumed.")});
+    QVERIFY2(waiting.startsWith(queue + QLatin1Char('-')), qPrintable(waiting));
+}
+
+void tst_CupsPrint::noDefaultPrinterIsChosen()
+{
+    if (QPrinterInfo::printerInfo(QStringLiteral("OmbrelA5")).isNull())
+        QSKIP("The test queues are not set up (scripts/test-cups as root)");
+    const NoDefaultQueue none;
+    QVERIFY(none.made);
+    const CupsQueues cups = lookUpQueues();
+    QCOMPARE(cups.defaultQueue, QString());
+    QVERIFY(cups.queues.contains(QStringLiteral("OmbrelA5")));
+    const QString refusal = QStringLiteral("No default printer is set. Choose one of the "
+                                           "printers: ")
+                            + cups.queues.join(QStringLiteral(", ")) + QLatin1Char('.');
+
+    TemporaryHome home;
+    const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Choose") + token, 11, 1).isEmpty());
+    const PrinterChoice choice = choosePrinter(document.calendar());
+    QVERIFY(!choice.printer);
+    QCOMPARE(choice.refusal, refusal);
+    QCOMPARE(choice.queues, cups.queues);
+
+    // The command line refuses with the list, and prints on the printer named.
+    const QStringList print = {QStringLiteral("print"), QStringLiteral("Choose") + token,
+                               QStringLiteral("--months"), QStringLiteral("3")};
+    const OmbrelRun refused = runOmbrel(print);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.endsWith(QStringLiteral("ombrel: ") + refusal + QLatin1Char('\n')),
+             qPrintable(refused.err));
+    QVERIFY(!QDir(home.documents() + QStringLiteral("/Ombrel")).exists());
+    const OmbrelRun unknown
+        = runOmbrel(print + QStringList{QStringLiteral("--printer"), QStringLiteral("Nowhere")});
+    QCOMPARE(unknown.exitCode, 1);
+    QVERIFY2(unknown.err.endsWith(QStringLiteral("ombrel: There is no printer \"Nowhere\". The "
+                                                 "printers are: ")
+                                  + cups.queues.join(QStringLiteral(", ")) + QStringLiteral(".\n")),
+             qPrintable(unknown.err));
+    const OmbrelRun chosen
+        = runOmbrel(print + QStringList{QStringLiteral("--printer"), QStringLiteral("OmbrelA5")});
+    QVERIFY2(chosen.exitCode == 0, qPrintable(chosen.err));
+    QVERIFY2(chosen.out.contains(QStringLiteral("Your calendar has been sent to the printer "
+                                                "\"OmbrelA5\".")),
+             qPrintable(chosen.out));
+    const QString pdf = waitForPdf(cupsPdfOutputFolder(QStringLiteral("OmbrelA5")), token);
+    QVERIFY(!pdf.isEmpty());
+    QFile::remove(pdf);
 }
 
 QTEST_MAIN(tst_CupsPrint)

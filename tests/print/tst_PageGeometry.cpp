@@ -1,4 +1,5 @@
 #include "print/pagegeometry.h"
+#include "print/pageplacement.h"
 #include "print/printer.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/testenvironment.h"
@@ -29,6 +30,12 @@ private slots:
     void wholeMillimetres_data();
     void wholeMillimetres();
     void paperCodes();
+    void paperDescriptions_data();
+    void paperDescriptions();
+    void pageOnTheSheet_data();
+    void pageOnTheSheet();
+    void designBeyondThePrintableArea_data();
+    void designBeyondThePrintableArea();
     void qualityResolutions_data();
     void qualityResolutions();
 };
@@ -53,6 +60,12 @@ void tst_PageGeometry::rotationAndFit_data()
     QTest::addRow("A4 on Letter") << int(QPageSize::Letter) << 9 << 1 << false << false << -1;
     QTest::addRow("A5 landscape on Letter, never turned")
         << int(QPageSize::Letter) << 11 << 2 << false << true << -1;
+    QTest::addRow("A4 landscape on Legal, turned to fit")
+        << int(QPageSize::Legal) << 9 << 2 << true << true << -1;
+    QTest::addRow("A4 landscape on Letter, turned: cut least")
+        << int(QPageSize::Letter) << 9 << 2 << true << false << -1;
+    QTest::addRow("A4 landscape on A3, fits upright")
+        << int(QPageSize::A3) << 9 << 2 << false << true << -1;
 }
 
 void tst_PageGeometry::rotationAndFit()
@@ -192,6 +205,129 @@ void tst_PageGeometry::paperCodes()
     QCOMPARE(paperName(24), QStringLiteral("Miscellaneous size"));
     QCOMPARE(paperName(40), QStringLiteral("Fanfold (various sizes)"));
     QCOMPARE(paperName(256), QStringLiteral("Miscellaneous size"));
+}
+
+void tst_PageGeometry::paperDescriptions_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<QString>("description");
+    QTest::addRow("A4") << int(QPageSize::A4) << "A4 (210 × 297 mm)";
+    QTest::addRow("Letter") << int(QPageSize::Letter) << "Letter (8½ × 11 inch)";
+    QTest::addRow("Legal") << int(QPageSize::Legal) << "Legal (8½ × 14 inch)";
+    QTest::addRow("A3") << int(QPageSize::A3) << "A3 (297 × 420 mm)";
+    QTest::addRow("Executive") << int(QPageSize::Executive) << "Executive (7½ × 10½ inch)";
+    QTest::addRow("B5, no name of its own") << int(QPageSize::B5) << "B5";
+}
+
+void tst_PageGeometry::paperDescriptions()
+{
+    QFETCH(int, paper);
+    QFETCH(QString, description);
+    TemporaryHome home;
+    const PdfFilePrinter printer(home.path() + "/out.pdf",
+                                 paperLayout(QPageSize::PageSizeId(paper)));
+    QCOMPARE(paperDescription(printer), description);
+}
+
+void tst_PageGeometry::pageOnTheSheet_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("pageCode");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<double>("scale");   // when shrunk to fit
+    QTest::addColumn<QPointF>("offset"); // mm, when shrunk to fit
+    QTest::addColumn<QString>("cut");
+    QTest::addRow("A4 portrait on A4") << int(QPageSize::A4) << 9 << 1 << 1.0 << QPointF() << "";
+    QTest::addRow("A5 landscape on Letter")
+        << int(QPageSize::Letter) << 11 << 2 << 1.0 << QPointF() << "";
+    QTest::addRow("A4 landscape on Letter, turned")
+        << int(QPageSize::Letter) << 9 << 2 << 279.4 / 297
+        << QPointF(0, (215.9 - 210 * 279.4 / 297) / 2)
+        << "The page (297 × 210 mm) is larger than the Letter (8½ × 11 inch) paper in the "
+           "printer: about 18 mm at its right edge would be cut off.";
+    QTest::addRow("A4 portrait on Letter")
+        << int(QPageSize::Letter) << 9 << 1 << 279.4 / 297
+        << QPointF((215.9 - 210 * 279.4 / 297) / 2, 0)
+        << "The page (210 × 297 mm) is larger than the Letter (8½ × 11 inch) paper in the "
+           "printer: about 18 mm at its bottom edge would be cut off.";
+    QTest::addRow("A4 portrait on A5")
+        << int(QPageSize::A5) << 9 << 1 << 148.0 / 210 << QPointF(0, (210 - 297 * 148.0 / 210) / 2)
+        << "The page (210 × 297 mm) is larger than the A5 (148 × 210 mm) paper in the printer: "
+           "about 62 mm at its right edge and 87 mm at its bottom edge would be cut off.";
+}
+
+void tst_PageGeometry::pageOnTheSheet()
+{
+    QFETCH(int, paper);
+    QFETCH(int, pageCode);
+    QFETCH(int, orientation);
+    QFETCH(double, scale);
+    QFETCH(QPointF, offset);
+    QFETCH(QString, cut);
+    TemporaryHome home;
+    const PdfFilePrinter printer(home.path() + "/out.pdf",
+                                 paperLayout(QPageSize::PageSizeId(paper)));
+    PageSetup page = pageSetupFor(PaperSize(pageCode), Orientation(orientation));
+    updatePrintRotation(page, printer);
+    QCOMPARE(pageCutText(page, printer), cut);
+    const QSizeF pageMm(page.pageWidth, page.pageHeight);
+    const QSizeF sheet = sheetSizeFor(printer, page);
+    // Without shrinking, every page lies one to one from the sheet's corner.
+    QCOMPARE(placePage(pageMm, sheet, false), PagePlacement{});
+    const PagePlacement shrunk = placePage(pageMm, sheet, true);
+    QVERIFY2(qAbs(shrunk.scale - scale) < 0.002, qPrintable(QString::number(shrunk.scale)));
+    QVERIFY2(
+        qAbs(shrunk.offsetMm.x() - offset.x()) < 0.3
+            && qAbs(shrunk.offsetMm.y() - offset.y()) < 0.3,
+        qPrintable(QStringLiteral("%1, %2").arg(shrunk.offsetMm.x()).arg(shrunk.offsetMm.y())));
+    // Shrunk, the page lies wholly on the sheet.
+    QVERIFY(shrunk.offsetMm.x() >= -0.01 && shrunk.offsetMm.y() >= -0.01);
+    QVERIFY(shrunk.offsetMm.x() * 2 + pageMm.width() * shrunk.scale <= sheet.width() + 0.5);
+    QVERIFY(shrunk.offsetMm.y() * 2 + pageMm.height() * shrunk.scale <= sheet.height() + 0.5);
+}
+
+void tst_PageGeometry::designBeyondThePrintableArea_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<QMarginsF>("margins"); // mm: left, top, right, bottom of the sheet
+    QTest::addColumn<int>("orientation");   // of an A4 page
+    QTest::addColumn<QStringList>("warnings");
+    // 9, 27, 45 and 63 pt.
+    const QMarginsF uneven(3.175, 9.525, 15.875, 22.225);
+    QTest::addRow("full page") << int(QPageSize::A4) << QMarginsF() << 1 << QStringList();
+    QTest::addRow("uneven margins, portrait")
+        << int(QPageSize::A4) << uneven << 1
+        << QStringList{"About 6 mm at the bottom edge lies outside the area this printer can "
+                       "print."};
+    // Turned, the sheet's bottom margin lies at the page's left edge.
+    QTest::addRow("uneven margins, landscape")
+        << int(QPageSize::A4) << uneven << 2
+        << QStringList{"About 6 mm at the left edge lies outside the area this printer can "
+                       "print."};
+    QTest::addRow("wide margins all round")
+        << int(QPageSize::A4) << QMarginsF(20, 18, 17.5, 16) << 1
+        << QStringList{"About 4 mm at the left edge lies outside the area this printer can print.",
+                       "About 2 mm at the right edge lies outside the area this printer can "
+                       "print.",
+                       "About 2 mm at the top edge lies outside the area this printer can print."};
+}
+
+void tst_PageGeometry::designBeyondThePrintableArea()
+{
+    QFETCH(int, paper);
+    QFETCH(QMarginsF, margins);
+    QFETCH(int, orientation);
+    QFETCH(QStringList, warnings);
+    TemporaryHome home;
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Edges"), 9, qint16(orientation)).isEmpty());
+    const PdfFilePrinter printer(home.path() + "/out.pdf",
+                                 QPageLayout(QPageSize(QPageSize::PageSizeId(paper)),
+                                             QPageLayout::Portrait, margins,
+                                             QPageLayout::Millimeter));
+    PageSetup page = document.page();
+    updatePrintRotation(page, printer);
+    QCOMPARE(unprintableEdgeWarnings(document.calendar(), page, printer, false), warnings);
 }
 
 void tst_PageGeometry::qualityResolutions_data()

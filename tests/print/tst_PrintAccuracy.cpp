@@ -1,6 +1,7 @@
+#include "print/pageplacement.h"
 #include "print/printer.h"
-#include "print/printsession.h"
 #include "print/printlog.h"
+#include "print/printsession.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/testenvironment.h"
@@ -67,18 +68,31 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("orientation");
-    QTest::addColumn<double>("margin"); // the printer's physical offset, mm
-    QTest::addRow("A4 portrait, full page") << 9 << 1 << 0.0;
-    QTest::addRow("A4 portrait, 6.35 mm offset") << 9 << 1 << 6.35;
-    QTest::addRow("A4 landscape, turned sheet") << 9 << 2 << 4.0;
-    QTest::addRow("A5 landscape on A4") << 11 << 2 << 4.0;
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<QMarginsF>("margins"); // the printer's physical offsets, mm, portrait
+    QTest::addColumn<bool>("shrink");
+    const int a4 = QPageSize::A4;
+    const int letter = QPageSize::Letter;
+    // 9, 27, 45 and 63 pt left, top, right and bottom.
+    const QMarginsF uneven(3.175, 9.525, 15.875, 22.225);
+    const QMarginsF even(6.35, 6.35, 6.35, 6.35);
+    QTest::addRow("A4 portrait, full page") << 9 << 1 << a4 << QMarginsF() << false;
+    QTest::addRow("A4 portrait, 6.35 mm offsets") << 9 << 1 << a4 << even << false;
+    QTest::addRow("A4 portrait, uneven offsets") << 9 << 1 << a4 << uneven << false;
+    QTest::addRow("A4 landscape, turned sheet") << 9 << 2 << a4 << QMarginsF(4, 4, 4, 4) << false;
+    QTest::addRow("A4 landscape, turned, uneven offsets") << 9 << 2 << a4 << uneven << false;
+    QTest::addRow("A5 landscape on A4") << 11 << 2 << a4 << QMarginsF(4, 4, 4, 4) << false;
+    QTest::addRow("A4 landscape on Letter, shrunk") << 9 << 2 << letter << even << true;
+    QTest::addRow("A4 portrait on Letter, shrunk") << 9 << 1 << letter << even << true;
 }
 
 void tst_PrintAccuracy::gridAndPictureWhereDesigned()
 {
     QFETCH(int, code);
     QFETCH(int, orientation);
-    QFETCH(double, margin);
+    QFETCH(int, paper);
+    QFETCH(QMarginsF, margins);
+    QFETCH(bool, shrink);
     TemporaryHome home;
     ScriptedMessages messages;
     CalendarDocument document;
@@ -87,26 +101,40 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
     QVERIFY(!folder.isEmpty());
     QVERIFY(givePicture(document, 3, Qt::red, home.path()));
     const QString pdf = home.path() + QStringLiteral("/accuracy.pdf");
-    PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4, margin));
+    PdfFilePrinter printer(pdf,
+                           QPageLayout(QPageSize(QPageSize::PageSizeId(paper)),
+                                       QPageLayout::Portrait, margins, QPageLayout::Millimeter));
     turnPageFor(document, printer);
-    QVERIFY(printAsTheStepDoes(document, printer, {3}));
+    QVERIFY(printAsTheStepDoes(document, printer, {3}, QualityDefault, false, shrink));
 
     const QImage page = rasterisePdf(pdf, int(RasterDpi), home.path());
     QVERIFY(!page.isNull());
     const bool landscape = document.page().printRotated;
     QCOMPARE(page.width() > page.height(), landscape);
+    // The page lies from the sheet's corner, whatever the driver's offsets, as in a PDF file of
+    // its own and on the screen; shrunk, it is scaled and centred on the sheet.
+    const PageSetup setup = document.page();
+    const PagePlacement placement = placePage(QSizeF(setup.pageWidth, setup.pageHeight),
+                                              sheetSizeFor(printer, setup), shrink);
+    QCOMPARE(placement.scale != 1, shrink);
+    const auto x = [&](double mm) {
+        return toPixels(placement.offsetMm.x() + mm * placement.scale, RasterDpi);
+    };
+    const auto y = [&](double mm) {
+        return toPixels(placement.offsetMm.y() + mm * placement.scale, RasterDpi);
+    };
 
-    // Grid border: where the design puts it, measured from the printable area's corner.
+    // Grid border: where the design puts it.
     const DateGridObject &grid = document.calendar().grid;
     const double tolerance = toPixels(0.3, RasterDpi);
-    const int top = qRound(toPixels(margin + grid.top + 2, RasterDpi));
-    const int bottom = qRound(toPixels(margin + grid.top + grid.height - 2, RasterDpi));
-    const int left = qRound(toPixels(margin + grid.left + 2, RasterDpi));
-    const int right = qRound(toPixels(margin + grid.left + grid.width - 2, RasterDpi));
-    const double leftLine = toPixels(margin + grid.left, RasterDpi);
-    const double rightLine = toPixels(margin + grid.left + grid.width, RasterDpi);
-    const double topLine = toPixels(margin + grid.top, RasterDpi);
-    const double bottomLine = toPixels(margin + grid.top + grid.height, RasterDpi);
+    const int top = qRound(y(grid.top + 2));
+    const int bottom = qRound(y(grid.top + grid.height - 2));
+    const int left = qRound(x(grid.left + 2));
+    const int right = qRound(x(grid.left + grid.width - 2));
+    const double leftLine = x(grid.left);
+    const double rightLine = x(grid.left + grid.width);
+    const double topLine = y(grid.top);
+    const double bottomLine = y(grid.top + grid.height);
     QVERIFY2(qAbs(lineNear(page, true, leftLine, top, bottom) - leftLine) <= tolerance,
              qPrintable(QString::number(lineNear(page, true, leftLine, top, bottom))));
     QVERIFY(qAbs(lineNear(page, true, rightLine, top, bottom) - rightLine) <= tolerance);
@@ -115,9 +143,8 @@ void tst_PrintAccuracy::gridAndPictureWhereDesigned()
 
     // The picture fills its area (stretched) and nothing beyond it.
     const PictureObject &picture = document.calendar().picture;
-    const QRectF area(toPixels(margin + picture.left, RasterDpi),
-                      toPixels(margin + picture.top, RasterDpi), toPixels(picture.width, RasterDpi),
-                      toPixels(picture.height, RasterDpi));
+    const QRectF area(QPointF(x(picture.left), y(picture.top)),
+                      QPointF(x(picture.left + picture.width), y(picture.top + picture.height)));
     const double inset = toPixels(0.3, RasterDpi);
     const QRectF inside = area.adjusted(inset, inset, -inset, -inset);
     const QRectF outside = area.adjusted(-inset, -inset, inset, inset);

@@ -1,42 +1,11 @@
+#include "tests/print/emptycups.h"
 #include "tests/print/printfixture.h"
+#include "tests/print/runombrel.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the program; fileSizeLimit > 0 lets it write no file beyond that many bytes, as a full
-// disk would (the write fails instead of the process being killed); noPrinter hides CUPS.
-Run ombrel(const QStringList &arguments, qint64 fileSizeLimit = 0, bool noPrinter = false)
-{
-    QProcess process;
-    if (noPrinter) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/cups"));
-        process.setProcessEnvironment(environment);
-    }
-    if (fileSizeLimit > 0) {
-        process.setChildProcessModifier([fileSizeLimit] {
-            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, SIG_IGN);
-        });
-    }
-    process.start(QStringLiteral(OMBREL_BINARY), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
-
 // Centres of the long dark lines of the image (rows when horizontal, else columns) within
 // the rectangle: a line covers at least three fifths of the rectangle's other side.
 QList<double> lines(const QImage &image, bool horizontal, const QRect &within)
@@ -79,6 +48,10 @@ private slots:
     void abandonedJobExitsWithTheLogPath();
     void badArguments_data();
     void badArguments();
+    void targetFoundUnusableBeforeDrawing_data();
+    void targetFoundUnusableBeforeDrawing();
+    void withoutAnyPrinterThePdfSaysWhy();
+    void unreachablePrintingSystemWritesNothing();
 };
 
 void tst_PrintCommands::renderAgreesWithPrint_data()
@@ -96,14 +69,14 @@ void tst_PrintCommands::renderAgreesWithPrint()
     QVERIFY(!makeCalendar(document, QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
     const QString png = home.path() + QStringLiteral("/march.png");
     const QString pdf = home.path() + QStringLiteral("/march.pdf");
-    const Run render
-        = ombrel({QStringLiteral("render"), QStringLiteral("Harbour"), QStringLiteral("--month"),
-                  QStringLiteral("3"), QStringLiteral("--dpi"), QString::number(dpi),
-                  QStringLiteral("--png"), png});
+    const OmbrelRun render
+        = runOmbrel({QStringLiteral("render"), QStringLiteral("Harbour"), QStringLiteral("--month"),
+                     QStringLiteral("3"), QStringLiteral("--dpi"), QString::number(dpi),
+                     QStringLiteral("--png"), png});
     QVERIFY2(render.exitCode == 0, qPrintable(render.err));
-    const Run print
-        = ombrel({QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
-                  QStringLiteral("3"), QStringLiteral("--pdf"), pdf});
+    const OmbrelRun print
+        = runOmbrel({QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
+                     QStringLiteral("3"), QStringLiteral("--pdf"), pdf});
     QVERIFY2(print.exitCode == 0, qPrintable(print.err));
     QVERIFY2(print.out.contains(pdf), qPrintable(print.out));
     QVERIFY2(print.out.contains(QStringLiteral("Printing to: PDF file in ")),
@@ -156,14 +129,14 @@ void tst_PrintCommands::printHonoursThePermission()
     const QStringList arguments
         = {QStringLiteral("print"), QStringLiteral("Shared"), QStringLiteral("--months"),
            QStringLiteral("1,3-4"), QStringLiteral("--pdf"),  pdf};
-    const Run refused = ombrel(arguments);
+    const OmbrelRun refused = runOmbrel(arguments);
     QCOMPARE(refused.exitCode, 1);
     QVERIFY(refused.err.contains(QStringLiteral("may not be printed")));
     QVERIFY(!QFile::exists(pdf));
 
     document.edit()->header.mayPrint = true;
     QVERIFY(showOutcome(document.save()));
-    const Run allowed = ombrel(arguments);
+    const OmbrelRun allowed = runOmbrel(arguments);
     QVERIFY2(allowed.exitCode == 0, qPrintable(allowed.err));
     QVERIFY2(allowed.out.contains(QStringLiteral("With thanks to\nthe club")),
              qPrintable(allowed.out));
@@ -179,7 +152,7 @@ void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
     const QString blocker = home.path() + QStringLiteral("/file");
     QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
     for (const QString &folder : {blocker, home.path() + QStringLiteral("/new/deep")}) {
-        const Run refused = ombrel({QStringLiteral("print"), QStringLiteral("Blocked"),
+        const OmbrelRun refused = runOmbrel({QStringLiteral("print"), QStringLiteral("Blocked"),
                                     QStringLiteral("--pdf"), folder + QStringLiteral("/out.pdf")});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains(QStringLiteral(" does not exist.")), qPrintable(refused.err));
@@ -187,7 +160,7 @@ void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
         QVERIFY(!QFileInfo::exists(home.path() + QStringLiteral("/new")));
     }
     // A folder that is there but takes no file (even from root) fails the job as it starts.
-    const Run run = ombrel({QStringLiteral("print"), QStringLiteral("Blocked"),
+    const OmbrelRun run = runOmbrel({QStringLiteral("print"), QStringLiteral("Blocked"),
                             QStringLiteral("--pdf"), QStringLiteral("/proc/out.pdf")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Error while setting up print job - ")),
@@ -214,14 +187,14 @@ void tst_PrintCommands::existingPdfNeedsForce()
     const QStringList arguments
         = {QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
            QStringLiteral("3-4"),   QStringLiteral("--pdf"),   pdf};
-    const Run refused = ombrel(arguments);
+    const OmbrelRun refused = runOmbrel(arguments);
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.err.contains(QStringLiteral("already exists")), qPrintable(refused.err));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("last week"));
     file.close();
 
-    const Run forced = ombrel(arguments + QStringList{QStringLiteral("--force")});
+    const OmbrelRun forced = runOmbrel(arguments + QStringList{QStringLiteral("--force")});
     QVERIFY2(forced.exitCode == 0, qPrintable(forced.err));
     QCOMPARE(pdfPageCount(pdf), 2);
 }
@@ -236,6 +209,10 @@ void tst_PrintCommands::fullDiskLeavesTheOlderFile_data()
 void tst_PrintCommands::fullDiskLeavesTheOlderFile()
 {
     QFETCH(bool, noPrinter);
+    const std::unique_ptr<EmptyCupsServer> empty
+        = noPrinter ? std::make_unique<EmptyCupsServer>() : nullptr;
+    if (empty && !empty->started)
+        QSKIP("No CUPS server of the test's own (scripts/test-cups starts one as root)");
     TemporaryHome home;
     CalendarDocument document;
     QVERIFY(!makeCalendar(document, QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
@@ -251,7 +228,7 @@ void tst_PrintCommands::fullDiskLeavesTheOlderFile()
     if (!noPrinter)
         arguments << QStringLiteral("--pdf") << older << QStringLiteral("--force");
     // Twelve pages hold about 28 KB; the log stays below 12 KB.
-    const Run run = ombrel(arguments, 12000, noPrinter);
+    const OmbrelRun run = runOmbrel(arguments, 12000, empty ? empty->socket() : QString());
     QCOMPARE(run.exitCode, 1);
     // The disk fills while the pages are written or when the document is closed.
     QVERIFY2(run.err.contains(QStringLiteral("Unable to write the printout to \""))
@@ -281,9 +258,9 @@ void tst_PrintCommands::blockyPicturesAreNamed()
     QVERIFY(givePicture(document, 3, Qt::darkBlue, home.path(), QSize(600, 400)));
     document.edit()->picture.months[2].fitMode = FitMode::BestFit;
     QVERIFY(showOutcome(document.save()));
-    const Run run = ombrel({QStringLiteral("print"), QStringLiteral("Harbour"),
-                            QStringLiteral("--months"), QStringLiteral("3-4"),
-                            QStringLiteral("--pdf"), home.path() + QStringLiteral("/b.pdf")});
+    const OmbrelRun run = runOmbrel(
+        {QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--months"),
+         QStringLiteral("3-4"), QStringLiteral("--pdf"), home.path() + QStringLiteral("/b.pdf")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.contains(QStringLiteral("March: 86 ppi, may look blocky")),
              qPrintable(run.out));
@@ -306,11 +283,94 @@ void tst_PrintCommands::badArguments()
 {
     QFETCH(QStringList, arguments);
     TemporaryHome home;
-    const Run run = ombrel(arguments);
+    const OmbrelRun run = runOmbrel(arguments);
     QCOMPARE(run.exitCode, 2);
     // Every refusal of the arguments ends with the command's usage.
     QVERIFY2(run.err.contains(QStringLiteral("Usage: ombrel ") + arguments.first() + ' '),
              qPrintable(run.err));
+}
+
+void tst_PrintCommands::targetFoundUnusableBeforeDrawing_data()
+{
+    QTest::addColumn<QString>("target"); // in the home
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("a folder") << "folder"
+                              << "\"%1/folder\" is a folder";
+    const QString longName = QString(300, QLatin1Char('n')) + QStringLiteral(".pdf");
+    QTest::addRow("a name too long")
+        << longName << "The file name is too long: \"" + longName + "\"";
+}
+
+void tst_PrintCommands::targetFoundUnusableBeforeDrawing()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    TemporaryHome home;
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Harbour")).isEmpty());
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("folder")));
+    const OmbrelRun run
+        = runOmbrel({QStringLiteral("print"), QStringLiteral("Harbour"), QStringLiteral("--pdf"),
+                     home.path() + '/' + target, QStringLiteral("--force")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Error while setting up print job - ")
+                              + reason.arg(home.path())),
+             qPrintable(run.err));
+    const QRegularExpressionMatch log
+        = QRegularExpression(QStringLiteral("Printer log: (.*Printer Log File\\.txt)"))
+              .match(run.err);
+    QVERIFY2(log.hasMatch(), qPrintable(run.err));
+    QFile file(log.captured(1));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(!file.readAll().contains("Entering Print_PrintPage"), "no page was drawn");
+    QVERIFY(QFileInfo(home.path() + QStringLiteral("/folder")).isDir());
+}
+
+void tst_PrintCommands::withoutAnyPrinterThePdfSaysWhy()
+{
+    const EmptyCupsServer empty;
+    if (!empty.started)
+        QSKIP("No CUPS server of the test's own (scripts/test-cups starts one as root)");
+    TemporaryHome home;
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
+    const OmbrelRun run = runOmbrel({QStringLiteral("print"), QStringLiteral("Harbour"),
+                                     QStringLiteral("--months"), QStringLiteral("3")},
+                                    0, empty.socket());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString pdf = home.documents() + QStringLiteral("/Ombrel/Harbour 2030.pdf");
+    QVERIFY2(run.out.contains(QStringLiteral("No printer is installed, so your calendar has been "
+                                             "printed into the file \"")
+                              + pdf + QStringLiteral("\".")),
+             qPrintable(run.out));
+    QCOMPARE(pdfPageCount(pdf), 1);
+}
+
+void tst_PrintCommands::unreachablePrintingSystemWritesNothing()
+{
+    TemporaryHome home;
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Harbour"), 9, 1, 2030).isEmpty());
+    // A socket path nobody listens on.
+    const QString socket = home.path() + QStringLiteral("/nobody.sock");
+    const OmbrelRun run
+        = runOmbrel({QStringLiteral("print"), QStringLiteral("Harbour")}, 0, socket);
+    QCOMPARE(run.exitCode, 1);
+    const QString refusal = QStringLiteral("ombrel: Unable to reach the printing system (CUPS) at "
+                                           "\"")
+                            + socket
+                            + QStringLiteral("\", so nothing has been printed. Is its service, "
+                                             "cupsd, running?\n");
+    QVERIFY2(run.err.endsWith(refusal), qPrintable(run.err));
+    QVERIFY2(!run.out.contains(QStringLiteral("printed into")), qPrintable(run.out));
+    // Nothing written anywhere in the home: no PDF, no part file, no log of a job.
+    QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        QVERIFY2(!file.endsWith(QStringLiteral(".pdf")) && !file.endsWith(QStringLiteral(".part"))
+                     && !file.endsWith(QStringLiteral("Printer Log File.txt")),
+                 qPrintable(file));
+    }
 }
 
 QTEST_MAIN(tst_PrintCommands)

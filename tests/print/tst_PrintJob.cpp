@@ -64,6 +64,9 @@ private slots:
     void croppedPicturePrintsAsOnTheScreen();
     void jobPrintsOnItsWorker_data();
     void jobPrintsOnItsWorker();
+    void logOfEachJobIsWrittenWhole();
+    void logNeverStopsAPrint_data();
+    void logNeverStopsAPrint();
 
 private:
     // The test executables of this folder run side by side; each keeps its own log.
@@ -384,8 +387,13 @@ void tst_PrintJob::noPrinterJobsNeverReplaceAFile()
                                    folder + QStringLiteral("Fells 2027 (3).pdf")}));
     QCOMPARE(pdfPageCount(written.first()), 12);
     QCOMPARE(messages.texts().last(),
-             QStringLiteral("Your calendar has been printed into the file \"") + written.last()
-                 + QStringLiteral("\"."));
+             QStringLiteral("No printer is installed, so your calendar has been printed into the "
+                            "file \"")
+                 + written.last() + QStringLiteral("\"."));
+    // The log names the file the job wrote, not the name that was taken.
+    QCOMPARE(logLines().filter(QStringLiteral("Printing to ")),
+             QStringList{QStringLiteral("Printing to PDF file (via ") + written.last()
+                         + QStringLiteral(")")});
     // Only the finished files: no part files are left beside them.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
@@ -620,6 +628,98 @@ void tst_PrintJob::jobPrintsOnItsWorker()
                           QStringLiteral("--> ABANDONING...")}));
     QCOMPARE(log.filter(QStringLiteral("Entering Print_PrintPage function")).size(),
              expected.size());
+}
+
+void tst_PrintJob::logOfEachJobIsWrittenWhole()
+{
+    TemporaryHome home;
+    ScriptedMessages messages;
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Lakes")).isEmpty());
+    const QString log = home.path() + QStringLiteral("/Printer Log File.txt");
+    // Another user's trap: the log's name is a link to a file of ours.
+    const QString victim = home.path() + QStringLiteral("/precious.txt");
+    QFile precious(victim);
+    QVERIFY(precious.open(QIODevice::WriteOnly));
+    precious.write("keep me");
+    precious.close();
+    QVERIFY(QFile::link(victim, log));
+
+    // Two jobs at once: the one that ends first leaves its log, the other replaces it whole.
+    FailingPrinter firstPrinter(home.path() + QStringLiteral("/a.pdf"), paperLayout(QPageSize::A4));
+    FailingPrinter secondPrinter(home.path() + QStringLiteral("/b.pdf"),
+                                 paperLayout(QPageSize::A4));
+    PrintSession first(firstPrinter, document.calendar(), document.page(), document.folderPath(),
+                       log);
+    PrintSession second(secondPrinter, document.calendar(), document.page(), document.folderPath(),
+                        log);
+    QVERIFY(first.begin(QualityDefault));
+    QVERIFY(second.begin(QualityDefault));
+    QVERIFY(first.printPage(monthSheet(document.calendar(), 3), false));
+    QVERIFY(second.printPage(monthSheet(document.calendar(), 5), false));
+    QVERIFY(second.newPage(monthSheet(document.calendar(), 6)));
+    QVERIFY(second.printPage(monthSheet(document.calendar(), 6), false));
+    QVERIFY(first.finish());
+    const auto readLog = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray firstLog = readLog();
+    QVERIFY(second.finish());
+    const QByteArray secondLog = readLog();
+
+    QVERIFY2(!QFileInfo(log).isSymLink(), "the link is replaced, not written through");
+    QVERIFY(precious.open(QIODevice::ReadOnly));
+    QCOMPARE(precious.readAll(), QByteArray("keep me"));
+    for (const QByteArray &text : {firstLog, secondLog}) {
+        QVERIFY(!text.contains('\0'));
+        QCOMPARE(text.count("Printer Log File - "), 1);
+        QCOMPARE(text.count("PRINT JOB COMPLETED"), 1);
+    }
+    QCOMPARE(firstLog.count("Entering Print_PrintPage function for month "), 1);
+    QVERIFY(firstLog.contains("month 03"));
+    QCOMPARE(secondLog.count("Entering Print_PrintPage function for month "), 2);
+    QVERIFY(secondLog.contains("month 05") && secondLog.contains("month 06"));
+    // No part file of either log is left beside it.
+    QCOMPARE(QDir(home.path()).entryList({QStringLiteral(".ombrel-*")}, QDir::Files | QDir::Hidden),
+             QStringList());
+}
+
+void tst_PrintJob::logNeverStopsAPrint_data()
+{
+    QTest::addColumn<QString>("where"); // the log's path, in the home
+    QTest::addRow("inside a plain file") << "file/Printer Log File.txt";
+    QTest::addRow("a folder of the log's name") << "Printer Log File.txt";
+}
+
+void tst_PrintJob::logNeverStopsAPrint()
+{
+    QFETCH(QString, where);
+    TemporaryHome home;
+    ScriptedMessages messages;
+    CalendarDocument document;
+    QVERIFY(!makeCalendar(document, QStringLiteral("Lakes")).isEmpty());
+    QVERIFY(QFile(home.path() + QStringLiteral("/file")).open(QIODevice::WriteOnly));
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Printer Log File.txt")));
+    const QString log = home.path() + QLatin1Char('/') + where;
+    const QString pdf = home.path() + QStringLiteral("/out.pdf");
+    PdfFilePrinter printer(pdf, paperLayout(QPageSize::A4));
+    PrintSession job(printer, document.calendar(), document.page(), document.folderPath(), log);
+    const Outcome outcome
+        = printSheets(job, monthSheets(document.calendar(), {3, 4}), QualityDefault, false);
+    QVERIFY(outcome.ok());
+    QCOMPARE(pdfPageCount(pdf), 2);
+    QCOMPARE(outcome.messages().size(), 2);
+    QVERIFY2(
+        outcome.messages().first().text.startsWith(
+            QStringLiteral("Unable to create the print log \"") + log + QStringLiteral("\" - ")),
+        qPrintable(outcome.messages().first().text));
+    QVERIFY(outcome.messages().first().text.endsWith(
+        QStringLiteral(". The printout goes on without a log.")));
+    QCOMPARE(outcome.messages().last().text,
+             QStringLiteral("Your calendar has been printed into the file \"") + pdf
+                 + QStringLiteral("\"."));
+    QVERIFY(!job.shouldOpenLog());
 }
 
 QTEST_MAIN(tst_PrintJob)

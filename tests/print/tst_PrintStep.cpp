@@ -1,8 +1,11 @@
 #include "platform/clock.h"
+#include "platform/settings.h"
+#include "print/cupsqueues.h"
 #include "print/printlog.h"
 #include "print/ui/printstep.h"
 #include "tests/print/failingprinter.h"
 #include "tests/print/installedprinters.h"
+#include "tests/print/nodefaultqueue.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/openedfiles.h"
 #include "tests/support/recordedwindows.h"
@@ -14,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinterInfo>
@@ -162,6 +166,9 @@ private slots:
     void blockyPicturesAreAskedAbout();
     void secondClickWhilePrintingStartsNothing();
     void cancelHalfWayLeavesNoFile();
+    void pageLargerThanThePaper_data();
+    void pageLargerThanThePaper();
+    void printerChosenWhileNoneIsTheDefault();
 };
 
 void tst_PrintStep::prepareFillsTheWindow_data()
@@ -685,6 +692,105 @@ void tst_PrintStep::cancelHalfWayLeavesNoFile()
     QVERIFY(lines.filter(QStringLiteral("Entering Print_PrintPage function")).size() < 12);
     QVERIFY(!lines.contains(QStringLiteral("PRINT JOB COMPLETED")));
     QVERIFY2(window.isVisible(), "the window stays for another print");
+}
+
+void tst_PrintStep::pageLargerThanThePaper_data()
+{
+    QTest::addColumn<bool>("shrink"); // the box left ticked
+    QTest::addRow("shrunk to fit, as offered") << true;
+    QTest::addRow("printed as it is") << false;
+}
+
+void tst_PrintStep::pageLargerThanThePaper()
+{
+    QFETCH(bool, shrink);
+    StepFive step(2026);
+    // An A4 portrait page on Letter paper: 17.6 mm too long.
+    const InstalledPrinters letter(pdfPrinters(step.path, paperLayout(QPageSize::Letter)));
+    PrintStep window{step.document};
+    step.windows.watch(window);
+    window.openStep();
+    const QString cut = QStringLiteral("The page (210 × 297 mm) is larger than the Letter (8½ × "
+                                       "11 inch) paper in the printer: about 18 mm at its bottom "
+                                       "edge would be cut off.");
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblInfo1"))->text(), cut);
+    auto *shrinkBox = window.findChild<QCheckBox *>(QStringLiteral("chkShrink"));
+    QVERIFY(shrinkBox->isVisible());
+    QVERIFY(shrinkBox->isChecked());
+    QCOMPARE(shrinkBox->text(), QStringLiteral("Shrink to fit the paper"));
+    if (!shrink)
+        shrinkBox->click();
+    tickOnly(window, {3});
+    clickButton(window, "btnContinue");
+    QVERIFY(waitForJobs(window));
+    QCOMPARE(step.messages.texts().last(), printedBox(step.path));
+
+    // The grid's bottom border, 16 mm above the page's bottom edge: on the sheet when shrunk,
+    // beyond it (cut off) when not.
+    const QImage sheet = rasterisePdf(step.path, 150, step.home.path());
+    const DateGridObject &grid = step.document.calendar().grid;
+    // Shrunk, the page is centred across the sheet.
+    const double scale = shrink ? 279.4 / 297 : 1;
+    const double left = shrink ? (215.9 - 210 * scale) / 2 : 0;
+    const auto pixels = [](double mm) {
+        return mm * 150 / 25.4;
+    };
+    const double bottom = pixels((grid.top + grid.height) * scale);
+    const int from = qRound(pixels(left + (grid.left + 8) * scale));
+    const int to = qRound(pixels(left + (grid.left + grid.width - 8) * scale));
+    int darkRows = 0;
+    for (int y = qRound(bottom) - 2; y <= qRound(bottom) + 2 && y < sheet.height(); ++y) {
+        int dark = 0;
+        for (int x = from; x < to; ++x)
+            dark += qGray(sheet.pixel(x, y)) < 128;
+        darkRows += dark > (to - from) * 9 / 10;
+    }
+    QCOMPARE(darkRows > 0, shrink);
+
+    // A page that fits: the hint as ever, and no box.
+    const InstalledPrinters a4(pdfPrinters(step.path, paperLayout(QPageSize::A4)));
+    window.prepare();
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("lblInfo1"))->text().startsWith("HINT: "));
+    QVERIFY(!shrinkBox->isVisible());
+}
+
+void tst_PrintStep::printerChosenWhileNoneIsTheDefault()
+{
+    if (QPrinterInfo::printerInfo(QStringLiteral("OmbrelA5")).isNull())
+        QSKIP("The test queues are not set up (scripts/test-cups as root)");
+    const NoDefaultQueue none;
+    QVERIFY(none.made);
+    StepFive step(2026);
+    const InstalledPrinters real({}); // the printers of the CUPS server
+    const QStringList queues = lookUpQueues().queues;
+    {
+        PrintStep window{step.document};
+        step.windows.watch(window);
+        window.openStep();
+        auto *printers = window.findChild<QComboBox *>(QStringLiteral("cboPrinter"));
+        QVERIFY(printers->isVisible());
+        QStringList offered;
+        for (int i = 0; i < printers->count(); ++i)
+            offered.append(printers->itemText(i));
+        QCOMPARE(offered, queues);
+        const int a5 = printers->findText(QStringLiteral("OmbrelA5"));
+        printers->setCurrentIndex(a5);
+        emit printers->activated(a5);
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblPrinter"))->text(),
+                 QStringLiteral("Printing to: OmbrelA5, A5 (148 × 210 mm) paper"));
+        QCOMPARE(loadSetting(PrintStep::chosenPrinterKey()).toString(), QStringLiteral("OmbrelA5"));
+        tickOnly(window, {3});
+        clickButton(window, "btnContinue");
+        QVERIFY(waitForJobs(window, 150000));
+        QCOMPARE(step.messages.texts().last(),
+                 QStringLiteral("Your calendar has been sent to the printer \"OmbrelA5\"."));
+    }
+    // Remembered: the next window offers the same printer first.
+    PrintStep again{step.document};
+    step.windows.watch(again);
+    again.openStep();
+    QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cboPrinter"))->currentText(),
+             QStringLiteral("OmbrelA5"));
 }
 
 QTEST_MAIN(tst_PrintStep)
