@@ -116,7 +116,12 @@ void removeAbandonedLeftovers(const QString &folder, const QStringList &patterns
 
 void removeAbandonedTemporaryFiles()
 {
-    removeAbandonedLeftovers(tempFolder(), {QStringLiteral("ombrel-*")});
+    // Only the names this program makes: its temporary folders ("ombrel-unpack-XXXXXX",
+    // "ombrel-spool-XXXXXX") and those of builds before them ("ombrel-XXXXXX"). Anything else
+    // that starts with "ombrel-" (another tool's work folder) is not ours to remove.
+    removeAbandonedLeftovers(tempFolder(),
+                             {QStringLiteral("ombrel-unpack-*"), QStringLiteral("ombrel-spool-*"),
+                              QStringLiteral("ombrel-??????")});
 }
 
 LeftoverGuard::LeftoverGuard(const QString &path, LeftoverKind kind)

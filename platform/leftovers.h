@@ -24,7 +24,7 @@ int lockLeftover(const QString &path, LeftoverKind kind, bool wait);
 // running program holds: what killed runs left.
 void removeAbandonedLeftovers(const QString &folder, const QStringList &patterns);
 
-// The temporary folder's leftovers of killed runs ("ombrel-*" folders and files).
+// The temporary folder's leftovers of killed runs: the temporary folders this program makes.
 void removeAbandonedTemporaryFiles();
 
 // Registers a path for removal should a signal stop the run; forgets it when destroyed (its
