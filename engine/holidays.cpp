@@ -40,9 +40,8 @@ QDate ruleDay(const HolidayRules::Rule &rule, int year)
     }
     case Rule::WeekdayOnOrBefore: {
         const QDate limit(year, rule.month, rule.day);
-        return limit.isValid()
-                   ? limit.addDays(-((limit.dayOfWeek() - rule.weekday + 7) % 7))
-                   : QDate();
+        return limit.isValid() ? limit.addDays(-((limit.dayOfWeek() - rule.weekday + 7) % 7))
+                               : QDate();
     }
     case Rule::Equinox:
         return equinoxDay(year, rule.month);
@@ -175,8 +174,7 @@ QDate isoDate(const QJsonValue &value)
 }
 
 // Reads one dated exception; false with a reason when it cannot be used.
-bool readException(const QJsonObject &object, HolidayRules::Exception &exception,
-                   QString &reason)
+bool readException(const QJsonObject &object, HolidayRules::Exception &exception, QString &reason)
 {
     using Exception = HolidayRules::Exception;
     exception.name = object.value(QLatin1String("name")).toString();
@@ -201,8 +199,7 @@ bool readException(const QJsonObject &object, HolidayRules::Exception &exception
     } else {
         exception.kind = Exception::Moved;
         exception.date = QDate::fromString(object.value(QLatin1String("to")).toString()
-                                               + QLatin1Char('-')
-                                               + QString::number(exception.year),
+                                               + QLatin1Char('-') + QString::number(exception.year),
                                            QStringLiteral("MM-dd-yyyy"));
     }
     if (exception.year < 1 || (exception.kind == Exception::Moved && !exception.date.isValid())) {
@@ -278,13 +275,16 @@ QDate dayWithExceptions(const HolidayRules::Region &region, const HolidayRules::
                         int year)
 {
     using Exception = HolidayRules::Exception;
+    const QDate date = rule.dateIn(year);
+    if (!date.isValid())
+        return {};
     for (const Exception &exception : region.exceptions) {
         if (exception.kind == Exception::Added || exception.year != year
             || exception.name != rule.name)
             continue;
         return exception.kind == Exception::Moved ? exception.date : QDate();
     }
-    return rule.dateIn(year);
+    return date;
 }
 } // namespace
 
