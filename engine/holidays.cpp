@@ -286,6 +286,24 @@ QDate dayWithExceptions(const HolidayRules::Region &region, const HolidayRules::
     }
     return date;
 }
+// Reads the region's list of days or exceptions; one that cannot be read is left out and
+// described in problems.
+template<typename Entry, typename Reader>
+void readEntries(const QJsonObject &object, const QString &list, const QString &entryWord,
+                 Reader read, QList<Entry> &entries, const QString &regionName,
+                 QStringList &problems)
+{
+    const QJsonArray array = object.value(list).toArray();
+    for (int i = 0; i < array.size(); ++i) {
+        Entry entry;
+        QString reason;
+        if (read(array.at(i).toObject(), entry, reason))
+            entries.append(entry);
+        else
+            problems.append(
+                QStringLiteral("%1, %2 %3: %4").arg(regionName, entryWord).arg(i + 1).arg(reason));
+    }
+}
 } // namespace
 
 const HolidayRules &HolidayRules::builtIn()
@@ -328,28 +346,10 @@ HolidayRules HolidayRules::fromJson(const QByteArray &json, QString *error)
             continue;
         }
         codes.insert(region.region.code);
-        const QJsonArray days = object.value(QLatin1String("holidays")).toArray();
-        for (int d = 0; d < days.size(); ++d) {
-            Rule rule;
-            if (readRule(days.at(d).toObject(), rule, reason))
-                region.rules.append(rule);
-            else
-                problems.append(QStringLiteral("%1, day %2: %3")
-                                    .arg(region.region.name)
-                                    .arg(d + 1)
-                                    .arg(reason));
-        }
-        const QJsonArray exceptions = object.value(QLatin1String("exceptions")).toArray();
-        for (int e = 0; e < exceptions.size(); ++e) {
-            Exception exception;
-            if (readException(exceptions.at(e).toObject(), exception, reason))
-                region.exceptions.append(exception);
-            else
-                problems.append(QStringLiteral("%1, exception %2: %3")
-                                    .arg(region.region.name)
-                                    .arg(e + 1)
-                                    .arg(reason));
-        }
+        readEntries(object, QStringLiteral("holidays"), QStringLiteral("day"), readRule,
+                    region.rules, region.region.name, problems);
+        readEntries(object, QStringLiteral("exceptions"), QStringLiteral("exception"),
+                    readException, region.exceptions, region.region.name, problems);
         rules.m_regions.append(region);
     }
     if (error)
