@@ -161,11 +161,12 @@ void drawWeeks(const DrawnGrid &drawn, int weeks, DrawingTarget &target, GridDra
     // After the numbers, so that the smallest size is measured as before.
     if (!holidaysShown || !grid.choices.holidayNames)
         return;
+    const float nameSize = holidayNameSize(drawn, target);
     for (int row = 2; row <= weeks + 1; ++row) {
         for (int column = 1; column <= 7; ++column) {
             const GridCell &cell = layout.cell(row, column);
             if (cell.isHoliday && !cell.holidayName.isEmpty())
-                drawHolidayName(drawn, column, row, target);
+                drawHolidayName(drawn, column, row, target, nameSize);
         }
     }
 }

@@ -11,8 +11,10 @@ enum Anchor { None, Start, Middle, End };
 
 // A title is not made smaller than this (points): below it, it is cut instead.
 constexpr float SmallestTitle = 6;
-// Nor a holiday's name, which starts at a third of the Holidays style's size.
+// A holiday's name starts at a third of the Holidays style's size, not below this, and is made
+// smaller down to the second where its cell is too small.
 constexpr float SmallestName = 5;
+constexpr float SmallestFittedName = 4;
 
 // Measures and draws a text in the style's font, either through the target's own text or at
 // device level on its painter (one font for both, sized in device pixels).
@@ -191,6 +193,47 @@ QStringList twoLines(const TextWriter &writer, const QString &text)
     return best;
 }
 
+// In a holiday's cell the number is drawn in the Holidays style: names go to the other end.
+bool numberAtFoot(const DrawnGrid &drawn)
+{
+    return verticalAnchor(drawn.grid.holidays.position) == End;
+}
+
+// The height (mm) a holiday's name has in its cell, 1 mm in from the cell's edge and clear of
+// the day number's digits, which stand on the baseline and rise to the capitals' height.
+double nameRoom(const DrawnGrid &drawn, int column, int row, DrawingTarget &target)
+{
+    const TextStyle &number = drawn.grid.holidays;
+    const TextWriter writer(target, number, drawn.deviceLevel);
+    const QString &text = drawn.layout.cell(row, column).cellText;
+    const double h = drawn.rowH;
+    const double th = writer.height(text);
+    const double top = offset(verticalAnchor(number.position), h, th, 0);
+    const QFontMetricsF metrics(number.font.toQFont());
+    const double baseline = top + th * metrics.ascent() / metrics.height();
+    if (numberAtFoot(drawn))
+        return baseline - th * metrics.capHeight() / metrics.height() - 1;
+    return h - 1 - baseline;
+}
+
+// The name in one line, or else two, that fit the cell's width and the room at the size; none
+// when neither does.
+QStringList nameLines(const DrawnGrid &drawn, DrawingTarget &target, const QString &name,
+                      float size, double room)
+{
+    TextStyle style = drawn.grid.holidays;
+    style.font.size = size;
+    const TextWriter writer(target, style, drawn.deviceLevel);
+    const double w = drawn.colW - 2; // 1 mm clear of each side
+    const double lineHeight = writer.height(name);
+    if (writer.width(name) <= w)
+        return lineHeight <= room ? QStringList{name} : QStringList{};
+    const QStringList lines = twoLines(writer, name);
+    if (lines.size() == 2 && widest(writer, lines) <= w && 2 * lineHeight <= room)
+        return lines;
+    return {};
+}
+
 // Drops characters from the text's end until it fits the width; tw is its width after.
 void cutToFit(const TextWriter &writer, QString &text, double &tw, double width)
 {
@@ -212,26 +255,44 @@ bool dayNamesFit(const DrawnGrid &drawn, DrawingTarget &target, const TextStyle 
     return true;
 }
 
-void drawHolidayName(const DrawnGrid &drawn, int column, int row, DrawingTarget &target)
+float holidayNameSize(const DrawnGrid &drawn, DrawingTarget &target)
+{
+    const TextStyle &holidays = drawn.grid.holidays;
+    const float start = qMax(SmallestName, holidays.font.size / 3);
+    float size = start;
+    for (int row = 2; row <= 7; ++row) {
+        for (int column = 1; column <= 7; ++column) {
+            const GridCell &cell = drawn.layout.cell(row, column);
+            if (!cell.isHoliday || cell.holidayName.isEmpty())
+                continue;
+            const double room = nameRoom(drawn, column, row, target);
+            float fits = start;
+            while (fits > SmallestFittedName
+                   && nameLines(drawn, target, cell.holidayName, fits, room).isEmpty())
+                fits = qMax(SmallestFittedName, fits - 1);
+            size = qMin(size, fits);
+        }
+    }
+    return size;
+}
+
+void drawHolidayName(const DrawnGrid &drawn, int column, int row, DrawingTarget &target, float size)
 {
     const QString name = drawn.layout.cell(row, column).holidayName;
     const TextStyle &holidays = drawn.grid.holidays;
     const double w = drawn.colW - 2; // 1 mm clear of each side
-    TextStyle start = holidays;
-    start.font.size = qMax(SmallestName, holidays.font.size / 3);
-    // One line as small as it may be, else two lines, cut only as the last resort.
-    QStringList lines{name};
-    TextStyle small = shrunkToFit(target, start, drawn.deviceLevel, lines, w, SmallestName);
-    if (widest(TextWriter(target, small, drawn.deviceLevel), lines) > w) {
-        lines = twoLines(TextWriter(target, start, drawn.deviceLevel), name);
-        small = shrunkToFit(target, start, drawn.deviceLevel, lines, w, SmallestName);
-    }
+    const double room = nameRoom(drawn, column, row, target);
+    TextStyle small = holidays;
+    small.font.size = size;
     TextWriter writer(target, small, drawn.deviceLevel);
     const double lineHeight = writer.height(name);
+    QStringList lines = nameLines(drawn, target, name, size, room);
+    // A name too long even at the smallest size is cut to one line, where that line has room.
+    if (lines.isEmpty() && lineHeight <= room)
+        lines = QStringList{name};
     const QPointF corner = cellCorner(drawn, column, row);
-    const bool numberAtFoot = verticalAnchor(drawn.grid.dayNumbers.position) == End;
-    double y
-        = numberAtFoot ? corner.y() + 1 : corner.y() + drawn.rowH - lines.size() * lineHeight - 1;
+    double y = numberAtFoot(drawn) ? corner.y() + 1
+                                   : corner.y() + drawn.rowH - lines.size() * lineHeight - 1;
     for (QString &line : lines) {
         double tw = writer.width(line);
         cutToFit(writer, line, tw, w);

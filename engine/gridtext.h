@@ -22,10 +22,16 @@ struct DrawnGrid {
 // True when every day name of the laid-out month fits its column in the style's font.
 bool dayNamesFit(const DrawnGrid &drawn, DrawingTarget &target, const TextStyle &style);
 
-// Draws the holiday's name of cell (row, column) small in its cell, in the Holidays style's font
-// and colour, in one line or two: at the cell's foot, or at its head when the day number stands
-// at the foot.
-void drawHolidayName(const DrawnGrid &drawn, int column, int row, DrawingTarget &target);
+// The one size (points) all holiday names of the month are drawn at, so that they match: the
+// largest, from a third of the Holidays style's size down, at which every name fits its cell in
+// one line or two without touching the day number.
+float holidayNameSize(const DrawnGrid &drawn, DrawingTarget &target);
+
+// Draws the holiday's name of cell (row, column) at the size in its cell, in the Holidays style's
+// font and colour, in one line or two: at the cell's foot, or at its head when the day number
+// stands at the foot; never over the number.
+void drawHolidayName(const DrawnGrid &drawn, int column, int row, DrawingTarget &target,
+                     float size);
 
 // Draws one text of the date grid in its box at the style's anchor position: the title
 // (column 0, row 0) or the text of cell (row, column), and after a day number its moon mark.

@@ -17,34 +17,45 @@ static void initHolidayResource()
     Q_INIT_RESOURCE(holidays);
 }
 
+namespace {
+QDate ruleDay(const HolidayRules::Rule &rule, int year)
+{
+    using Rule = HolidayRules::Rule;
+    switch (rule.kind) {
+    case Rule::Fixed:
+        return QDate(year, rule.month, rule.day);
+    case Rule::Easter: {
+        const QDate easter = easterSunday(year);
+        return easter.isValid() ? easter.addDays(rule.day) : QDate();
+    }
+    case Rule::NthWeekday: {
+        if (rule.nth < 0) {
+            const QDate last(year, rule.month, QDate(year, rule.month, 1).daysInMonth());
+            return last.addDays(-((last.dayOfWeek() - rule.weekday + 7) % 7));
+        }
+        const QDate first(year, rule.month, 1);
+        const QDate date
+            = first.addDays((rule.weekday - first.dayOfWeek() + 7) % 7 + 7 * (rule.nth - 1));
+        return date.month() == rule.month ? date : QDate();
+    }
+    case Rule::WeekdayOnOrBefore: {
+        const QDate limit(year, rule.month, rule.day);
+        return limit.isValid() ? limit.addDays(-((limit.dayOfWeek() - rule.weekday + 7) % 7))
+                               : QDate();
+    }
+    case Rule::Equinox:
+        return equinoxDay(year, rule.month);
+    }
+    return {};
+}
+} // namespace
+
 QDate HolidayRules::Rule::dateIn(int year) const
 {
     if (year < fromYear || year > untilYear)
         return {};
-    switch (kind) {
-    case Fixed:
-        return QDate(year, month, day);
-    case Easter: {
-        const QDate easter = easterSunday(year);
-        return easter.isValid() ? easter.addDays(day) : QDate();
-    }
-    case NthWeekday: {
-        if (nth < 0) {
-            const QDate last(year, month, QDate(year, month, 1).daysInMonth());
-            return last.addDays(-((last.dayOfWeek() - weekday + 7) % 7));
-        }
-        const QDate first(year, month, 1);
-        const QDate date = first.addDays((weekday - first.dayOfWeek() + 7) % 7 + 7 * (nth - 1));
-        return date.month() == month ? date : QDate();
-    }
-    case WeekdayOnOrBefore: {
-        const QDate limit(year, month, day);
-        return limit.isValid() ? limit.addDays(-((limit.dayOfWeek() - weekday + 7) % 7)) : QDate();
-    }
-    case Equinox:
-        return equinoxDay(year, month);
-    }
-    return {};
+    const QDate date = ruleDay(*this, year);
+    return date.isValid() && date.dayOfWeek() == Qt::Sunday ? date.addDays(ifSunday) : date;
 }
 
 QDate equinoxDay(int year, int month)
@@ -65,7 +76,9 @@ QDate equinoxDay(int year, int month)
     while (year > era->last)
         ++era;
     const double base = month == 3 ? era->march : era->september;
-    const double day = base + 0.242194 * (year - 1980) - std::floor((year - era->leapBase) / 4.0);
+    // The leap years' count is truncated toward zero, as the almanac's formula has it.
+    const int leaps = (year - era->leapBase) / 4;
+    const double day = base + 0.242194 * (year - 1980) - leaps;
     return QDate(year, month, int(std::floor(day)));
 }
 
@@ -150,6 +163,49 @@ bool readRule(const QJsonObject &object, HolidayRules::Rule &rule, QString &reas
     rule.fromYear = object.value(QLatin1String("from")).toInt(INT_MIN);
     rule.untilYear = object.value(QLatin1String("until")).toInt(INT_MAX);
     rule.moved = object.value(QLatin1String("moved")).toBool(true);
+    rule.ifSunday = object.value(QLatin1String("ifSunday")).toInt();
+    return true;
+}
+
+// A date written "YYYY-MM-DD"; invalid otherwise.
+QDate isoDate(const QJsonValue &value)
+{
+    return QDate::fromString(value.toString(), QStringLiteral("yyyy-MM-dd"));
+}
+
+// Reads one dated exception; false with a reason when it cannot be used.
+bool readException(const QJsonObject &object, HolidayRules::Exception &exception, QString &reason)
+{
+    using Exception = HolidayRules::Exception;
+    exception.name = object.value(QLatin1String("name")).toString();
+    exception.moved = object.value(QLatin1String("moved")).toBool(true);
+    if (exception.name.isEmpty()) {
+        reason = QStringLiteral("no name");
+        return false;
+    }
+    if (object.contains(QLatin1String("date"))) {
+        exception.kind = Exception::Added;
+        exception.date = isoDate(object.value(QLatin1String("date")));
+        exception.year = exception.date.year();
+        if (!exception.date.isValid()) {
+            reason = QStringLiteral("a date that is not YYYY-MM-DD");
+            return false;
+        }
+        return true;
+    }
+    exception.year = object.value(QLatin1String("year")).toInt();
+    if (object.value(QLatin1String("dropped")).toBool()) {
+        exception.kind = Exception::Dropped;
+    } else {
+        exception.kind = Exception::Moved;
+        exception.date = QDate::fromString(object.value(QLatin1String("to")).toString()
+                                               + QLatin1Char('-') + QString::number(exception.year),
+                                           QStringLiteral("MM-dd-yyyy"));
+    }
+    if (exception.year < 1 || (exception.kind == Exception::Moved && !exception.date.isValid())) {
+        reason = QStringLiteral("not a date, or a year with \"to\" (MM-DD) or \"dropped\"");
+        return false;
+    }
     return true;
 }
 
@@ -181,21 +237,71 @@ bool readRegion(const QJsonObject &object, HolidayRules::Region &region, QString
     }
     region.substituteName = object.value(QLatin1String("substituteName")).toString();
     region.bridgeName = object.value(QLatin1String("bridgeName")).toString();
+    region.bridgeFrom = object.value(QLatin1String("bridgeFrom")).toInt(INT_MIN);
+    region.nextDayUntil = object.value(QLatin1String("nextDayUntil")).toInt(INT_MIN);
+    region.substituteFrom = isoDate(object.value(QLatin1String("substituteFrom")));
+    const QJsonArray years = object.value(QLatin1String("years")).toArray();
+    if (object.contains(QLatin1String("years"))) {
+        region.region.firstYear = years.at(0).toInt(INT_MAX);
+        region.region.lastYear = years.at(1).toInt(INT_MIN);
+        if (years.size() != 2 || region.region.firstYear > region.region.lastYear) {
+            reason = QStringLiteral("years that are not [first, last]");
+            return false;
+        }
+    }
     return true;
 }
 
-// The nearest day off the weekend, counting forward (next) or either way, later on a tie.
+// The nearest day off the weekend, counting forward (next) or either way, later on a tie; an
+// invalid date where the region moves holidays only to a next day that is taken.
 QDate movedDay(const HolidayRules::Region &region, const QDate &date, const QSet<QDate> &taken)
 {
     const auto free = [&](const QDate &day) {
         return !region.weekend.contains(day.dayOfWeek()) && !taken.contains(day);
     };
+    if (date.year() <= region.nextDayUntil)
+        return free(date.addDays(1)) ? date.addDays(1) : QDate();
     for (int step = 1;; ++step) {
         if (free(date.addDays(step)))
             return date.addDays(step);
         if (region.moveTo == HolidayRules::Region::Nearest
             && !region.weekend.contains(date.addDays(-step).dayOfWeek()))
             return date.addDays(-step);
+    }
+}
+
+// The day of a rule in the year after the region's exceptions; invalid when it has none.
+QDate dayWithExceptions(const HolidayRules::Region &region, const HolidayRules::Rule &rule,
+                        int year)
+{
+    using Exception = HolidayRules::Exception;
+    const QDate date = rule.dateIn(year);
+    if (!date.isValid())
+        return {};
+    for (const Exception &exception : region.exceptions) {
+        if (exception.kind == Exception::Added || exception.year != year
+            || exception.name != rule.name)
+            continue;
+        return exception.kind == Exception::Moved ? exception.date : QDate();
+    }
+    return date;
+}
+// Reads the region's list of days or exceptions; one that cannot be read is left out and
+// described in problems.
+template<typename Entry, typename Reader>
+void readEntries(const QJsonObject &object, const QString &list, const QString &entryWord,
+                 Reader read, QList<Entry> &entries, const QString &regionName,
+                 QStringList &problems)
+{
+    const QJsonArray array = object.value(list).toArray();
+    for (int i = 0; i < array.size(); ++i) {
+        Entry entry;
+        QString reason;
+        if (read(array.at(i).toObject(), entry, reason))
+            entries.append(entry);
+        else
+            problems.append(
+                QStringLiteral("%1, %2 %3: %4").arg(regionName, entryWord).arg(i + 1).arg(reason));
     }
 }
 } // namespace
@@ -240,17 +346,10 @@ HolidayRules HolidayRules::fromJson(const QByteArray &json, QString *error)
             continue;
         }
         codes.insert(region.region.code);
-        const QJsonArray days = object.value(QLatin1String("holidays")).toArray();
-        for (int d = 0; d < days.size(); ++d) {
-            Rule rule;
-            if (readRule(days.at(d).toObject(), rule, reason))
-                region.rules.append(rule);
-            else
-                problems.append(QStringLiteral("%1, day %2: %3")
-                                    .arg(region.region.name)
-                                    .arg(d + 1)
-                                    .arg(reason));
-        }
+        readEntries(object, QStringLiteral("holidays"), QStringLiteral("day"), readRule,
+                    region.rules, region.region.name, problems);
+        readEntries(object, QStringLiteral("exceptions"), QStringLiteral("exception"),
+                    readException, region.exceptions, region.region.name, problems);
         rules.m_regions.append(region);
     }
     if (error)
@@ -270,7 +369,7 @@ QList<Holiday> HolidayRules::holidaysOf(int code, int year) const
 {
     const auto found = std::find_if(m_regions.begin(), m_regions.end(),
                                     [code](const Region &r) { return r.region.code == code; });
-    if (code == 0 || found == m_regions.end())
+    if (code == 0 || found == m_regions.end() || !found->region.covers(year))
         return {};
     const Region &region = *found;
     // The years either side too: a holiday at a year's edge may move into this one.
@@ -282,36 +381,47 @@ QList<Holiday> HolidayRules::holidaysOf(int code, int year) const
     QSet<QDate> taken;
     for (int y = year - 1; y <= year + 1; ++y) {
         for (const Rule &rule : region.rules) {
-            const QDate date = rule.dateIn(y);
-            if (date.isValid()) {
+            const QDate date = dayWithExceptions(region, rule, y);
+            if (date.isValid())
                 days.append({{date, rule.name}, rule.moved});
-                taken.insert(date);
-            }
+        }
+        for (const Exception &exception : region.exceptions) {
+            if (exception.kind == Exception::Added && exception.year == y)
+                days.append({{exception.date, exception.name}, exception.moved});
         }
     }
     std::stable_sort(days.begin(), days.end(),
                      [](const Day &a, const Day &b) { return a.holiday.date < b.holiday.date; });
+    for (const Day &day : std::as_const(days))
+        taken.insert(day.holiday.date);
+    const QSet<QDate> ruled = taken;
     QList<Holiday> holidays;
-    if (!region.bridgeName.isEmpty()) {
-        for (const Day &day : days) {
-            const QDate between = day.holiday.date.addDays(1);
-            if (!taken.contains(between) && taken.contains(between.addDays(1))
-                && !region.weekend.contains(between.dayOfWeek()))
-                holidays.append({between, region.bridgeName});
-        }
-        for (const Holiday &bridge : std::as_const(holidays))
-            taken.insert(bridge.date);
-    }
+    // A holiday on the weekend moves first: a day between two holidays is no such day when
+    // it is one's substitute.
     for (const Day &day : std::as_const(days)) {
         holidays.append(day.holiday);
-        if (!day.moved || !region.weekend.contains(day.holiday.date.dayOfWeek()))
+        if (!day.moved || !region.weekend.contains(day.holiday.date.dayOfWeek())
+            || (region.substituteFrom.isValid() && day.holiday.date < region.substituteFrom))
             continue;
         const QDate moved = movedDay(region, day.holiday.date, taken);
+        if (!moved.isValid())
+            continue;
         taken.insert(moved);
         const QString name = region.substituteName.contains(QLatin1String("%1"))
                                  ? region.substituteName.arg(day.holiday.name)
                                  : region.substituteName;
         holidays.append({moved, name.isEmpty() ? day.holiday.name : name});
+    }
+    if (!region.bridgeName.isEmpty()) {
+        for (const Day &day : std::as_const(days)) {
+            const QDate between = day.holiday.date.addDays(1);
+            if (between.year() >= region.bridgeFrom && !taken.contains(between)
+                && ruled.contains(between.addDays(1))
+                && !region.weekend.contains(between.dayOfWeek())) {
+                holidays.append({between, region.bridgeName});
+                taken.insert(between);
+            }
+        }
     }
     holidays.removeIf([year](const Holiday &h) { return h.date.year() != year; });
     std::stable_sort(holidays.begin(), holidays.end(),

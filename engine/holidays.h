@@ -18,6 +18,11 @@ struct Holiday {
 struct HolidayRegion {
     qint16 code = 0; // as a calendar stores it; never 0
     QString name;    // as the grid style dialog lists it
+    // The years its days are known right for; outside them it marks none.
+    int firstYear = INT_MIN;
+    int lastYear = INT_MAX;
+
+    bool covers(int year) const { return year >= firstYear && year <= lastYear; }
 };
 
 class HolidayRules
@@ -32,7 +37,8 @@ public:
     QList<HolidayRegion> regions() const;
     // The region's holidays of the year in date order: each rule's day, a day between two
     // holidays where the region makes it one, and the day a holiday falling on the region's
-    // weekend moves to. None for region 0 or a code no region has.
+    // weekend moves to, with the year's exceptions. None for region 0, a code no region has or
+    // a year outside the region's years.
     QList<Holiday> holidaysOf(int region, int year) const;
 
     // One day of a region, as the file gives it.
@@ -47,8 +53,19 @@ public:
         int fromYear = INT_MIN;
         int untilYear = INT_MAX;
         bool moved = true;
+        int ifSunday = 0; // days it moves by when it falls on a Sunday
 
         QDate dateIn(int year) const;
+    };
+
+    // A dated exception: a day added, or a named day moved or dropped in one year.
+    struct Exception {
+        enum Kind { Added, Moved, Dropped };
+        Kind kind = Added;
+        QString name;
+        QDate date; // the day added, or the day moved to
+        int year = 0;
+        bool moved = true; // an added day moves off the weekend as the region's days do
     };
 
     struct Region {
@@ -58,7 +75,11 @@ public:
         MoveTo moveTo = Stay;
         QString substituteName; // %1: the moved holiday's name
         QString bridgeName;     // a day between two holidays; empty: no such day
+        int bridgeFrom = INT_MIN;
+        QDate substituteFrom;       // holidays before it stay on the weekend
+        int nextDayUntil = INT_MIN; // until then a holiday moves only to the next day, if free
         QList<Rule> rules;
+        QList<Exception> exceptions;
     };
 
 private:

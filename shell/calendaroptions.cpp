@@ -419,8 +419,15 @@ QString regionsAllowed()
 {
     QStringList names;
     for (const HolidayRegion &region : HolidayRules::builtIn().regions())
-        names.append(QStringLiteral("%1 %2").arg(region.code).arg(region.name));
-    return QStringLiteral("0 (none) or a region: ") + names.join(QStringLiteral(", "));
+        names.append(region.firstYear == INT_MIN
+                         ? QStringLiteral("%1 %2").arg(region.code).arg(region.name)
+                         : QStringLiteral("%1 %2 (%3-%4)")
+                               .arg(region.code)
+                               .arg(region.name)
+                               .arg(region.firstYear)
+                               .arg(region.lastYear));
+    return QStringLiteral("0 (none) or a region, with the years it marks holidays in: ")
+           + names.join(QStringLiteral(", "));
 }
 
 bool isRegion(int code)

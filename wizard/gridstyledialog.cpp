@@ -222,8 +222,15 @@ void GridStyleDialog::fillGridLists()
         m_weekStartList->addItem(day);
     m_regionList->clear();
     m_regionList->addItem(QStringLiteral("None"), 0);
-    for (const HolidayRegion &region : HolidayRules::builtIn().regions())
+    for (const HolidayRegion &region : HolidayRules::builtIn().regions()) {
         m_regionList->addItem(region.name, region.code);
+        if (region.firstYear != INT_MIN)
+            m_regionList->setItemData(m_regionList->count() - 1,
+                                      QStringLiteral("Holidays of the years %1 to %2")
+                                          .arg(region.firstYear)
+                                          .arg(region.lastYear),
+                                      Qt::ToolTipRole);
+    }
     m_moonSizeList->clear();
     for (const QString &size : MoonSizeNames)
         m_moonSizeList->addItem(size);

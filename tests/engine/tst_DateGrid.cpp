@@ -81,6 +81,33 @@ QRectF inkBounds(const QImage &image, const QRectF &area, bool (*matches)(QRgb))
     return QRectF(box.left() / Px, box.top() / Px, box.width() / Px, box.height() / Px);
 }
 
+// The bounding boxes (mm) of the lines of matching pixels inside the area, top to bottom: runs
+// of pixel rows with ink, parted by rows without.
+QList<QRectF> inkLines(const QImage &image, const QRectF &area, bool (*matches)(QRgb))
+{
+    const auto rowHasInk = [&](int y) {
+        for (int x = toPx(area.left()); x < toPx(area.right()); ++x)
+            if (matches(image.pixel(x, y)))
+                return true;
+        return false;
+    };
+    QList<QRectF> lines;
+    int top = -1;
+    for (int y = toPx(area.top()); y <= toPx(area.bottom()); ++y) {
+        const bool ink = y < toPx(area.bottom()) && rowHasInk(y);
+        if (ink && top < 0)
+            top = y;
+        if (!ink && top >= 0) {
+            // Half a pixel in, so that the rows' own edges are not lost to rounding.
+            lines.append(inkBounds(
+                image, QRectF(area.left(), (top + 0.5) / Px, area.width(), (y - top) / Px),
+                matches));
+            top = -1;
+        }
+    }
+    return lines;
+}
+
 // Centre (mm) of the dark pixels met along a vertical or horizontal run of pixels at `fixed`
 // from `from` to `to` (mm), -1 when there are none: where a line crossing the run lies.
 double darkCentre(const QImage &image, Qt::Orientation run, double fixed, double from, double to)
@@ -965,6 +992,73 @@ private slots:
                  qPrintable(QStringLiteral("%1 x %2").arg(name.width()).arg(name.height())));
         QVERIFY(name.left() >= 31 && name.right() <= 49);
         QVERIFY(atFoot ? name.bottom() <= 20 + 5 * 14 - 1 : name.top() >= 20 + 4 * 14 + 1);
+    }
+
+    // A name in two lines stays clear of its day number, wherever the number stands, and the
+    // names of a page share one size: December 2027, Christmas Day and Boxing Day on the 25th
+    // and 26th and moved to the 27th and 28th, their names longer there.
+    void holidayNamesClearOfNumbersInOneSize_data()
+    {
+        QTest::addColumn<int>("numberPosition");
+        QTest::addColumn<float>("numberSize");
+        QTest::addRow("number at the top") << 2 << 24.0f;
+        QTest::addRow("number in the middle") << 5 << 20.0f;
+        QTest::addRow("number at the foot") << 8 << 24.0f;
+    }
+    void holidayNamesClearOfNumbersInOneSize()
+    {
+        QFETCH(int, numberPosition);
+        QFETCH(float, numberSize);
+        hideLines();
+        currentGrid().choices.holidayRegion = 1;
+        currentGrid().dayNumbers.shown = true;
+        currentGrid().holidays.shown = true;
+        currentGrid().holidays.font.size = numberSize;
+        currentGrid().holidays.position = qint16(numberPosition);
+        currentGrid().holidays.foreColour = Colour(Red);
+        layOut(QDate(2027, 12, 1));
+        ImageTarget numbers(170, 120, Dpi);
+        draw(numbers);
+        currentGrid().choices.holidayNames = true;
+        ImageTarget page(170, 120, Dpi);
+        draw(page);
+        // The names alone: what the page has that the numbers do not.
+        QImage names = page.image();
+        for (int y = 0; y < names.height(); ++y)
+            for (int x = 0; x < names.width(); ++x)
+                if (names.pixel(x, y) == numbers.image().pixel(x, y))
+                    names.setPixel(x, y, qRgb(255, 255, 255));
+        // Monday first: the 25th and 26th close the fourth week, the 27th and 28th open the
+        // fifth.
+        const auto cellOf = [](int day) {
+            const int a = day - 1 + 2;
+            return QRectF(10 + (a % 7) * 20, 20 + (a / 7) * 14, 20, 14);
+        };
+        QMap<int, QList<QRectF>> lines;
+        for (int day = 25; day <= 28; ++day) {
+            const QRectF number = inkBounds(numbers.image(), cellOf(day), isRedInk);
+            const QRectF name = inkBounds(names, cellOf(day), isRedInk);
+            QVERIFY2(number.isValid() && name.isValid(), qPrintable(QString::number(day)));
+            QVERIFY2(!name.intersects(number),
+                     qPrintable(QStringLiteral("%1: name %2-%3 mm, number %4-%5 mm")
+                                    .arg(day)
+                                    .arg(name.top())
+                                    .arg(name.bottom())
+                                    .arg(number.top())
+                                    .arg(number.bottom())));
+            lines[day] = inkLines(names, cellOf(day), isRedInk);
+        }
+        QCOMPARE(lines[27].size(), 2); // "Christmas Day" over "(substitute day)"
+        QCOMPARE(lines[28].size(), 2);
+        // One size: "Christmas Day" and "Boxing Day" as wide alone as over "(substitute day)".
+        for (const auto &[alone, first] : {std::pair{25, 27}, std::pair{26, 28}}) {
+            QVERIFY2(qAbs(lines[alone].first().width() - lines[first].first().width()) < 2 / Px,
+                     qPrintable(QStringLiteral("%1: %2 mm, %3: %4 mm")
+                                    .arg(alone)
+                                    .arg(lines[alone].first().width())
+                                    .arg(first)
+                                    .arg(lines[first].first().width())));
+        }
     }
 
     void fittedDayNamesAreAllShort_data()

@@ -539,6 +539,18 @@ void tst_ShowSet::refusedChangesWriteNothing_data()
            "ombrel: grid.language must be 1 to 6 (1 English, 2 Français, 3 Español, 4 Italiano, "
            "5 Deutsche, 6 Japanese (Latinised)), not \"0\"\n"
         << "";
+    QTest::addRow("a region no one has")
+        << onKittens({"grid.holidayRegion=64"}) << 2
+        << "ombrel: grid.holidayRegion must be 0 (none) or a region, with the years it marks "
+           "holidays in: 1 England and Wales (1978-2099), 2 Scotland (1978-2099), 3 United "
+           "States (federal) (1978-2099), 4 Canada (2000-2099), 5 France (1982-2099), 6 Germany "
+           "(1995-2099), 7 Spain (2000-2099), 8 Italy (2001-2099), 9 Japan (1949-2099), "
+           "10 Australia (2000-2099), 11 Austria (2000-2099), 12 Switzerland (all cantons) "
+           "(2000-2099), 13 Netherlands (2000-2099), 14 Belgium (1975-2099), 15 Poland "
+           "(1990-2099), 16 Sweden (2005-2099), 17 Norway (2000-2099), 18 Denmark (2000-2099), "
+           "19 Ireland (2000-2099), 20 Portugal (2000-2099), 21 Brazil (federal) (2003-2099), "
+           "22 Mexico (2007-2099), 23 New Zealand (2014-2030), not \"64\"\n"
+        << "";
     QTest::addRow("one refused key keeps the others")
         << onKittens({"year=2030", "picture.4=%pictures%/sunset.png", "grid.width=300"}) << 2
         << "ombrel: grid.width must be 0 to 200 millimetres (the page is 210 mm wide, grid.left "

@@ -491,9 +491,36 @@ void tst_GridStyleDialog::holidayRegionShownAndChosen()
     QCOMPARE(d.find<QLabel>(QStringLiteral("lblRegion"))->text(),
              QStringLiteral("Public holidays of"));
     auto *list = d.find<QComboBox>(QStringLiteral("selRegion"));
-    QCOMPARE(items(list),
-             QStringList({"None", "England and Wales", "Scotland", "United States (federal)",
-                          "Canada", "France", "Germany", "Spain", "Italy", "Japan", "Australia"}));
+    QCOMPARE(items(list), QStringList({"None",
+                                       "England and Wales",
+                                       "Scotland",
+                                       "United States (federal)",
+                                       "Canada",
+                                       "France",
+                                       "Germany",
+                                       "Spain",
+                                       "Italy",
+                                       "Japan",
+                                       "Australia",
+                                       "Austria",
+                                       "Switzerland (all cantons)",
+                                       "Netherlands",
+                                       "Belgium",
+                                       "Poland",
+                                       "Sweden",
+                                       "Norway",
+                                       "Denmark",
+                                       "Ireland",
+                                       "Portugal",
+                                       "Brazil (federal)",
+                                       "Mexico",
+                                       "New Zealand"}));
+    // Each region says the years it marks holidays in.
+    QCOMPARE(list->itemData(0, Qt::ToolTipRole), QVariant());
+    QCOMPARE(list->itemData(1, Qt::ToolTipRole).toString(),
+             QStringLiteral("Holidays of the years 1978 to 2099"));
+    QCOMPARE(list->itemData(23, Qt::ToolTipRole).toString(),
+             QStringLiteral("Holidays of the years 2014 to 2030"));
     QTEST(list->currentIndex(), "shown");
     QCOMPARE(d.document.calendar().grid.choices.holidayRegion, stored);
     QVERIFY(d.redraws.isEmpty());
