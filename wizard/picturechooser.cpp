@@ -262,9 +262,9 @@ void PictureChooser::continueClicked()
 
 void PictureChooser::pathEntered()
 {
-    const QFileInfo typed(QDir::cleanPath(QDir::home().absoluteFilePath(
-        m_pathField->text().trimmed().replace(QRegularExpression(QStringLiteral("^~(?=/|$)")),
-                                              QDir::homePath()))));
+    const QFileInfo typed(
+        QDir::cleanPath(QDir::home().absoluteFilePath(m_pathField->text().trimmed().replace(
+            QRegularExpression(QStringLiteral("^~(?=/|$)")), QDir::homePath()))));
     // A picture's own path opens its folder with the picture selected.
     const bool file = typed.isFile();
     const QString folder = file ? typed.absolutePath() : typed.absoluteFilePath();

@@ -113,7 +113,7 @@ private:
     std::array<qint16, 12> m_rememberedRows{};
     qint16 m_currentDepth = 0;
     qint16 m_lastPressed = 0;
-    bool m_busy = false; // set while code changes the drive or file list
+    bool m_busy = false;           // set while code changes the drive or file list
     bool m_previewCleared = false; // by "Associate", so the next showing draws it again
 };
 

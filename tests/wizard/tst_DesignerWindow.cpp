@@ -987,9 +987,9 @@ void tst_DesignerWindow::gridChoicesShowAtOnce()
     const QRectF cellMm(grid.left + (column - 1) * grid.width / 7.0,
                         grid.top + (rows - 6) * rowHeight, grid.width / 7.0, rowHeight);
     const auto editorCell = [&window, cellMm] {
-        const QRect cell = QRectF(window.editorPoint(cellMm.topLeft()),
-                                  window.editorPoint(cellMm.bottomRight()))
-                               .toAlignedRect();
+        const QRect cell
+            = QRectF(window.editorPoint(cellMm.topLeft()), window.editorPoint(cellMm.bottomRight()))
+                  .toAlignedRect();
         return window.editorImage().copy(cell.adjusted(1, 1, -1, -1));
     };
     const auto previewCell = [&preview, page, cellMm] {

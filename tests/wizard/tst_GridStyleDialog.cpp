@@ -172,9 +172,9 @@ void tst_GridStyleDialog::controlsCarryTheirTexts()
         // Width and pattern lie within their line's frame and the dialog, where a person sees
         // them and Tab takes them.
         auto *frame = d.find<QGroupBox>("frmObj" + n);
-        for (QWidget *control : std::initializer_list<QWidget *>{
-                 d.find<QLabel>("lblObjWidth" + n), d.width(k),
-                 d.find<QLabel>("lblObjPattern" + n), d.pattern(k)}) {
+        for (QWidget *control :
+             std::initializer_list<QWidget *>{d.find<QLabel>("lblObjWidth" + n), d.width(k),
+                                              d.find<QLabel>("lblObjPattern" + n), d.pattern(k)}) {
             QVERIFY2(frame->contentsRect().contains(control->geometry()),
                      qPrintable(control->objectName()));
             const QRect inDialog(control->mapTo(&d.window, QPoint(0, 0)), control->size());

@@ -672,13 +672,16 @@ void tst_PictureChooser::pathFieldOpensWhatIsTyped_data()
     QTest::addColumn<QString>("folder"); // opened, relative to the test's folder
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QStringList>("messages");
-    QTest::addRow("a folder") << "@/Trips/2026" << "Trips/2026" << "beach.jpg" << QStringList();
-    QTest::addRow("a picture") << "@/Trips/2026/hills.png" << "Trips/2026" << "hills.png"
-                               << QStringList();
-    QTest::addRow("below home") << "~/Trips" << "Trips" << QString() << QStringList();
-    QTest::addRow("a folder that is not there")
-        << "@/Gone" << "." << QString()
-        << QStringList{"Unable to open the folder @/Gone - No such file or directory"};
+    const auto row = [](const char *name, const char *typed, const char *folder,
+                        const char *selected, const QStringList &messages) {
+        QTest::addRow("%s", name) << QString::fromUtf8(typed) << QString::fromUtf8(folder)
+                                  << QString::fromUtf8(selected) << messages;
+    };
+    row("a folder", "@/Trips/2026", "Trips/2026", "beach.jpg", {});
+    row("a picture", "@/Trips/2026/hills.png", "Trips/2026", "hills.png", {});
+    row("below home", "~/Trips", "Trips", "", {});
+    row("a folder that is not there", "@/Gone", ".", "",
+        {"Unable to open the folder @/Gone - No such file or directory"});
 }
 
 // Enter in the path field opens the folder typed (a picture's folder, with it selected) and
@@ -719,10 +722,10 @@ void tst_PictureChooser::shortcutsOpenTheirFolders_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("folder"); // relative to home; empty: the button is not offered
-    QTest::addRow("Pictures") << "btnPictures" << "Pictures";
-    QTest::addRow("Home") << "btnHome" << ".";
-    QTest::addRow("Documents") << "btnDocuments" << "Documents";
-    QTest::addRow("no Pictures folder") << "btnPictures" << QString();
+    QTest::addRow("Pictures") << QStringLiteral("btnPictures") << QStringLiteral("Pictures");
+    QTest::addRow("Home") << QStringLiteral("btnHome") << QStringLiteral(".");
+    QTest::addRow("Documents") << QStringLiteral("btnDocuments") << QStringLiteral("Documents");
+    QTest::addRow("no Pictures folder") << QStringLiteral("btnPictures") << QString();
 }
 
 void tst_PictureChooser::shortcutsOpenTheirFolders()
