@@ -268,10 +268,7 @@ void PictureChooser::pathEntered()
     // A picture's own path opens its folder with the picture selected.
     const bool file = typed.isFile();
     const QString folder = file ? typed.absolutePath() : typed.absoluteFilePath();
-    QString error;
-    if (!jumpTo(folder, &error)) {
-        showWarning(QStringLiteral("Unable to open the folder ") + folder + QStringLiteral(" - ")
-                    + error);
+    if (!jumpTo(folder)) {
         m_pathField->setFocus();
         return;
     }
@@ -280,14 +277,17 @@ void PictureChooser::pathEntered()
     m_fileList->setFocus();
 }
 
-bool PictureChooser::jumpTo(const QString &folder, QString *error)
+bool PictureChooser::jumpTo(const QString &folder)
 {
     // The subfolder pressed last belongs to the folder left, not to the one opened here.
     // Nor does anything remembered from the way down to the folder left.
     m_lastPressed = 0;
     const auto remembered = std::exchange(m_rememberedRows, {});
-    if (!m_folderList->setPath(folder, error)) {
+    QString error;
+    if (!m_folderList->setPath(folder, &error)) {
         m_rememberedRows = remembered;
+        showWarning(QStringLiteral("Unable to open the folder ") + folder + QStringLiteral(" - ")
+                    + error);
         return false;
     }
     selectDriveOf(m_folderList->path());
@@ -298,12 +298,7 @@ void PictureChooser::addShortcut(QPushButton *button, const QString &folder)
 {
     button->setToolTip(folder);
     button->setEnabled(!folder.isEmpty() && QDir(folder).exists());
-    connect(button, &QPushButton::clicked, this, [this, folder] {
-        QString error;
-        if (!jumpTo(folder, &error))
-            showWarning(QStringLiteral("Unable to open the folder ") + folder
-                        + QStringLiteral(" - ") + error);
-    });
+    connect(button, &QPushButton::clicked, this, [this, folder] { jumpTo(folder); });
 }
 
 void PictureChooser::selectFile(const QString &name)

@@ -80,9 +80,9 @@ private:
     QString selectedFileName() const;
     void selectDriveOf(const QString &folder);
     void fillDriveList();
-    // Opens a folder away from the one open (typed, or a shortcut); false when it cannot be
-    // listed, with the system's description.
-    bool jumpTo(const QString &folder, QString *error = nullptr);
+    // Opens a folder away from the one open (typed, or a shortcut); one that cannot be listed
+    // is told with the system's description, and false returned.
+    bool jumpTo(const QString &folder);
     void addShortcut(QPushButton *button, const QString &folder);
     void selectFile(const QString &name);
     void addFileItems(const QStringList &names);
