@@ -1,5 +1,6 @@
 #include "widgets/windowlayout.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -192,6 +193,28 @@ QRect besideFrame(const QSize &frame, const QRect &work, const QRect &available)
             return place;
     }
     return kept(sides[std::max_element(room.begin(), room.end()) - room.begin()]);
+}
+
+namespace {
+QMargins ownFrame(const QWidget *window)
+{
+    const QRect inside = window->geometry();
+    const QRect frame = window->frameGeometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(),
+            frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+}
+} // namespace
+
+QMargins frameMarginsOf(const QWidget *window)
+{
+    const QMargins own = ownFrame(window);
+    if (!own.isNull() || window->isVisible())
+        return own;
+    for (const QWidget *shown : QApplication::topLevelWidgets()) {
+        if (shown != window && shown->isVisible() && !ownFrame(shown).isNull())
+            return ownFrame(shown);
+    }
+    return {};
 }
 
 void placeBeside(QWidget *window, const QWidget *work)

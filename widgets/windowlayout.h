@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -49,6 +50,11 @@ int buttonWidthForText(const QPushButton *button);
 // grows to hold it. Where every text fits, nothing moves. Call it once the window is laid out
 // and its texts are set, before placing it on the screen.
 void fitTexts(QWidget *window);
+
+// What the window manager adds around the window (title bar and borders): the window's own
+// frame once it has one, before that the frame another shown window of the program has (the
+// window manager gives them alike); none where no window has a frame.
+QMargins frameMarginsOf(const QWidget *window);
 
 // Where a window with that frame size goes so that it leaves the work area in sight: right of
 // it, else left, below or above, wholly on the available screen area; where no side has room,

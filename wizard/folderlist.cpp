@@ -55,6 +55,8 @@ bool FolderList::setPath(const QString &folder, QString *error)
                             const QString &entryPath) {
         auto *item = new QListWidgetItem(icon, QString(level * 2, QLatin1Char(' ')) + name, this);
         item->setData(PathRole, entryPath);
+        // A deep or long name is cut off by the list's width; its tooltip gives it whole.
+        item->setToolTip(entryPath);
     };
     const QStringList parts = components(m_path);
     QString walked = QStringLiteral("/");

@@ -47,6 +47,9 @@ int patternPosition(LinePattern pattern)
     }
     return 0;
 }
+// A line's frame holds two rows: whether and in which colour it shows, then its width and
+// pattern.
+constexpr int FrameStep = 1440; // twips from one line's frame to the next
 // The week starts in the order of their stored codes.
 const QString WeekStartNames[]
     = {QStringLiteral("Monday"), QStringLiteral("Sunday"), QStringLiteral("Saturday")};
@@ -89,7 +92,7 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
     , m_helpButton(addHelpButton(HelpTopic::GridStyle))
 {
     setWindowTitle(QStringLiteral("Set date grid options"));
-    setFixedSize(twips(5040), twips(7380));
+    setFixedSize(twips(5040), twips(8820));
     for (const Line line : Lines) {
         const int k = int(line);
         LineControls &c = controlsOf(line);
@@ -109,7 +112,7 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
                                QStringLiteral("lblObjPattern") + n);
         c.patternList = named(new QComboBox(c.frame), QStringLiteral("selObjPattern") + n);
 
-        c.frame->setGeometry(twips(120), twips(60 + k * 960), twips(4800), twips(900));
+        c.frame->setGeometry(twips(120), twips(60 + k * FrameStep), twips(4800), twips(1320));
         c.hideBox->setGeometry(twips(240), twips(360), twips(1800), twips(300));
         c.colourLabel->setGeometry(twips(2100), twips(390), twips(600), twips(255));
         c.colourSample->setGeometry(twips(2700), twips(330), twips(1080), twips(330));
@@ -121,11 +124,10 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
         c.colourButton->setGeometry(twips(4680) - buttonWidth, twips(300), buttonWidth, twips(390));
         c.colourSample->resize(c.colourButton->x() - twips(120) - c.colourSample->x(),
                                c.colourSample->height());
-        // Width and pattern lie below the frame's visible area: the user does not reach them.
-        c.widthLabel->setGeometry(twips(240), twips(1200), twips(600), twips(255));
-        c.widthList->setGeometry(twips(840), twips(1170), twips(720), twips(315));
-        c.patternLabel->setGeometry(twips(1680), twips(1200), twips(720), twips(255));
-        c.patternList->setGeometry(twips(2400), twips(1170), twips(2160), twips(315));
+        c.widthLabel->setGeometry(twips(240), twips(870), twips(600), twips(255));
+        c.widthList->setGeometry(twips(840), twips(840), twips(720), twips(315));
+        c.patternLabel->setGeometry(twips(1680), twips(870), twips(720), twips(255));
+        c.patternList->setGeometry(twips(2400), twips(840), twips(2160), twips(315));
 
         connect(c.hideBox, &QCheckBox::clicked, this, [this, line] { hideObjectClicked(line); });
         connect(c.colourButton, &QPushButton::clicked, this,
@@ -134,11 +136,11 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
         connect(c.patternList, &QComboBox::activated, this,
                 [this, line] { linePatternClicked(line); });
     }
-    m_languageFrame->setGeometry(twips(120), twips(2940), twips(4800), twips(780));
+    m_languageFrame->setGeometry(twips(120), twips(4380), twips(4800), twips(780));
     m_languageList->setGeometry(twips(240), twips(330), twips(3000), twips(315));
     connect(m_languageList, &QComboBox::activated, this, &GridStyleDialog::languageClicked);
 
-    m_layoutFrame->setGeometry(twips(120), twips(3780), twips(4800), twips(1560));
+    m_layoutFrame->setGeometry(twips(120), twips(5220), twips(4800), twips(1560));
     m_weekStartLabel->setGeometry(twips(240), twips(360), twips(2100), twips(255));
     m_weekStartList->setGeometry(twips(2400), twips(330), twips(2160), twips(315));
     m_compactRowsBox->setGeometry(twips(240), twips(690), twips(4440), twips(270));
@@ -149,7 +151,7 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
     connect(m_fitTextsBox, &QCheckBox::clicked, this, &GridStyleDialog::fitTextsClicked);
     connect(m_weekendsBox, &QCheckBox::clicked, this, &GridStyleDialog::weekendsClicked);
 
-    m_marksFrame->setGeometry(twips(120), twips(5400), twips(4800), twips(1380));
+    m_marksFrame->setGeometry(twips(120), twips(6840), twips(4800), twips(1380));
     m_regionLabel->setGeometry(twips(240), twips(360), twips(2100), twips(255));
     m_regionList->setGeometry(twips(2400), twips(330), twips(2160), twips(315));
     m_holidayNamesBox->setGeometry(twips(240), twips(690), twips(4440), twips(270));
@@ -159,8 +161,8 @@ GridStyleDialog::GridStyleDialog(CalendarDocument &document, QWidget *parent)
     connect(m_holidayNamesBox, &QCheckBox::clicked, this, &GridStyleDialog::holidayNamesClicked);
     connect(m_moonSizeList, &QComboBox::activated, this, &GridStyleDialog::moonSizeClicked);
 
-    m_helpButton->setGeometry(twips(120), twips(6840), twips(420), twips(420));
-    m_continueButton->setGeometry(twips(3660), twips(6840), twips(1260), twips(420));
+    m_helpButton->setGeometry(twips(120), twips(8280), twips(420), twips(420));
+    m_continueButton->setGeometry(twips(3660), twips(8280), twips(1260), twips(420));
     connect(m_continueButton, &QPushButton::clicked, this, &GridStyleDialog::continueClicked);
     fitTexts(this);
     centreOnScreen(this);
@@ -307,8 +309,17 @@ void GridStyleDialog::hideObjectClicked(Line line)
     if (m_loading)
         return;
     const CalendarEdit edit = document().edit();
-    gridLine(edit->grid, line).colour
-        = controlsOf(line).hideBox->isChecked() ? Colour::none() : Colour(Qt::black);
+    Colour &colour = gridLine(edit->grid, line).colour;
+    // Shown again, the line gets back the colour it had; black when it was hidden to begin with.
+    std::optional<Colour> &kept = m_coloursWhileHidden[size_t(line)];
+    if (controlsOf(line).hideBox->isChecked()) {
+        if (!colour.isNone())
+            kept = colour;
+        colour = Colour::none();
+    } else {
+        colour = kept.value_or(Colour(Qt::black));
+        kept.reset();
+    }
     showLineColours();
     saveChange();
 }

@@ -2,10 +2,12 @@
 
 class CalendarDocument;
 
+#include "store/calendar.h"
 #include "wizard/designerdialog.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -83,6 +85,8 @@ private:
 
     bool m_loading = false;
     std::array<LineControls, Lines.size()> m_lines;
+    // The colour of each line hidden with "Do not display" while the dialog was open.
+    std::array<std::optional<Colour>, Lines.size()> m_coloursWhileHidden;
     QGroupBox *m_languageFrame;
     QComboBox *m_languageList;
     QGroupBox *m_layoutFrame;

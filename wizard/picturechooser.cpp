@@ -14,19 +14,25 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 constexpr double HiMetricPerPixel = 2540.0 / 96;
+constexpr int PathRowTwips = 435; // the path field's row above the lists
 
 bool depthKnown(int depth)
 {
@@ -65,6 +71,7 @@ QStringList picturesIn(const QString &folder)
 } // namespace
 
 const QString PictureChooser::FolderSetting = QStringLiteral("PictureChooser/folder");
+const QString PictureChooser::FileSetting = QStringLiteral("PictureChooser/file");
 
 QString PictureChooser::startFolder()
 {
@@ -96,6 +103,7 @@ QString pictureKindText(int kind)
 PictureChooser::PictureChooser(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_pathField(new QLineEdit(this))
     , m_driveList(new QComboBox(this))
     , m_folderList(new FolderList(this))
     , m_fileList(new QListWidget(this))
@@ -105,25 +113,38 @@ PictureChooser::PictureChooser(QWidget *parent)
     , m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this))
     , m_continueButton(new QPushButton(QStringLiteral("Associate"), this))
     , m_helpButton(new QToolButton(this))
+    , m_picturesButton(new QPushButton(QStringLiteral("Pictures"), this))
+    , m_homeButton(new QPushButton(QStringLiteral("Home"), this))
+    , m_documentsButton(new QPushButton(QStringLiteral("Documents"), this))
     , m_preview(twips(4480), twips(4320), QImage::Format_RGB32)
 {
     setWindowTitle(QStringLiteral("Associate Picture..."));
-    // The buttons sit below the information line, not on it.
-    setFixedSize(twips(7080), twips(5415));
-    m_driveList->setGeometry(twips(120), twips(120), twips(2160), twips(315));
-    m_folderList->setGeometry(twips(120), twips(520), twips(2160), twips(1980));
-    m_fileList->setGeometry(twips(120), twips(2580), twips(2160), twips(2220));
-    m_previewFrame->setGeometry(twips(2400), twips(60), twips(4600), twips(4600));
+    // The path field lies above the lists and the preview, the folder shortcuts beside the help
+    // button below them; the buttons sit below the information line, not on it.
+    constexpr int Top = PathRowTwips;
+    setFixedSize(twips(7080), twips(Top + 5415));
+    m_pathField->setGeometry(twips(120), twips(120), twips(6840), twips(315));
+    m_driveList->setGeometry(twips(120), twips(Top + 120), twips(2160), twips(315));
+    m_folderList->setGeometry(twips(120), twips(Top + 520), twips(2160), twips(1980));
+    m_fileList->setGeometry(twips(120), twips(Top + 2580), twips(2160), twips(2220));
+    m_previewFrame->setGeometry(twips(2400), twips(Top + 60), twips(4600), twips(4600));
     m_previewPicture->setGeometry(twips(60), twips(220), twips(4480), twips(4320));
-    m_pictureInfo->setGeometry(twips(2400), twips(4680), twips(4600), twips(240));
+    m_pictureInfo->setGeometry(twips(2400), twips(Top + 4680), twips(4600), twips(240));
     m_pictureInfo->setAlignment(Qt::AlignCenter);
-    m_helpButton->setGeometry(twips(120), twips(4980), twips(375), twips(375));
+    m_helpButton->setGeometry(twips(120), twips(Top + 4980), twips(375), twips(375));
     m_helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    m_cancelButton->setGeometry(twips(4560), twips(4980), twips(1140), twips(375));
-    m_continueButton->setGeometry(twips(5820), twips(4980), twips(1140), twips(375));
+    m_picturesButton->setGeometry(twips(600), twips(Top + 4980), twips(1140), twips(375));
+    m_homeButton->setGeometry(twips(1800), twips(Top + 4980), twips(1140), twips(375));
+    m_documentsButton->setGeometry(twips(3000), twips(Top + 4980), twips(1140), twips(375));
+    m_cancelButton->setGeometry(twips(4560), twips(Top + 4980), twips(1140), twips(375));
+    m_continueButton->setGeometry(twips(5820), twips(Top + 4980), twips(1140), twips(375));
     QFont bold = m_continueButton->font();
     bold.setBold(true);
     m_continueButton->setFont(bold);
+    m_pathField->setObjectName(QStringLiteral("txtPath"));
+    m_picturesButton->setObjectName(QStringLiteral("btnPictures"));
+    m_homeButton->setObjectName(QStringLiteral("btnHome"));
+    m_documentsButton->setObjectName(QStringLiteral("btnDocuments"));
     m_driveList->setObjectName(QStringLiteral("selDrive"));
     m_folderList->setObjectName(QStringLiteral("selDir"));
     m_fileList->setObjectName(QStringLiteral("selFile"));
@@ -141,6 +162,11 @@ PictureChooser::PictureChooser(QWidget *parent)
     fillFileList(m_folderList->path());
     clearPreview();
     showPreview();
+    addShortcut(m_picturesButton,
+                QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    addShortcut(m_homeButton, QDir::homePath());
+    addShortcut(m_documentsButton,
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 
     connect(m_driveList, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_busy)
@@ -161,8 +187,14 @@ PictureChooser::PictureChooser(QWidget *parent)
     connectHelp(m_helpButton, HelpTopic::PictureChooser);
     installEventFilter(this);
     for (QWidget *control : std::initializer_list<QWidget *>{
-             m_driveList, m_folderList, m_fileList, m_cancelButton, m_continueButton, m_helpButton})
+             m_pathField, m_driveList, m_folderList, m_fileList, m_cancelButton, m_continueButton,
+             m_helpButton, m_picturesButton, m_homeButton, m_documentsButton})
         control->installEventFilter(this);
+    // The picture associated last is selected again, with its preview, in its own folder.
+    const QFileInfo last(loadSetting(FileSetting).toString());
+    if (last.absolutePath() == m_folderList->path())
+        selectFile(last.fileName());
+    showAssociateState();
     fitTexts(this);
     centreOnScreen(this);
 }
@@ -177,7 +209,11 @@ bool PictureChooser::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            continueClicked();
+            // Enter in the path field opens the folder typed there.
+            if (watched == m_pathField)
+                pathEntered();
+            else
+                continueClicked();
             return true;
         }
         if (key == Qt::Key_Escape) {
@@ -191,6 +227,9 @@ bool PictureChooser::eventFilter(QObject *watched, QEvent *event)
 void PictureChooser::showEvent(QShowEvent *event)
 {
     fillDriveList();
+    // Shown again for another month, the chooser previews the file it kept selected.
+    if (m_previewCleared && !selectedFileName().isEmpty())
+        fileClicked();
     QDialog::showEvent(event);
 }
 
@@ -206,10 +245,9 @@ void PictureChooser::cancelClicked()
 
 void PictureChooser::continueClicked()
 {
-    if (m_fileFolder.isEmpty()) {
-        hide();
+    // Without a file there is nothing to associate: the chooser stays for one to be picked.
+    if (!m_continueButton->isEnabled())
         return;
-    }
     const QString title = selectedFileName();
     const QString folder
         = m_fileFolder.endsWith(QLatin1Char('/')) ? m_fileFolder : m_fileFolder + QLatin1Char('/');
@@ -217,7 +255,60 @@ void PictureChooser::continueClicked()
     clearPreview();
     m_notice.clear();
     showPreview();
+    m_previewCleared = true;
+    saveSetting(FileSetting, folder + title);
     emit fileChosen(folder + title, title);
+}
+
+void PictureChooser::pathEntered()
+{
+    const QFileInfo typed(
+        QDir::cleanPath(QDir::home().absoluteFilePath(m_pathField->text().trimmed().replace(
+            QRegularExpression(QStringLiteral("^~(?=/|$)")), QDir::homePath()))));
+    // A picture's own path opens its folder with the picture selected.
+    const bool file = typed.isFile();
+    const QString folder = file ? typed.absolutePath() : typed.absoluteFilePath();
+    if (!jumpTo(folder)) {
+        m_pathField->setFocus();
+        return;
+    }
+    if (file)
+        selectFile(typed.fileName());
+    m_fileList->setFocus();
+}
+
+bool PictureChooser::jumpTo(const QString &folder)
+{
+    // The subfolder pressed last belongs to the folder left, not to the one opened here.
+    // Nor does anything remembered from the way down to the folder left.
+    m_lastPressed = 0;
+    const auto remembered = std::exchange(m_rememberedRows, {});
+    QString error;
+    if (!m_folderList->setPath(folder, &error)) {
+        m_rememberedRows = remembered;
+        showWarning(QStringLiteral("Unable to open the folder ") + folder + QStringLiteral(" - ")
+                    + error);
+        return false;
+    }
+    selectDriveOf(m_folderList->path());
+    return true;
+}
+
+void PictureChooser::addShortcut(QPushButton *button, const QString &folder)
+{
+    button->setToolTip(folder);
+    button->setEnabled(!folder.isEmpty() && QDir(folder).exists());
+    connect(button, &QPushButton::clicked, this, [this, folder] { jumpTo(folder); });
+}
+
+void PictureChooser::selectFile(const QString &name)
+{
+    const QList<QListWidgetItem *> found = m_fileList->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        showAssociateState();
+        return;
+    }
+    m_fileList->setCurrentItem(found.first());
 }
 
 void PictureChooser::driveChanged()
@@ -261,6 +352,7 @@ void PictureChooser::folderChanged()
 
 void PictureChooser::fileClicked()
 {
+    m_previewCleared = false;
     clearPreview();
     writeCentred(m_preview, palette().color(QPalette::Highlight),
                  {QStringLiteral("Loading picture...")});
@@ -275,6 +367,7 @@ void PictureChooser::fileClicked()
         BusyCursor hourglass;
         drawn = !name.isEmpty() && drawPicture(QDir(m_fileFolder).filePath(name), &error);
     }
+    showAssociateState();
     if (drawn) {
         m_notice.clear();
         showPreview();
@@ -341,9 +434,26 @@ void PictureChooser::fillFileList(const QString &folder)
     m_fileFolder = folder;
     m_busy = true;
     m_fileList->clear();
-    m_fileList->addItems(picturesIn(folder));
+    addFileItems(picturesIn(folder));
     m_fileList->setCurrentRow(-1);
     m_busy = false;
+    m_pathField->setText(folder);
+    m_pathField->setToolTip(folder);
+    showAssociateState();
+}
+
+// Names too long for the list are read in full from their tooltips.
+void PictureChooser::addFileItems(const QStringList &names)
+{
+    for (const QString &name : names) {
+        auto *item = new QListWidgetItem(name, m_fileList);
+        item->setToolTip(QDir(m_fileFolder).filePath(name));
+    }
+}
+
+void PictureChooser::showAssociateState()
+{
+    m_continueButton->setEnabled(!selectedFileName().isEmpty());
 }
 
 void PictureChooser::refreshFiles()
@@ -351,11 +461,12 @@ void PictureChooser::refreshFiles()
     const QString selected = selectedFileName();
     m_busy = true;
     m_fileList->clear();
-    m_fileList->addItems(picturesIn(m_fileFolder));
+    addFileItems(picturesIn(m_fileFolder));
     const QList<QListWidgetItem *> kept = m_fileList->findItems(selected, Qt::MatchExactly);
     m_fileList->setCurrentRow(kept.isEmpty() ? (m_fileList->count() > 0 ? 0 : -1)
                                              : m_fileList->row(kept.first()));
     m_busy = false;
+    showAssociateState();
     // The preview changes only when the shown file went (or the first one came).
     if (selectedFileName() != selected)
         fileClicked();
@@ -377,6 +488,8 @@ void PictureChooser::fillDriveList()
     m_busy = true;
     m_driveList->clear();
     m_driveList->addItems(m_drives);
+    for (int i = 0; i < m_driveList->count(); ++i)
+        m_driveList->setItemData(i, m_drives[i], Qt::ToolTipRole);
     m_busy = false;
     selectDriveOf(m_folderList->path());
 }

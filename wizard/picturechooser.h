@@ -11,13 +11,16 @@ class FolderList;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QToolButton;
 
 // The picture chooser of step four: a drive list, a folder list and the picture files of the
 // open folder (kept up to date), with a preview of the selected file scaled to fit; a click
-// previews a file, a double-click or Enter picks it. The association step keeps
+// previews a file, a double-click or Enter picks it. A path field and buttons for the Pictures,
+// home and Documents folders open a folder directly; "Associate" is offered only while a file is
+// selected. The association step keeps
 // one chooser for the whole run and shows it modeless for each month; "Associate" and "Cancel"
 // hide it, so it keeps its drive, folder and file for the next month.
 class PictureChooser : public QDialog
@@ -29,6 +32,9 @@ public:
     static const QStringList filePattern;
     // The setting that keeps the folder opened last, where the next chooser starts.
     static const QString FolderSetting;
+    // The setting that keeps the file associated last (its full path), selected again when the
+    // next chooser starts in its folder.
+    static const QString FileSetting;
     // Where a new chooser starts: the folder opened last if it is still there, else the user's
     // Pictures folder, else the home folder.
     static QString startFolder();
@@ -61,6 +67,7 @@ private slots:
     void folderChanged();
     void driveChanged();
     void fileClicked();
+    void pathEntered();
 
 private:
     void fillFileList(const QString &folder);
@@ -73,7 +80,16 @@ private:
     QString selectedFileName() const;
     void selectDriveOf(const QString &folder);
     void fillDriveList();
+    // Opens a folder away from the one open (typed, or a shortcut); one that cannot be listed
+    // is told with the system's description, and false returned.
+    bool jumpTo(const QString &folder);
+    void addShortcut(QPushButton *button, const QString &folder);
+    void selectFile(const QString &name);
+    void addFileItems(const QStringList &names);
+    // "Associate" is offered exactly while a file is selected.
+    void showAssociateState();
 
+    QLineEdit *m_pathField;
     QComboBox *m_driveList;
     FolderList *m_folderList;
     QListWidget *m_fileList;
@@ -83,6 +99,9 @@ private:
     QPushButton *m_cancelButton;
     QPushButton *m_continueButton;
     QToolButton *m_helpButton;
+    QPushButton *m_picturesButton;
+    QPushButton *m_homeButton;
+    QPushButton *m_documentsButton;
 
     QFileSystemWatcher m_watcher; // the open folder
     QStringList m_drives;
@@ -94,7 +113,8 @@ private:
     std::array<qint16, 12> m_rememberedRows{};
     qint16 m_currentDepth = 0;
     qint16 m_lastPressed = 0;
-    bool m_busy = false; // set while code changes the drive or file list
+    bool m_busy = false;           // set while code changes the drive or file list
+    bool m_previewCleared = false; // by "Associate", so the next showing draws it again
 };
 
 // The opening of the preview's information line for a picture kind.

@@ -2,35 +2,38 @@
 
 #include "engine/drawingtarget.h"
 #include "platform/helptopics.h"
+#include "platform/settings.h"
 #include "platform/support.h"
 #include "store/calendarfile.h"
 #include "widgets/windowlayout.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
-#include <QToolButton>
 
 #include <algorithm>
 
 namespace {
 constexpr double PixelsPerMm = 96 / 25.4;
 constexpr double ScrollBarMm = 5;
+// The strip below the scroll bar that holds the Fit switch.
+constexpr int FitBarTwips = 390;
 
 int pixels(double mm)
 {
     return qRound(mm * PixelsPerMm);
 }
 
-// The window's size that shows the whole page at full size with its scroll bars and the
-// corner button, laid out in twips.
+// The window's outer size that shows the whole page at full size with its frame, scroll bars
+// and the Fit switch's strip, laid out in twips.
 QSize largestSizeFor(QSize pageMm)
 {
-    return {twips(twipsOfMm(pageMm.width()) + 420), twips(twipsOfMm(pageMm.height()) + 740)};
+    return {twips(twipsOfMm(pageMm.width()) + 420),
+            twips(twipsOfMm(pageMm.height()) + 740 + FitBarTwips)};
 }
 
 // Shows the page: drawn anew at the size and pixel ratio it is shown at when the page's drawing
@@ -81,6 +84,8 @@ private:
 };
 } // namespace
 
+const QString PreviewWindow::FitSetting = QStringLiteral("PreviewWindow/fit");
+
 PreviewWindow::PreviewWindow(QSizeF pageMm, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_page(std::make_unique<ImageTarget>(pageMm.width(), pageMm.height()))
@@ -89,7 +94,7 @@ PreviewWindow::PreviewWindow(QSizeF pageMm, QWidget *parent)
     , m_bufferLabel(new QLabel(m_viewport))
     , m_horizontalScroll(new QScrollBar(Qt::Horizontal, this))
     , m_verticalScroll(new QScrollBar(Qt::Vertical, this))
-    , m_fitButton(new QToolButton(this))
+    , m_fitButton(new QCheckBox(QStringLiteral("Fit the whole page in the window"), this))
     , m_pageMm(qRound(pageMm.width()), qRound(pageMm.height()))
     , m_largestSize(largestSizeFor(m_pageMm))
 {
@@ -100,11 +105,11 @@ PreviewWindow::PreviewWindow(QSizeF pageMm, QWidget *parent)
     m_horizontalScroll->setObjectName(QStringLiteral("HScroll"));
     m_verticalScroll->setObjectName(QStringLiteral("VScroll"));
     m_fitButton->setObjectName(QStringLiteral("btnFit"));
-    m_fitButton->setCheckable(true);
-    m_fitButton->setAutoRaise(true);
-    m_fitButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
-    m_fitButton->setToolTip(QStringLiteral("Fit the whole page in the window"));
-    connect(m_fitButton, &QToolButton::toggled, this, &PreviewWindow::redraw);
+    m_fitButton->setChecked(loadSetting(FitSetting, false).toBool());
+    connect(m_fitButton, &QCheckBox::toggled, this, [this](bool fit) {
+        saveSetting(FitSetting, fit);
+        redraw();
+    });
     m_pagePicture->setFocusPolicy(Qt::StrongFocus);
     m_pagePicture->installEventFilter(this);
     m_bufferLabel->hide();
@@ -114,7 +119,7 @@ PreviewWindow::PreviewWindow(QSizeF pageMm, QWidget *parent)
     connect(m_verticalScroll, &QScrollBar::valueChanged, this, &PreviewWindow::applyScroll);
     resize(m_largestSize);
     limitSize();
-    centreOnScreen(this);
+    centre();
     redraw();
 }
 
@@ -168,16 +173,16 @@ void PreviewWindow::redraw()
 {
     if (m_resizing)
         return;
+    const int fitBar = twips(FitBarTwips);
     const double width = this->width() / PixelsPerMm;
-    const double height = this->height() / PixelsPerMm;
+    const double height = (this->height() - fitBar) / PixelsPerMm;
     const double viewWidth = width - ScrollBarMm;
     const double viewHeight = height - ScrollBarMm;
     m_viewport->setGeometry(0, 0, pixels(viewWidth), pixels(viewHeight));
     m_horizontalScroll->setGeometry(0, pixels(viewHeight), pixels(viewWidth), pixels(ScrollBarMm));
     m_verticalScroll->setGeometry(pixels(viewWidth), 0, pixels(ScrollBarMm), pixels(viewHeight));
-    m_fitButton->setGeometry(pixels(viewWidth), pixels(viewHeight),
-                             this->width() - pixels(viewWidth),
-                             this->height() - pixels(viewHeight));
+    m_fitButton->setGeometry(twips(120), this->height() - fitBar, this->width() - twips(240),
+                             fitBar);
     const QSize fullSize = m_page->image().size();
     // Fitted, the page is shrunk (never enlarged) to the viewport and nothing scrolls.
     const QSize fitted = fullSize.scaled(m_viewport->size(), Qt::KeepAspectRatio)
@@ -270,8 +275,12 @@ void PreviewWindow::resizeEvent(QResizeEvent *event)
 void PreviewWindow::limitSize()
 {
     m_resizing = true;
-    const QSize frame = frameGeometry().size() - size();
-    QSize outer = frameGeometry().size().expandedTo(QSize(twips(4000), twips(3000)));
+    // Before the window manager has framed the window, its frame is taken as it will be, so the
+    // title bar does not push the bottom off the screen.
+    const QMargins margins = frameMarginsOf(this);
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+    m_framed = frameGeometry() != geometry();
+    QSize outer = (size() + frame).expandedTo(QSize(twips(4000), twips(3000)));
     const int widest = m_largestSize.width();
     const int highest = m_largestSize.height();
     // A maximised window too large for the page goes back to normal; a side that was small
@@ -283,10 +292,11 @@ void PreviewWindow::limitSize()
     const QRect available = screen ? screen->availableGeometry() : QRect();
     if (screen)
         outer = outer.boundedTo(available.size());
-    if (outer != frameGeometry().size())
+    if (outer != size() + frame)
         resize(outer - frame);
-    if (screen && !available.contains(frameGeometry())) {
-        const QRect placed = frameGeometry();
+    // A window's position is its frame's, framed or not yet.
+    const QRect placed(pos(), size() + frame);
+    if (screen && !available.contains(placed)) {
         const int left
             = std::clamp(placed.left(), available.left(),
                          std::max(available.left(), available.right() - placed.width() + 1));
@@ -296,6 +306,28 @@ void PreviewWindow::limitSize()
         move(left, top);
     }
     m_resizing = false;
+}
+
+void PreviewWindow::centre()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QMargins margins = frameMarginsOf(this);
+    QRect outer(QPoint(), size().grownBy(margins));
+    outer.moveCenter(screen->availableGeometry().center());
+    move(outer.topLeft());
+}
+
+// The window manager frames the window once it shows, and places it: the first move that comes
+// with a frame sizes the window again against the screen with the frame as it really is.
+void PreviewWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (!m_framed && !isMinimized() && frameGeometry() != geometry()) {
+        limitSize();
+        redraw();
+    }
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)

@@ -4,15 +4,16 @@
 #include "wizard/pageimage.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QSizeF>
 #include <QWidget>
 
 #include <memory>
 
 class ImageTarget;
+class QCheckBox;
 class QLabel;
 class QScrollBar;
-class QToolButton;
 
 // The full-size page picture: the designer and the association step draw a whole calendar page
 // into it at screen resolution (96 dpi). Shown, it lets the user scroll over the page at full
@@ -24,6 +25,9 @@ class PreviewWindow : public QWidget
     Q_OBJECT
 
 public:
+    // The setting that keeps whether the page is fitted to the window, for the next run.
+    static const QString FitSetting;
+
     // pageMm: the size of the calendar page it shows, millimetres.
     explicit PreviewWindow(QSizeF pageMm, QWidget *parent = nullptr);
     ~PreviewWindow() override;
@@ -38,8 +42,8 @@ public:
     // The page as last drawn on the screen by its drawing (null without one).
     const QImage &shownPage() const;
 
-    // Shows the whole page shrunk into the window (the corner button) instead of at full size
-    // with scroll bars.
+    // Shows the whole page shrunk into the window (the Fit switch below the page) instead of at
+    // full size with scroll bars. The choice is kept for the next run.
     void setFitToWindow(bool fit);
     bool fitsToWindow() const;
 
@@ -75,11 +79,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void applyScroll();
     void limitSize();
+    // Centres the window, frame included, on the screen's available area.
+    void centre();
 
     std::unique_ptr<ImageTarget> m_page;
     QImage m_buffer;
@@ -88,12 +95,13 @@ private:
     QLabel *m_bufferLabel;
     QScrollBar *m_horizontalScroll;
     QScrollBar *m_verticalScroll;
-    QToolButton *m_fitButton;
+    QCheckBox *m_fitButton;
 
     QSize m_pageMm;      // whole millimetres
     QSize m_largestSize; // the window's size that shows the whole page at full size
 
     bool m_resizing = false;
+    bool m_framed = false; // the window manager's frame was known when the size was limited
     bool m_closingByProgram = false;
 };
 

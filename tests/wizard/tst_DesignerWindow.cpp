@@ -948,26 +948,60 @@ void tst_DesignerWindow::gridChoicesShowAtOnce_data()
     QTest::addColumn<int>("index");       // chosen in that list; -1: a switch, clicked
     QTest::addColumn<int>("firstDay");    // of the designer's weeks, Monday 1 to Sunday 7
     QTest::addColumn<int>("holidays");    // days marked in its month (December 2026)
-    QTest::addRow("week from Sunday") << "selWeekStart" << 1 << 7 << 0;
-    QTest::addRow("week from Saturday") << "selWeekStart" << 2 << 6 << 0;
-    QTest::addRow("weekends marked") << "chkWeekends" << -1 << 1 << 8;
+    QTest::addColumn<bool>("moves");      // whether the 1st of the month leaves its cell
+    QTest::addRow("week from Sunday") << "selWeekStart" << 1 << 7 << 0 << true;
+    QTest::addRow("week from Saturday") << "selWeekStart" << 2 << 6 << 0 << true;
+    QTest::addRow("weekends marked") << "chkWeekends" << -1 << 1 << 8 << false;
+    QTest::addRow("public holidays") << "selRegion" << 3 << 1 << 1 << false;
 }
 
-// What the grid style dialog chooses for the month's layout shows in the designer at once.
+// What the grid style dialog chooses for the month's layout shows at once in the designer and
+// in the open full-size preview, without reopening either.
 void tst_DesignerWindow::gridChoicesShowAtOnce()
 {
     QFETCH(QString, control);
     QFETCH(int, index);
     QFETCH(int, firstDay);
     QFETCH(int, holidays);
+    QFETCH(bool, moves);
     document->edit()->grid.choices = GridChoices{};
     DesignerWindow &window = designer();
     QCOMPARE(window.monthLayout().weekdays[1], 1);
+    child<QPushButton>(window, QStringLiteral("btnPreview"))->click();
+    PreviewWindow &preview = loadedPreview();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QWidget *page = preview.findChild<QWidget *>(QStringLiteral("picPreview"));
+    page->grab(); // paints
     child<QTabWidget>(window, QStringLiteral("OptsTab"))->setCurrentIndex(2);
     child<QPushButton>(window, QStringLiteral("btnSetStyle5"))->click();
     auto *dialog = window.findChild<GridStyleDialog *>();
     QVERIFY(dialog);
-    const QImage before = window.editorImage();
+
+    // The cell of the month's first day (mm on the page), in the first week's row.
+    const DateGridObject &grid = document->calendar().grid;
+    int column = 1;
+    while (column < 7 && window.monthLayout().cell(2, column).cellText != QLatin1String("1"))
+        ++column;
+    const int rows = 6 + (grid.yearTitle.shown ? 1 : 0) + (grid.dayNames.shown ? 1 : 0);
+    const double rowHeight = grid.height / double(rows);
+    const QRectF cellMm(grid.left + (column - 1) * grid.width / 7.0,
+                        grid.top + (rows - 6) * rowHeight, grid.width / 7.0, rowHeight);
+    const auto editorCell = [&window, cellMm] {
+        const QRect cell
+            = QRectF(window.editorPoint(cellMm.topLeft()), window.editorPoint(cellMm.bottomRight()))
+                  .toAlignedRect();
+        return window.editorImage().copy(cell.adjusted(1, 1, -1, -1));
+    };
+    const auto previewCell = [&preview, page, cellMm] {
+        page->grab();
+        const double scale = preview.shownPage().width() / double(preview.pageSizeMm().width());
+        const QRectF cell(cellMm.topLeft() * scale, cellMm.size() * scale);
+        return preview.shownPage().copy(cell.toAlignedRect().adjusted(1, 1, -1, -1));
+    };
+    const QImage editorBefore = window.editorImage();
+    const QImage previewBefore = preview.shownPage();
+    const QImage editorCellBefore = editorCell();
+    const QImage previewCellBefore = previewCell();
     if (index < 0) {
         QTest::mouseClick(dialog->findChild<QCheckBox *>(control), Qt::LeftButton);
     } else {
@@ -982,7 +1016,11 @@ void tst_DesignerWindow::gridChoicesShowAtOnce()
         for (int column = 1; column <= 7; ++column)
             marked += window.monthLayout().cell(row, column).isHoliday ? 1 : 0;
     QCOMPARE(marked, holidays);
-    QVERIFY(window.editorImage() != before);
+    QVERIFY(window.editorImage() != editorBefore);
+    page->grab();
+    QVERIFY(preview.shownPage() != previewBefore);
+    QCOMPARE(editorCell() != editorCellBefore, moves);
+    QCOMPARE(previewCell() != previewCellBefore, moves);
 }
 
 void tst_DesignerWindow::dialogsOpenBesideTheEditor_data()

@@ -130,6 +130,7 @@ private slots:
     void prepareShowsTheLine_data();
     void prepareShowsTheLine();
     void samplesShowTheColours();
+    void hidingAndShowingALine_data();
     void hidingAndShowingALine();
     void lineColour_data();
     void lineColour();
@@ -168,8 +169,18 @@ void tst_GridStyleDialog::controlsCarryTheirTexts()
         QCOMPARE(items(d.width(k)),
                  QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
         QCOMPARE(items(d.pattern(k)), patterns);
-        // Out of the user's reach, below the frame's visible area.
-        QVERIFY(d.width(k)->geometry().top() >= d.find<QGroupBox>("frmObj" + n)->height());
+        // Width and pattern lie within their line's frame and the dialog, where a person sees
+        // them and Tab takes them.
+        auto *frame = d.find<QGroupBox>("frmObj" + n);
+        for (QWidget *control :
+             std::initializer_list<QWidget *>{d.find<QLabel>("lblObjWidth" + n), d.width(k),
+                                              d.find<QLabel>("lblObjPattern" + n), d.pattern(k)}) {
+            QVERIFY2(frame->contentsRect().contains(control->geometry()),
+                     qPrintable(control->objectName()));
+            const QRect inDialog(control->mapTo(&d.window, QPoint(0, 0)), control->size());
+            QVERIFY2(d.window.rect().contains(inDialog), qPrintable(control->objectName()));
+            QVERIFY(control->isVisible());
+        }
     }
     QCOMPARE(d.find<QGroupBox>(QStringLiteral("Frame1"))->title(), QStringLiteral("Language"));
     QCOMPARE(items(d.language()), QStringList({"English", "Français", "Español", "Italiano",
@@ -267,22 +278,40 @@ void tst_GridStyleDialog::samplesShowTheColours()
     QCOMPARE(background(2), d.window.palette().color(QPalette::Window));
 }
 
+void tst_GridStyleDialog::hidingAndShowingALine_data()
+{
+    QTest::addColumn<Colour>("colour"); // stored when the dialog opens
+    QTest::addColumn<Colour>("shown");  // stored once the line is hidden and shown again
+    QTest::addRow("coloured line keeps its colour")
+        << Colour::fromFile(0x00FF00) << Colour::fromFile(0x00FF00);
+    QTest::addRow("line hidden before, shown black") << Colour::none() << Black;
+}
+
 void tst_GridStyleDialog::hidingAndShowingALine()
 {
+    QFETCH(Colour, colour);
+    QFETCH(Colour, shown);
     GridDialog d;
-    d.line(1).colour = Colour::fromFile(0x00FF00);
+    d.line(1).colour = colour;
     d.openDialog();
+    // A line hidden to begin with is shown first.
+    if (colour.isNone()) {
+        QTest::mouseClick(d.hide(1), Qt::LeftButton);
+        QCOMPARE(d.stored(1).colour, shown);
+        d.redraws.clear();
+    }
 
-    d.hide(1)->click();
+    QTest::mouseClick(d.hide(1), Qt::LeftButton);
     QCOMPARE(d.stored(1).colour, Colour::none());
     QCOMPARE(d.sample(1)->text(), QStringLiteral("(not shown)"));
     QVERIFY(!d.width(1)->isEnabled());
     QCOMPARE(d.redraws.size(), 1);
     QCOMPARE(d.redraws[0].grid.horizontalLines.colour, Colour::none());
 
-    d.hide(1)->click();
-    QCOMPARE(d.stored(1).colour, Black);
+    QTest::mouseClick(d.hide(1), Qt::LeftButton);
+    QCOMPARE(d.stored(1).colour, shown);
     QCOMPARE(d.sample(1)->text(), QString());
+    QCOMPARE(d.sample(1)->palette().color(QPalette::Window), shown.toQColor());
     QVERIFY(d.width(1)->isEnabled());
     QCOMPARE(d.redraws.size(), 2);
 }

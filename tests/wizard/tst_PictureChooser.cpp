@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -155,6 +156,15 @@ private slots:
     void folderDepth_data();
     void folderDepth();
     void drives();
+    void associateOnlyWithAPicture_data();
+    void associateOnlyWithAPicture();
+    void longNamesHaveTheirTooltips();
+    void pathFieldOpensWhatIsTyped_data();
+    void pathFieldOpensWhatIsTyped();
+    void shortcutsOpenTheirFolders_data();
+    void shortcutsOpenTheirFolders();
+    void shownAgainWithTheLastPicture_data();
+    void shownAgainWithTheLastPicture();
 
 private:
     // The settings go to a folder of the test's own.
@@ -171,7 +181,8 @@ void tst_PictureChooser::windowStartsInTheLastFolder()
     PictureChooser &window = *chooser.window;
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Associate Picture..."));
-    QCOMPARE(window.size(), QSize(twips(7080), twips(5415)));
+    // The lists and the preview as before, with the path field's row above them.
+    QCOMPARE(window.size(), QSize(twips(7080), twips(5415 + 435)));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(
         !(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -188,6 +199,14 @@ void tst_PictureChooser::windowStartsInTheLastFolder()
              driveOf(window.folder(), pictureDrives()));
     QCOMPARE(chooser.fileNames(), QStringList{QStringLiteral("a.bmp")});
     QCOMPARE(chooser.selectedFile(), QString());
+    QVERIFY(!associate->isEnabled());
+    QCOMPARE(chooser.control<QLineEdit>("txtPath")->text(), window.folder());
+    QCOMPARE(chooser.control<QPushButton>("btnPictures")->text(), QStringLiteral("Pictures"));
+    QCOMPARE(chooser.control<QPushButton>("btnHome")->text(), QStringLiteral("Home"));
+    QCOMPARE(chooser.control<QPushButton>("btnDocuments")->text(), QStringLiteral("Documents"));
+    // Every control lies whole inside the window.
+    for (const QWidget *control : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(window.rect().contains(control->geometry()), qPrintable(control->objectName()));
 
     QTest::mouseClick(chooser.control<QToolButton>("btnHelp"), Qt::LeftButton);
     QCOMPARE(topic, 206);
@@ -422,6 +441,7 @@ void tst_PictureChooser::associateHandsTheFileBack_data()
     QTest::addRow("Enter") << QStringLiteral("enter") << QStringLiteral("b.jpg");
     QTest::addRow("double-click") << QStringLiteral("double") << QStringLiteral("b.jpg");
     QTest::addRow("nothing selected") << QStringLiteral("button") << QString();
+    QTest::addRow("nothing selected, Enter") << QStringLiteral("enter") << QString();
 }
 
 void tst_PictureChooser::associateHandsTheFileBack()
@@ -434,11 +454,19 @@ void tst_PictureChooser::associateHandsTheFileBack()
     Chooser chooser(dir.path());
     if (!title.isEmpty())
         chooser.clickFile(title, how == QLatin1String("double"));
+    auto *associate = chooser.control<QPushButton>("btnContinue");
+    QCOMPARE(associate->isEnabled(), !title.isEmpty());
     if (how == QLatin1String("button"))
-        QTest::mouseClick(chooser.control<QPushButton>("btnContinue"), Qt::LeftButton);
+        QTest::mouseClick(associate, Qt::LeftButton);
     else if (how == QLatin1String("enter"))
         QTest::keyClick(chooser.files(), Qt::Key_Return);
 
+    // Without a file selected nothing is handed back and the chooser stays for one.
+    if (title.isEmpty()) {
+        QCOMPARE(chooser.chosen, QList<QStringList>());
+        QVERIFY(chooser.window->isVisible());
+        return;
+    }
     const QString folder = QDir(dir.path()).canonicalPath();
     QCOMPARE(chooser.chosen, QList<QStringList>({{folder + QLatin1Char('/') + title, title}}));
     QVERIFY(chooser.window->isHidden());
@@ -571,3 +599,188 @@ void tst_PictureChooser::drives()
 
 QTEST_MAIN(tst_PictureChooser)
 #include "tst_PictureChooser.moc"
+
+void tst_PictureChooser::associateOnlyWithAPicture_data()
+{
+    QTest::addColumn<QString>("folder"); // opened from the start folder
+    QTest::addColumn<bool>("offered");
+    QTest::addRow("folder without pictures") << QStringLiteral("Notes") << false;
+    QTest::addRow("folder with pictures") << QStringLiteral("Photos") << true;
+}
+
+// A folder without pictures offers nothing to associate: neither the button nor Enter hands a
+// name back or closes the chooser.
+void tst_PictureChooser::associateOnlyWithAPicture()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, offered);
+    QTemporaryDir dir;
+    makePath(dir.filePath(QStringLiteral("Notes")));
+    QFile(dir.filePath(QStringLiteral("Notes/notes.txt"))).open(QIODevice::WriteOnly);
+    makePath(dir.filePath(QStringLiteral("Photos")));
+    writePicture(dir.filePath(QStringLiteral("Photos/jan.jpg")), {12, 9});
+    Chooser chooser(dir.path());
+    chooser.pressFolder(chooser.subfolderIndex(folder));
+    QCOMPARE(chooser.window->folder(), QDir(dir.filePath(folder)).canonicalPath());
+
+    auto *associate = chooser.control<QPushButton>("btnContinue");
+    QCOMPARE(associate->isEnabled(), offered);
+    QTest::mouseClick(associate, Qt::LeftButton);
+    QCOMPARE(chooser.chosen.size(), offered ? 1 : 0);
+    QCOMPARE(chooser.window->isVisible(), !offered);
+    chooser.window->show();
+    QTest::keyClick(chooser.files(), Qt::Key_Return);
+    QCOMPARE(chooser.chosen.size(), offered ? 2 : 0);
+    QCOMPARE(chooser.messages.texts(), QStringList());
+}
+
+// Names and paths wider than their lists are given whole in tooltips.
+void tst_PictureChooser::longNamesHaveTheirTooltips()
+{
+    QTemporaryDir dir;
+    const QString longName
+        = QStringLiteral("Summer holiday at the lake with the whole family, evening.jpg");
+    const QString longFolder
+        = QStringLiteral("Photographs from the years we lived by the sea, sorted by month");
+    makePath(dir.filePath(longFolder));
+    writePicture(dir.filePath(longName), {12, 9});
+    Chooser chooser(dir.path());
+    const QString folder = chooser.window->folder();
+
+    const auto fileItems = chooser.files()->findItems(longName, Qt::MatchExactly);
+    QCOMPARE(fileItems.size(), 1);
+    QVERIFY(chooser.files()->fontMetrics().horizontalAdvance(longName)
+            > chooser.files()->viewport()->width());
+    QCOMPARE(fileItems.first()->toolTip(), folder + QLatin1Char('/') + longName);
+    FolderList *folders = chooser.folders();
+    const int index = chooser.subfolderIndex(longFolder);
+    QVERIFY(index >= 0);
+    const QListWidgetItem *folderItem
+        = folders->item(folders->count() - folders->subfolderCount() + index);
+    QCOMPARE(folderItem->toolTip(), folder + QLatin1Char('/') + longFolder);
+    // The open folder's own entry, and the path field.
+    QCOMPARE(folders->item(folders->count() - folders->subfolderCount() - 1)->toolTip(), folder);
+    QCOMPARE(chooser.control<QLineEdit>("txtPath")->toolTip(), folder);
+    auto *drives = chooser.control<QComboBox>("selDrive");
+    QCOMPARE(drives->itemData(drives->currentIndex(), Qt::ToolTipRole).toString(),
+             drives->currentText());
+}
+
+void tst_PictureChooser::pathFieldOpensWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");  // "@" stands for the test's folder, "~" for home
+    QTest::addColumn<QString>("folder"); // opened, relative to the test's folder
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QStringList>("messages");
+    const auto row = [](const char *name, const char *typed, const char *folder,
+                        const char *selected, const QStringList &messages) {
+        QTest::addRow("%s", name) << QString::fromUtf8(typed) << QString::fromUtf8(folder)
+                                  << QString::fromUtf8(selected) << messages;
+    };
+    row("a folder", "@/Trips/2026", "Trips/2026", "beach.jpg", {});
+    row("a picture", "@/Trips/2026/hills.png", "Trips/2026", "hills.png", {});
+    row("below home", "~/Trips", "Trips", "", {});
+    row("a folder that is not there", "@/Gone", ".", "",
+        {"Unable to open the folder @/Gone - No such file or directory"});
+}
+
+// Enter in the path field opens the folder typed (a picture's folder, with it selected) and
+// associates nothing.
+void tst_PictureChooser::pathFieldOpensWhatIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, folder);
+    QFETCH(QString, selected);
+    QFETCH(QStringList, messages);
+    TemporaryHome fresh;
+    const QDir dir(fresh.path());
+    makePath(dir.filePath(QStringLiteral("Trips/2026")));
+    writePicture(dir.filePath(QStringLiteral("Trips/2026/beach.jpg")), {12, 9});
+    writePicture(dir.filePath(QStringLiteral("Trips/2026/hills.png")), {12, 9});
+    Chooser chooser(dir.path());
+    const QString start = chooser.window->folder();
+    auto *path = chooser.control<QLineEdit>("txtPath");
+    path->setFocus();
+    path->selectAll();
+    QTest::keyClicks(path, QString(typed).replace(QLatin1Char('@'), start));
+    QTest::keyClick(path, Qt::Key_Return);
+
+    QCOMPARE(chooser.window->folder(), QDir(dir.filePath(folder)).canonicalPath());
+    // What could not be opened stays in the field, to be put right.
+    QCOMPARE(path->text(), messages.isEmpty() ? chooser.window->folder()
+                                              : QString(typed).replace(QLatin1Char('@'), start));
+    QCOMPARE(chooser.selectedFile(), selected);
+    QCOMPARE(chooser.chosen, QList<QStringList>());
+    QVERIFY(chooser.window->isVisible());
+    QStringList expected;
+    for (const QString &message : messages)
+        expected.append(QString(message).replace(QLatin1Char('@'), start));
+    QCOMPARE(chooser.messages.texts(), expected);
+}
+
+void tst_PictureChooser::shortcutsOpenTheirFolders_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("folder"); // relative to home; empty: the button is not offered
+    QTest::addRow("Pictures") << QStringLiteral("btnPictures") << QStringLiteral("Pictures");
+    QTest::addRow("Home") << QStringLiteral("btnHome") << QStringLiteral(".");
+    QTest::addRow("Documents") << QStringLiteral("btnDocuments") << QStringLiteral("Documents");
+    QTest::addRow("no Pictures folder") << QStringLiteral("btnPictures") << QString();
+}
+
+void tst_PictureChooser::shortcutsOpenTheirFolders()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, folder);
+    TemporaryHome fresh;
+    const QDir home(fresh.path());
+    if (!folder.isEmpty())
+        makePath(home.filePath(QStringLiteral("Pictures")));
+    makePath(home.filePath(QStringLiteral("Trips/2026")));
+    if (!folder.isEmpty())
+        writePicture(home.filePath(QStringLiteral("Pictures/jan.jpg")), {12, 9});
+    writePicture(home.filePath(QStringLiteral("Documents/scan.png")), {12, 9});
+    Chooser chooser(home.filePath(QStringLiteral("Trips/2026")));
+    auto *shortcut = chooser.control<QPushButton>(qPrintable(button));
+    QCOMPARE(shortcut->isEnabled(), !folder.isEmpty());
+    if (folder.isEmpty())
+        return;
+    const QString target = QDir(home.filePath(folder)).canonicalPath();
+    QCOMPARE(QDir(shortcut->toolTip()).canonicalPath(), target);
+    QTest::mouseClick(shortcut, Qt::LeftButton);
+    QCOMPARE(chooser.window->folder(), target);
+    QCOMPARE(chooser.control<QLineEdit>("txtPath")->text(), target);
+    QCOMPARE(chooser.control<QPushButton>("btnContinue")->isEnabled(),
+             chooser.files()->count() > 0);
+}
+
+void tst_PictureChooser::shownAgainWithTheLastPicture_data()
+{
+    QTest::addColumn<bool>("nextRun"); // a new chooser, as in a later run of the program
+    QTest::addRow("shown again") << false;
+    QTest::addRow("in a later run") << true;
+}
+
+// The photo associated last is selected again with its preview and information line.
+void tst_PictureChooser::shownAgainWithTheLastPicture()
+{
+    QFETCH(bool, nextRun);
+    QTemporaryDir dir;
+    writePicture(dir.filePath(QStringLiteral("a.jpg")), {40, 30}, Qt::blue);
+    writePicture(dir.filePath(QStringLiteral("b.jpg")), {40, 30});
+    auto chooser = std::make_unique<Chooser>(dir.path());
+    chooser->clickFile(QStringLiteral("b.jpg"));
+    QTest::mouseClick(chooser->control<QPushButton>("btnContinue"), Qt::LeftButton);
+    QVERIFY(chooser->window->isHidden());
+    if (nextRun)
+        chooser = std::make_unique<Chooser>(dir.path());
+    else
+        chooser->window->show();
+
+    QCOMPARE(chooser->selectedFile(), QStringLiteral("b.jpg"));
+    QCOMPARE(chooser->info(), QStringLiteral("( Picture, 40 × 30 )"));
+    const QImage &preview = chooser->window->previewImage();
+    QCOMPARE(chooser->reds({QPointF(preview.width() / 2.0, preview.height() / 2.0)}),
+             QStringLiteral("R"));
+    QVERIFY(chooser->control<QPushButton>("btnContinue")->isEnabled());
+}

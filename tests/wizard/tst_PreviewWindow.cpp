@@ -2,6 +2,7 @@
 #include "engine/drawingtarget.h"
 #include "engine/languages.h"
 #include "platform/helptopics.h"
+#include "platform/settings.h"
 #include "platform/support.h"
 #include "tests/support/gridfixture.h"
 #include "tests/support/pagelines.h"
@@ -11,6 +12,7 @@
 #include "wizard/previewwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -74,6 +76,11 @@ private slots:
     void windowFitsTheScreen();
     void scrollToShowsThePoint_data();
     void scrollToShowsThePoint();
+    void fitIsLabelledAndKept();
+
+private:
+    // The Fit setting goes to a folder of the test's own.
+    TemporaryHome home;
 };
 
 void tst_PreviewWindow::initTestCase()
@@ -83,6 +90,7 @@ void tst_PreviewWindow::initTestCase()
 
 void tst_PreviewWindow::cleanup()
 {
+    saveSetting(PreviewWindow::FitSetting, false);
     testWindows().unloadPreview();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -134,12 +142,13 @@ void tst_PreviewWindow::scrollBarsFollowTheWindow_data()
     QTest::addRow("window larger than the page")
         << QSize(2000, 2000) << QRect(0, 820, 568, 19) << QRect(568, 0, 19, 820) << QList<int>()
         << QList<int>();
+    // The Fit switch's strip, 26 pixels, lies below the horizontal bar.
     QTest::addRow("smaller both ways")
-        << QSize(400, 300) << QRect(0, 281, 381, 19) << QRect(381, 0, 19, 281)
-        << QList<int>{48, 26, 106} << QList<int>{136, 20, 79};
+        << QSize(400, 300) << QRect(0, 255, 381, 19) << QRect(381, 0, 19, 255)
+        << QList<int>{48, 26, 106} << QList<int>{143, 18, 72};
     QTest::addRow("wide enough, too low")
-        << QSize(587, 300) << QRect(0, 281, 568, 19) << QRect(568, 0, 19, 281) << QList<int>()
-        << QList<int>{136, 20, 79};
+        << QSize(587, 300) << QRect(0, 255, 568, 19) << QRect(568, 0, 19, 255) << QList<int>()
+        << QList<int>{143, 18, 72};
 }
 
 void tst_PreviewWindow::scrollBarsFollowTheWindow()
@@ -174,9 +183,11 @@ void tst_PreviewWindow::windowSizeIsLimited_data()
     QTest::addColumn<QSize>("expected"); // outer size
     QTest::addRow("dragged too small")
         << QSize(100, 100) << false << QSize(twips(4000), twips(3000));
+    // The page with room for the frame, the scroll bars and the Fit switch's strip (390).
     QTest::addRow("dragged larger than the page")
-        << QSize(2000, 2000) << false << QSize(twips(8447 + 420), twips(11906 + 740));
-    QTest::addRow("maximised") << QSize() << true << QSize(twips(8447 + 420), twips(11906 + 740));
+        << QSize(2000, 2000) << false << QSize(twips(8447 + 420), twips(11906 + 740 + 390));
+    QTest::addRow("maximised") << QSize() << true
+                               << QSize(twips(8447 + 420), twips(11906 + 740 + 390));
 }
 
 void tst_PreviewWindow::windowSizeIsLimited()
@@ -306,18 +317,44 @@ void tst_PreviewWindow::pageIsDrawnAtTheShownSize()
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
-// On a screen lower than the page (tst_PreviewWindow.small: 1280 x 800, at 1x and 2x) the
-// window stays on the screen and its bar scrolls to the bottom of the page.
+// On a screen lower than the page (tst_PreviewWindow.small: 1280 x 800, at 1x and 2x; .1024x768
+// and .1920x1080) the window, frame included, stays within the screen's available area with its
+// scroll bars and Fit switch, and its bar scrolls to the bottom of the page. Under a window
+// manager (QT_QPA_PLATFORM=xcb) the frame is the manager's title bar and borders.
 void tst_PreviewWindow::windowFitsTheScreen()
 {
+    // The preview opens from a step's window already on the screen, framed.
+    QWidget step;
+    step.resize(300, 200);
+    step.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&step));
+    QTRY_VERIFY(QGuiApplication::platformName() != QLatin1String("xcb")
+                || step.frameGeometry() != step.geometry());
     PreviewWindow &window = loadFor(210, 297);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect available = window.screen()->availableGeometry();
     QVERIFY(available.height() < twips(16838));
-    QVERIFY(available.contains(window.frameGeometry()));
+    const auto inSight = [&window, available](const char *where) {
+        // The window manager may frame the window a moment after it shows.
+        QTRY_VERIFY2(available.contains(window.frameGeometry()),
+                     qPrintable(QStringLiteral("%1: frame %2,%3 %4x%5 in %6x%7")
+                                    .arg(QLatin1String(where))
+                                    .arg(window.frameGeometry().x())
+                                    .arg(window.frameGeometry().y())
+                                    .arg(window.frameGeometry().width())
+                                    .arg(window.frameGeometry().height())
+                                    .arg(available.width())
+                                    .arg(available.height())));
+        for (const char *name : {"HScroll", "VScroll", "btnFit"}) {
+            const QWidget *control = window.findChild<QWidget *>(QLatin1String(name));
+            const QRect global(control->mapToGlobal(QPoint(0, 0)), control->size());
+            QVERIFY2(available.contains(global), name);
+        }
+    };
+    inSight("shown");
     resizeTo(window, QSize(2000, 2000));
-    QVERIFY(available.contains(window.frameGeometry()));
+    inSight("resized");
     QScrollBar *vertical = bar(window, "VScroll");
     QVERIFY(vertical->isEnabled());
     vertical->setValue(vertical->maximum());
@@ -367,3 +404,35 @@ void tst_PreviewWindow::scrollToShowsThePoint()
 
 QTEST_MAIN(tst_PreviewWindow)
 #include "tst_PreviewWindow.moc"
+
+// Fit is a switch that says what it does, clicked like one, and a later preview (a later run)
+// starts as it was left.
+void tst_PreviewWindow::fitIsLabelledAndKept()
+{
+    {
+        PreviewWindow &window = loadFor(210, 297);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        resizeTo(window, QSize(400, 300));
+        auto *fit = window.findChild<QCheckBox *>(QStringLiteral("btnFit"));
+        QVERIFY(fit);
+        QCOMPARE(fit->text(), QStringLiteral("Fit the whole page in the window"));
+        QVERIFY(!fit->isChecked());
+        QVERIFY(fit->width() >= fit->sizeHint().width());
+        QVERIFY(window.rect().contains(fit->geometry()));
+        QVERIFY(bar(window, "VScroll")->isEnabled());
+        QTest::mouseClick(fit, Qt::LeftButton, {}, QPoint(8, fit->height() / 2));
+        QVERIFY(window.fitsToWindow());
+        QVERIFY(!bar(window, "VScroll")->isEnabled());
+        const QWidget *wrapper = window.findChild<QWidget *>(QStringLiteral("picWrapper"));
+        QVERIFY(wrapper->rect().contains(picture(window)->geometry()));
+    }
+    testWindows().unloadPreview();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    PreviewWindow &next = loadFor(210, 297);
+    QVERIFY(next.fitsToWindow());
+    QVERIFY(next.findChild<QCheckBox *>(QStringLiteral("btnFit"))->isChecked());
+    next.setFitToWindow(false);
+    QCOMPARE(loadSetting(PreviewWindow::FitSetting).toBool(), false);
+}
