@@ -315,7 +315,7 @@ QString PdfFilePrinter::port() const
     for (int n = 2; m_existing == ExistingPdf::NextFreeName && n < 1000
                     && (QFileInfo::exists(target) || QFileInfo(target).isSymLink());
          ++n)
-        target = numberedPdfPath(m_targetFile, n);
+        target = numberedPath(m_targetFile, n);
     return QDir::toNativeSeparators(target);
 }
 
