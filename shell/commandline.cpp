@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -123,7 +124,12 @@ void printError(const QString &text)
 
 const CatalogueEntry *findNamedCalendar(const Catalogue &catalogue, const QString &name)
 {
-    const QList<const CatalogueEntry *> named = catalogue.findAll(name);
+    QList<const CatalogueEntry *> named = catalogue.findAll(name);
+    // A composite file of the name of a folder calendar is most often that calendar packed or
+    // not yet unpacked: the folder calendar is the one meant.
+    if (std::any_of(named.cbegin(), named.cend(),
+                    [](const auto *entry) { return !entry->isComposite; }))
+        named.removeIf([](const CatalogueEntry *entry) { return entry->isComposite; });
     if (named.size() == 1)
         return named.first();
     if (named.size() > 1) {

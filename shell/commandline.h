@@ -42,7 +42,7 @@ int refuseArguments(const char *commandName, const QString &error);
 void printOut(const QString &text);
 void printError(const QString &text);
 
-// The catalogue's calendar of that name (trimmed, as Catalogue::find), or else at that folder or
-// path (Catalogue::findAt); nullptr, with standard error told why, when there is none or when
-// several calendars have the name.
+// The catalogue's calendar of that name (trimmed, as Catalogue::find; a folder calendar before
+// a composite file of its name), or else at that folder or path (Catalogue::findAt); nullptr,
+// with standard error told why, when there is none or when several calendars have the name.
 const CatalogueEntry *findNamedCalendar(const Catalogue &catalogue, const QString &name);

@@ -593,7 +593,8 @@ void tst_CommandLine::aNameOfTwoCalendarsIsRefused_data()
     QTest::addRow("folder path") << QStringLiteral("T1") << 0 << QStringLiteral("2030");
     QTest::addRow("definition path") << QStringLiteral("T2/caldef.dat") << 0
                                      << QStringLiteral("2031");
-    QTest::addRow("name first") << QStringLiteral("Single") << 0 << QStringLiteral("2032");
+    QTest::addRow("folder calendar before its composite file")
+        << QStringLiteral("Single") << 0 << QStringLiteral("2032");
 }
 
 // A name two calendars share names neither: the command says where each lies, and either can
@@ -612,6 +613,11 @@ void tst_CommandLine::aNameOfTwoCalendarsIsRefused()
         calendar.grid.year = qint16(shownYear++);
         writeFolder(home.resources(), calendar);
     }
+    // A composite file of a folder calendar's name gives way to it.
+    Calendar packed = makeDefinition(QStringLiteral("Single"), QStringLiteral("P"));
+    packed.grid.year = 2040;
+    QVERIFY(writeBytes(QDir(home.documents()).filePath(QStringLiteral("single.cal")),
+                       compositeBytes(packed)));
     // A path is taken relative to the working folder; "T2" alone is a folder name.
     const QString argument = name == QLatin1String("T1") ? resources.filePath(name) : name;
     const Run run = ombrel({QStringLiteral("show"), argument},
