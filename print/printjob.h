@@ -56,6 +56,6 @@ private:
     const QString m_folderPath;
     const QString m_logPath;
     const PrintChoices m_choices;
-    bool m_shouldOpenLog = false; // written by the worker, read once it has ended
+    bool m_shouldOpenLog = false;      // written by the worker, read once it has ended
     QList<Sheet> m_incompletePictures; // the same
 };

@@ -6,8 +6,8 @@
 #include "engine/sheetpainter.h"
 #include "platform/clock.h"
 #include "platform/progress.h"
-#include "print/picturecheck.h"
 #include "print/pageplacement.h"
+#include "print/picturecheck.h"
 #include "print/printer.h"
 #include "store/calendar.h"
 

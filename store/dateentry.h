@@ -14,7 +14,7 @@ struct DateEntry {
     QDate first; // the first day; of a yearly date, the first year's
     QDate last;  // the last day, included: first for a single day
     bool yearly = false;
-    int originYear = 0;  // the birth or wedding year, 0 when not known
+    int originYear = 0; // the birth or wedding year, 0 when not known
     QStringList groups; // free words such as "family" or "school", without commas
 
     bool operator==(const DateEntry &) const = default;

@@ -82,11 +82,11 @@ DatesBook DatesBook::load(const QString &path, Outcome &outcome)
         return book;
     }
     const qsizetype count = book.m_entries.size();
-    outcome.warn(QStringLiteral("The dates book \"%1\" could not be read whole (%2). It is kept "
-                                "as \"%3\", and the book goes on with the %4 that could be read.")
-                     .arg(path, reason, aside,
-                          count == 1 ? QStringLiteral("1 date")
-                                     : QStringLiteral("%1 dates").arg(count)));
+    outcome.warn(
+        QStringLiteral("The dates book \"%1\" could not be read whole (%2). It is kept "
+                       "as \"%3\", and the book goes on with the %4 that could be read.")
+            .arg(path, reason, aside,
+                 count == 1 ? QStringLiteral("1 date") : QStringLiteral("%1 dates").arg(count)));
     return book;
 }
 

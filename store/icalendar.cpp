@@ -4,9 +4,8 @@
 
 #include <QDateTime>
 
-#include <libical/ical.h>
-
 #include <cstdlib>
+#include <libical/ical.h>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -214,13 +213,12 @@ std::variant<DateEntry, QString> dateOfEvent(icalcomponent *event)
         entry.groups.append(word);
     }
     entry.kind = kind.value_or(DateEntry::Kind::Event);
-    const bool counted = entry.kind == DateEntry::Kind::Birthday
-                         || entry.kind == DateEntry::Kind::Anniversary;
+    const bool counted
+        = entry.kind == DateEntry::Kind::Birthday || entry.kind == DateEntry::Kind::Anniversary;
     if (marks.ownKind) {
         if (marks.origin >= DateLimits::FirstYear && marks.origin <= DateLimits::LastYear)
             entry.originYear = marks.origin;
-    } else if (counted && entry.yearly && !marks.yearOmitted
-               && entry.first.year() != UnknownYear) {
+    } else if (counted && entry.yearly && !marks.yearOmitted && entry.first.year() != UnknownYear) {
         entry.originYear = entry.first.year();
     }
     return entry;
@@ -265,8 +263,8 @@ ReadDates readICalendar(const QByteArray &bytes)
         return read;
     }
     if (events.size() > ICalendarLimits::MaxEntries) {
-        read.error = QStringLiteral("The file holds more than %1 dates.")
-                         .arg(ICalendarLimits::MaxEntries);
+        read.error
+            = QStringLiteral("The file holds more than %1 dates.").arg(ICalendarLimits::MaxEntries);
         return read;
     }
     for (icalcomponent *event : std::as_const(events)) {
@@ -301,8 +299,7 @@ QByteArray writeICalendar(const QList<DateEntry> &entries)
         icalcomponent_add_property(event,
                                    icalproperty_new_summary(entry.title.toUtf8().constData()));
         icalcomponent_add_property(event, icalproperty_new_dtstart(icalDate(entry.first)));
-        icalcomponent_add_property(event,
-                                   icalproperty_new_dtend(icalDate(entry.last.addDays(1))));
+        icalcomponent_add_property(event, icalproperty_new_dtend(icalDate(entry.last.addDays(1))));
         if (entry.yearly) {
             icalrecurrencetype yearly;
             icalrecurrencetype_clear(&yearly);

@@ -40,9 +40,8 @@ DateEntryDialog::DateEntryDialog(const DateEntry &entry, const QStringList &know
     m_title->setPlaceholderText(QStringLiteral("Anna, Wedding day, Summer holidays..."));
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("cboKind"));
-    for (const DateEntry::Kind kind :
-         {DateEntry::Kind::Birthday, DateEntry::Kind::Anniversary, DateEntry::Kind::Event,
-          DateEntry::Kind::HolidayPeriod})
+    for (const DateEntry::Kind kind : {DateEntry::Kind::Birthday, DateEntry::Kind::Anniversary,
+                                       DateEntry::Kind::Event, DateEntry::Kind::HolidayPeriod})
         m_kind->addItem(kindText(kind), int(kind));
     m_kind->setCurrentIndex(m_kind->findData(int(entry.kind)));
     m_first = makeDateEdit(QStringLiteral("dateFirst"), this);

@@ -51,8 +51,10 @@ protected:
         if (m_text.isEmpty())
             return true;
         for (int column = 0; column < DatesListModel::ColumnCount; ++column) {
-            if (model->index(row, column, parent).data().toString().contains(m_text,
-                                                                            Qt::CaseInsensitive))
+            if (model->index(row, column, parent)
+                    .data()
+                    .toString()
+                    .contains(m_text, Qt::CaseInsensitive))
                 return true;
         }
         return false;
@@ -220,8 +222,8 @@ void DatesWindow::updateButtons()
     m_deleteButton->setEnabled(m_writable && selected);
     m_undoButton->setEnabled(m_writable && !m_deleted.isEmpty());
     if (!m_deleted.isEmpty())
-        m_undoButton->setToolTip(QStringLiteral("Bring back \"%1\" (Ctrl+Z)")
-                                     .arg(m_deleted.last().title));
+        m_undoButton->setToolTip(
+            QStringLiteral("Bring back \"%1\" (Ctrl+Z)").arg(m_deleted.last().title));
 }
 
 void DatesWindow::addClicked()

@@ -17,9 +17,8 @@ constexpr double Dpi = 12;
 
 void drawSelectedGrid(const Calendar &definition)
 {
-    const int year = definition.grid.year >= 1 && definition.grid.year <= 9999
-                         ? definition.grid.year
-                         : 2026;
+    const int year
+        = definition.grid.year >= 1 && definition.grid.year <= 9999 ? definition.grid.year : 2026;
     ImageTarget target(definition.header.pageWidthMm, definition.header.pageHeightMm, Dpi);
     drawGrid(definition, layOutMonth(definition, QDate(year, 1, 1)), target,
              {.selectionMark = true});

@@ -6,6 +6,15 @@
 #include <QtTest>
 
 namespace {
+// The print log that a command's failed job names on standard error; empty when it names none.
+QByteArray namedPrintLog(const QString &err)
+{
+    const QRegularExpressionMatch log
+        = QRegularExpression(QStringLiteral("Printer log: (.*Printer Log File\\.txt)")).match(err);
+    QFile file(log.captured(1));
+    return log.hasMatch() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Centres of the long dark lines of the image (rows when horizontal, else columns) within
 // the rectangle: a line covers at least three fifths of the rectangle's other side.
 QList<double> lines(const QImage &image, bool horizontal, const QRect &within)
@@ -152,8 +161,9 @@ void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
     const QString blocker = home.path() + QStringLiteral("/file");
     QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
     for (const QString &folder : {blocker, home.path() + QStringLiteral("/new/deep")}) {
-        const OmbrelRun refused = runOmbrel({QStringLiteral("print"), QStringLiteral("Blocked"),
-                                    QStringLiteral("--pdf"), folder + QStringLiteral("/out.pdf")});
+        const OmbrelRun refused
+            = runOmbrel({QStringLiteral("print"), QStringLiteral("Blocked"),
+                         QStringLiteral("--pdf"), folder + QStringLiteral("/out.pdf")});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains(QStringLiteral(" does not exist.")), qPrintable(refused.err));
         QVERIFY2(!refused.err.contains(QStringLiteral("Printer log")), qPrintable(refused.err));
@@ -161,17 +171,13 @@ void tst_PrintCommands::abandonedJobExitsWithTheLogPath()
     }
     // A folder that is there but takes no file (even from root) fails the job as it starts.
     const OmbrelRun run = runOmbrel({QStringLiteral("print"), QStringLiteral("Blocked"),
-                            QStringLiteral("--pdf"), QStringLiteral("/proc/out.pdf")});
+                                     QStringLiteral("--pdf"), QStringLiteral("/proc/out.pdf")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("Error while setting up print job - ")),
              qPrintable(run.err));
-    const QRegularExpressionMatch log
-        = QRegularExpression(QStringLiteral("Printer log: (.*Printer Log File\\.txt)"))
-              .match(run.err);
-    QVERIFY2(log.hasMatch(), qPrintable(run.err));
-    QFile file(log.captured(1));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().endsWith("--> ABANDONING...\r\n"));
+    const QByteArray log = namedPrintLog(run.err);
+    QVERIFY2(!log.isEmpty(), qPrintable(run.err));
+    QVERIFY(log.endsWith("--> ABANDONING...\r\n"));
 }
 
 void tst_PrintCommands::existingPdfNeedsForce()
@@ -235,13 +241,8 @@ void tst_PrintCommands::fullDiskLeavesTheOlderFile()
                  && run.err.contains(QStringLiteral("Printout abandoned.")),
              qPrintable(run.err));
     QVERIFY2(!run.out.contains(QStringLiteral("has been printed")), qPrintable(run.out));
-    const QRegularExpressionMatch log
-        = QRegularExpression(QStringLiteral("Printer log: (.*Printer Log File\\.txt)"))
-              .match(run.err);
-    QVERIFY2(log.hasMatch(), qPrintable(run.err));
-    QFile logFile(log.captured(1));
-    QVERIFY(logFile.open(QIODevice::ReadOnly));
-    const QByteArray logText = logFile.readAll();
+    const QByteArray logText = namedPrintLog(run.err);
+    QVERIFY2(!logText.isEmpty(), qPrintable(run.err));
     QVERIFY(logText.endsWith("--> ABANDONING...\r\n"));
     QVERIFY(!logText.contains("PRINT JOB COMPLETED"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -316,13 +317,9 @@ void tst_PrintCommands::targetFoundUnusableBeforeDrawing()
     QVERIFY2(run.err.contains(QStringLiteral("Error while setting up print job - ")
                               + reason.arg(home.path())),
              qPrintable(run.err));
-    const QRegularExpressionMatch log
-        = QRegularExpression(QStringLiteral("Printer log: (.*Printer Log File\\.txt)"))
-              .match(run.err);
-    QVERIFY2(log.hasMatch(), qPrintable(run.err));
-    QFile file(log.captured(1));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY2(!file.readAll().contains("Entering Print_PrintPage"), "no page was drawn");
+    const QByteArray log = namedPrintLog(run.err);
+    QVERIFY2(!log.isEmpty(), qPrintable(run.err));
+    QVERIFY2(!log.contains("Entering Print_PrintPage"), "no page was drawn");
     QVERIFY(QFileInfo(home.path() + QStringLiteral("/folder")).isDir());
 }
 

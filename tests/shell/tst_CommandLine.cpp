@@ -585,14 +585,14 @@ void tst_CommandLine::unpacksAtOnceTakeDifferentNames()
 
 void tst_CommandLine::aNameOfTwoCalendarsIsRefused_data()
 {
-    QTest::addColumn<QString>("name");  // T1/T2 stand for the folders' paths
+    QTest::addColumn<QString>("name"); // T1/T2 stand for the folders' paths
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("year"); // the year shown: which calendar was opened
     QTest::addRow("shared name") << QStringLiteral(" Twin ") << 1 << QString();
     QTest::addRow("folder name") << QStringLiteral("T2") << 0 << QStringLiteral("2031");
     QTest::addRow("folder path") << QStringLiteral("T1") << 0 << QStringLiteral("2030");
-    QTest::addRow("definition path") << QStringLiteral("T2/caldef.dat") << 0
-                                     << QStringLiteral("2031");
+    QTest::addRow("definition path")
+        << QStringLiteral("T2/caldef.dat") << 0 << QStringLiteral("2031");
     QTest::addRow("folder calendar before its composite file")
         << QStringLiteral("Single") << 0 << QStringLiteral("2032");
 }

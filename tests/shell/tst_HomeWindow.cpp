@@ -14,9 +14,9 @@
 #include "widgets/busywindow.h"
 #include "widgets/programexit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>

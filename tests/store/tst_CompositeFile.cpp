@@ -150,8 +150,7 @@ void tst_CompositeFile::roundTripKeepsDefinitionAndPictures()
     // Unpacked where the source calendar does not exist, so its name meets no clash.
     QVERIFY(QDir(sourceFolder).removeRecursively());
     RecordingProgress reading;
-    const ExpandedComposite expanded
-        = expandComposite(target, currentFolderCalendarNames, reading);
+    const ExpandedComposite expanded = expandComposite(target, currentFolderCalendarNames, reading);
     QVERIFY(expanded.outcome);
     QVERIFY(expanded.calendar);
     QCOMPARE(reading.texts,
@@ -236,8 +235,7 @@ void tst_CompositeFile::olderShortDefinitionUnpacks()
         writeBytes(path, encodeCompositeHeader(catalogue) + shortForm.bytes() + pictureBytes(2)));
 
     RecordingProgress progress;
-    const ExpandedComposite expanded
-        = expandComposite(path, currentFolderCalendarNames, progress);
+    const ExpandedComposite expanded = expandComposite(path, currentFolderCalendarNames, progress);
     QVERIFY(expanded.outcome);
     QVERIFY(expanded.outcome.messages().isEmpty());
     QVERIFY(messages.shown.isEmpty());
@@ -263,8 +261,7 @@ void tst_CompositeFile::unpackFromAnotherFileSystemCopiesThenDeletes()
         = compositeBytes(makeDefinition(QStringLiteral("Far"), QStringLiteral("F"), {6}));
     QVERIFY(writeBytes(path, bytes));
     RecordingProgress progress;
-    const ExpandedComposite expanded
-        = expandComposite(path, currentFolderCalendarNames, progress);
+    const ExpandedComposite expanded = expandComposite(path, currentFolderCalendarNames, progress);
     QVERIFY(expanded.outcome);
     const QDir unpacked(unpackedFolder(expanded));
     QCOMPARE(readBytes(unpacked.filePath(CompositeCopyName)), bytes);
@@ -286,8 +283,7 @@ void tst_CompositeFile::unpackThroughALinkKeepsARealCopy()
     const QString link = QDir(home.documents()).filePath(QStringLiteral("link.cal"));
     QVERIFY(QFile::link(QStringLiteral("../shared/real.cal"), link));
     RecordingProgress progress;
-    const ExpandedComposite expanded
-        = expandComposite(link, currentFolderCalendarNames, progress);
+    const ExpandedComposite expanded = expandComposite(link, currentFolderCalendarNames, progress);
     QVERIFY(expanded.outcome);
     const QFileInfo kept(QDir(unpackedFolder(expanded)).filePath(QStringLiteral("composite.file")));
     QVERIFY2(!kept.isSymLink(), "the calendar folder holds the composite file itself");
@@ -432,8 +428,7 @@ void tst_CompositeFile::hostileFilesAreRefused()
     QVERIFY(writeBytes(path, bytes));
     const QStringList before = tree(home.path());
     RecordingProgress progress;
-    const ExpandedComposite expanded
-        = expandComposite(path, currentFolderCalendarNames, progress);
+    const ExpandedComposite expanded = expandComposite(path, currentFolderCalendarNames, progress);
     QVERIFY(!expanded.outcome);
     QVERIFY(!expanded.calendar);
     QCOMPARE(expanded.outcome.messages().size(), 1);
@@ -750,8 +745,7 @@ void tst_CompositeFile::cancelledUnpackLeavesNoCalendar()
 
     RecordingProgress progress;
     progress.cancelAfter = steps;
-    const ExpandedComposite expanded
-        = expandComposite(path, currentFolderCalendarNames, progress);
+    const ExpandedComposite expanded = expandComposite(path, currentFolderCalendarNames, progress);
     QVERIFY(!expanded.outcome);
     QVERIFY(!expanded.calendar);
     QCOMPARE(texts(expanded.outcome), QStringList());
@@ -803,8 +797,7 @@ void tst_CompositeFile::jobsReportAsTheFunctionsDo()
     } else {
         QVERIFY(writeBytes(target, compositeBytes(calendar)));
         QVERIFY(QDir(folder).removeRecursively());
-        auto unpacking
-            = std::make_unique<UnpackJob>(target, currentFolderCalendarNames);
+        auto unpacking = std::make_unique<UnpackJob>(target, currentFolderCalendarNames);
         unpack = unpacking.get();
         job = std::move(unpacking);
         expected = {QString(),

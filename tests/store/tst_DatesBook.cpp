@@ -84,66 +84,63 @@ void tst_DatesBook::importReadsTheShapesOfOtherPrograms_data()
 
     QTest::addRow("all-day event")
         << vevent({"UID:a1", "SUMMARY:Dentist", "DTSTART;VALUE=DATE:20270312",
-                  "DTEND;VALUE=DATE:20270313"})
+                   "DTEND;VALUE=DATE:20270313"})
         << QList{date("Dentist", Kind::Event, {2027, 3, 12}, {2027, 3, 12})} << QString();
     QTest::addRow("all-day event without an end")
         << vevent({"UID:a2", "SUMMARY:Fair", "DTSTART;VALUE=DATE:20270401"})
         << QList{date("Fair", Kind::Event, {2027, 4, 1}, {2027, 4, 1})} << QString();
     QTest::addRow("yearly birthday by category")
         << vevent({"UID:b1", "SUMMARY:Anna", "CATEGORIES:Birthday,family",
-                  "DTSTART;VALUE=DATE:19870315", "DTEND;VALUE=DATE:19870316", "RRULE:FREQ=YEARLY"})
-        << QList{date("Anna", Kind::Birthday, {1987, 3, 15}, {1987, 3, 15}, true, 1987,
-                      {"family"})}
+                   "DTSTART;VALUE=DATE:19870315", "DTEND;VALUE=DATE:19870316", "RRULE:FREQ=YEARLY"})
+        << QList{date("Anna", Kind::Birthday, {1987, 3, 15}, {1987, 3, 15}, true, 1987, {"family"})}
         << QString();
     QTest::addRow("yearly anniversary, month and day in the rule")
         << vevent({"UID:b2", "SUMMARY:Wedding", "CATEGORIES:Anniversaries",
-                  "DTSTART;VALUE=DATE:20170610", "RRULE:FREQ=YEARLY;BYMONTH=6;BYMONTHDAY=10"})
+                   "DTSTART;VALUE=DATE:20170610", "RRULE:FREQ=YEARLY;BYMONTH=6;BYMONTHDAY=10"})
         << QList{date("Wedding", Kind::Anniversary, {2017, 6, 10}, {2017, 6, 10}, true, 2017)}
         << QString();
     QTest::addRow("address book birthday without a year")
         << vevent({"UID:b3", "SUMMARY:Ben", "X-APPLE-OMIT-YEAR:1604", "CATEGORIES:Birthdays",
-                  "DTSTART;VALUE=DATE:16040704", "RRULE:FREQ=YEARLY"})
+                   "DTSTART;VALUE=DATE:16040704", "RRULE:FREQ=YEARLY"})
         << QList{date("Ben", Kind::Birthday, {1604, 7, 4}, {1604, 7, 4}, true)} << QString();
     QTest::addRow("address book special day")
         << vevent({"UID:b4", "SUMMARY:Carla", "X-SOMEBOOK-SPECIAL-DAY:BIRTHDAY",
-                  "DTSTART;VALUE=DATE:20000229", "RRULE:FREQ=YEARLY"})
+                   "DTSTART;VALUE=DATE:20000229", "RRULE:FREQ=YEARLY"})
         << QList{date("Carla", Kind::Birthday, {2000, 2, 29}, {2000, 2, 29}, true, 2000)}
         << QString();
     QTest::addRow("school holidays range")
         << vevent({"UID:h1", "SUMMARY:Summer holidays", "CATEGORIES:Holidays,school",
-                  "DTSTART;VALUE=DATE:20270708", "DTEND;VALUE=DATE:20270901"})
-        << QList{date("Summer holidays", Kind::HolidayPeriod, {2027, 7, 8}, {2027, 8, 31},
-                      false, 0, {"school"})}
+                   "DTSTART;VALUE=DATE:20270708", "DTEND;VALUE=DATE:20270901"})
+        << QList{date("Summer holidays", Kind::HolidayPeriod, {2027, 7, 8}, {2027, 8, 31}, false, 0,
+                      {"school"})}
         << QString();
     QTest::addRow("timed event in a time zone")
         << vevent({"UID:t1", "SUMMARY:Concert", "DTSTART;TZID=Europe/Berlin:20271105T200000",
-                  "DTEND;TZID=Europe/Berlin:20271105T230000"})
+                   "DTEND;TZID=Europe/Berlin:20271105T230000"})
         << QList{date("Concert", Kind::Event, {2027, 11, 5}, {2027, 11, 5})} << QString();
     QTest::addRow("timed event over midnight")
-        << vevent({"UID:t2", "SUMMARY:Party", "DTSTART:20271231T210000Z",
-                  "DTEND:20280101T020000Z"})
+        << vevent({"UID:t2", "SUMMARY:Party", "DTSTART:20271231T210000Z", "DTEND:20280101T020000Z"})
         << QList{date("Party", Kind::Event, {2027, 12, 31}, {2028, 1, 1})} << QString();
-    QTest::addRow("duration") << vevent({"UID:d1", "SUMMARY:Camp", "DTSTART;VALUE=DATE:20270802",
-                                        "DURATION:P3D"})
+    QTest::addRow("duration") << vevent(
+        {"UID:d1", "SUMMARY:Camp", "DTSTART;VALUE=DATE:20270802", "DURATION:P3D"})
                               << QList{date("Camp", Kind::Event, {2027, 8, 2}, {2027, 8, 4})}
                               << QString();
     QTest::addRow("weekly repeat")
-        << vevent({"UID:r1", "SUMMARY:Swimming", "DTSTART;VALUE=DATE:20270104",
-                  "RRULE:FREQ=WEEKLY"})
+        << vevent(
+               {"UID:r1", "SUMMARY:Swimming", "DTSTART;VALUE=DATE:20270104", "RRULE:FREQ=WEEKLY"})
         << QList<DateEntry>() << QStringLiteral("It repeats other than once a year.");
     QTest::addRow("endless minutely repeat")
         << vevent({"UID:r2", "SUMMARY:Tick", "DTSTART:20270104T000000Z", "RRULE:FREQ=MINUTELY"})
         << QList<DateEntry>() << QStringLiteral("It repeats other than once a year.");
     QTest::addRow("yearly repeat that ends")
         << vevent({"UID:r3", "SUMMARY:Course", "DTSTART;VALUE=DATE:20270104",
-                  "RRULE:FREQ=YEARLY;COUNT=3"})
+                   "RRULE:FREQ=YEARLY;COUNT=3"})
         << QList<DateEntry>()
         << QStringLiteral("Its yearly repeat ends, which a date of the book cannot hold.");
     QTest::addRow("yearly on a weekday")
         << vevent({"UID:r4", "SUMMARY:Mothers", "DTSTART;VALUE=DATE:20270509",
-                  "RRULE:FREQ=YEARLY;BYMONTH=5;BYDAY=2SU"})
-        << QList<DateEntry>()
-        << QStringLiteral("It repeats yearly on other days than its own.");
+                   "RRULE:FREQ=YEARLY;BYMONTH=5;BYDAY=2SU"})
+        << QList<DateEntry>() << QStringLiteral("It repeats yearly on other days than its own.");
     QTest::addRow("no title") << vevent({"UID:n1", "DTSTART;VALUE=DATE:20270104"})
                               << QList<DateEntry>() << QStringLiteral("It has no title.");
     QTest::addRow("no date") << vevent({"UID:n2", "SUMMARY:Someday"}) << QList<DateEntry>()
@@ -154,7 +151,7 @@ void tst_DatesBook::importReadsTheShapesOfOtherPrograms_data()
         << QList<DateEntry>() << QStringLiteral("Its date lies outside the years 1 to 3000.");
     QTest::addRow("longer than a year")
         << vevent({"UID:n3", "SUMMARY:Sabbatical", "DTSTART;VALUE=DATE:20270101",
-                  "DTEND;VALUE=DATE:20290101"})
+                   "DTEND;VALUE=DATE:20290101"})
         << QList<DateEntry>() << QStringLiteral("It lasts longer than a year.");
 }
 
@@ -184,8 +181,8 @@ void tst_DatesBook::exportedBookReadsBackTheSame()
     TemporaryHome home;
     FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
     DatesBook book;
-    book.add(date("Anna; \"the elder\", 3\\4", Kind::Birthday, {1987, 3, 15}, {1987, 3, 15},
-                  true, 1987, {"family", "Grandma's"}));
+    book.add(date("Anna; \"the elder\", 3\\4", Kind::Birthday, {1987, 3, 15}, {1987, 3, 15}, true,
+                  1987, {"family", "Grandma's"}));
     book.add(date("Åsa 😀", Kind::Anniversary, {2010, 2, 28}, {2010, 2, 28}, true, 0, {"family"}));
     book.add(date("Autumn break", Kind::HolidayPeriod, {2027, 10, 25}, {2027, 11, 5}, false, 0,
                   {"school"}));
@@ -217,8 +214,8 @@ void tst_DatesBook::duplicatesAreSkipped()
              (QList<SkippedDate>{{"Anna", "The book holds it already, as \"Anna\"."},
                                  {"Fair", "The book holds it already, as \"Fair\"."}}));
     // Another program's copy of the same birthday: another uid, another year written.
-    const ImportReport copy = book.import(calendarOf({vevent(
-        {"UID:y1", "SUMMARY:ANNA", "DTSTART;VALUE=DATE:20200315", "RRULE:FREQ=YEARLY"})}));
+    const ImportReport copy = book.import(calendarOf(
+        {vevent({"UID:y1", "SUMMARY:ANNA", "DTSTART;VALUE=DATE:20200315", "RRULE:FREQ=YEARLY"})}));
     QCOMPARE(copy.skipped,
              (QList<SkippedDate>{{"ANNA", "The book holds it already on 15 March."}}));
     QCOMPARE(book.entries().size(), 2);
@@ -237,8 +234,8 @@ void tst_DatesBook::refusedFilesTakeNothing_data()
     QList<QByteArray> many;
     for (int at = 0; at <= ICalendarLimits::MaxEntries; ++at)
         many.append(vevent({"SUMMARY:Day", "DTSTART;VALUE=DATE:20270101"}));
-    QTest::addRow("too many dates") << calendarOf(many)
-                                    << QStringLiteral("The file holds more than 10000 dates.");
+    QTest::addRow("too many dates")
+        << calendarOf(many) << QStringLiteral("The file holds more than 10000 dates.");
 }
 
 void tst_DatesBook::refusedFilesTakeNothing()
@@ -263,7 +260,7 @@ void tst_DatesBook::damagedBookIsKeptAside_data()
     QTest::addRow("one date it cannot hold")
         << calendarOf({vevent({"UID:g1", "SUMMARY:Good", "DTSTART;VALUE=DATE:20270101"}),
                        vevent({"UID:g2", "SUMMARY:Weekly", "DTSTART;VALUE=DATE:20270101",
-                              "RRULE:FREQ=WEEKLY"})})
+                               "RRULE:FREQ=WEEKLY"})})
         << QStringLiteral("\"Weekly\": It repeats other than once a year.") << 1;
 }
 
@@ -281,7 +278,8 @@ void tst_DatesBook::damagedBookIsKeptAside()
     QVERIFY(!writeText(path, bytes).isEmpty());
     const QString aside = QFileInfo(path).path() + "/dates (damaged 2026-12-14 09.30.05).ics";
     QVERIFY(!writeText(aside, "an earlier one").isEmpty());
-    const QString secondAside = QFileInfo(path).path() + "/dates (damaged 2026-12-14 09.30.05) (2).ics";
+    const QString secondAside
+        = QFileInfo(path).path() + "/dates (damaged 2026-12-14 09.30.05) (2).ics";
 
     Outcome outcome;
     DatesBook book = DatesBook::load(path, outcome);

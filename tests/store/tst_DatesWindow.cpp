@@ -192,9 +192,8 @@ void tst_DatesWindow::importSaysWhatWasTakenAndLeftOut()
     control<QPushButton>(window, "btnImport")->click();
     QCOMPARE(dialogs.filesAsked.size(), 1);
     QCOMPARE(dialogs.filesAsked[0][1], documentsFolder());
-    QCOMPARE(messages.texts(),
-             QStringList{"2 dates were imported.\r\n\r\n1 was left out:\r\n"
-                         "- \"Choir\": It repeats other than once a year."});
+    QCOMPARE(messages.texts(), QStringList{"2 dates were imported.\r\n\r\n1 was left out:\r\n"
+                                           "- \"Choir\": It repeats other than once a year."});
     QCOMPARE(onDisk().size(), 2);
     QCOMPARE(shownTitles(window), (QStringList{"Sports day", "Autumn break"}));
 }

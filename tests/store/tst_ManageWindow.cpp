@@ -13,10 +13,10 @@
 #include "widgets/systemdialogs.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <fcntl.h>
