@@ -82,7 +82,10 @@ DateEntryDialog::DateEntryDialog(const DateEntry &entry, const QStringList &know
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("&Title:"), m_title);
     form->addRow(QStringLiteral("&Kind:"), m_kind);
-    form->addRow(QStringLiteral("&Date:"), days);
+    // The days are a row of their own, so the label needs its buddy named.
+    auto *dateLabel = new QLabel(QStringLiteral("&Date:"), this);
+    dateLabel->setBuddy(m_first);
+    form->addRow(dateLabel, days);
     form->addRow(QString(), m_yearly);
     form->addRow(QStringLiteral("Year of &origin:"), m_origin);
     form->addRow(QStringLiteral("&Groups:"), m_groups);
